@@ -1,0 +1,40 @@
+// What the program sees of the machine's screen and keyboard: the screen
+// model it draws on, and a blocking wait for the next key that first shows
+// the screen to the user. The terminal back end and the key scripts of the
+// tests are the two implementations.
+#pragma once
+#include <chrono>
+#include <optional>
+
+#include "platform/key_queue.h"
+#include "platform/mouse_driver.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+// Thrown by a scripted console when its keys are used up, so that a test
+// can stop a procedure anywhere and look at the screen.
+struct ScriptEnded {};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  Screen& screen() { return screen_; }
+  KeyQueue& queue() { return queue_; }
+
+  // Shows the screen, then blocks until a key is in the queue and returns
+  // its INKEY code.
+  virtual int wait_key() = 0;
+  // INKEY(): the next key if one is waiting, else 0; shows the screen first.
+  virtual int poll_key() = 0;
+  // Brings the user's view up to date with the screen model.
+  virtual void flush() = 0;
+  MouseDriver& mouse() { return mouse_; }
+
+ protected:
+  Screen screen_;
+  KeyQueue queue_;
+  MouseDriver mouse_;
+};
+
+}  // namespace platform

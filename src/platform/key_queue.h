@@ -1,0 +1,28 @@
+// The type-ahead queue that typed keys and mouse keys share: a ring of 16
+// key words holding at most 15; a key put into a full queue is dropped.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace platform {
+
+class KeyQueue {
+ public:
+  static constexpr int kSlots = 16;
+  // Returns false (and drops the key) when the queue is full.
+  bool put(KeyWord w);
+  std::optional<KeyWord> take();
+  bool empty() const { return head_ == tail_; }
+  int size() const { return (tail_ - head_ + kSlots) % kSlots; }
+  void clear() { head_ = tail_; }
+
+ private:
+  std::array<KeyWord, kSlots> slots_{};
+  int head_ = 0, tail_ = 0;
+};
+
+}  // namespace platform

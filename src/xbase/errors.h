@@ -1,0 +1,46 @@
+// The faults the storage engine reports. The application turns each kind
+// into its own fault report; the engine itself never prints or exits.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace xb {
+
+enum class ErrorKind {
+  Expression,     // an expression that does not parse, or a type mismatch while evaluating
+  UndefinedName,  // a field, variable, alias or function that does not exist
+  Database,       // a file that is not a table or index, is cut short, or a value that does not fit
+  Open,           // a file that cannot be opened or created
+  Other,
+};
+
+class Error : public std::runtime_error {
+ public:
+  // `info` is a short English phrase; `name` the undefined name or the
+  // file concerned (empty when there is none).
+  Error(ErrorKind kind, std::string info, std::string name = {})
+      : std::runtime_error(name.empty() ? info : info + " " + name),
+        kind_(kind), info_(std::move(info)), name_(std::move(name)) {}
+
+  ErrorKind kind() const { return kind_; }
+  const std::string& info() const { return info_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  ErrorKind kind_;
+  std::string info_;
+  std::string name_;
+};
+
+// An open that failed; `sys_errno` tells a missing file from a refused one.
+class OpenError : public Error {
+ public:
+  OpenError(std::string info, std::string file, int sys_errno)
+      : Error(ErrorKind::Open, std::move(info), std::move(file)), errno_(sys_errno) {}
+  int sys_errno() const { return errno_; }
+
+ private:
+  int errno_;
+};
+
+}  // namespace xb

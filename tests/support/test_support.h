@@ -1,0 +1,35 @@
+// Small helpers every test program may use: temporary directories and the
+// paths of the source and build trees.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed again
+// when the object goes out of scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::filesystem::path source_dir();
+std::filesystem::path binary_dir();
+
+// Runs a shell command and returns its standard output; sets *status to its
+// exit status when given.
+std::string run_command(const std::string& command, int* status = nullptr);
+
+// Whole file as bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace testing_support
