@@ -1,0 +1,53 @@
+// The program's global state: one object, its members named as the
+// program has always named them. Everything a procedure reads or sets
+// between screens lives here; the engine's work areas and the machine are
+// reached through it too.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/colour.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "xbase/value.h"
+
+namespace core {
+
+struct State {
+  explicit State(platform::Console& console) : con(console) {}
+  platform::Console& con;
+
+  // --- from the settings record ---
+  std::string DD = "Z";  // data drive letter; "Z" = no data files yet
+  std::string SS, TT, FF, FFN;  // disk table, its index, file-line table, its index
+  std::string S = "W", SB = "N", E = "N", BAC = "W", B = "N";  // colour codes
+  std::string RED = "A";  // read drive
+  std::string SAV = "Y";  // keep the catalogue at the end of a run
+  int AUDO = 1;           // automatic numbering
+  long USED = 0;          // numbering high-water mark
+  long FILL = 0;          // number of catalogued disks
+  std::string OPT;        // "Sort Files By" letters
+  std::string FRM = "A";  // date format letter
+  std::string T1, T2, T3, T4, T5, T6;  // Quik Info lines
+
+  // --- built at start-up ---
+  int QQ = 18;
+  std::string LINE, LINE1, FRAME;
+
+  // --- menu and work values ---
+  int SELECTNUM = 0;
+  int BEE = 0;     // last key
+  std::string ANS;
+  long FILME = 0;  // COUNT of the disk being worked on
+
+  // Variables that filter texts name: they are looked up by name while an
+  // expression is compiled and read while it is evaluated.
+  xb::Value SELECTN, AF, ER;
+
+  // The colours in force (parsed from the colour string last set).
+  platform::ColourSet colours;
+
+  const xb::Value* variable(std::string_view name) const;
+};
+
+}  // namespace core
