@@ -1,0 +1,26 @@
+// The names of the catalogue files, derived from the base name kept in the
+// settings record, and the base names the work files reserve.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace core {
+
+struct CatalogNames {
+  std::string SS;   // disk table file:      base + ".dat"
+  std::string TT;   // disk table index:     base
+  std::string FF;   // file-line table file: "F" + base[2..8] + ".dat"
+  std::string FFN;  // file-line table index
+};
+
+// `fname` is the settings field as stored (blanks trimmed here).
+CatalogNames catalog_names(std::string_view fname);
+
+// A base name beginning with F would give both tables one name; BLICK and
+// TEMP are the work files' own names. Compared as prefixes, any case.
+bool reserved_base_name(std::string_view fname);
+
+// "DD:name", the way every catalogue file is addressed.
+std::string on_drive(std::string_view drive, std::string_view name);
+
+}  // namespace core

@@ -1,0 +1,42 @@
+// The layouts of the catalogue tables, the work tables and the program's
+// own tables, and the factory contents of the shipped ones.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "xbase/field.h"
+
+namespace core {
+
+// Widths the rest of the program relies on.
+constexpr int kCountWidth = 7;   // sequence numbers given out to disks
+constexpr int kFreezWidth = 15;  // free bytes: terabytes are stored exactly
+constexpr int kLineWidth = 72;   // a stored file line
+constexpr int kStagingLineWidth = 80;
+
+const xb::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
+const xb::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table
+const xb::Schema& staging_table_schema();    // RED.STS
+const xb::Schema& files_list_schema();       // FILELIST.DAT
+const xb::Schema& type_table_schema();       // TYPE.DAT
+const xb::Schema& settings_schema();         // COLOUR.SET (and COLOUR.OLD)
+const xb::Schema& printer_codes_schema();    // PRINT.SET
+
+// Field name -> value for the one record of a shipped table.
+struct FieldValue {
+  std::string field;
+  std::string text;  // numbers as their digits
+};
+const std::vector<FieldValue>& factory_settings();
+const std::vector<FieldValue>& factory_printer_codes();
+
+// A file that ships in the program directory: its name, layout and, for
+// the one-record tables, that record.
+struct ProgramFile {
+  std::string name;
+  const xb::Schema* schema;
+  const std::vector<FieldValue>* record;  // nullptr: shipped empty
+};
+const std::vector<ProgramFile>& program_files();
+
+}  // namespace core

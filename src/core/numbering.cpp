@@ -1,0 +1,32 @@
+#include "core/numbering.h"
+
+#include <cstdio>
+
+namespace core {
+
+namespace {
+std::string in_four_columns(long n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%4ld", n);
+  return buf;
+}
+}  // namespace
+
+NewNumber automatic_number(std::span<const long> counts, long used) {
+  long n = 0;
+  if (!counts.empty()) {
+    n = counts[0];
+    size_t i = 1;
+    // Walk the run of consecutive (or repeated) numbers from the lowest.
+    while (i < counts.size() && (counts[i] == n || counts[i] == n + 1)) n = counts[i++];
+    n += 1;
+  }
+  if (n == 0) n = 1;
+  if (n > used) used = n;
+  if (n == used) used = n + 1;
+  return {n, in_four_columns(n), used};
+}
+
+NewNumber manual_number(long used) { return {used + 1, std::string(), used + 1}; }
+
+}  // namespace core

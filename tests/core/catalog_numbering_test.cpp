@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/catalog_names.h"
+#include "core/numbering.h"
+
+namespace {
+
+struct AutoCase {
+  std::vector<long> counts;
+  long used;
+  long count;
+  long used_after;
+};
+
+TEST(Numbering, AutomaticFillsTheFirstGapAboveTheLowest) {
+  const AutoCase cases[] = {
+      {{1, 2, 3, 5}, 6, 4, 6},  // gap at 4; 4 < USED, mark stays
+      {{1, 2, 3}, 4, 4, 5},     // next after a full run; equals USED, mark moves on
+      {{3, 4}, 5, 5, 6},        // gaps below the lowest are not reused
+      {{}, 0, 1, 2},            // empty catalogue
+      {{2, 2, 3}, 4, 4, 5},     // repeated numbers belong to the run
+      {{1, 2, 3}, 0, 4, 5},     // a mark below the numbers in use is raised first
+      {{7}, 20, 8, 20},
+  };
+  for (const auto& c : cases) {
+    auto n = core::automatic_number(c.counts, c.used);
+    EXPECT_EQ(n.count, c.count) << "used " << c.used;
+    EXPECT_EQ(n.used, c.used_after) << "used " << c.used;
+    EXPECT_EQ(n.tnum.size(), 4u);
+    EXPECT_EQ(std::stol(n.tnum), c.count);
+  }
+}
+
+TEST(Numbering, ManualAlwaysTakesANumberAboveEveryOneGivenOut) {
+  auto n = core::manual_number(5);
+  EXPECT_EQ(n.count, 6);
+  EXPECT_EQ(n.used, 6);
+}
+
+TEST(Numbering, SwitchingModesNeverRepeatsACount) {
+  std::vector<long> in_use;
+  long used = 0;
+  for (int i = 0; i < 12; ++i) {
+    auto n = (i % 3 == 1) ? core::manual_number(used) : core::automatic_number(in_use, used);
+    for (long c : in_use) ASSERT_NE(c, n.count) << "round " << i;
+    in_use.insert(std::upper_bound(in_use.begin(), in_use.end(), n.count), n.count);
+    used = n.used;
+    ASSERT_GE(used, n.count);
+  }
+}
+
+TEST(CatalogNames, DerivedFromTheBaseName) {
+  auto n = core::catalog_names("DISKS   ");
+  EXPECT_EQ(n.SS, "DISKS.dat");
+  EXPECT_EQ(n.TT, "DISKS");
+  EXPECT_EQ(n.FF, "FISKS.dat");
+  EXPECT_EQ(n.FFN, "FISKS");
+  auto one = core::catalog_names("A");
+  EXPECT_EQ(one.SS, "A.dat");
+  EXPECT_EQ(one.FF, "F.dat");
+  EXPECT_EQ(one.FFN, "F");
+  EXPECT_EQ(core::catalog_names("ABCDEFGH").FFN, "FBCDEFGH");
+  EXPECT_EQ(core::on_drive("C", "DISKS.dat"), "C:DISKS.dat");
+}
+
+TEST(CatalogNames, ReservedBaseNames) {
+  for (const char* name : {"fox", "F", "Blick", "temp", "BLICKS", "TEMPO"})
+    EXPECT_TRUE(core::reserved_base_name(name)) << name;
+  for (const char* name : {"BLIC", "ATEMP", "VOSKS", "TEM"})
+    EXPECT_FALSE(core::reserved_base_name(name)) << name;
+}
+
+}  // namespace
