@@ -1,0 +1,79 @@
+// The line output stream: text written line by line (xBase "?" and "??"),
+// as opposed to text placed at a row and column. Three switches decide
+// where it goes: the console (the screen at the cursor, scrolling up at the
+// bottom), the printer, and the alternate file. Text is CP437 bytes.
+//
+// The printer is written first: when it fails, nothing of that call has gone
+// anywhere else and the call returns false, so the caller can ask
+// "Retry?" and make exactly the same call again without doubling the
+// output on the screen or in the alternate file.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+class Printer;
+
+class LineOutput {
+ public:
+  // `printer` may be null: printer output then always fails (not ready).
+  LineOutput(Screen& screen, Printer* printer);
+  ~LineOutput();
+  LineOutput(const LineOutput&) = delete;
+  LineOutput& operator=(const LineOutput&) = delete;
+
+  // SET CONSOLE, SET PRINT, SET ALTERNATE ON/OFF.
+  void set_console(bool on) { console_ = on; }
+  void set_printer(bool on) { printer_on_ = on; }
+  void set_alternate(bool on) { alternate_on_ = on; }
+  bool console() const { return console_; }
+  bool printer() const { return printer_on_; }
+  bool alternate() const { return alternate_on_; }
+  void set_printer_device(Printer* printer) { printer_ = printer; }
+
+  // The colour console output is written in.
+  void set_attr(Attr attr) { attr_ = attr; }
+
+  // SET ALTERNATE TO file: creates or empties the file (an open one is
+  // closed first). False, with `error()`, when it cannot be created.
+  bool open_alternate(const std::filesystem::path& path);
+  // SET ALTERNATE TO: closes the file. False when any write to it since it
+  // was opened failed (a full disk, say), so that no loss goes unnoticed.
+  bool close_alternate();
+  bool alternate_open() const { return file_ != nullptr; }
+
+  // "??": the text at the current position. False when the printer is on
+  // and not ready (nothing was written anywhere then).
+  bool write(std::string_view text);
+  // "?" without text: a line break (CR LF to printer and file; on the
+  // screen the cursor goes to column 0 of the next row, the rows scroll up
+  // at the bottom).
+  bool new_line();
+  // "? text": a line break, then the text.
+  bool line(std::string_view text);
+  // EJECT: a form feed to the printer, when printer output is on.
+  bool eject();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool to_printer(std::string_view bytes);
+  void to_file(std::string_view bytes);
+  void to_screen(std::string_view text);
+  void screen_line_break();
+
+  Screen& screen_;
+  Printer* printer_;
+  bool console_ = true, printer_on_ = false, alternate_on_ = false;
+  Attr attr_ = 0x07;
+  std::FILE* file_ = nullptr;
+  bool file_failed_ = false;
+  std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/printer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+Printer::Printer(std::string setting, std::filesystem::path base)
+    : setting_(std::move(setting)), base_(std::move(base)) {}
+
+Printer::~Printer() { release(); }
+
+bool Printer::open() {
+  if (fd_ >= 0) return true;
+  if (setting_.empty()) {
+    error_ = "no printer configured";
+    return false;
+  }
+  if (setting_[0] == '|') {
+    // The command is the user's own configuration, so it goes to the shell
+    // as written, like any command line in a configuration file.
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) {
+      error_ = std::string("pipe: ") + std::strerror(errno);
+      return false;
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, p[0], 0);
+    std::string command = setting_.substr(1);
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid;
+    int rc = posix_spawn(&pid, "/bin/sh", &fa, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(p[0]);
+    if (rc != 0) {
+      ::close(p[1]);
+      error_ = std::string("cannot start printer command: ") + std::strerror(rc);
+      return false;
+    }
+    fd_ = p[1];
+    child_ = pid;
+    return true;
+  }
+  std::filesystem::path path = setting_;
+  if (path.is_relative()) path = base_ / path;
+  struct stat st;
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
+  // A device must already be there (a printer that is not plugged in is not
+  // ready); only a plain file is made on demand.
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  bool device_path = path.lexically_normal().string().starts_with("/dev/");
+  if (exists ? S_ISREG(st.st_mode) : !device_path) flags |= O_CREAT;
+  fd_ = ::open(path.c_str(), flags, 0644);
+  if (fd_ < 0) {
+    error_ = path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void Printer::close_quietly() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (child_ > 0) {
+    int status;
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child_ = -1;
+}
+
+bool Printer::write(std::string_view bytes) {
+  if (!open()) return false;
+  // A printer command that has gone away must give "not ready", not kill us.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = std::string("printer write failed: ") + (n < 0 ? std::strerror(errno) : "no progress");
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  sigaction(SIGPIPE, &old, nullptr);
+  if (done < bytes.size()) {
+    close_quietly();
+    return false;
+  }
+  return true;
+}
+
+bool Printer::release() {
+  if (fd_ < 0) return true;
+  bool ok = ::close(fd_) == 0;
+  fd_ = -1;
+  if (child_ > 0) {
+    int status = 0;
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      error_ = "printer command failed";
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace platform

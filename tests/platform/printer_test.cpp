@@ -1,0 +1,54 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+using namespace platform;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+TEST(Printer, FileIsAppendedAndRelativeToBase) {
+  TempDir dir;
+  write_file(dir / "printer.out", "old\n");
+  {
+    Printer p("printer.out", dir.path());
+    EXPECT_TRUE(p.write("\x1b@abc"));
+    EXPECT_TRUE(p.write(std::string("\0\f", 2)));
+    EXPECT_TRUE(p.release());
+  }
+  Printer again((dir / "printer.out").string(), "/nonexistent");
+  EXPECT_TRUE(again.write("x"));
+  again.release();
+  EXPECT_EQ(read_file(dir / "printer.out"), std::string("old\n\x1b@abc\0\fx", 12));
+}
+
+TEST(Printer, NotReadyCases) {
+  TempDir dir;
+  struct Case {
+    std::string setting;
+  } cases[] = {{""}, {"missing/dir/lpt"}, {"/dev/full"}, {"/dev/no-such-lpt"}, {"|exec 0<&-; sleep 0"}};
+  for (const auto& c : cases) {
+    Printer p(c.setting, dir.path());
+    // A pipe whose reader has gone fails on some write; the amount makes sure.
+    bool ok = true;
+    for (int i = 0; i < 64 && ok; ++i) ok = p.write(std::string(4096, 'x'));
+    EXPECT_FALSE(ok) << c.setting;
+    EXPECT_FALSE(p.error().empty()) << c.setting;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/dev/no-such-lpt"));
+}
+
+TEST(Printer, PipeFeedsTheCommand) {
+  TempDir dir;
+  std::string out = (dir / "piped").string();
+  Printer p("|cat > '" + out + "'", dir.path());
+  EXPECT_TRUE(p.write("line one\r\n"));
+  EXPECT_TRUE(p.write("\f"));
+  EXPECT_TRUE(p.release());
+  EXPECT_EQ(read_file(out), "line one\r\n\f");
+  Printer failing("|cat >/dev/null; exit 3", dir.path());
+  EXPECT_TRUE(failing.write("x"));
+  EXPECT_FALSE(failing.release());
+}
