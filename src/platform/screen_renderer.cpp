@@ -1,0 +1,122 @@
+#include "platform/screen_renderer.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+// DOS colour order (black, blue, green, cyan, red, magenta, brown, white)
+// to the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int fg_code(int colour) { return (colour & 8 ? 90 : 30) + kAnsi[colour & 7]; }
+int bg_code(int colour) { return (colour & 8 ? 100 : 40) + kAnsi[colour & 7]; }
+}  // namespace
+
+CanvasPlace place_canvas(int term_rows, int term_cols) {
+  if (term_rows < kRows || term_cols < kCols) return {};
+  return {true, (term_rows - kRows) / 2, (term_cols - kCols) / 2};
+}
+
+std::string small_terminal_notice(int term_rows, int term_cols) {
+  std::string text = "Vellix needs 80 x 25; this terminal is " + std::to_string(term_cols) + " x " +
+                     std::to_string(term_rows) + ".";
+  if (term_cols < 1 || term_rows < 1) return "\x1b[0m\x1b[H\x1b[2J";
+  if (static_cast<int>(text.size()) > term_cols) text = "needs 80 x 25";
+  if (static_cast<int>(text.size()) > term_cols) text.resize(term_cols);
+  int col = (term_cols - static_cast<int>(text.size())) / 2;
+  return "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[" + std::to_string(term_rows / 2 + 1) + ";" +
+         std::to_string(col + 1) + "H" + text;
+}
+
+std::string sgr_for(Attr attr) {
+  std::string s = "0;";
+  if (attr & 0x80) s += "5;";
+  s += std::to_string(fg_code(attr & 0x0F)) + ";" + std::to_string(bg_code((attr >> 4) & 0x07));
+  return s;
+}
+
+void ScreenRenderer::move_to(std::string& out, int row, int col) {
+  if (row == cur_row_ && col == cur_col_) return;
+  out += "\x1b[";
+  out += std::to_string(place_.top + row + 1);
+  out += ';';
+  out += std::to_string(place_.left + col + 1);
+  out += 'H';
+  cur_row_ = row;
+  cur_col_ = col;
+}
+
+void ScreenRenderer::set_attr(std::string& out, Attr attr) {
+  if (attr_ == attr) return;
+  out += "\x1b[";
+  out += sgr_for(attr);
+  out += 'm';
+  attr_ = attr;
+}
+
+std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term_cols) {
+  std::string out;
+  if (term_rows != term_rows_ || term_cols != term_cols_) valid_ = false;
+  if (!valid_) {
+    term_rows_ = term_rows;
+    term_cols_ = term_cols;
+    place_ = place_canvas(term_rows, term_cols);
+    cur_row_ = cur_col_ = -1;
+    attr_ = -1;
+    cursor_shown_ = -1;
+    if (!place_.fits) {
+      // Nothing of the canvas can be shown; the next frame after a resize
+      // draws it whole.
+      cursor_shown_ = 0;
+      valid_ = true;
+      return small_terminal_notice(term_rows, term_cols);
+    }
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    cursor_shown_ = 0;
+  } else if (!place_.fits) {
+    return out;
+  }
+
+  const auto& cells = screen.cells();
+  bool hid_cursor = false;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = cells[r * kCols + c];
+      Cell& shown = front_[r * kCols + c];
+      if (valid_ && cell == shown) continue;
+      if (!hid_cursor && cursor_shown_ != 0) {
+        // The cursor would flicker along the changed cells otherwise.
+        out += "\x1b[?25l";
+        cursor_shown_ = 0;
+      }
+      hid_cursor = true;
+      move_to(out, r, c);
+      set_attr(out, cell.attr);
+      append_utf8(out, cp437_to_unicode(cell.ch));
+      shown = cell;
+      // After the last column the terminal's cursor position is not to be
+      // trusted (pending wrap), so the next cell moves explicitly.
+      cur_col_ = c + 1 < kCols ? c + 1 : -1;
+      if (cur_col_ < 0) cur_row_ = -1;
+    }
+  }
+  valid_ = true;
+
+  bool want = screen.cursor_shown();
+  int row = screen.cursor_row(), col = screen.cursor_col();
+  if (row < 0 || row >= kRows || col < 0 || col >= kCols) want = false;
+  if (want) {
+    move_to(out, row, col);
+    if (cursor_shown_ != 1) {
+      out += "\x1b[?25h";
+      cursor_shown_ = 1;
+    }
+  } else if (cursor_shown_ != 0) {
+    out += "\x1b[?25l";
+    cursor_shown_ = 0;
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Turns the screen model into terminal output. The renderer keeps a copy
+// of what the terminal shows (the front buffer) and writes only the cells
+// of the screen (the back buffer) that differ from it, so a frame costs a
+// few bytes. Pure: it returns the bytes, the caller writes them.
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+// Where the 80 x 25 canvas lies in a terminal of the given size: centred
+// when the terminal is larger, not shown at all when it is smaller.
+struct CanvasPlace {
+  bool fits = false;
+  int top = 0, left = 0;  // zero-based terminal row and column of cell (0, 0)
+  bool operator==(const CanvasPlace&) const = default;
+};
+CanvasPlace place_canvas(int term_rows, int term_cols);
+
+// The whole-terminal notice for a terminal too small for the canvas.
+std::string small_terminal_notice(int term_rows, int term_cols);
+
+// SGR parameters for a DOS attribute: colours in DOS order map to the
+// ANSI ones (30-37/90-97 foreground, 40-47/100-107 background), bit 7
+// to blink (5).
+std::string sgr_for(Attr attr);
+
+class ScreenRenderer {
+ public:
+  // Forgets what the terminal shows: the next frame clears it and draws
+  // every cell (after a resize, a hand-over to a child, the first frame).
+  void invalidate() { valid_ = false; }
+  // The bytes that bring a terminal of the given size up to date.
+  std::string render(const Screen& screen, int term_rows, int term_cols);
+
+ private:
+  void move_to(std::string& out, int row, int col);
+  void set_attr(std::string& out, Attr attr);
+
+  std::array<Cell, kRows * kCols> front_{};
+  bool valid_ = false;
+  CanvasPlace place_{};
+  int term_rows_ = 0, term_cols_ = 0;
+  // The terminal's cursor and pen as our last output left them.
+  int cur_row_ = -1, cur_col_ = -1;
+  int attr_ = -1;
+  int cursor_shown_ = -1;
+};
+
+}  // namespace platform
