@@ -1,0 +1,509 @@
+#include "platform/drives.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <pwd.h>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/platform_config.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kConfigFile = "platform.cfg";
+constexpr const char* kCurrentDirsFile = "drives.cur";
+
+char upper_char(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upper_char(c);
+  return out;
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool dos_char(unsigned char c) {
+  if (std::isalnum(c) && c < 128) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string read_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_replacing(const fs::path& file, const std::string& text) {
+  fs::path temp = file;
+  temp += ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) throw DriveError("Cannot write " + temp.string());
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  if (ec) throw DriveError("Cannot write " + file.string());
+}
+
+// The DOS letters of a Linux name part: blanks and dots dropped, other
+// characters a DOS name cannot hold become "_" (one for a whole UTF-8
+// sequence).
+std::string dos_letters(std::string_view part, size_t max) {
+  std::string out;
+  for (unsigned char c : part) {
+    if (out.size() == max) break;
+    if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
+    out += dos_char(c) ? upper_char(static_cast<char>(c)) : '_';
+  }
+  return out;
+}
+
+std::string alias_basis_ext(std::string_view name, std::string* ext) {
+  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  size_t dot = name.rfind('.');
+  std::string_view base = name.substr(0, dot);
+  *ext = dot == std::string_view::npos ? std::string{} : dos_letters(name.substr(dot + 1), 3);
+  std::string basis = dos_letters(base, 6);
+  return basis.empty() ? "_" : basis;
+}
+
+// Octal escapes (\040) of /proc/self/mountinfo.
+std::string unescape_mount(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isdigit(static_cast<unsigned char>(s[i + 2])) && std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
+      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 3)), nullptr, 8));
+      i += 3;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+struct MountEntry {
+  std::string point;
+  std::string source;
+};
+
+std::vector<MountEntry> mount_entries(std::string_view mountinfo) {
+  std::vector<MountEntry> entries;
+  std::istringstream in{std::string(mountinfo)};
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    std::string word;
+    while (fields >> word) words.push_back(word);
+    auto dash = std::find(words.begin(), words.end(), "-");
+    if (words.size() < 5 || dash == words.end() || words.end() - dash < 3) continue;
+    entries.push_back({unescape_mount(words[4]), unescape_mount(*(dash + 2))});
+  }
+  return entries;
+}
+
+// Bytes written as `mark` and two hex digits: "\\x20" in the by-label
+// names of /dev/disk, "%20" in drives.cur.
+std::string decode_hex(std::string_view s, std::string_view mark) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    size_t at = i + mark.size();
+    if (s.substr(i, mark.size()) == mark && at + 2 <= s.size() && std::isxdigit(static_cast<unsigned char>(s[at])) &&
+        std::isxdigit(static_cast<unsigned char>(s[at + 1]))) {
+      out += static_cast<char>(std::stoi(std::string(s.substr(at, 2)), nullptr, 16));
+      i = at + 1;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string label_of_device(const std::string& source) {
+  std::error_code ec;
+  fs::path device = fs::canonical(source, ec);
+  if (ec) return {};
+  for (const auto& entry : fs::directory_iterator("/dev/disk/by-label", ec)) {
+    std::error_code ec2;
+    if (fs::canonical(entry.path(), ec2) == device && !ec2) return decode_hex(entry.path().filename().string(), "\\x");
+  }
+  return {};
+}
+
+bool inside(const fs::path& path, const fs::path& canonical_root) {
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto r = canonical_root.begin();
+  auto p = real.begin();
+  for (; r != canonical_root.end(); ++r, ++p)
+    if (p == real.end() || *p != *r) return false;
+  return true;
+}
+
+std::string encode_component(const std::string& c) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : c) {
+    if (b <= ' ' || b == '%' || b == '=' || b == 0x7f) {
+      out += '%';
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+bool plain_component(const std::string& c) {
+  return !c.empty() && c != "." && c != ".." && c.find('/') == std::string::npos &&
+         c.find('\0') == std::string::npos;
+}
+
+fs::path join(fs::path base, const std::vector<std::string>& components) {
+  for (const auto& c : components) base /= c;
+  return base;
+}
+
+std::vector<std::string> entry_names(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// The Linux name in `dir` that a DOS name component means, if any.
+std::optional<std::string> find_entry(const fs::path& dir, const std::string& name) {
+  struct stat st;
+  if (::lstat((dir / name).c_str(), &st) == 0) return name;
+  std::vector<std::string> names = entry_names(dir);
+  std::sort(names.begin(), names.end());
+  std::string wanted = upper(name);
+  for (const auto& n : names)
+    if (upper(n) == wanted) return n;
+  std::vector<std::string> short_names = dos_names(names);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (short_names[i] == wanted) return names[i];
+  return std::nullopt;
+}
+
+std::string dos_name_in(const fs::path& dir, const std::string& name) {
+  if (is_dos_name(name)) return upper(name);
+  std::vector<std::string> names = entry_names(dir);
+  std::vector<std::string> short_names = dos_names(names);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return short_names[i];
+  return upper(name);
+}
+
+std::string dos_dir_text(const fs::path& root, const std::vector<std::string>& components) {
+  std::string out;
+  fs::path dir = root;
+  for (const auto& c : components) {
+    out += '\\';
+    out += dos_name_in(dir, c);
+    dir /= c;
+  }
+  return out.empty() ? "\\" : out;
+}
+
+char drive_letter(char c) { return upper_char(c); }
+
+}  // namespace
+
+bool is_dos_name(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  for (unsigned char c : base)
+    if (!dos_char(c)) return false;
+  for (unsigned char c : ext)
+    if (!dos_char(c)) return false;
+  return true;
+}
+
+std::vector<std::string> dos_names(const std::vector<std::string>& names) {
+  std::vector<size_t> order(names.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+
+  std::vector<std::string> out(names.size());
+  std::set<std::string> taken;
+  std::vector<size_t> need_alias;
+  for (size_t i : order) {
+    if (is_dos_name(names[i]) && taken.insert(upper(names[i])).second)
+      out[i] = upper(names[i]);
+    else
+      need_alias.push_back(i);
+  }
+  for (size_t i : need_alias) {
+    std::string ext;
+    std::string basis = alias_basis_ext(names[i], &ext);
+    for (unsigned n = 1;; ++n) {
+      std::string tail = "~" + std::to_string(n);
+      std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
+      if (!ext.empty()) candidate += "." + ext;
+      if (taken.insert(candidate).second) {
+        out[i] = candidate;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<fs::path> newest_removable_mount(std::string_view mountinfo) {
+  std::optional<fs::path> newest;
+  for (const auto& entry : mount_entries(mountinfo)) {
+    const std::string& p = entry.point;
+    if ((p.starts_with("/media/") && p.size() > 7) || (p.starts_with("/run/media/") && p.size() > 11))
+      newest = p;
+  }
+  return newest;
+}
+
+Drives::Drives(fs::path program_dir, fs::path bare_dir, fs::path mount_table)
+    : program_dir_(std::move(program_dir)),
+      bare_dir_(bare_dir.empty() ? program_dir_ : std::move(bare_dir)),
+      mount_table_(std::move(mount_table)) {}
+
+std::vector<char> Drives::letters() const {
+  return PlatformConfig::load(program_dir_ / kConfigFile).drive_letters();
+}
+
+bool Drives::exists(char letter) const {
+  return PlatformConfig::load(program_dir_ / kConfigFile).drive(letter).has_value();
+}
+
+std::string Drives::setting(char letter) const {
+  return PlatformConfig::load(program_dir_ / kConfigFile).drive(letter).value_or("");
+}
+
+std::string Drives::printer() const { return PlatformConfig::load(program_dir_ / kConfigFile).printer(); }
+
+fs::path Drives::expand(std::string_view value) const {
+  if (value == "~" || value.starts_with("~/")) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = ::getpwuid(::getuid());
+      home = pw ? pw->pw_dir : "/";
+    }
+    return fs::path(home) / std::string(value.substr(value.size() > 1 ? 2 : 1));
+  }
+  fs::path path{std::string(value)};
+  return path.is_absolute() ? path : program_dir_ / path;
+}
+
+fs::path Drives::root(char letter) const {
+  char drive = drive_letter(letter);
+  std::optional<std::string> value =
+      is_letter(letter) ? PlatformConfig::load(program_dir_ / kConfigFile).drive(drive) : std::nullopt;
+  if (!value) throw DriveError(std::string("Invalid drive ") + (is_letter(letter) ? drive : '?') + ":");
+  fs::path dir;
+  if (upper(*value) == "AUTO") {
+    std::optional<fs::path> medium = newest_removable_mount(read_text(mount_table_));
+    dir = medium ? *medium : program_dir_ / "drives" / std::string(1, drive);
+  } else {
+    dir = expand(*value);
+  }
+  std::error_code ec;
+  if (value->empty() || !fs::is_directory(dir, ec)) throw DriveError(std::string("Drive ") + drive + ": is not ready");
+  return dir;
+}
+
+fs::path Drives::root_or_bare(char drive) const { return drive == 0 ? bare_dir_ : root(drive); }
+
+std::vector<std::string> Drives::current(char drive) const {
+  if (drive == 0) return bare_current_;
+  std::istringstream in(read_text(program_dir_ / kCurrentDirsFile));
+  std::string line;
+  std::vector<std::string> components;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || upper_char(line[0]) != drive || line[1] != '=') continue;
+    components.clear();
+    std::istringstream parts(line.substr(2));
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+      std::string c = decode_hex(part, "%");
+      if (!plain_component(c)) return {};
+      components.push_back(c);
+    }
+  }
+  return components;
+}
+
+void Drives::store_current(char drive, const std::vector<std::string>& components) {
+  if (drive == 0) {
+    bare_current_ = components;
+    return;
+  }
+  std::istringstream in(read_text(program_dir_ / kCurrentDirsFile));
+  std::string line, out;
+  while (std::getline(in, line))
+    if (line.size() >= 2 && !(upper_char(line[0]) == drive && line[1] == '=')) out += line + "\n";
+  if (!components.empty()) {
+    out += std::string(1, drive) + "=";
+    for (size_t i = 0; i < components.size(); ++i) out += (i ? "/" : "") + encode_component(components[i]);
+    out += "\n";
+  }
+  write_replacing(program_dir_ / kCurrentDirsFile, out);
+}
+
+Drives::Walk Drives::walk(std::string_view name, char bare_drive) const {
+  Walk w;
+  std::string_view rest = name;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (!is_letter(rest[0])) throw DriveError("Invalid drive " + std::string(rest.substr(0, 2)));
+    w.drive = drive_letter(rest[0]);
+    rest.remove_prefix(2);
+  } else {
+    w.drive = bare_drive ? drive_letter(bare_drive) : 0;
+  }
+  w.root = root_or_bare(w.drive);
+  std::error_code ec;
+  fs::path canonical_root = fs::canonical(w.root, ec);
+  if (ec) throw DriveError("Path not found");
+
+  if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
+    rest.remove_prefix(1);
+  } else {
+    w.components = current(w.drive);
+    if (!fs::is_directory(join(w.root, w.components), ec) || !inside(join(w.root, w.components), canonical_root))
+      w.components.clear();
+  }
+
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : rest) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+
+  w.exists = true;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& p = parts[i];
+    if (p.empty() || p == ".") continue;
+    if (p == "..") {
+      if (!w.components.empty()) w.components.pop_back();
+      continue;
+    }
+    bool bad = p.find_first_not_of('.') == std::string::npos;
+    for (unsigned char c : p) bad = bad || c < 32 || c == 127;
+    if (bad) throw DriveError("Invalid name");
+    bool last = true;
+    for (size_t j = i + 1; j < parts.size(); ++j) last = last && (parts[j].empty() || parts[j] == ".");
+    fs::path dir = join(w.root, w.components);
+    std::optional<std::string> found = find_entry(dir, p);
+    if (!found) {
+      if (!last) throw DriveError("Path not found");
+      w.components.push_back(p);
+      w.exists = false;
+      break;
+    }
+    w.components.push_back(*found);
+    if (!last && !fs::is_directory(dir / *found, ec)) throw DriveError("Path not found");
+  }
+  if (!inside(join(w.root, w.components), canonical_root)) throw DriveError("Access denied");
+  return w;
+}
+
+DosPath Drives::resolve(std::string_view name, char bare_drive) const {
+  Walk w = walk(name, bare_drive);
+  DosPath out;
+  out.path = join(w.root, w.components);
+  out.drive = w.drive;
+  out.exists = w.exists;
+  std::vector<std::string> known = w.components;
+  std::string tail;
+  if (!w.exists) {
+    tail = "\\" + upper(known.back());
+    known.pop_back();
+  }
+  std::string dir = dos_dir_text(w.root, known);
+  if (!tail.empty() && dir == "\\") dir.clear();
+  out.dos = (w.drive ? std::string(1, w.drive) + ":" : w.root.string()) + dir + tail;
+  return out;
+}
+
+std::string Drives::current_dir(char letter) const {
+  char drive = letter ? drive_letter(letter) : 0;
+  fs::path root = root_or_bare(drive);
+  std::vector<std::string> components = current(drive);
+  std::error_code ec;
+  if (!fs::is_directory(join(root, components), ec)) components.clear();
+  return dos_dir_text(root, components);
+}
+
+char Drives::change_dir(std::string_view name, char bare_drive) {
+  Walk w = walk(name, bare_drive);
+  std::error_code ec;
+  if (!w.exists || !fs::is_directory(join(w.root, w.components), ec)) throw DriveError("Invalid directory");
+  store_current(w.drive, w.components);
+  return w.drive;
+}
+
+void Drives::mount(char letter, std::string_view value) {
+  if (!is_letter(letter)) throw DriveError("Invalid drive letter");
+  char drive = drive_letter(letter);
+  for (unsigned char c : value)
+    if (c < 32 || c == 127) throw DriveError("Invalid name");
+  std::string text(value);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+  std::error_code ec;
+  if (text.empty() || (upper(text) != "AUTO" && !fs::is_directory(expand(text), ec)))
+    throw DriveError("Directory not found: " + text);
+  PlatformConfig config = PlatformConfig::load(program_dir_ / kConfigFile);
+  config.set_drive(drive, text);
+  try {
+    config.save(program_dir_ / kConfigFile);
+  } catch (const std::exception& e) {
+    throw DriveError(e.what());
+  }
+  store_current(drive, {});
+}
+
+Medium Drives::medium(char letter) const {
+  fs::path dir = root_or_bare(letter ? drive_letter(letter) : 0);
+  Medium m;
+  struct statvfs vfs;
+  if (::statvfs(dir.c_str(), &vfs) == 0) {
+    m.free_bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    if (vfs.f_frsize > 0) m.cluster = vfs.f_frsize;
+  }
+  std::error_code ec;
+  fs::path canonical_dir = fs::canonical(dir, ec);
+  std::string label;
+  for (const auto& entry : mount_entries(read_text(mount_table_)))
+    if (!ec && fs::path(entry.point) == canonical_dir) label = label_of_device(entry.source);
+  if (label.empty()) label = (ec ? dir : canonical_dir).filename().string();
+  m.label = upper(label).substr(0, 11);
+  return m;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// Drive letters: DOS names ("C:DISKS.DAT", "A:\GAMES\X.TXT", "z.z") turned
+// into Linux paths under the directories platform.cfg maps to the letters.
+//
+// - Each drive has a current directory, the root at first. It is kept in the
+//   file drives.cur of the program directory, so that vellix and every ndos
+//   it starts see the same one; nothing is cached between calls.
+// - Names are matched case-insensitively, one component at a time (DISKS.dat
+//   finds disks.DAT); a long or non-DOS Linux name is also found by the short
+//   alias `dos_names` gives it. A name that matches nothing keeps the spelling
+//   it was given (a new file is created under that name).
+// - A path never leaves its drive's directory: ".." stops at the root, and a
+//   symbolic link that leads outside is refused.
+// - Names without a drive letter are looked up in the "bare directory" (the
+//   program directory unless told otherwise) or on a drive the caller names.
+//
+// Failures throw DriveError with a one-line text fit to show a user.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class DriveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A DOS name after resolution.
+struct DosPath {
+  std::filesystem::path path;  // the Linux path
+  char drive = 0;              // 'A'..'Z'; 0 for the bare directory
+  std::string dos;             // as a DOS user sees it: "A:\GAMES\README.TXT"
+  bool exists = false;
+};
+
+// True when the name fits 8.3 and holds only characters a DOS name can
+// (either case; bytes above 127 do not count, Linux names are UTF-8).
+bool is_dos_name(std::string_view name);
+
+// The names a DOS program sees for the entries of one directory, in the
+// order given: the upper-case name when it fits 8.3 and no earlier entry
+// (in byte order) has it already; otherwise a short alias made of the first
+// letters, "~N" and the extension. Aliases depend only on the set of names,
+// so the same directory always shows the same ones.
+std::vector<std::string> dos_names(const std::vector<std::string>& names);
+
+// The mount point of the most recently mounted file system under /media or
+// /run/media, from the text of /proc/self/mountinfo.
+std::optional<std::filesystem::path> newest_removable_mount(std::string_view mountinfo);
+
+// What DIR reports about the medium under a directory.
+struct Medium {
+  std::string label;            // upper case, at most 11; empty = unlabeled
+  std::uint64_t free_bytes = 0;
+  std::uint64_t cluster = 512;  // allocation unit
+};
+
+class Drives {
+ public:
+  // `program_dir` holds platform.cfg and drives.cur; `bare_dir` is where
+  // names without a drive letter lie (default: the program directory).
+  explicit Drives(std::filesystem::path program_dir, std::filesystem::path bare_dir = {},
+                  std::filesystem::path mount_table = "/proc/self/mountinfo");
+
+  const std::filesystem::path& program_dir() const { return program_dir_; }
+  const std::filesystem::path& bare_dir() const { return bare_dir_; }
+
+  // Letters that platform.cfg maps, upper case, in order.
+  std::vector<char> letters() const;
+  bool exists(char letter) const;
+  // The Linux directory behind a letter, "auto" followed to the medium.
+  // Throws "Invalid drive X:" for a letter without a line and "Drive X: is
+  // not ready" when the directory is missing.
+  std::filesystem::path root(char letter) const;
+  // The value platform.cfg gives the letter ("auto", "~/vellix"), or empty.
+  std::string setting(char letter) const;
+  std::string printer() const;
+
+  // Resolves a DOS name; one without a letter is taken on `bare_drive`
+  // (0 = the bare directory). Throws for an unmapped or missing drive, a
+  // missing directory on the way ("Path not found"), a name with control
+  // characters ("Invalid name") and a way out of the drive ("Access denied").
+  DosPath resolve(std::string_view name, char bare_drive = 0) const;
+
+  // The drive's current directory as DOS shows it: "\" or "\GAMES\SUB".
+  std::string current_dir(char letter) const;
+  // CD: the directory named (which may carry its own letter) becomes the
+  // current directory of its drive; returns that drive (0 = bare).
+  char change_dir(std::string_view name, char bare_drive = 0);
+
+  // Maps a letter to "auto" or an existing directory (~ and relative paths
+  // allowed) and writes platform.cfg; the drive starts again at its root.
+  void mount(char letter, std::string_view value);
+
+  // Label, free space and cluster size of the medium a drive's directory is on.
+  Medium medium(char letter) const;
+
+ private:
+  struct Walk {
+    char drive = 0;
+    std::filesystem::path root;
+    std::vector<std::string> components;  // Linux names below the root
+    bool exists = false;                  // false: the last component is new
+  };
+  Walk walk(std::string_view name, char bare_drive) const;
+  std::filesystem::path root_or_bare(char drive) const;
+  std::vector<std::string> current(char drive) const;
+  void store_current(char drive, const std::vector<std::string>& components);
+  std::filesystem::path expand(std::string_view value) const;
+
+  std::filesystem::path program_dir_;
+  std::filesystem::path bare_dir_;
+  std::filesystem::path mount_table_;
+  std::vector<std::string> bare_current_;  // the bare directory's CD, in memory only
+};
+
+}  // namespace platform

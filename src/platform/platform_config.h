@@ -1,0 +1,62 @@
+// platform.cfg: which Linux directory stands behind each drive letter, and
+// where printer output goes. Plain text, one setting a line:
+//
+//   # comment
+//   A = auto          # newest removable medium, else drives/A
+//   C = ~/vellix      # ~ is the home directory; relative = program directory
+//   printer = printer.out
+//
+// A letter without a line is a drive that does not exist. Keys are not case
+// sensitive; when a key appears twice the later line counts. "#" starts a
+// comment at the start of a line or after a blank, so "C = ~/a#b" keeps its
+// "#". The file is kept line by line so that `mount` can change one drive and
+// write everything else back exactly as the user wrote it.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// What a newly created program directory gets.
+std::string_view default_platform_config();
+
+class PlatformConfig {
+ public:
+  static PlatformConfig parse(std::string_view text);
+  // A missing file is an empty configuration (no drives, no printer).
+  static PlatformConfig load(const std::filesystem::path& file);
+
+  // The file's text again, with changed settings in place.
+  std::string text() const;
+  // Written beside the old file and renamed over it; throws
+  // std::runtime_error when that fails.
+  void save(const std::filesystem::path& file) const;
+
+  // The value written for a drive letter ("auto", "~/vellix", "drives/C"),
+  // or nothing when the drive does not exist. `letter` in either case.
+  std::optional<std::string> drive(char letter) const;
+  // Upper-case letters that have a line, in alphabetical order.
+  std::vector<char> drive_letters() const;
+  // The `printer =` value; empty when there is none.
+  std::string printer() const;
+
+  // Sets a drive's value: its last line is rewritten (its comment kept), or a
+  // line is added at the end.
+  void set_drive(char letter, std::string_view value);
+
+ private:
+  struct Line {
+    std::string text;     // as read, without the line end
+    std::string key;      // upper case; empty for comments, blanks, junk
+    std::string value;
+    std::string comment;  // from the blanks before "#" to the end
+  };
+  const Line* find(std::string_view key) const;
+
+  std::vector<Line> lines_;
+};
+
+}  // namespace platform
