@@ -6,10 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/mouse/mouse_module.h"
 #include "platform/colour.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "xbase/value.h"
+
+namespace platform {
+class LineOutput;
+}
 
 namespace core {
 
@@ -48,6 +53,12 @@ struct State {
   platform::ColourSet colours;
 
   const xb::Value* variable(std::string_view name) const;
+
+  // --- screens and input ---
+  int last_key = 0;            // LASTKEY(): the key that ended the last wait
+  bool insert_mode = false;    // typing inserts instead of overwriting (Ins)
+  platform::LineOutput* out = nullptr;  // the line output stream, once start-up made it
+  MouseModule mouse;           // countdowns and directions, for the whole run
 };
 
 }  // namespace core

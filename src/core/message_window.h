@@ -1,0 +1,28 @@
+// The message window in the middle of the screen (rows 10 to 13) and the
+// notices drawn in it.
+#pragma once
+#include <string_view>
+
+namespace core {
+
+struct State;
+
+// The window: box 10,3 - 13,76, rows 11 and 12 cleared inside, solid shadow.
+void WIN2(State& st);
+// WIN2, then the two lines centred on rows 11 and 12.
+void message_window(State& st, std::string_view line1, std::string_view line2);
+// message_window, then the cursor to row 23 and the key wait with
+// "Press any key to continue..."; returns the key.
+int message_and_wait(State& st, std::string_view line1, std::string_view line2);
+
+// The Working notice (first line blinking); cursor at row 23, column 0.
+void WORK(State& st);
+
+// Swap failures: no space or a write error (ERR1), a memory error (ERR2).
+void ERR1(State& st);
+void ERR2(State& st);
+// The choice every caller of the command runner makes on a failed run:
+// ERR1 for the major codes 12 to 14, ERR2 for any other.
+void swap_error(State& st, int major_code);
+
+}  // namespace core

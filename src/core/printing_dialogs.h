@@ -1,0 +1,19 @@
+// The notices of printing: the Printing notice that turns line output to
+// the printer, the pause, and the printer-not-ready question.
+#pragma once
+
+namespace core {
+
+struct State;
+
+// "Printing" / "{ESC=Abort   P=Pause}", then console output off and
+// printer output on.
+void STRT(State& st);
+// The pause: the screen comes back exactly; console off, printer on after.
+void PAWS(State& st);
+// "Printer Not Ready!  Retry? (Y/N)" on row 0 until Y, y, N or n. True for
+// Y (row 0 cleared, the caller writes again); otherwise the screen is
+// cleared and the program ends (ProgramEnd).
+bool PRINT_ERROR(State& st);
+
+}  // namespace core
