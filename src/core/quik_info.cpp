@@ -17,8 +17,8 @@ void HELP(State& st) {
   shadow(st, 1, 1, 10, 42, shade::Light);
   blank(st, 2, 2, 40);
   blank(st, 9, 2, 40);
-  say(st, 1, 21 - 11 / 2, "}Quik Info{");
-  say(st, 10, 21 - 25 / 2, "}Hit Any Key To Continue{");
+  say(st, 1, centre_col(11, 0, 21), "}Quik Info{");
+  say(st, 10, centre_col(25, 0, 21), "}Hit Any Key To Continue{");
   const std::string* lines[] = {&st.T1, &st.T2, &st.T3, &st.T4, &st.T5, &st.T6};
   for (int i = 0; i < 6; ++i) {
     std::string line = lines[i]->substr(0, 40);

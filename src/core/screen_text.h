@@ -7,11 +7,13 @@ namespace core {
 
 struct State;
 
-// Column of a text of `length` centred on the row: 40 - length/2, the
-// fraction dropped. `extra` is the room a one-character field after the
-// text needs (2 or 3 where the caller says so).
-constexpr int centre_col(int length, int extra = 0) {
-  int col = 40 - (length + extra) / 2;
+// Column of a text of `length` centred on the row: 40 - length/2 with the
+// fraction of the column dropped, so an odd length starts half a column
+// further left (17 characters at 31, 16 at 32). `extra` is the room a field
+// after the text needs (2 or 3 where the caller says so). `middle` is the
+// column of the centre of the area (21 in the Quik Info box).
+constexpr int centre_col(int length, int extra = 0, int middle = 40) {
+  int col = middle - (length + extra + 1) / 2;
   return col < 0 ? 0 : col;
 }
 
