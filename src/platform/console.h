@@ -31,6 +31,12 @@ class Console {
   virtual void flush() = 0;
   MouseDriver& mouse() { return mouse_; }
 
+  // A child process (an interactive shell) takes the terminal over: the
+  // first puts the terminal back in its normal mode, the second takes it
+  // again and draws the whole screen anew. Nothing to do without a terminal.
+  virtual void release_terminal() {}
+  virtual void reclaim_terminal() {}
+
  protected:
   Screen screen_;
   KeyQueue queue_;

@@ -1,0 +1,119 @@
+#include "platform/terminal_console.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+InputDecoder::Time now_ms() {
+  return std::chrono::duration_cast<InputDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
+}
+}  // namespace
+
+TerminalConsole::TerminalConsole(Tty& tty) : tty_(tty) { mouse_.set_present(tty_.mouse_reporting()); }
+
+void TerminalConsole::flush() {
+  int rows, cols;
+  tty_.size(rows, cols);
+  tty_.write(renderer_.render(screen_, rows, cols));
+}
+
+void TerminalConsole::check_signals() {
+  Tty::Signals s = Tty::take_signals();
+  if (s.end) throw TerminalEnd{s.end};
+  if (s.continued && tty_.entered()) {
+    // Stopped and continued from outside: whoever had the terminal in the
+    // meantime may have changed its mode.
+    tty_.leave();
+    tty_.enter();
+  }
+  if (s.resized || s.continued) renderer_.invalidate();
+}
+
+void TerminalConsole::dispatch(const InputEvent& e) {
+  if (!e.is_mouse) {
+    queue_.put(e.key);  // a full queue drops the key, as the keyboard did
+    return;
+  }
+  int rows, cols;
+  tty_.size(rows, cols);
+  CanvasPlace place = place_canvas(rows, cols);
+  int col = e.mouse.col - place.left, row = e.mouse.row - place.top;
+  if (mouse_col_ && (col != *mouse_col_ || row != *mouse_row_)) mouse_.moved_cells(col - *mouse_col_, row - *mouse_row_);
+  mouse_col_ = col;
+  mouse_row_ = row;
+  if (e.mouse.kind != MouseReport::Press) return;
+  switch (e.mouse.button) {
+    case MouseReport::Left: mouse_.pressed(mouse_event::LeftPressed); break;
+    case MouseReport::Right: mouse_.pressed(mouse_event::RightPressed); break;
+    case MouseReport::Middle: mouse_.pressed(mouse_event::MiddlePressed); break;
+    case MouseReport::None: break;
+  }
+}
+
+void TerminalConsole::read_input(int timeout_ms) {
+  if (auto d = decoder_.deadline()) {
+    int left = static_cast<int>((*d - now_ms()).count());
+    if (left < 0) left = 0;
+    if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
+  }
+  pollfd fds[2] = {{tty_.fd(), POLLIN, 0}, {Tty::wake_fd(), POLLIN, 0}};
+  int n = ::poll(fds, Tty::wake_fd() >= 0 ? 2 : 1, timeout_ms);
+  std::vector<InputEvent> events;
+  if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char buf[512];
+    ssize_t got = ::read(tty_.fd(), buf, sizeof buf);
+    if (got > 0) {
+      decoder_.feed(std::string_view(buf, static_cast<size_t>(got)), now_ms(), events);
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal is gone and no key will ever come: end as a hang-up does.
+      throw TerminalEnd{SIGHUP};
+    }
+  }
+  decoder_.tick(now_ms(), events);
+  for (const auto& e : events) dispatch(e);
+}
+
+int TerminalConsole::take_key() {
+  while (auto w = queue_.take()) {
+    int code = inkey_code(*w);
+    if (code != 0) return code;  // a word the program has no code for is no key
+  }
+  return 0;
+}
+
+int TerminalConsole::wait_key() {
+  for (;;) {
+    check_signals();
+    if (int k = take_key()) return k;
+    flush();
+    read_input(-1);
+  }
+}
+
+int TerminalConsole::poll_key() {
+  check_signals();
+  flush();
+  read_input(0);
+  return take_key();
+}
+
+void TerminalConsole::release_terminal() {
+  tty_.leave();
+  mouse_.set_present(false);
+}
+
+void TerminalConsole::reclaim_terminal() {
+  tty_.enter();
+  mouse_.set_present(tty_.mouse_reporting());
+  mouse_col_.reset();
+  mouse_row_.reset();
+  renderer_.invalidate();
+  flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The Console on a real terminal: the screen model drawn by the diff
+// renderer, typed keys and mouse reports from the input decoder. Typed
+// keys go into the same type-ahead queue the mouse module fills (and are
+// dropped when it is full); mouse reports drive the MouseDriver.
+#pragma once
+#include <optional>
+
+#include "platform/console.h"
+#include "platform/input_decoder.h"
+#include "platform/screen_renderer.h"
+#include "platform/tty.h"
+
+namespace platform {
+
+// Thrown out of the key wait when SIGTERM or SIGHUP asked the program to
+// end, so that everything on the way up (tables, files) closes normally.
+// Not a std::exception: handlers of unexpected faults must let it pass.
+struct TerminalEnd {
+  int signal;
+};
+
+class TerminalConsole : public Console {
+ public:
+  explicit TerminalConsole(Tty& tty);
+  int wait_key() override;
+  int poll_key() override;
+  void flush() override;
+  void release_terminal() override;
+  void reclaim_terminal() override;
+
+ private:
+  void check_signals();
+  // Reads what the terminal has sent, waiting at most `timeout_ms` (-1:
+  // until something comes or a signal wakes us).
+  void read_input(int timeout_ms);
+  void dispatch(const InputEvent& e);
+  int take_key();
+
+  Tty& tty_;
+  ScreenRenderer renderer_;
+  InputDecoder decoder_;
+  std::optional<int> mouse_col_, mouse_row_;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The controlling terminal (/dev/tty) in the program's own mode: raw
+// input, the alternate screen, mouse reporting. Also the signal plumbing
+// that goes with owning a terminal: resize and end-of-program signals are
+// turned into flags and a wake-up of the input wait, and a crash puts the
+// terminal back (from the signal handler, with bytes prepared beforehand)
+// before the program dies of the signal.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+namespace platform {
+
+class Tty {
+ public:
+  // nullopt-like: null with `error` set when there is no terminal.
+  static std::unique_ptr<Tty> open(std::string* error);
+  ~Tty();
+  Tty(const Tty&) = delete;
+  Tty& operator=(const Tty&) = delete;
+
+  // Our mode: raw input, alternate screen, mouse reports (when wanted).
+  void enter();
+  // The terminal as we found it: mouse off, normal screen, cursor shown,
+  // the saved termios. Safe to call more than once.
+  void leave();
+  bool entered() const { return entered_; }
+  bool mouse_reporting() const { return mouse_; }
+
+  int fd() const { return fd_; }
+  // Rows and columns (25 x 80 when the terminal cannot say).
+  void size(int& rows, int& cols) const;
+  // Writes everything, retrying short writes; a terminal that has gone
+  // away makes it give up quietly.
+  void write(std::string_view bytes);
+
+  // The descriptor a signal handler writes to when a flag has been set;
+  // the input wait polls it beside the terminal.
+  static int wake_fd();
+  // Drains the wake-up bytes and takes the flags.
+  struct Signals {
+    bool resized = false, continued = false;
+    int end = 0;  // SIGTERM or SIGHUP once one has come; it stays set
+  };
+  static Signals take_signals();
+
+ private:
+  explicit Tty(int fd);
+  void install_signals();
+  void restore_signals();
+
+  int fd_;
+  termios saved_{};
+  bool entered_ = false;
+  bool mouse_ = false;
+};
+
+// The bytes that leave our mode (also written by the crash handler).
+std::string_view leave_sequence();
+
+}  // namespace platform
