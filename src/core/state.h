@@ -3,6 +3,7 @@
 // between screens lives here; the engine's work areas and the machine are
 // reached through it too.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,14 @@ struct State {
 
   // The colours in force (parsed from the colour string last set).
   platform::ColourSet colours;
+
+  // SET DATE: the format letter in force (A, B, F, G or I), from FRM.
+  char date_format = 'A';
+
+  // The subsystems the main menu hands control to, set by whoever links
+  // them; an empty one returns at once. ADD answers whether it added a disk.
+  std::function<bool(State&)> ADD;
+  std::function<void(State&)> UPDATE, DELETE, LNL, FIND, UTIL;
 
   const xb::Value* variable(std::string_view name) const;
 

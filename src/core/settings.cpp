@@ -1,0 +1,80 @@
+#include "core/settings.h"
+
+#include <cctype>
+#include <ctime>
+#include <cstdio>
+
+#include "core/catalog_names.h"
+#include "core/state.h"
+
+namespace core {
+
+bool yes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
+
+void set_file_names(State& st, std::string_view fname) {
+  CatalogNames n = catalog_names(fname);
+  st.SS = n.SS;
+  st.TT = n.TT;
+  st.FF = n.FF;
+  st.FFN = n.FFN;
+}
+
+void apply_settings(State& st, const SettingsRecord& rec) {
+  st.FILL = rec.FILL;
+  set_file_names(st, rec.FNAME);
+  st.DD = rec.DAT;
+  st.SB = rec.SYAB;
+  st.AUDO = yes(rec.AUTO) ? 1 : 0;
+  st.S = rec.SYA;
+  st.OPT = rec.OPT;
+  st.T1 = rec.TIP[0];
+  st.T2 = rec.TIP[1];
+  st.T3 = rec.TIP[2];
+  st.T4 = rec.TIP[3];
+  st.T5 = rec.TIP[4];
+  st.T6 = rec.TIP[5];
+  st.E = rec.ENH;
+  st.BAC = rec.BAK;
+  st.B = rec.BOR;
+  st.RED = rec.RED;
+  st.SAV = rec.SAV;
+  st.USED = rec.USET;
+  st.FRM = rec.FORM;
+  set_date_format(st, rec.FORM);
+}
+
+bool set_date_format(State& st, std::string_view letter) {
+  if (letter.empty()) return false;
+  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  switch (c) {
+    case 'A': case 'B': case 'F': case 'G': case 'I':
+      st.date_format = c;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string date_text(const State& st, int year, int month, int day) {
+  int yy = ((year % 100) + 100) % 100;
+  const char* pattern = "%02d/%02d/%02d";
+  int a = month, b = day;
+  switch (st.date_format) {
+    case 'B': case 'F': a = day; b = month; break;
+    case 'G': pattern = "%02d.%02d.%02d"; a = day; b = month; break;
+    case 'I': pattern = "%02d-%02d-%02d"; a = day; b = month; break;
+    default: break;
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, pattern, a, b, yy);
+  return buf;
+}
+
+std::string today_text(const State& st) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return date_text(st, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+}  // namespace core
