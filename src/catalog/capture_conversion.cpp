@@ -1,0 +1,108 @@
+#include "catalog/capture_conversion.h"
+
+#include "catalog/columns.h"
+#include "catalog/space_summary.h"
+
+namespace catalog {
+
+namespace {
+
+constexpr size_t kSubdirNameWidth = 8;
+constexpr size_t kFirstReadRemainder = 50;
+constexpr size_t kRereadRemainder = 60;
+constexpr size_t kTitleWidth = 21;
+
+StagedRecord fill_by_position(std::string_view line) {
+  StagedRecord r;
+  r.L1 = fit(line, kStagedLineWidth);
+  if (line.size() > kStagedLineWidth) {
+    r.DIT = line[kStagedLineWidth];
+    r.TNUM = columns(line, kStagedLineWidth + 2, 4);
+  }
+  return r;
+}
+
+bool begins_with_blank(const StagedRecord& r) { return r.L1.empty() || r.L1[0] == ' '; }
+
+// A listing of a subdirectory names its path on the directory line, from
+// column 18 up to the three characters of file pattern at its end.
+void add_subdirectory_to_title(StagedRecord& volume, const StagedRecord& directory) {
+  size_t length = trim_right(directory.L1).size();
+  std::string path = length > 20 ? columns(directory.L1, 18, length - 20) : std::string();
+  std::string_view label = trim(volume.L1);
+  std::string_view trimmed_path = trim(path);
+  if (label.size() + trimmed_path.size() < kTitleWidth)
+    volume.L1 = fit(std::string(label) + ":" + std::string(trimmed_path), kStagedLineWidth);
+}
+
+}  // namespace
+
+std::vector<StagedRecord> staged_from_capture(std::string_view capture) {
+  std::vector<StagedRecord> records;
+  size_t end = capture.find('\x1a');
+  if (end != std::string_view::npos) capture = capture.substr(0, end);
+  size_t pos = 0;
+  while (pos < capture.size()) {
+    size_t eol = capture.find_first_of("\r\n", pos);
+    if (eol == std::string_view::npos) eol = capture.size();
+    records.push_back(fill_by_position(capture.substr(pos, eol - pos)));
+    pos = eol;
+    if (pos < capture.size() && capture[pos] == '\r') ++pos;
+    if (pos < capture.size() && capture[pos] == '\n') ++pos;
+  }
+  return records;
+}
+
+std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
+  // The time of day (columns 32-38) is dropped, so the description moves
+  // from column 40 to column 33.
+  std::string line = upper(columns(entry, 1, 31)) + columns(entry, 39, 41);
+  if (line[13] == '<') {
+    size_t remainder = kind == ReadKind::First ? kFirstReadRemainder : kRereadRemainder;
+    line = columns(line, 1, kSubdirNameWidth) + columns(line, 14, 5) + std::string(8, ' ') +
+           columns(line, 22, remainder);
+  }
+  return fit(line, kStagedLineWidth);
+}
+
+CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind) {
+  // The fixed header: blank line, volume line, directory line, blank line.
+  if (records.size() < 3 || records[2].L1[1] != 'D') return CaptureOutcome::NoFiles;
+  records[0].deleted = true;
+  if (kind == ReadKind::First) {
+    records[1].L1 = fit(columns(records[1].L1, 23, 13), kStagedLineWidth);
+    records[1].DIT = 'V';
+  } else {
+    records[1].deleted = true;
+  }
+  records[2].deleted = true;
+  if (records.size() > 3) records[3].deleted = true;
+
+  size_t i = 4;
+  if (kind == ReadKind::First && i < records.size() && records[i].L1[0] == '.')
+    add_subdirectory_to_title(records[1], records[2]);
+
+  for (; i < records.size() && !begins_with_blank(records[i]); ++i) {
+    StagedRecord& r = records[i];
+    if (r.L1[0] == '.') r.deleted = true;
+    r.DIT = 'F';
+    r.L1 = file_line_from_entry(r.L1, kind);
+  }
+
+  if (i < records.size()) {
+    StagedRecord& totals = records[i];
+    totals.DIT = 'Z';
+    if (i + 1 < records.size()) {
+      StagedRecord& free = records[i + 1];
+      free.DIT = 'R';
+      std::string count = free_count_columns(free.L1);
+      free.L1 = fit(summary_text(totals.L1, free.L1), kStagedLineWidth);
+      totals.L1 = fit(count, kStagedLineWidth);
+    } else {
+      totals.L1 = std::string(kStagedLineWidth, ' ');
+    }
+  }
+  return CaptureOutcome::Converted;
+}
+
+}  // namespace catalog

@@ -1,0 +1,38 @@
+// The captured directory listing (BLICK.TXT) turned into staged records:
+// the title record "V", one "F" record per entry in the file-line layout,
+// the free-bytes record "Z" and the space summary "R". Header lines and
+// the "." and ".." entries end up deleted.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "catalog/staged_record.h"
+
+namespace catalog {
+
+// The capture read into the staging table one record per line, each line
+// filling the record by position: its first 80 characters go to L1 and the
+// rest spills into DIT and TNUM, where the conversion overwrites it for
+// every record it keeps. Lines end with CR LF, LF or CR; Ctrl-Z ends the text.
+std::vector<StagedRecord> staged_from_capture(std::string_view capture);
+
+// A first read takes the volume label as the disk's title (and adds the
+// subdirectory to it); a re-read keeps the title the disk already has and
+// takes a longer remainder of a subdirectory line.
+enum class ReadKind { First, Reread };
+
+enum class CaptureOutcome {
+  Converted,
+  NoFiles,  // third line without "D" in column 2: no listing, an error text
+};
+
+// Converts the records in place. On NoFiles the records are left for the
+// caller to throw away.
+CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind);
+
+// One entry line of the listing (as the 80 columns of L1) in the file-line
+// layout: name and extension upper case in 1-12, size ending in 21, date in
+// 23-31, the description from 33; a subdirectory with "<DIR>" in 9-13.
+std::string file_line_from_entry(std::string_view entry, ReadKind kind);
+
+}  // namespace catalog

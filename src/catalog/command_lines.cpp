@@ -1,0 +1,66 @@
+#include "catalog/command_lines.h"
+
+namespace catalog {
+
+namespace {
+
+// The alias defined and removed around the listing: its name and value are
+// character 17, which no user alias uses.
+constexpr char kMark = '\x11';
+
+std::string mark() { return std::string(1, kMark); }
+
+}  // namespace
+
+std::optional<char> read_drive_letter(std::string_view RED) {
+  if (RED.size() != 1) return std::nullopt;
+  char c = RED[0];
+  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  if (c < 'A' || c > 'Z') return std::nullopt;
+  return c;
+}
+
+std::string sort_letters(std::string_view OPT) {
+  constexpr std::string_view kLetters = "nesdgruiaNESDGRUIA-";
+  std::string out;
+  for (char c : OPT)
+    if (kLetters.find(c) != std::string_view::npos) out += c;
+  return out;
+}
+
+namespace {
+
+// The first read and the re-read send the same commands in two spellings;
+// both are kept as the shell has always been sent them.
+std::optional<std::string> listing_line(std::string_view RED, std::string_view OPT, std::string_view define,
+                                        std::string_view save, std::string_view dir) {
+  auto drive = read_drive_letter(RED);
+  if (!drive) return std::nullopt;
+  return "alias " + mark() + std::string(define) + mark() + "^ alias >" + std::string(save) +
+         "bink.ali^ unalias *^ dir " + std::string(dir) + sort_letters(OPT) + " " + *drive +
+         ": >&blick.txt^ alias /r bink.ali^ unalias " + mark();
+}
+
+}  // namespace
+
+std::optional<std::string> listing_command(std::string_view RED, std::string_view OPT) {
+  return listing_line(RED, OPT, " ", " ", "/O");
+}
+
+std::optional<std::string> relisting_command(std::string_view RED, std::string_view OPT) {
+  return listing_line(RED, OPT, "=", "  ", "/o");
+}
+
+std::optional<std::string> description_path(std::string_view RED) {
+  auto drive = read_drive_letter(RED);
+  if (!drive) return std::nullopt;
+  return std::string(1, *drive) + ":DESCRIPT.ION";
+}
+
+std::optional<std::string> copy_description_command(std::string_view RED) {
+  auto rd = description_path(RED);
+  if (!rd) return std::nullopt;
+  return "attrib -h " + *rd + ">&nul^ copy /q z.z " + *rd + ">&nul^ del /q z.z^ attrib +h " + *rd + ">&nul";
+}
+
+}  // namespace catalog

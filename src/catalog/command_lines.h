@@ -1,0 +1,33 @@
+// The command lines a read hands to the command shell. The user's texts
+// that go into them (the read drive, the "Sort Files By" letters) are cut
+// down to what they are meant to be, so that no setting can add a command,
+// a redirection or a path to a line.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace catalog {
+
+// The read drive as one upper-case letter A-Z; nothing for any other text.
+std::optional<char> read_drive_letter(std::string_view RED);
+
+// Only the shell's sort letters (n e s d g r u i a, either case) and "-".
+std::string sort_letters(std::string_view OPT);
+
+// Lists the read drive into blick.txt in the order OPT, with the user's
+// aliases saved to bink.ali, cleared around the listing and reloaded, so
+// that no alias can stand in for dir. Nothing when RED is no drive letter.
+std::optional<std::string> listing_command(std::string_view RED, std::string_view OPT);
+
+// The same listing for re-reading a catalogued disk.
+std::optional<std::string> relisting_command(std::string_view RED, std::string_view OPT);
+
+// RD: the description file in the current directory of the read drive.
+std::optional<std::string> description_path(std::string_view RED);
+
+// Copies z.z over the disk's description file, keeping it hidden, and
+// deletes z.z; all output goes to nul.
+std::optional<std::string> copy_description_command(std::string_view RED);
+
+}  // namespace catalog

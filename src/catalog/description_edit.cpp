@@ -1,0 +1,17 @@
+#include "catalog/description_edit.h"
+
+#include "catalog/columns.h"
+#include "catalog/staged_record.h"
+
+namespace catalog {
+
+std::string with_description(std::string_view line, std::string_view description) {
+  return fit(columns(line, 1, 32) + fit(description, 40), kStagedLineWidth);
+}
+
+std::string with_omit_toggled(std::string_view line) {
+  bool omitted = line.size() >= kOmitColumn && line[kOmitColumn - 1] == kOmitMark;
+  return fit(columns(line, 1, kFileLineWidth) + (omitted ? ' ' : kOmitMark), kStagedLineWidth);
+}
+
+}  // namespace catalog

@@ -1,0 +1,51 @@
+#include "catalog/space_summary.h"
+
+#include <limits>
+
+#include "catalog/columns.h"
+
+namespace catalog {
+
+namespace {
+constexpr size_t kCountColumns = 13;
+constexpr size_t kTotalsColumns = 34;
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::string summary_text(std::string_view totals_line, std::string_view free_line) {
+  std::string kept(trim(columns(totals_line, 1, kTotalsColumns)));
+  return upper(kept + " WITH " + std::string(trim_left(free_line)));
+}
+
+std::string free_count_columns(std::string_view free_line) {
+  size_t end = kCountColumns;
+  if (end <= free_line.size() && is_digit(free_line[end - 1]))
+    while (end < free_line.size() && (is_digit(free_line[end]) || free_line[end] == ',')) ++end;
+  return columns(free_line, 1, end);
+}
+
+std::string without_commas(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != ',') out += c;
+  return out;
+}
+
+int64_t free_bytes(std::string_view z_text) {
+  std::string digits = without_commas(z_text);
+  std::string_view s = trim_left(digits);
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  int64_t n = 0;
+  for (char c : s) {
+    if (!is_digit(c)) break;
+    int d = c - '0';
+    if (n > (kMax - d) / 10) return kMax;
+    n = n * 10 + d;
+  }
+  return n;
+}
+
+std::string space_summary(std::string_view r_text) { return fit(r_text, kFreeWidth); }
+
+}  // namespace catalog

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalog/capture_conversion.h"
+#include "catalog/columns.h"
+#include "catalog/listing_lines.h"
+
+namespace {
+
+using catalog::CaptureOutcome;
+using catalog::ReadKind;
+using catalog::StagedRecord;
+
+using listing_lines::file_line;
+
+std::string entry(const std::string& name, const std::string& size, const std::string& date,
+                  const std::string& description = "") {
+  return listing_lines::dir_entry(name, size, date, description);
+}
+
+std::string capture(const std::string& label, const std::string& path, const std::vector<std::string>& entries,
+                    const std::string& totals, const std::string& free) {
+  std::string text = "\r\n Volume in drive A is " + label + "\r\n";
+  text += " Directory of  A:" + path + "*.*\r\n\r\n";
+  for (const auto& e : entries) text += e + "\r\n";
+  return text + totals + "\r\n" + free + "\r\n";
+}
+
+const std::string kTotals = "       46,912 bytes in 2 files    and 1 dir    47,616 bytes allocated";
+const std::string kFree = "    1,407,488 bytes free";
+
+std::vector<StagedRecord> live(const std::vector<StagedRecord>& records) {
+  std::vector<StagedRecord> out;
+  for (const auto& r : records)
+    if (!r.deleted) out.push_back(r);
+  return out;
+}
+
+TEST(CaptureConversion, EntriesTakeTheFileLineLayout) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    ReadKind kind;
+    std::string line;
+  };
+  const std::string forty = "A description of exactly forty chars...!";  // 40
+  const Case cases[] = {
+      {"lower-case name upper-cased, description keeps its case, time dropped",
+       entry("readme.txt", "1234", " 1-05-97", "Read me first"), ReadKind::First,
+       file_line("README.TXT", "1234", " 1-05-97", "Read me first")},
+      {"no description", entry("a.b", "0", "12-31-99"), ReadKind::First, file_line("A.B", "0", "12-31-99")},
+      {"a description longer than 40 is cut at 40, nothing shifts",
+       entry("long.doc", "999999999", "06-15-04", forty + "!and then some more"), ReadKind::First,
+       file_line("LONG.DOC", "999999999", "06-15-04", forty)},
+      {"a size in kilobytes", entry("huge.iso", "9765625K", "01-01-24"), ReadKind::First,
+       file_line("HUGE.ISO", "9765625K", "01-01-24")},
+      {"an 8.3 alias keeps its tilde, the long name stays a description",
+       entry("mylong~1.txt", "10", "02-02-02", "My Long File Name.txt"), ReadKind::First,
+       file_line("MYLONG~1.TXT", "10", "02-02-02", "My Long File Name.txt")},
+      {"CP437 bytes are not letters to upper-case", entry("caf\x82.txt", "1", "03-03-03", "\x81" "ber"),
+       ReadKind::First, file_line("CAF\x82.TXT", "1", "03-03-03", "\x81" "ber")},
+      {"subdirectory: <DIR> in 9-13, blanks where the size was", entry("GAMES", "<DIR>", "12-31-96", "Games"),
+       ReadKind::First, file_line("GAMES", "<DIR>", "12-31-96", "Games")},
+      {"subdirectory name in lower case", entry("games", "<DIR>", "12-31-96"), ReadKind::First,
+       file_line("GAMES", "<DIR>", "12-31-96")},
+      // A first read keeps 50 columns from column 22 of a subdirectory
+      // line, so its description loses the 40th character; a re-read keeps 60.
+      {"subdirectory description on a first read", entry("DOCS", "<DIR>", "01-01-01", forty), ReadKind::First,
+       file_line("DOCS", "<DIR>", "01-01-01", forty.substr(0, 39))},
+      {"subdirectory description on a re-read", entry("DOCS", "<DIR>", "01-01-01", forty), ReadKind::Reread,
+       file_line("DOCS", "<DIR>", "01-01-01", forty)},
+      {"a line cut short reads as blanks", "short", ReadKind::First, catalog::fit("SHORT", 80)},
+  };
+  for (const auto& c : cases) {
+    std::string got = catalog::file_line_from_entry(catalog::fit(c.entry, 80), c.kind);
+    EXPECT_EQ(got, c.line) << c.what;
+    EXPECT_EQ(got.size(), 80u) << c.what;
+  }
+}
+
+TEST(CaptureConversion, RootListingGivesTitleFilesAndSummary) {
+  auto records = catalog::staged_from_capture(capture(
+      "DATA        ", "\\",
+      {entry("readme.txt", "1234", " 1-05-97", "Read me first"), entry("GAMES", "<DIR>", "12-31-96")}, kTotals,
+      kFree));
+  ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
+  auto kept = live(records);
+  ASSERT_EQ(kept.size(), 5u);
+  EXPECT_EQ(kept[0].DIT, 'V');
+  EXPECT_EQ(kept[0].L1, catalog::fit("DATA", 80));
+  EXPECT_EQ(kept[1].DIT, 'F');
+  EXPECT_EQ(kept[1].L1, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
+  EXPECT_EQ(kept[2].L1, file_line("GAMES", "<DIR>", "12-31-96"));
+  EXPECT_EQ(kept[3].DIT, 'Z');
+  EXPECT_EQ(kept[3].L1, catalog::fit("    1,407,488", 80));
+  EXPECT_EQ(kept[4].DIT, 'R');
+  EXPECT_EQ(kept[4].L1, catalog::fit("46,912 BYTES IN 2 FILES WITH 1,407,488 BYTES FREE", 80));
+  // The four header lines are the deleted ones.
+  for (size_t i : {0, 2, 3}) EXPECT_TRUE(records[i].deleted) << i;
+}
+
+TEST(CaptureConversion, SubdirectoryListingNamesThePathInTheTitle) {
+  struct Case {
+    std::string label;
+    std::string path;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"DATA        ", "\\GAMES\\", "DATA:\\GAMES\\"},
+      {"ABCDEFGHIJK ", "\\ABCDEFG\\", "ABCDEFGHIJK:\\ABCDEFG\\"},  // 11 + 9 = 20: joined, 21 long
+      {"ABCDEFGHIJK ", "\\ABCDEFGH\\", "ABCDEFGHIJK"},             // 11 + 10 = 21: label alone
+      {"unlabeled   ", "\\A\\B\\C\\D\\E\\F\\", "unlabeled"},  // 9 + 13 = 22
+  };
+  for (const auto& c : cases) {
+    auto records = catalog::staged_from_capture(
+        capture(c.label, c.path,
+                {entry(".", "<DIR>", "01-01-01"), entry("..", "<DIR>", "01-01-01"), entry("x.txt", "1", "01-01-01")},
+                kTotals, kFree));
+    ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted) << c.path;
+    auto kept = live(records);
+    ASSERT_EQ(kept.size(), 4u) << c.path;  // "." and ".." never reach the catalogue
+    EXPECT_EQ(kept[0].L1, catalog::fit(c.title, 80)) << c.path;
+    EXPECT_EQ(kept[1].L1, file_line("X.TXT", "1", "01-01-01")) << c.path;
+  }
+}
+
+TEST(CaptureConversion, ARereadKeepsTheTitleAndDropsTheVolumeLine) {
+  auto records = catalog::staged_from_capture(capture(
+      "DATA        ", "\\GAMES\\", {entry(".", "<DIR>", "01-01-01"), entry("x.txt", "1", "01-01-01")}, kTotals, kFree));
+  ASSERT_EQ(catalog::convert_capture(records, ReadKind::Reread), CaptureOutcome::Converted);
+  auto kept = live(records);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].DIT, 'F');
+  EXPECT_EQ(kept[1].DIT, 'Z');
+  EXPECT_EQ(kept[2].DIT, 'R');
+}
+
+TEST(CaptureConversion, ListingsWithoutFiles) {
+  struct Case {
+    const char* what;
+    std::string text;
+    CaptureOutcome outcome;
+    size_t files;
+  };
+  const Case cases[] = {
+      {"nothing captured", "", CaptureOutcome::NoFiles, 0},
+      {"an error text", "ndos: drive Q: is not mapped\r\n", CaptureOutcome::NoFiles, 0},
+      {"an empty disk: the summary follows the volume line",
+       "\r\n Volume in drive A is EMPTY\r\n" + kTotals + "\r\n" + kFree + "\r\n", CaptureOutcome::NoFiles, 0},
+      {"the directory line and then the summary", capture("EMPTY", "\\", {}, kTotals, kFree),
+       CaptureOutcome::Converted, 0},
+      {"a capture that stops after the entries", "\r\n Volume in drive A is CUT\r\n Directory of  A:\\*.*\r\n\r\n" + entry("a", "1", "01-01-01"),
+       CaptureOutcome::Converted, 1},
+  };
+  for (const auto& c : cases) {
+    auto records = catalog::staged_from_capture(c.text);
+    ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), c.outcome) << c.what;
+    if (c.outcome != CaptureOutcome::Converted) continue;
+    size_t files = 0;
+    for (const auto& r : live(records)) files += r.DIT == 'F';
+    EXPECT_EQ(files, c.files) << c.what;
+  }
+}
+
+TEST(CaptureConversion, EachLineFillsOneRecordByPosition) {
+  std::string long_line = std::string(80, 'x') + "FABCDrest";
+  auto records = catalog::staged_from_capture("one\r\ntwo\nthree\r\r\n" + long_line + "\nlast\x1aignored\r\n");
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[0].L1, catalog::fit("one", 80));
+  EXPECT_EQ(records[1].L1, catalog::fit("two", 80));
+  EXPECT_EQ(records[2].L1, catalog::fit("three", 80));
+  EXPECT_EQ(records[3].L1, catalog::fit("", 80));  // a lone CR ends a line
+  EXPECT_EQ(records[4].L1, std::string(80, 'x'));
+  EXPECT_EQ(records[4].DIT, 'F');  // the spill, overwritten by every step that keeps a record
+  EXPECT_EQ(records[4].TNUM, "ABCD");
+  EXPECT_EQ(records[5].L1, catalog::fit("last", 80));
+}
+
+TEST(CaptureConversion, TwoReadsInARowEachParseTheirOwnCapture) {
+  auto failed = catalog::staged_from_capture("ndos: no such drive\r\n");
+  EXPECT_EQ(catalog::convert_capture(failed, ReadKind::First), CaptureOutcome::NoFiles);
+  auto records = catalog::staged_from_capture(capture("SECOND", "\\", {entry("a.b", "1", "01-01-01")}, kTotals, kFree));
+  ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
+  EXPECT_EQ(live(records)[0].L1, catalog::fit("SECOND", 80));
+}
+
+}  // namespace
