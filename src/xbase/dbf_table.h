@@ -1,0 +1,114 @@
+// dBASE III table files: a 32-byte header, 32-byte field descriptors, a
+// 0x0D terminator, fixed-length records with a leading flag (' ' live,
+// '*' deleted) and 0x1A after the last record. The header is kept correct
+// after every write; records are read ahead in large blocks so that a scan
+// reads the file in few calls and callers point straight into the buffer.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/field.h"
+#include "xbase/field_codec.h"
+#include "xbase/file_io.h"
+
+namespace xb {
+
+class DbfTable {
+ public:
+  // Writes an empty table. Error(Database) for a field list that cannot
+  // be a dBASE III table (bad name, width or type); OpenError when the file
+  // cannot be created.
+  static void create(const std::filesystem::path& path, const Schema& schema);
+
+  // OpenError when the file cannot be opened; Error(Database) naming the
+  // file when it is not a table or is cut short inside a record. Whole
+  // records beyond a stale header count are taken in; the header is
+  // fixed at the next write.
+  explicit DbfTable(const std::filesystem::path& path);
+  DbfTable(DbfTable&&) = default;
+  DbfTable& operator=(DbfTable&&) = default;
+
+  const std::filesystem::path& path() const { return file_.path(); }
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  Schema schema() const;
+  // Case-insensitive; nullptr / -1 when the table has no such field.
+  const FieldInfo* field(std::string_view name) const;
+  int field_index(std::string_view name) const;
+
+  uint32_t record_count() const { return count_; }
+  uint32_t record_length() const { return record_length_; }
+  uint32_t header_length() const { return static_cast<uint32_t>(header_.size()); }
+  // The header as written on disk (descriptors and terminator included).
+  const std::string& header_bytes() const { return header_; }
+  bool writable() const { return file_.writable(); }
+
+  // Record `recno` (1..record_count()), flag byte first. The pointer stays
+  // valid until the next call that reads or changes the table.
+  const char* record(uint32_t recno);
+  // A record of blanks: the phantom record past the end, and new records.
+  const char* blank_record() const { return blank_.data(); }
+
+  void write_record(uint32_t recno, const char* bytes);
+  uint32_t append(const char* bytes);  // returns the new record's number
+  void zap();
+  // Removes deleted records for good: the live ones are written beside the
+  // file, flushed and renamed into place.
+  void pack();
+
+ private:
+  void load_block(uint32_t recno);
+  void write_header_counts();
+  void require_writable() const;
+  void drop_cache() { block_first_ = 0; block_count_ = 0; }
+
+  File file_;
+  std::string header_;
+  std::vector<FieldInfo> fields_;
+  uint32_t record_length_ = 0;
+  uint32_t count_ = 0;
+  bool header_current_ = false;  // counts and date written since opening
+  std::string blank_;
+
+  std::vector<char> block_;
+  uint32_t block_first_ = 0;  // first record in block_, 0 when empty
+  uint32_t block_count_ = 0;
+  uint32_t last_read_ = 0;
+};
+
+// Writes a new table beside its target and renames it into place on
+// commit(); an unfinished one is removed again. Used by create, pack,
+// copy, sort and every other whole-file rewrite.
+class DbfWriter {
+ public:
+  DbfWriter(const std::filesystem::path& target, const Schema& schema);
+  // `header` as DbfTable::header_bytes() gives it.
+  DbfWriter(const std::filesystem::path& target, std::string header);
+  ~DbfWriter();
+  DbfWriter(const DbfWriter&) = delete;
+  DbfWriter& operator=(const DbfWriter&) = delete;
+
+  void add(const char* record);
+  uint32_t count() const { return count_; }
+  uint32_t record_length() const { return record_length_; }
+  void commit();
+
+ private:
+  void flush_buffer();
+
+  std::filesystem::path target_;
+  File file_;
+  std::string header_;
+  uint32_t record_length_ = 0;
+  uint32_t count_ = 0;
+  std::vector<char> buffer_;
+  uint64_t written_ = 0;  // bytes of records already on disk
+  bool committed_ = false;
+};
+
+// The header bytes of an empty table with these fields.
+std::string make_header(const Schema& schema);
+
+}  // namespace xb

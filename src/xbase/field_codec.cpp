@@ -1,0 +1,99 @@
+#include "xbase/field_codec.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "xbase/errors.h"
+
+namespace xb {
+
+double parse_number(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return 0;
+  // Whole numbers are by far the common case (COUNT, FREEZ).
+  bool negative = false;
+  size_t j = i;
+  if (text[j] == '-') { negative = true; ++j; }
+  double whole = 0;
+  size_t digits_start = j;
+  while (j < text.size() && text[j] >= '0' && text[j] <= '9') whole = whole * 10 + (text[j++] - '0');
+  if (j == text.size() && j > digits_start) return negative ? -whole : whole;
+  char buf[64];
+  size_t n = std::min(text.size() - i, sizeof buf - 1);
+  std::memcpy(buf, text.data() + i, n);
+  buf[n] = 0;
+  return std::strtod(buf, nullptr);
+}
+
+bool format_number(double value, int width, int decimals, char* out) {
+  char buf[400];
+  double scale = std::pow(10.0, decimals);
+  // Round half away from zero, as xBase does, not to even.
+  double rounded = std::round(value * scale) / scale;
+  if (rounded == 0) rounded = 0;  // no "-0"
+  int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, rounded);
+  if (n < 0 || n > width) return false;
+  std::memcpy(out, buf, static_cast<size_t>(width));
+  return true;
+}
+
+Value field_value(const char* record, const FieldInfo& f) {
+  std::string_view bytes = field_bytes(record, f);
+  switch (f.def.type) {
+    case FieldType::Character: return Value::text(std::string(bytes));
+    case FieldType::Numeric: return Value::number(parse_number(bytes));
+    case FieldType::Logical: return Value::logical(bytes[0] == 'T' || bytes[0] == 't' || bytes[0] == 'Y' || bytes[0] == 'y');
+    case FieldType::Date: return Value::date(std::string(bytes));
+  }
+  return {};
+}
+
+void store_value(char* record, const FieldInfo& f, const Value& value) {
+  char* out = record + f.offset;
+  const size_t width = f.def.length;
+  auto mismatch = [&] { throw Error(ErrorKind::Database, "Data type mismatch in field", f.def.name); };
+  switch (f.def.type) {
+    case FieldType::Character:
+    case FieldType::Date: {
+      if (f.def.type == FieldType::Character ? !value.is_text() : value.type() != ValueType::Date && !value.is_text())
+        mismatch();
+      const std::string& t = value.text();
+      size_t n = std::min(t.size(), width);
+      std::memcpy(out, t.data(), n);
+      std::memset(out + n, ' ', width - n);
+      return;
+    }
+    case FieldType::Numeric:
+      if (!value.is_number()) mismatch();
+      if (!format_number(value.number(), static_cast<int>(width), f.def.decimals, out))
+        throw Error(ErrorKind::Database, "Numeric value does not fit field", f.def.name);
+      return;
+    case FieldType::Logical:
+      if (!value.is_logical()) mismatch();
+      *out = value.logical() ? 'T' : 'F';
+      return;
+  }
+}
+
+std::string upper_ascii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+bool equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace xb

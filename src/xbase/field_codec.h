@@ -1,0 +1,42 @@
+// Reading and writing the bytes of one field of a record: character
+// fields as they stand, numbers as right-aligned ASCII, logicals as T/F,
+// dates as YYYYMMDD.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "xbase/field.h"
+#include "xbase/value.h"
+
+namespace xb {
+
+// A field's place in the record; `offset` counts the deletion flag.
+struct FieldInfo {
+  FieldDef def;
+  uint32_t offset = 0;
+};
+
+inline std::string_view field_bytes(const char* record, const FieldInfo& f) {
+  return {record + f.offset, f.def.length};
+}
+
+// The numeric value of a field's text; blanks read as 0.
+double parse_number(std::string_view text);
+
+// `value` right-aligned in `width` columns with `decimals` places, the way
+// str() writes it. False when it does not fit (nothing is cut).
+bool format_number(double value, int width, int decimals, char* out);
+
+// The field's value as the expression language sees it.
+Value field_value(const char* record, const FieldInfo& f);
+
+// Stores `value` into the field of `record`. Text is padded or cut to the
+// width as xBase does; a number that does not fit and a value of the wrong
+// type are Error(Database) naming the field.
+void store_value(char* record, const FieldInfo& f, const Value& value);
+
+// Upper-cases ASCII letters only: names in headers are plain ASCII.
+std::string upper_ascii(std::string_view s);
+bool equal_nocase(std::string_view a, std::string_view b);
+
+}  // namespace xb

@@ -1,0 +1,117 @@
+#include "xbase/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "xbase/errors.h"
+
+namespace xb {
+
+File File::open(const std::filesystem::path& path, bool writable) {
+  File f;
+  f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  f.writable_ = writable && f.fd_ >= 0;
+  if (f.fd_ < 0 && writable && (errno == EACCES || errno == EROFS)) {
+    // A read-only medium can still be read.
+    f.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (f.fd_ < 0) throw OpenError("Cannot open file", path.string(), errno);
+  f.path_ = path;
+  return f;
+}
+
+File File::create(const std::filesystem::path& path) {
+  File f;
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (f.fd_ < 0) throw OpenError("Cannot create file", path.string(), errno);
+  f.writable_ = true;
+  f.path_ = path;
+  return f;
+}
+
+File& File::operator=(File&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = o.fd_;
+    writable_ = o.writable_;
+    path_ = std::move(o.path_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+File::~File() { close(); }
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+uint64_t File::size() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw Error(ErrorKind::Other, "Read error in", path_.string());
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
+
+void File::write_at(uint64_t offset, const void* buf, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw Error(ErrorKind::Other, "Write error in", path_.string());
+    }
+    done += static_cast<size_t>(r);
+  }
+}
+
+void File::truncate(uint64_t size) {
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
+}
+
+void File::sync() {
+  if (::fsync(fd_) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
+}
+
+std::filesystem::path beside(const std::filesystem::path& target) {
+  std::filesystem::path p = target;
+  p += ".new~";
+  return p;
+}
+
+void commit_beside(File& tmp, const std::filesystem::path& target) {
+  tmp.sync();
+  std::filesystem::path from = tmp.path();
+  tmp.close();
+  if (std::rename(from.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    std::remove(from.c_str());
+    throw OpenError("Cannot replace file", target.string(), e);
+  }
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace xb

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "support/test_support.h"
+#include "xbase/dbf_table.h"
+#include "xbase/errors.h"
+
+using namespace xb;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+namespace {
+
+const Schema kLines = {
+    {"L1", FieldType::Character, 20, 0},
+    {"COUNT", FieldType::Numeric, 7, 0},
+    {"SIZE", FieldType::Numeric, 8, 2},
+    {"OK", FieldType::Logical, 1, 0},
+    {"WHEN", FieldType::Date, 8, 0},
+};
+
+std::string make_record(DbfTable& t, const std::string& l1, double count) {
+  std::string rec(t.blank_record(), t.record_length());
+  store_value(rec.data(), *t.field("L1"), Value::text(l1));
+  store_value(rec.data(), *t.field("COUNT"), Value::number(count));
+  return rec;
+}
+
+uint32_t header_count(const std::string& bytes) {
+  uint32_t n;
+  std::memcpy(&n, bytes.data() + 4, 4);
+  return n;
+}
+
+// A table of `n` records "line i" / i, written by us.
+std::filesystem::path filled(const TempDir& dir, int n, const char* name = "t.dbf") {
+  auto path = dir / name;
+  DbfTable::create(path, kLines);
+  DbfTable t(path);
+  for (int i = 1; i <= n; ++i) t.append(make_record(t, "line " + std::to_string(i), i).data());
+  return path;
+}
+
+}  // namespace
+
+TEST(DbfTable, CreatesTheHeaderOtherToolsExpect) {
+  TempDir dir;
+  auto path = filled(dir, 2);
+  std::string b = read_file(path);
+  const uint32_t header_len = 32 + 32 * 5 + 1, rec_len = 1 + 20 + 7 + 8 + 1 + 8;
+  ASSERT_EQ(b.size(), header_len + 2 * rec_len + 1);
+  EXPECT_EQ(b[0], 0x03);
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  EXPECT_EQ(static_cast<uint8_t>(b[1]), tm.tm_year);
+  EXPECT_EQ(b[2], tm.tm_mon + 1);
+  EXPECT_EQ(b[3], tm.tm_mday);
+  EXPECT_EQ(header_count(b), 2u);
+  EXPECT_EQ(static_cast<uint8_t>(b[8]) | static_cast<uint8_t>(b[9]) << 8, static_cast<int>(header_len));
+  EXPECT_EQ(static_cast<uint8_t>(b[10]) | static_cast<uint8_t>(b[11]) << 8, static_cast<int>(rec_len));
+  EXPECT_EQ(b[29], 0x01);
+  EXPECT_EQ(std::string(b.data() + 32, 11), std::string("L1\0\0\0\0\0\0\0\0\0", 11));
+  EXPECT_EQ(b[32 + 11], 'C');
+  EXPECT_EQ(b[64 + 11], 'N');
+  EXPECT_EQ(b[64 + 16], 7);
+  EXPECT_EQ(b[header_len - 1], 0x0D);
+  EXPECT_EQ(b.substr(header_len, 1 + 20 + 7), " line 1                    1");
+  EXPECT_EQ(b.back(), 0x1A);
+}
+
+TEST(DbfTable, RefusesFieldListsThatCannotBeATable) {
+  TempDir dir;
+  const std::vector<Schema> bad = {
+      {},
+      {{"TOOLONGNAME", FieldType::Character, 5, 0}},
+      {{"A B", FieldType::Character, 5, 0}},
+      {{"A", FieldType::Character, 5, 0}, {"a", FieldType::Character, 5, 0}},
+      {{"N", FieldType::Numeric, 21, 0}},
+      {{"N", FieldType::Numeric, 3, 2}},
+      {{"D", FieldType::Date, 6, 0}},
+      {{"C", FieldType::Character, 0, 0}},
+  };
+  for (const Schema& s : bad) {
+    try {
+      DbfTable::create(dir / "x.dbf", s);
+      ADD_FAILURE() << "accepted " << (s.empty() ? "no fields" : s[0].name);
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::Database);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.dbf"));
+}
+
+TEST(DbfTable, StoresValuesRightAlignedAndRefusesWhatDoesNotFit) {
+  struct Case {
+    const char* field;
+    Value value;
+    const char* stored;  // nullptr: Error
+  };
+  const Case cases[] = {
+      {"COUNT", Value::number(42), "     42"},
+      {"COUNT", Value::number(-5), "     -5"},
+      {"COUNT", Value::number(9999999), "9999999"},
+      {"COUNT", Value::number(10000000), nullptr},
+      {"COUNT", Value::number(2.5), "      3"},
+      {"SIZE", Value::number(-1.005), "   -1.00"},
+      {"SIZE", Value::number(12345.678), "12345.68"},
+      {"SIZE", Value::number(123456.7), nullptr},
+      {"L1", Value::text("abc"), "abc                 "},
+      {"L1", Value::text("123456789012345678901234"), "12345678901234567890"},
+      {"L1", Value::number(1), nullptr},
+      {"COUNT", Value::text("1"), nullptr},
+      {"OK", Value::logical(true), "T"},
+      {"WHEN", Value::date("19970105"), "19970105"},
+  };
+  TempDir dir;
+  auto path = filled(dir, 0);
+  DbfTable t(path);
+  for (const Case& c : cases) {
+    std::string rec(t.blank_record(), t.record_length());
+    const FieldInfo& f = *t.field(c.field);
+    if (!c.stored) {
+      EXPECT_THROW(store_value(rec.data(), f, c.value), Error) << c.field;
+      continue;
+    }
+    store_value(rec.data(), f, c.value);
+    EXPECT_EQ(field_bytes(rec.data(), f), c.stored) << c.field;
+    if (f.def.type == FieldType::Numeric) {
+      EXPECT_EQ(field_value(rec.data(), f).number(), std::stod(c.stored)) << c.field;
+    }
+  }
+}
+
+TEST(DbfTable, ReadsForwardsBackwardsAndByJumps) {
+  TempDir dir;
+  const int n = 40000;  // several read-ahead blocks
+  auto path = filled(dir, n);
+  DbfTable t(path);
+  ASSERT_EQ(t.record_count(), static_cast<uint32_t>(n));
+  const FieldInfo& count = *t.field("COUNT");
+  auto at = [&](uint32_t r) { return parse_number(field_bytes(t.record(r), count)); };
+  for (uint32_t r = 1; r <= static_cast<uint32_t>(n); ++r) ASSERT_EQ(at(r), r);
+  for (uint32_t r = n; r >= 1; --r) ASSERT_EQ(at(r), r);
+  for (uint32_t r : {1u, 39999u, 20000u, 5u, 40000u, 13107u}) EXPECT_EQ(at(r), r);
+  EXPECT_THROW(t.record(n + 1), Error);
+}
+
+TEST(DbfTable, WritesKeepTheCacheAndTheHeaderCurrent) {
+  TempDir dir;
+  auto path = filled(dir, 3);
+  DbfTable t(path);
+  t.record(1);  // the block now holds records 1..3
+  std::string rec = make_record(t, "changed", 7);
+  rec[0] = '*';
+  t.write_record(2, rec.data());
+  uint32_t r4 = t.append(make_record(t, "four", 4).data());
+  EXPECT_EQ(r4, 4u);
+  EXPECT_EQ(std::string(t.record(2), rec.size()), rec);
+  EXPECT_EQ(field_bytes(t.record(4), *t.field("L1")).substr(0, 4), "four");
+
+  DbfTable again(path);
+  EXPECT_EQ(again.record_count(), 4u);
+  EXPECT_EQ(again.record(2)[0], '*');
+  std::string b = read_file(path);
+  EXPECT_EQ(header_count(b), 4u);
+  EXPECT_EQ(b.back(), 0x1A);
+}
+
+TEST(DbfTable, PackAndZapRewriteTheFile) {
+  TempDir dir;
+  auto path = filled(dir, 6);
+  DbfTable t(path);
+  for (uint32_t r : {1u, 4u, 6u}) {
+    std::string rec(t.record(r), t.record_length());
+    rec[0] = '*';
+    t.write_record(r, rec.data());
+  }
+  t.pack();
+  ASSERT_EQ(t.record_count(), 3u);
+  const FieldInfo& count = *t.field("COUNT");
+  EXPECT_EQ(parse_number(field_bytes(t.record(1), count)), 2);
+  EXPECT_EQ(parse_number(field_bytes(t.record(2), count)), 3);
+  EXPECT_EQ(parse_number(field_bytes(t.record(3), count)), 5);
+  EXPECT_EQ(header_count(read_file(path)), 3u);
+  EXPECT_FALSE(std::filesystem::exists(beside(path)));
+  t.append(make_record(t, "after pack", 9).data());
+  EXPECT_EQ(DbfTable(path).record_count(), 4u);
+
+  t.zap();
+  EXPECT_EQ(t.record_count(), 0u);
+  std::string b = read_file(path);
+  EXPECT_EQ(b.size(), t.header_length() + 1);
+  EXPECT_EQ(b.back(), 0x1A);
+  EXPECT_EQ(DbfTable(path).record_count(), 0u);
+}
+
+// Damage done to a table we wrote, and how it opens.
+TEST(DbfTable, OpensDamagedFilesAsTheyDeserve) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&, uint32_t header_len, uint32_t rec_len)> damage;
+    int records;  // -1: a Database error naming the file
+  };
+  const Case cases[] = {
+      {"intact", [](std::string&, uint32_t, uint32_t) {}, 5},
+      {"stale header count", [](std::string& b, uint32_t, uint32_t) { b[4] = 3; }, 5},
+      {"stale count, no end marker", [](std::string& b, uint32_t, uint32_t) { b[4] = 2; b.pop_back(); }, 5},
+      {"garbage after the end marker", [](std::string& b, uint32_t, uint32_t) { b += std::string(300, 'x'); }, 5},
+      {"a whole deleted record after the end marker",
+       [](std::string& b, uint32_t, uint32_t r) { b += "*" + std::string(r - 1, 'y'); }, 5},
+      {"cut inside the last record", [](std::string& b, uint32_t, uint32_t r) { b.resize(b.size() - 1 - r / 2); }, -1},
+      {"cut inside a record past a stale count",
+       [](std::string& b, uint32_t, uint32_t r) { b[4] = 4; b.resize(b.size() - 1 - r / 2); }, -1},
+      {"header count beyond the file", [](std::string& b, uint32_t, uint32_t) { b[4] = 9; }, -1},
+      {"unknown version byte", [](std::string& b, uint32_t, uint32_t) { b[0] = 0x42; }, -1},
+      {"record length that does not match", [](std::string& b, uint32_t, uint32_t) { b[10] = 3; }, -1},
+      {"header length past the end", [](std::string& b, uint32_t, uint32_t) { b[9] = 0x7F; }, -1},
+      {"unknown field type", [](std::string& b, uint32_t, uint32_t) { b[32 + 11] = 'X'; }, -1},
+      {"only a few bytes", [](std::string& b, uint32_t, uint32_t) { b.resize(20); }, -1},
+      {"a text file", [](std::string& b, uint32_t, uint32_t) { b = "hello, this is not a table\n" + std::string(100, 'z'); }, -1},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto path = filled(dir, 5);
+    std::string b = read_file(path);
+    uint32_t header_len = 32 + 32 * 5 + 1, rec_len = (static_cast<uint32_t>(b.size()) - header_len - 1) / 5;
+    c.damage(b, header_len, rec_len);
+    write_file(path, b);
+    try {
+      DbfTable t(path);
+      ASSERT_EQ(c.records, static_cast<int>(t.record_count())) << c.what;
+      // Every record reads, and the next write puts the header right.
+      for (uint32_t r = 1; r <= t.record_count(); ++r)
+        EXPECT_EQ(parse_number(field_bytes(t.record(r), *t.field("COUNT"))), r) << c.what;
+      t.append(make_record(t, "six", 6).data());
+      EXPECT_EQ(header_count(read_file(path)), 6u) << c.what;
+      EXPECT_EQ(DbfTable(path).record_count(), 6u) << c.what;
+    } catch (const OpenError&) {
+      ADD_FAILURE() << c.what;
+    } catch (const Error& e) {
+      EXPECT_EQ(c.records, -1) << c.what << ": " << e.what();
+      EXPECT_EQ(e.kind(), ErrorKind::Database) << c.what;
+      EXPECT_EQ(e.name(), path.string()) << c.what;
+    }
+  }
+}
+
+TEST(DbfTable, OpenFailuresCarryThePathAndErrno) {
+  TempDir dir;
+  try {
+    DbfTable t(dir / "missing.dbf");
+    ADD_FAILURE();
+  } catch (const OpenError& e) {
+    EXPECT_EQ(e.sys_errno(), ENOENT);
+    EXPECT_EQ(e.name(), (dir / "missing.dbf").string());
+  }
+}

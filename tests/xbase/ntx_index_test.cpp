@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <set>
+
+#include "support/test_support.h"
+#include "xbase/errors.h"
+#include "xbase/ntx_index.h"
+
+using namespace xb;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+namespace {
+
+using Entry = std::pair<std::string, uint32_t>;
+
+// Keys of records 1..n, from a small alphabet so that many are equal.
+std::string random_keys(uint32_t n, uint16_t key_size, unsigned seed, int alphabet = 6) {
+  std::mt19937 rng(seed);
+  std::string keys(static_cast<size_t>(n) * key_size, ' ');
+  for (char& c : keys) c = static_cast<char>('A' + rng() % alphabet);
+  return keys;
+}
+
+std::vector<Entry> walk_forward(NtxIndex& ix) {
+  std::vector<Entry> out;
+  for (bool ok = ix.first(); ok; ok = ix.next()) out.emplace_back(std::string(ix.key()), ix.recno());
+  return out;
+}
+
+std::vector<Entry> walk_backward(NtxIndex& ix) {
+  std::vector<Entry> out;
+  for (bool ok = ix.last(); ok; ok = ix.prev()) out.emplace_back(std::string(ix.key()), ix.recno());
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(NtxIndex, NumericKeysSortInNumericOrder) {
+  struct Case {
+    double value;
+    int width, decimals;
+    const char* key;  // nullptr: does not fit
+  };
+  const Case cases[] = {
+      {0, 7, 0, "0000000"},      {42, 7, 0, "0000042"},     {1234567, 7, 0, "1234567"},
+      {12345678, 7, 0, nullptr}, {-1, 7, 0, ",,,,,,+"},     {-9, 4, 0, ",,,#"},
+      {-10, 4, 0, ",,+,"},       {-999, 4, 0, ",###"},      {-1000, 4, 0, nullptr},
+      {3.25, 6, 2, "003.25"},    {-1.5, 6, 2, ",,+.'," },   {-0.001, 5, 2, "00.00"},
+  };
+  for (const Case& c : cases) {
+    std::string out(static_cast<size_t>(c.width), '?');
+    bool ok = encode_numeric_key(c.value, c.width, c.decimals, out.data());
+    EXPECT_EQ(ok, c.key != nullptr) << c.value;
+    if (ok && c.key) {
+      EXPECT_EQ(out, c.key) << c.value;
+    }
+  }
+  const double ascending[] = {-99999, -1000, -999.5, -10, -9.75, -1, -0.5, 0, 0.25, 1, 9, 10, 999, 99999};
+  std::string prev;
+  for (double v : ascending) {
+    std::string k(10, ' ');
+    ASSERT_TRUE(encode_numeric_key(v, 10, 2, k.data()));
+    EXPECT_LT(prev, k) << v;
+    prev = k;
+  }
+}
+
+// Builds of every size around the page boundaries walk in (key, record)
+// order both ways and keep the tree's invariants.
+TEST(NtxIndex, BuildGivesOrderedBalancedTrees) {
+  TempDir dir;
+  for (uint16_t key_size : {uint16_t{3}, uint16_t{40}}) {
+    for (uint32_t n : {0u, 1u, 2u, 23u, 24u, 25u, 49u, 58u, 59u, 60u, 61u, 117u, 118u, 1000u, 20000u}) {
+      std::string keys = random_keys(n, key_size, n + key_size);
+      auto path = dir / "t.ntx";
+      NtxIndex::build(path, "KEYEXPR", key_size, 0, keys.data(), n);
+      NtxIndex ix(path);
+      EXPECT_EQ(ix.expression(), "KEYEXPR");
+      EXPECT_EQ(ix.key_size(), key_size);
+      ASSERT_EQ(ix.verify(), n) << n;
+      std::vector<Entry> expect;
+      for (uint32_t r = 1; r <= n; ++r) expect.emplace_back(keys.substr((r - 1) * key_size, key_size), r);
+      std::sort(expect.begin(), expect.end());
+      EXPECT_EQ(walk_forward(ix), expect) << n;
+      EXPECT_EQ(walk_backward(ix), expect) << n;
+    }
+  }
+}
+
+TEST(NtxIndex, HeaderAndPagesFollowTheFormat) {
+  TempDir dir;
+  auto path = dir / "t.ntx";
+  std::string keys = random_keys(500, 7, 1);
+  NtxIndex::build(path, "COUNT", 7, 0, keys.data(), 500);
+  std::string b = read_file(path);
+  ASSERT_EQ(b.size() % 1024, 0u);
+  auto u16 = [&](size_t at) { return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8; };
+  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
+  EXPECT_EQ(u16(0), 6);
+  EXPECT_EQ(u32(4) % 1024, 0u);  // root
+  EXPECT_EQ(u32(8), 0u);         // no unused pages
+  EXPECT_EQ(u16(12), 15);
+  EXPECT_EQ(u16(14), 7);
+  EXPECT_EQ(u16(18), 58);  // (1022 / 17) - 1, made even
+  EXPECT_EQ(u16(20), 29);
+  EXPECT_EQ(std::string(b.data() + 22, 6), std::string("COUNT\0", 6));
+  EXPECT_EQ(b[278], 0);
+}
+
+// Inserts and removals against a model, with the invariants checked as
+// the tree grows to several levels and shrinks back to one page.
+TEST(NtxIndex, InsertAndRemoveKeepTheTreeSound) {
+  TempDir dir;
+  const uint16_t key_size = 30;  // few items per page: many levels soon
+  auto path = dir / "t.ntx";
+  NtxIndex::build(path, "L1", key_size, 0, nullptr, 0);
+  NtxIndex ix(path);
+  std::set<Entry> model;
+  std::mt19937 rng(7);
+  auto key = [&](uint32_t v) {
+    std::string k(key_size, ' ');
+    std::string digits = std::to_string(v % 97);
+    std::memcpy(k.data(), digits.data(), digits.size());
+    return k;
+  };
+  uint32_t next_rec = 1;
+  for (int round = 0; round < 6; ++round) {
+    bool growing = round % 2 == 0;
+    for (int i = 0; i < 1500; ++i) {
+      if (growing || model.empty() || rng() % 4 == 0) {
+        Entry e{key(rng()), next_rec++};
+        ix.insert(e.first.data(), e.second);
+        model.insert(e);
+      } else {
+        auto it = model.begin();
+        std::advance(it, static_cast<long>(rng() % model.size()));
+        ASSERT_TRUE(ix.remove(it->first.data(), it->second));
+        model.erase(it);
+      }
+    }
+    ASSERT_EQ(ix.verify(), model.size()) << round;
+    std::vector<Entry> expect(model.begin(), model.end());
+    ASSERT_EQ(walk_forward(ix), expect) << round;
+    ASSERT_EQ(walk_backward(ix), expect) << round;
+  }
+  EXPECT_FALSE(ix.remove(key(1).data(), 999999));
+  while (!model.empty()) {
+    ASSERT_TRUE(ix.remove(model.begin()->first.data(), model.begin()->second));
+    model.erase(model.begin());
+  }
+  EXPECT_EQ(ix.verify(), 0u);
+  EXPECT_FALSE(ix.first());
+  // Pages freed on the way are reused before the file grows.
+  auto size = std::filesystem::file_size(path);
+  for (uint32_t r = 1; r <= 300; ++r) ix.insert(key(r).data(), r);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_EQ(NtxIndex(path).verify(), 300u);
+}
+
+TEST(NtxIndex, SeekFindsTheLeftmostEqualKeyAndPrefixes) {
+  TempDir dir;
+  // Record r has key names[r - 1]; equal keys on purpose.
+  const std::vector<std::string> names = {"PEAR  ", "APPLE ", "PEACH ", "APPLE ", "PLUM  ", "APPLE ", "PEAR  "};
+  std::string keys;
+  for (const auto& n : names) keys += n;
+  // Many copies so that equal keys run across pages.
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += keys;
+  auto path = dir / "t.ntx";
+  NtxIndex::build(path, "NAME", 6, 0, many.data(), 1400);
+  NtxIndex ix(path);
+  struct Case {
+    const char* search;
+    const char* key;  // nullptr: past the end
+    uint32_t recno;
+  };
+  const Case cases[] = {
+      {"APPLE ", "APPLE ", 2}, {"APPLE", "APPLE ", 2}, {"A", "APPLE ", 2},  {"PEA", "PEACH ", 3},
+      {"PEAR", "PEAR  ", 1},   {"PEB", "PLUM  ", 5},   {"", "APPLE ", 2},   {"ZZZ", nullptr, 0},
+      {"PLUM  ", "PLUM  ", 5}, {"PLUMS", nullptr, 0},  {"B", "PEACH ", 3},
+  };
+  for (const Case& c : cases) {
+    bool ok = ix.seek(c.search);
+    ASSERT_EQ(ok, c.key != nullptr) << c.search;
+    if (!ok) continue;
+    EXPECT_EQ(ix.key(), c.key) << c.search;
+    EXPECT_EQ(ix.recno(), c.recno) << c.search;
+  }
+  // From a seek the cursor goes on in order: the next APPLE is record 4.
+  ASSERT_TRUE(ix.seek("APPLE"));
+  ASSERT_TRUE(ix.next());
+  EXPECT_EQ(ix.recno(), 4u);
+  ASSERT_TRUE(ix.seek("PEACH"));
+  ASSERT_TRUE(ix.prev());
+  EXPECT_EQ(ix.key(), "APPLE ");
+  EXPECT_EQ(ix.recno(), 1400u - 1);  // the last APPLE: record 6 of the last copy
+  ASSERT_TRUE(ix.seek_exact("PEAR  ", 8));
+  EXPECT_EQ(ix.recno(), 8u);
+}
+
+TEST(NtxIndex, RefusesFilesThatAreNotIndexes) {
+  TempDir dir;
+  auto path = dir / "t.ntx";
+  std::string keys = random_keys(100, 5, 3);
+  NtxIndex::build(path, "K", 5, 0, keys.data(), 100);
+  const std::string good = read_file(path);
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"short", [](std::string& b) { b.resize(1000); }},
+      {"signature", [](std::string& b) { b[0] = 0x55; }},
+      {"item size", [](std::string& b) { b[12] = 99; }},
+      {"root outside", [](std::string& b) { b[6] = 0x70; }},
+      {"root unaligned", [](std::string& b) { b[4] = 3; }},
+      {"max items", [](std::string& b) { b[18] = static_cast<char>(200); }},
+  };
+  for (const Case& c : cases) {
+    std::string b = good;
+    c.damage(b);
+    write_file(path, b);
+    try {
+      NtxIndex ix(path);
+      ix.verify();
+      ADD_FAILURE() << c.what;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::Database) << c.what;
+      EXPECT_EQ(e.name(), path.string()) << c.what;
+    }
+  }
+}
