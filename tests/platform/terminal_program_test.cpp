@@ -1,0 +1,139 @@
+// The real terminal path end to end, in a pseudo-terminal: the program
+// takes the terminal over, reads keys through it, and gives it back on
+// every way out.
+#include "platform/terminal_program.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/tty.h"
+
+using namespace platform;
+
+namespace {
+
+// Draws READY, then collects keys until 'q' (returns 7) or 'c' (crashes).
+int tiny_program(Console& con) {
+  con.screen().put(0, 0, "READY", 0x07);
+  std::string keys;
+  for (;;) {
+    int k = con.wait_key();
+    if (k == 'q') {
+      std::printf("KEYS=%s;", keys.c_str());
+      return 7;
+    }
+    if (k == 'c') raise(SIGSEGV);
+    keys += std::to_string(k) + ",";
+  }
+}
+
+struct PtyRun {
+  std::string output;
+  int status = 0;
+};
+
+// Reads the terminal until `text` has appeared (or the child has gone).
+bool read_until(int fd, std::string& out, const std::string& text) {
+  while (out.find(text) == std::string::npos) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20000) <= 0) return false;  // a safety net, not a measure
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+PtyRun run_in_pty(const std::function<void(pid_t, int)>& drive) {
+  int master;
+  winsize ws{30, 100, 0, 0};
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    termios before;
+    tcgetattr(STDIN_FILENO, &before);
+    int rc = run_terminal_program(tiny_program);
+    termios after;
+    tcgetattr(STDIN_FILENO, &after);
+    bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
+                before.c_oflag == after.c_oflag;
+    std::printf("STATUS=%d TERMIOS=%s\n", rc, same ? "restored" : "changed");
+    std::fflush(stdout);
+    _exit(0);
+  }
+  PtyRun r;
+  EXPECT_TRUE(read_until(master, r.output, "READY"));
+  drive(pid, master);
+  read_until(master, r.output, "\x04never");  // to the end of the output
+  waitpid(pid, &r.status, 0);
+  close(master);
+  return r;
+}
+
+TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::function<void(pid_t, int)> drive;
+    std::string tail;  // what the child reports after the program
+    int crash_signal;
+  } cases[] = {
+      {"keys then q",
+       [](pid_t, int fd) { ASSERT_EQ(write(fd, "\x1b[B\x1bOP\x7fq", 8), 8); },
+       "KEYS=24,28,8,;STATUS=7 TERMIOS=restored", 0},
+      {"SIGTERM", [](pid_t pid, int) { kill(pid, SIGTERM); }, "STATUS=143 TERMIOS=restored", 0},
+      {"SIGHUP", [](pid_t pid, int) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
+      {"SIGINT is ignored",
+       [](pid_t pid, int fd) {
+         kill(pid, SIGINT);
+         ASSERT_EQ(write(fd, "q", 1), 1);
+       },
+       "KEYS=;STATUS=7 TERMIOS=restored", 0},
+      {"crash", [](pid_t, int fd) { ASSERT_EQ(write(fd, "c", 1), 1); }, "", SIGSEGV},
+  };
+  const std::string on = "\x1b[?1049h";
+  const std::string mouse_on = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+  const std::string off = "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+  for (const auto& c : cases) {
+    PtyRun r = run_in_pty(c.drive);
+    size_t ready = r.output.find("READY");
+    EXPECT_LT(r.output.find(on), ready) << c.name;
+    EXPECT_LT(r.output.find(mouse_on), ready) << c.name;
+    size_t left = r.output.find(off, ready);
+    EXPECT_NE(left, std::string::npos) << c.name;
+    if (c.crash_signal) {
+      EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == c.crash_signal) << c.name;
+    } else {
+      EXPECT_NE(r.output.find(c.tail, left), std::string::npos) << c.name << ": " << r.output.substr(left);
+    }
+  }
+}
+
+TEST(TerminalProgram, SmallTerminalShowsTheNoticeThenTheScreenAfterResize) {
+  std::string out;
+  PtyRun r = run_in_pty([&](pid_t pid, int fd) {
+    winsize small{20, 60, 0, 0};
+    ioctl(fd, TIOCSWINSZ, &small);  // the kernel sends the child SIGWINCH
+    ASSERT_EQ(write(fd, "x", 1), 1);  // a key makes the program draw again
+    std::string seen;
+    EXPECT_TRUE(read_until(fd, seen, "needs 80 x 25"));
+    winsize big{25, 80, 0, 0};
+    ioctl(fd, TIOCSWINSZ, &big);
+    ASSERT_EQ(write(fd, "y", 1), 1);
+    EXPECT_TRUE(read_until(fd, seen, "READY"));
+    ASSERT_EQ(write(fd, "q", 1), 1);
+    out = seen;
+    (void)pid;
+  });
+  EXPECT_NE(out.find("this terminal is 60 x 20"), std::string::npos);
+  EXPECT_NE(r.output.find("STATUS=7"), std::string::npos);
+}
+
+}  // namespace
