@@ -21,8 +21,10 @@ namespace xb {
 
 class Expression {
  public:
-  // Throws Error(Expression) for a text that does not parse and
-  // Error(UndefinedName) for a name the scope does not know.
+  // Throws Error(Expression) for a text that does not parse or mixes types
+  // that can never meet, and Error(UndefinedName) for a name the scope does
+  // not know. Names reach the scope upper-cased; a plain name is a field
+  // first, then a variable (M->name is always the variable).
   static Expression compile(std::string_view text, NameScope& scope);
 
   Expression(Expression&&) noexcept;
@@ -35,11 +37,19 @@ class Expression {
   // (Nil when it depends on a variable's current type).
   ValueType type() const;
 
+  // Characters of the result when the text alone fixes them (a field, a
+  // literal, substr() with constant bounds, str() with a width), else -1:
+  // what an index key on this expression is as wide as. A numeric field
+  // gives its own width; decimals() gives its decimals (0 for others).
+  int width() const;
+  int decimals() const;
+
   // Evaluate on the current records. Each throws Error(Expression) when the
   // result is not of the asked type.
   bool test();
   double number();
-  std::string_view text();  // valid until the next evaluation of this expression
+  std::string_view text();  // valid until the next evaluation of this expression;
+                            // a date gives its YYYYMMDD text
   Value value();            // copies; for callers off the hot path
 
  private:

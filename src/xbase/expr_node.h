@@ -1,0 +1,75 @@
+// The compiled form of an expression: a tree of nodes that the evaluator
+// walks with one switch per node. Nodes never move once built, so a text
+// result may point into a node's own buffer.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/name_scope.h"
+#include "xbase/value.h"
+
+namespace xb::expr {
+
+// The result of one node. `s` holds Character and Date results and points
+// either into the current record, a variable, or a node's buffer.
+struct Val {
+  std::string_view s;
+  double n = 0;
+  ValueType t = ValueType::Nil;
+  bool b = false;
+};
+
+enum class Op : uint8_t {
+  Const,
+  Field,      // a whole field of the current record
+  FieldText,  // columns of a character field, bounds fixed at compile time
+  Var,
+  Neg, Not, And, Or,
+  Add, Sub, Mul, Div,
+  Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains,
+  Upper, Lower, Substr, Len, Chr, Rtrim, Ltrim, Alltrim, Val, Str, At, Left, Right, Space,
+};
+
+struct Node {
+  Op op = Op::Const;
+  ValueType type = ValueType::Nil;  // Nil: known only when evaluated (a variable is involved)
+  int width = -1;                   // characters of the result when fixed by the text, else -1
+  int decimals = 0;                 // of a numeric result, for str() and index keys
+  uint32_t pos = 0;                 // column of the node in the compiled text, for messages
+  int depth = 1;                    // of the subtree, bounded so evaluation cannot overrun the stack
+  int p1 = 0, p2 = 0;               // STR(): the width and decimals used when none are given
+  Node* a = nullptr;
+  Node* b = nullptr;
+  Node* c = nullptr;
+  FieldBinding field;
+  const Value* var = nullptr;
+  Val constant;
+  std::string buf;  // storage of a text result, grown on first use and then reused
+};
+
+struct Tree {
+  std::vector<std::unique_ptr<Node>> nodes;
+  Node* root = nullptr;
+  std::string text;  // the compiled text, macros expanded
+
+  Node* make(Op op, uint32_t pos) {
+    nodes.push_back(std::make_unique<Node>());
+    nodes.back()->op = op;
+    nodes.back()->pos = pos;
+    return nodes.back().get();
+  }
+};
+
+// Evaluates one node of `tree`; throws Error(Expression) for a type
+// mismatch or an impossible argument.
+Val eval(const Tree& tree, Node& n);
+
+// A short name of the node's operator or function for messages ("+", "SUBSTR").
+const char* op_name(Op op);
+
+[[noreturn]] void fail_at(const std::string& text, uint32_t pos, std::string_view what);
+
+}  // namespace xb::expr
