@@ -1,0 +1,37 @@
+#include "core/program_files.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "xbase/dbf_table.h"
+#include "xbase/errors.h"
+#include "xbase/field_codec.h"
+
+namespace core {
+
+void write_program_file(const std::filesystem::path& dir, const ProgramFile& file) {
+  const auto path = dir / file.name;
+  xb::DbfTable::create(path, *file.schema);
+  if (!file.record) return;
+  xb::DbfTable table(path);
+  std::string record(table.blank_record(), table.record_length());
+  for (const auto& fv : *file.record) {
+    const xb::FieldInfo* f = table.field(fv.field);
+    if (!f) throw xb::Error(xb::ErrorKind::UndefinedName, "no such field in " + file.name, fv.field);
+    if (f->def.type == xb::FieldType::Numeric) {
+      xb::store_value(record.data(), *f, xb::Value::number(std::stod(fv.text)));
+    } else {
+      if (fv.text.size() > f->def.length)
+        throw xb::Error(xb::ErrorKind::Database, "factory value too wide for " + file.name, fv.field);
+      xb::store_value(record.data(), *f, xb::Value::text(fv.text));
+    }
+  }
+  table.append(record.data());
+}
+
+void write_program_files(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  for (const auto& file : program_files()) write_program_file(dir, file);
+}
+
+}  // namespace core
