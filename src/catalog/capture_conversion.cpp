@@ -82,7 +82,12 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   if (kind == ReadKind::First && i < records.size() && records[i].L1[0] == '.')
     add_subdirectory_to_title(records[1], records[2]);
 
-  for (; i < records.size() && !begins_with_blank(records[i]); ++i) {
+  // The entries end at the first line that begins with a blank. The shell
+  // right-aligns the byte total in 13 columns, so a total of a gigabyte or
+  // more fills them and its line begins with a digit; the two summary lines
+  // are always the last of the capture, and they end the entries too.
+  size_t summary_at_latest = records.size() >= 2 ? records.size() - 2 : 0;
+  for (; i < summary_at_latest && !begins_with_blank(records[i]); ++i) {
     StagedRecord& r = records[i];
     if (r.L1[0] == '.') r.deleted = true;
     r.DIT = 'F';

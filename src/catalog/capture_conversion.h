@@ -26,7 +26,9 @@ enum class CaptureOutcome {
   NoFiles,  // third line without "D" in column 2: no listing, an error text
 };
 
-// Converts the records in place. On NoFiles the records are left for the
+// Converts the records in place. The entries run to the first line that
+// begins with a blank, and never into the last two lines, which are the
+// summary lines whatever their first column holds. On NoFiles the records are left for the
 // caller to throw away.
 CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind);
 

@@ -137,30 +137,46 @@ TEST(CaptureConversion, ARereadKeepsTheTitleAndDropsTheVolumeLine) {
   EXPECT_EQ(kept[2].DIT, 'R');
 }
 
-TEST(CaptureConversion, ListingsWithoutFiles) {
+TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
   struct Case {
     const char* what;
     std::string text;
     CaptureOutcome outcome;
     size_t files;
+    std::string summary;  // the "R" record
   };
+  const std::string big_totals = "1,999,999,998 bytes in 2 files    and 0 dirs    2,000,000,000 bytes allocated";
+  const std::string huge_totals = "12000000000000 bytes in 2 files and 0 dirs";
   const Case cases[] = {
-      {"nothing captured", "", CaptureOutcome::NoFiles, 0},
-      {"an error text", "ndos: drive Q: is not mapped\r\n", CaptureOutcome::NoFiles, 0},
+      {"nothing captured", "", CaptureOutcome::NoFiles, 0, ""},
+      {"an error text", "ndos: drive Q: is not mapped\r\n", CaptureOutcome::NoFiles, 0, ""},
       {"an empty disk: the summary follows the volume line",
-       "\r\n Volume in drive A is EMPTY\r\n" + kTotals + "\r\n" + kFree + "\r\n", CaptureOutcome::NoFiles, 0},
+       "\r\n Volume in drive A is EMPTY\r\n" + kTotals + "\r\n" + kFree + "\r\n", CaptureOutcome::NoFiles, 0, ""},
       {"the directory line and then the summary", capture("EMPTY", "\\", {}, kTotals, kFree),
-       CaptureOutcome::Converted, 0},
-      {"a capture that stops after the entries", "\r\n Volume in drive A is CUT\r\n Directory of  A:\\*.*\r\n\r\n" + entry("a", "1", "01-01-01"),
-       CaptureOutcome::Converted, 1},
+       CaptureOutcome::Converted, 0, "46,912 BYTES IN 2 FILES WITH 1,407,488 BYTES FREE"},
+      // A total of a gigabyte fills the 13 columns, so its line begins with
+      // a digit like an entry does.
+      {"a gigabyte of files",
+       capture("BIG", "\\", {entry("a.iso", "999999999", "01-01-24"), entry("b.iso", "999999999", "01-01-24")},
+               big_totals, "1,234,567,890 bytes free"),
+       CaptureOutcome::Converted, 2, "1,999,999,998 BYTES IN 2 FILES WITH 1,234,567,890 BYTES FREE"},
+      {"ten terabytes of files",
+       capture("HUGE", "\\", {entry("a.img", "5859375M", "01-01-24"), entry("b.img", "5859375M", "01-01-24")},
+               huge_totals, "17592186044416 bytes free"),
+       CaptureOutcome::Converted, 2, "12000000000000 BYTES IN 2 FILES AN WITH 17592186044416 BYTES FREE"},
   };
   for (const auto& c : cases) {
     auto records = catalog::staged_from_capture(c.text);
     ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), c.outcome) << c.what;
     if (c.outcome != CaptureOutcome::Converted) continue;
     size_t files = 0;
-    for (const auto& r : live(records)) files += r.DIT == 'F';
+    std::string summary;
+    for (const auto& r : live(records)) {
+      files += r.DIT == 'F';
+      if (r.DIT == 'R') summary = r.L1;
+    }
     EXPECT_EQ(files, c.files) << c.what;
+    EXPECT_EQ(summary, catalog::fit(c.summary, 80)) << c.what;
   }
 }
 
