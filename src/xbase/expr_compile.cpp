@@ -10,6 +10,7 @@ struct Expression::Impl {
   std::string source;
   expr::Tree tree;
 
+  // For a result whose type only evaluation tells.
   expr::Val evaluate(ValueType wanted, const char* what) {
     expr::Val v = expr::eval(tree, *tree.root);
     if (v.t != wanted && !(wanted == ValueType::Character && v.t == ValueType::Date)) {
@@ -38,9 +39,23 @@ int Expression::decimals() const {
   return impl_->tree.root->type == ValueType::Numeric ? impl_->tree.root->decimals : 0;
 }
 
-bool Expression::test() { return impl_->evaluate(ValueType::Logical, "logical").b; }
-double Expression::number() { return impl_->evaluate(ValueType::Numeric, "numeric").n; }
-std::string_view Expression::text() { return impl_->evaluate(ValueType::Character, "text").s; }
+bool Expression::test() {
+  expr::Node& root = *impl_->tree.root;
+  if (root.type == ValueType::Logical) return expr::eval_logical(impl_->tree, root);
+  return impl_->evaluate(ValueType::Logical, "logical").b;
+}
+
+double Expression::number() {
+  expr::Node& root = *impl_->tree.root;
+  if (root.type == ValueType::Numeric) return expr::eval_number(impl_->tree, root);
+  return impl_->evaluate(ValueType::Numeric, "numeric").n;
+}
+
+std::string_view Expression::text() {
+  expr::Node& root = *impl_->tree.root;
+  if (root.type == ValueType::Character) return expr::eval_text(impl_->tree, root);
+  return impl_->evaluate(ValueType::Character, "text").s;
+}
 
 Value Expression::value() {
   expr::Val v = expr::eval(impl_->tree, *impl_->tree.root);

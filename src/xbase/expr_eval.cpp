@@ -81,44 +81,32 @@ Val logical_val(bool b) {
   return v;
 }
 
+// Operands: straight to the typed evaluator when the text fixes the type,
+// else through the general one and a test of what came back.
 std::string_view text_of(const Tree& tree, const Node& n, Node* operand) {
+  if (operand->type == ValueType::Character) return eval_text(tree, *operand);
   Val v = eval(tree, *operand);
   if (v.t != ValueType::Character) mismatch(tree, n);
   return v.s;
 }
 double number_of(const Tree& tree, const Node& n, Node* operand) {
+  if (operand->type == ValueType::Numeric) return eval_number(tree, *operand);
   Val v = eval(tree, *operand);
   if (v.t != ValueType::Numeric) mismatch(tree, n);
   return v.n;
 }
 bool logical_of(const Tree& tree, const Node& n, Node* operand) {
+  if (operand->type == ValueType::Logical) return eval_logical(tree, *operand);
   Val v = eval(tree, *operand);
   if (v.t != ValueType::Logical) mismatch(tree, n);
   return v.b;
 }
 
-Val read_field(const FieldBinding& f) {
-  const char* p = *f.record + f.offset;
-  Val v;
-  switch (f.type) {
-    case FieldType::Character:
-      v.t = ValueType::Character;
-      v.s = std::string_view(p, f.length);
-      break;
-    case FieldType::Numeric:
-      v.t = ValueType::Numeric;
-      v.n = parse_number(std::string_view(p, f.length));
-      break;
-    case FieldType::Logical:
-      v.t = ValueType::Logical;
-      v.b = f.length > 0 && (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y');
-      break;
-    case FieldType::Date:
-      v.t = ValueType::Date;
-      v.s = std::string_view(p, f.length);
-      break;
-  }
-  return v;
+const char* field_bytes(const FieldBinding& f) { return *f.record + f.offset; }
+
+bool logical_byte(const FieldBinding& f) {
+  char c = *field_bytes(f);
+  return f.length > 0 && (c == 'T' || c == 't' || c == 'Y' || c == 'y');
 }
 
 Val read_variable(const Value& value) {
@@ -134,25 +122,8 @@ Val read_variable(const Value& value) {
   return v;
 }
 
-// The six orderings and both equalities on two values of one type.
-bool relation(const Tree& tree, const Node& n) {
-  Val x = eval(tree, *n.a);
-  Val y = eval(tree, *n.b);
-  if (x.t != y.t || x.t == ValueType::Nil) mismatch(tree, n);
-  int cmp = 0;
-  switch (x.t) {
-    case ValueType::Character:
-      if (n.op == Op::Eq) return text_equal(x.s, y.s);
-      if (n.op == Op::Ne) return !text_equal(x.s, y.s);
-      if (n.op == Op::ExactEq) return x.s == y.s;
-      cmp = text_compare(x.s, y.s);
-      break;
-    case ValueType::Date: cmp = x.s.compare(y.s); break;
-    case ValueType::Numeric: cmp = x.n < y.n ? -1 : x.n > y.n ? 1 : 0; break;
-    case ValueType::Logical: cmp = int(x.b) - int(y.b); break;
-    case ValueType::Nil: break;
-  }
-  switch (n.op) {
+bool ordered(Op op, int cmp) {
+  switch (op) {
     case Op::Eq:
     case Op::ExactEq: return cmp == 0;
     case Op::Ne: return cmp != 0;
@@ -161,6 +132,38 @@ bool relation(const Tree& tree, const Node& n) {
     case Op::Gt: return cmp > 0;
     default: return cmp >= 0;
   }
+}
+
+bool text_relation(Op op, std::string_view x, std::string_view y) {
+  switch (op) {
+    case Op::Eq: return text_equal(x, y);
+    case Op::Ne: return !text_equal(x, y);
+    case Op::ExactEq: return x == y;
+    default: return ordered(op, text_compare(x, y));
+  }
+}
+
+bool number_relation(Op op, double x, double y) { return ordered(op, x < y ? -1 : x > y ? 1 : 0); }
+
+// The equalities and orderings on two values of one type.
+bool relation(const Tree& tree, Node& n) {
+  Node& a = *n.a;
+  Node& b = *n.b;
+  if (a.type == b.type) {
+    if (a.type == ValueType::Character) return text_relation(n.op, eval_text(tree, a), eval_text(tree, b));
+    if (a.type == ValueType::Numeric) return number_relation(n.op, eval_number(tree, a), eval_number(tree, b));
+  }
+  Val x = eval(tree, a);
+  Val y = eval(tree, b);
+  if (x.t != y.t || x.t == ValueType::Nil) mismatch(tree, n);
+  switch (x.t) {
+    case ValueType::Character: return text_relation(n.op, x.s, y.s);
+    case ValueType::Numeric: return number_relation(n.op, x.n, y.n);
+    case ValueType::Date: return ordered(n.op, x.s.compare(y.s));
+    case ValueType::Logical: return ordered(n.op, int(x.b) - int(y.b));
+    case ValueType::Nil: break;
+  }
+  mismatch(tree, n);
 }
 
 std::string_view rtrim(std::string_view s) {
@@ -174,69 +177,36 @@ std::string_view ltrim(std::string_view s) {
   return s.substr(start);
 }
 
-Val add_or_subtract(const Tree& tree, Node& n) {
-  Val x = eval(tree, *n.a);
-  Val y = eval(tree, *n.b);
-  if (x.t == ValueType::Numeric && y.t == ValueType::Numeric) return number_val(n.op == Op::Add ? x.n + y.n : x.n - y.n);
-  if (x.t != ValueType::Character || y.t != ValueType::Character) mismatch(tree, n);
-  if (x.s.size() + y.s.size() > size_t(kMaxText)) fail_at(tree.text, n.pos, "text too long");
+std::string_view join(const Tree& tree, Node& n, std::string_view x, std::string_view y) {
+  if (x.size() + y.size() > size_t(kMaxText)) fail_at(tree.text, n.pos, "text too long");
   if (n.op == Op::Add) {
-    n.buf.assign(x.s);
-    n.buf.append(y.s);
+    n.buf.assign(x);
+    n.buf.append(y);
   } else {
     // Text minus text moves the left side's trailing blanks to the end.
-    std::string_view kept = rtrim(x.s);
+    std::string_view kept = rtrim(x);
     n.buf.assign(kept);
-    n.buf.append(y.s);
-    n.buf.append(x.s.size() - kept.size(), ' ');
+    n.buf.append(y);
+    n.buf.append(x.size() - kept.size(), ' ');
   }
-  return text_val(n.buf);
+  return n.buf;
 }
 
 }  // namespace
 
-Val eval(const Tree& tree, Node& n) {
+std::string_view eval_text(const Tree& tree, Node& n) {
   switch (n.op) {
-    case Op::Const: return n.constant;
-    case Op::Field: return read_field(n.field);
-    case Op::FieldText: return text_val(std::string_view(*n.field.record + n.field.offset, n.field.length));
-    case Op::Var: return read_variable(*n.var);
-    case Op::Neg: return number_val(-number_of(tree, n, n.a));
-    case Op::Not: return logical_val(!logical_of(tree, n, n.a));
-    case Op::And: return logical_val(logical_of(tree, n, n.a) && logical_of(tree, n, n.b));
-    case Op::Or: return logical_val(logical_of(tree, n, n.a) || logical_of(tree, n, n.b));
+    case Op::Const: return n.constant.s;
+    case Op::Field: return std::string_view(field_bytes(n.field), n.field.length);
+    case Op::FieldText: return std::string_view(field_bytes(n.field), n.field.length);
     case Op::Add:
-    case Op::Sub: return add_or_subtract(tree, n);
-    case Op::Mul: return number_val(number_of(tree, n, n.a) * number_of(tree, n, n.b));
-    case Op::Div: {
-      double x = number_of(tree, n, n.a);
-      double y = number_of(tree, n, n.b);
-      if (y == 0) fail_at(tree.text, n.pos, "division by zero");
-      return number_val(x / y);
-    }
-    case Op::Eq:
-    case Op::ExactEq:
-    case Op::Ne:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge: return logical_val(relation(tree, n));
-    case Op::Contains: {
-      std::string_view needle = text_of(tree, n, n.a);
-      std::string_view hay = text_of(tree, n, n.b);
-      return logical_val(hay.find(needle) != std::string_view::npos);
-    }
+    case Op::Sub: return join(tree, n, eval_text(tree, *n.a), eval_text(tree, *n.b));
     case Op::Upper:
     case Op::Lower: {
       std::string_view s = text_of(tree, n, n.a);
       n.buf.resize(s.size());
-      char* out = n.buf.data();
-      if (n.op == Op::Upper) {
-        for (size_t i = 0; i < s.size(); ++i) out[i] = upper_char(s[i]);
-      } else {
-        for (size_t i = 0; i < s.size(); ++i) out[i] = lower_char(s[i]);
-      }
-      return text_val(n.buf);
+      (n.op == Op::Upper ? upper_copy : lower_copy)(s.data(), s.size(), n.buf.data());
+      return n.buf;
     }
     case Op::Substr: {
       std::string_view s = text_of(tree, n, n.a);
@@ -244,28 +214,23 @@ Val eval(const Tree& tree, Node& n) {
       double count = n.c != nullptr ? number_of(tree, n, n.c) : 0;
       size_t from, length;
       substr_bounds(s.size(), start, n.c != nullptr, count, &from, &length);
-      return text_val(s.substr(from, length));
+      return s.substr(from, length);
     }
     case Op::Left:
     case Op::Right: {
       std::string_view s = text_of(tree, n, n.a);
       long long want = whole(number_of(tree, n, n.b));
       size_t count = want <= 0 ? 0 : size_t(want) < s.size() ? size_t(want) : s.size();
-      return text_val(n.op == Op::Left ? s.substr(0, count) : s.substr(s.size() - count));
+      return n.op == Op::Left ? s.substr(0, count) : s.substr(s.size() - count);
     }
-    case Op::Len: return number_val(double(text_of(tree, n, n.a).size()));
     case Op::Chr: {
       long long code = whole(number_of(tree, n, n.a)) % 256;
       n.buf.assign(1, char(code < 0 ? code + 256 : code));
-      return text_val(n.buf);
+      return n.buf;
     }
-    case Op::Rtrim: return text_val(rtrim(text_of(tree, n, n.a)));
-    case Op::Ltrim: return text_val(ltrim(text_of(tree, n, n.a)));
-    case Op::Alltrim: return text_val(ltrim(rtrim(text_of(tree, n, n.a))));
-    case Op::Val: {
-      std::string_view s = text_of(tree, n, n.a);
-      return number_val(leading_number(s));
-    }
+    case Op::Rtrim: return rtrim(text_of(tree, n, n.a));
+    case Op::Ltrim: return ltrim(text_of(tree, n, n.a));
+    case Op::Alltrim: return ltrim(rtrim(text_of(tree, n, n.a)));
     case Op::Str: {
       double x = number_of(tree, n, n.a);
       int width = n.p1, decimals = n.p2;
@@ -280,20 +245,97 @@ Val eval(const Tree& tree, Node& n) {
       }
       n.buf.resize(size_t(width));
       if (!format_number(x, width, decimals, n.buf.data())) n.buf.assign(size_t(width), '*');
-      return text_val(n.buf);
-    }
-    case Op::At: {
-      std::string_view needle = text_of(tree, n, n.a);
-      std::string_view hay = text_of(tree, n, n.b);
-      size_t at = needle.empty() ? std::string_view::npos : hay.find(needle);
-      return number_val(at == std::string_view::npos ? 0 : double(at + 1));
+      return n.buf;
     }
     case Op::Space: {
       long long count = whole(number_of(tree, n, n.a));
       if (count > kMaxText) fail_at(tree.text, n.pos, "SPACE() too long");
       n.buf.assign(size_t(count < 0 ? 0 : count), ' ');
-      return text_val(n.buf);
+      return n.buf;
     }
+    default: break;
+  }
+  mismatch(tree, n);
+}
+
+double eval_number(const Tree& tree, Node& n) {
+  switch (n.op) {
+    case Op::Const: return n.constant.n;
+    case Op::Field: return parse_number(std::string_view(field_bytes(n.field), n.field.length));
+    case Op::Neg: return -number_of(tree, n, n.a);
+    case Op::Add: return eval_number(tree, *n.a) + eval_number(tree, *n.b);
+    case Op::Sub: return eval_number(tree, *n.a) - eval_number(tree, *n.b);
+    case Op::Mul: return number_of(tree, n, n.a) * number_of(tree, n, n.b);
+    case Op::Div: {
+      double x = number_of(tree, n, n.a);
+      double y = number_of(tree, n, n.b);
+      if (y == 0) fail_at(tree.text, n.pos, "division by zero");
+      return x / y;
+    }
+    case Op::Len: return double(text_of(tree, n, n.a).size());
+    case Op::Val: return leading_number(text_of(tree, n, n.a));
+    case Op::At: {
+      std::string_view needle = text_of(tree, n, n.a);
+      std::string_view hay = text_of(tree, n, n.b);
+      size_t at = needle.empty() ? std::string_view::npos : hay.find(needle);
+      return at == std::string_view::npos ? 0 : double(at + 1);
+    }
+    default: break;
+  }
+  mismatch(tree, n);
+}
+
+bool eval_logical(const Tree& tree, Node& n) {
+  switch (n.op) {
+    case Op::Const: return n.constant.b;
+    case Op::Field: return logical_byte(n.field);
+    case Op::Not: return !logical_of(tree, n, n.a);
+    case Op::And: return logical_of(tree, n, n.a) && logical_of(tree, n, n.b);
+    case Op::Or: return logical_of(tree, n, n.a) || logical_of(tree, n, n.b);
+    case Op::Eq:
+    case Op::ExactEq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge: return relation(tree, n);
+    case Op::Contains: {
+      std::string_view needle = text_of(tree, n, n.a);
+      std::string_view hay = text_of(tree, n, n.b);
+      return hay.find(needle) != std::string_view::npos;
+    }
+    default: break;
+  }
+  mismatch(tree, n);
+}
+
+Val eval(const Tree& tree, Node& n) {
+  switch (n.type) {
+    case ValueType::Character: return text_val(eval_text(tree, n));
+    case ValueType::Numeric: return number_val(eval_number(tree, n));
+    case ValueType::Logical: return logical_val(eval_logical(tree, n));
+    case ValueType::Date:
+    case ValueType::Nil: break;
+  }
+  // What only evaluation can type: variables, dates, and sums of variables.
+  switch (n.op) {
+    case Op::Var: return read_variable(*n.var);
+    case Op::Field:
+    case Op::Const: {
+      Val v;
+      v.t = ValueType::Date;
+      v.s = n.op == Op::Const ? n.constant.s : std::string_view(field_bytes(n.field), n.field.length);
+      return v;
+    }
+    case Op::Add:
+    case Op::Sub: {
+      Val x = eval(tree, *n.a);
+      Val y = eval(tree, *n.b);
+      if (x.t == ValueType::Numeric && y.t == ValueType::Numeric) return number_val(n.op == Op::Add ? x.n + y.n : x.n - y.n);
+      if (x.t != ValueType::Character || y.t != ValueType::Character) mismatch(tree, n);
+      return text_val(join(tree, n, x.s, y.s));
+    }
+    default: break;
   }
   mismatch(tree, n);
 }

@@ -67,6 +67,12 @@ struct Tree {
 // mismatch or an impossible argument.
 Val eval(const Tree& tree, Node& n);
 
+// The same for a node whose type the text fixes (n.type is Character,
+// Numeric or Logical respectively): no result record, no type test.
+std::string_view eval_text(const Tree& tree, Node& n);
+double eval_number(const Tree& tree, Node& n);
+bool eval_logical(const Tree& tree, Node& n);
+
 // A short name of the node's operator or function for messages ("+", "SUBSTR").
 const char* op_name(Op op);
 

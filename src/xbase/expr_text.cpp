@@ -1,6 +1,7 @@
 #include "xbase/expr_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "xbase/field_codec.h"
@@ -47,5 +48,35 @@ void substr_bounds(size_t size, double start_arg, bool has_count, double count_a
   *from = size_t(start - 1);
   *length = size_t(std::clamp(want, 0LL, rest));
 }
+
+namespace {
+
+// Copies `in` with the case bit flipped in the bytes that lie in [first, last], eight at
+// a time; bytes from 0x80 up are never touched.
+template <char first, char last>
+void flip_case(const char* in, size_t n, char* out) {
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  constexpr uint64_t high = ones * 0x80;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, in + i, 8);
+    uint64_t low7 = x & ~high;
+    uint64_t from_first = low7 + ones * uint64_t(0x80 - first);
+    uint64_t past_last = low7 + ones * uint64_t(0x80 - last - 1);
+    uint64_t in_range = from_first & ~past_last & ~x & high;
+    x ^= in_range >> 2;
+    std::memcpy(out + i, &x, 8);
+  }
+  for (; i < n; ++i) {
+    char c = in[i];
+    out[i] = (c >= first && c <= last) ? char(c ^ 0x20) : c;
+  }
+}
+
+}  // namespace
+
+void upper_copy(const char* in, size_t n, char* out) { flip_case<'a', 'z'>(in, n, out); }
+void lower_copy(const char* in, size_t n, char* out) { flip_case<'A', 'Z'>(in, n, out); }
 
 }  // namespace xb::expr

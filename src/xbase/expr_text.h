@@ -28,6 +28,11 @@ long long whole(double n);
 // is there (all of the rest when not given).
 void substr_bounds(size_t size, double start, bool has_count, double count, size_t* from, size_t* length);
 
+// UPPER() and LOWER() of `n` bytes into `out`: ASCII letters only, as the
+// other bytes of code page 437 have no case the files agree on.
+void upper_copy(const char* in, size_t n, char* out);
+void lower_copy(const char* in, size_t n, char* out);
+
 inline char upper_char(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 inline char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
