@@ -1,0 +1,59 @@
+// Runs command lines through the command processor named by COMSPEC (our
+// ndos beside vellix when COMSPEC is not set): `COMSPEC /C line` in the
+// program directory, waited for. No shell of ours comes between: the line
+// is one argument after "/C", so nothing in it is interpreted before the
+// command processor sees it. An empty line starts the processor on its own
+// for the user (an interactive shell), with the terminal handed over to it
+// for the time it runs.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Console;
+
+// ndos in the directory of the running executable.
+std::filesystem::path default_comspec();
+
+class CommandRunner {
+ public:
+  // `console` (may be null) is asked to hand the terminal over and take it
+  // back around an interactive shell.
+  CommandRunner(std::filesystem::path program_dir, Console* console = nullptr);
+
+  // The extended-memory options of a swapping runner. Nothing is swapped
+  // here, but the settings are kept as given.
+  void use_extended_memory(bool use) { extended_ = use; }
+  void extended_memory_in_use(long kilobytes) { extended_in_use_kb_ = kilobytes; }
+  bool extended_memory() const { return extended_; }
+  long extended_memory_in_use() const { return extended_in_use_kb_; }
+
+  // Runs `line` (empty: an interactive shell) and waits for it to end.
+  // `kilobytes` is the memory the command wants and `third` an unused
+  // text, both accepted as the callers pass them; `env` is "NAME=value"
+  // set for the command (empty for none). True when the command ran (its
+  // own outcome is not reported); false when it could not be started,
+  // with `major_error()` set.
+  bool run(std::string_view line, long kilobytes, std::string_view third, std::string_view env);
+
+  // After a false run: 12 to 14 for no space or a write error, 8 for
+  // memory, another number for the other reasons.
+  int major_error() const { return major_error_; }
+  // A one-line reason for the last failure, for logs and tests.
+  const std::string& error() const { return error_; }
+
+ private:
+  std::filesystem::path dir_;
+  Console* console_;
+  bool extended_ = false;
+  long extended_in_use_kb_ = 0;
+  int major_error_ = 0;
+  std::string error_;
+};
+
+// The major error code for the errno of a failed start.
+int major_error_for(int err);
+
+}  // namespace platform

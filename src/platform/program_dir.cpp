@@ -1,0 +1,160 @@
+#include "platform/program_dir.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/platform_config.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+fs::path home_dir() {
+  if (const char* h = env("HOME")) return h;
+  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+std::string reason(const std::error_code& ec) { return ec.message(); }
+
+// Fills a fresh directory; false with `error` on the first failure.
+bool fill(const fs::path& dir, const fs::path& shipped, std::string& error) {
+  std::error_code ec;
+  int copied = 0;
+  for (const auto& entry : fs::directory_iterator(shipped, ec)) {
+    if (!entry.is_regular_file()) continue;
+    fs::copy_file(entry.path(), dir / entry.path().filename(), ec);
+    if (ec) {
+      error = "cannot copy " + entry.path().string() + ": " + reason(ec);
+      return false;
+    }
+    ++copied;
+  }
+  if (ec || copied == 0) {
+    error = "the program files to install are not in " + shipped.string() + (ec ? ": " + reason(ec) : "");
+    return false;
+  }
+  std::ofstream cfg(dir / "platform.cfg", std::ios::binary);
+  cfg << default_platform_config();
+  cfg.close();
+  if (!cfg) {
+    error = "cannot write " + (dir / "platform.cfg").string();
+    return false;
+  }
+  for (const char* drive : {"drives/A", "drives/C"}) {
+    fs::create_directories(dir / drive, ec);
+    if (ec) {
+      error = "cannot create " + (dir / drive).string() + ": " + reason(ec);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path program_dir_path() {
+  if (const char* v = env("VELLIX_HOME")) return v;
+  // A relative XDG_DATA_HOME is to be ignored.
+  if (const char* x = env("XDG_DATA_HOME"); x && x[0] == '/') return fs::path(x) / "vellix";
+  fs::path home = home_dir();
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "vellix";
+}
+
+fs::path shipped_files_dir() {
+  if (const char* v = env("VELLIX_SHARE")) return v;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  fs::path here = exe.parent_path() / "share" / "vellix";
+  if (fs::is_directory(here, ec)) return here;
+  return exe.parent_path().parent_path() / "share" / "vellix";
+}
+
+PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
+  PreparedDir r;
+  std::error_code ec;
+  if (dir.empty()) {
+    r.error = "no program directory: set VELLIX_HOME or HOME";
+    return r;
+  }
+  auto st = fs::status(dir, ec);
+  if (fs::exists(st)) {
+    r.ok = fs::is_directory(st);
+    if (!r.ok) r.error = dir.string() + " is not a directory";
+    return r;
+  }
+  fs::path parent = dir.parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    r.error = "cannot create " + parent.string() + ": " + reason(ec);
+    return r;
+  }
+  fs::path temp = dir;
+  temp += ".new-" + std::to_string(getpid());
+  fs::remove_all(temp, ec);
+  if (!fs::create_directory(temp, ec)) {
+    r.error = "cannot create " + dir.string() + ": " + (ec ? reason(ec) : "it is in the way");
+    return r;
+  }
+  if (!fill(temp, shipped, r.error)) {
+    fs::remove_all(temp, ec);
+    return r;
+  }
+  fs::rename(temp, dir, ec);
+  if (ec) {
+    fs::remove_all(temp, ec);
+    // Another first start may have won the race; its directory is as good.
+    r.ok = fs::is_directory(dir);
+    if (!r.ok) r.error = "cannot create " + dir.string();
+    return r;
+  }
+  r.ok = true;
+  r.created = true;
+  return r;
+}
+
+ProgramLock::ProgramLock(const fs::path& dir) {
+  // Work tables are written here all the time, so a directory the program
+  // cannot write to is refused at once, with its reason.
+  if (::access(dir.c_str(), W_OK) != 0) {
+    int e = errno;
+    error_ = dir.string() + (e == EACCES || e == EROFS || e == EPERM ? " is read-only" : ": " + std::string(std::strerror(e)));
+    return;
+  }
+  fs::path file = dir / "vellix.lock";
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error_ = file.string() + ": " + std::strerror(errno);
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    status_ = Status::Held;
+    return;
+  }
+  status_ = errno == EWOULDBLOCK ? Status::InUse : Status::Failed;
+  if (status_ == Status::Failed) error_ = dir.string() + ": cannot lock vellix.lock (" + std::strerror(errno) + ")";
+  ::close(fd_);
+  fd_ = -1;
+}
+
+ProgramLock::~ProgramLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The program's own directory: settings, printer codes, templates, work
+// tables and platform.cfg. It is $VELLIX_HOME, else $XDG_DATA_HOME/vellix,
+// else ~/.local/share/vellix. On the very first start (the directory does
+// not exist) it is made from the program files the build ships, with a
+// default platform.cfg and the directories of drives A and C. A directory
+// that exists is never changed here, even when a file is missing: the
+// program reports that itself.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// Empty when no home directory can be found either.
+std::filesystem::path program_dir_path();
+
+// Where the shipped program files are: $VELLIX_SHARE, else share/vellix
+// beside the running executable or one level up from it (the build tree
+// keeps the programs in a subdirectory).
+std::filesystem::path shipped_files_dir();
+
+struct PreparedDir {
+  bool ok = false;
+  bool created = false;  // this start made it
+  std::string error;     // a one-line reason when not ok
+};
+
+// Creates `dir` from `shipped` when it does not exist; the new directory
+// appears whole or not at all (it is put together beside its place and
+// renamed into it), so a first start that is cut short is simply repeated.
+PreparedDir prepare_program_dir(const std::filesystem::path& dir, const std::filesystem::path& shipped);
+
+// One running program per program directory: an exclusive lock on a file
+// in it, held as long as the object lives.
+class ProgramLock {
+ public:
+  enum class Status { Held, InUse, Failed };
+  explicit ProgramLock(const std::filesystem::path& dir);
+  ~ProgramLock();
+  ProgramLock(const ProgramLock&) = delete;
+  ProgramLock& operator=(const ProgramLock&) = delete;
+
+  Status status() const { return status_; }
+  // Why the lock failed (a read-only directory, say).
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  Status status_ = Status::Failed;
+  std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/program_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/platform_config.h"
+#include "support/test_support.h"
+
+using namespace platform;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramDirTest : ::testing::Test {
+  TempDir tmp;
+  fs::path share = tmp / "share";
+  fs::path home = tmp / "data" / "vellix";
+  void SetUp() override {
+    fs::create_directories(share);
+    write_file(share / "COLOUR.SET", "colours");
+    write_file(share / "PRINT.SET", "codes");
+    fs::create_directory(share / "not-a-file");
+  }
+};
+
+TEST_F(ProgramDirTest, FirstStartCopiesTheShippedFilesSecondStartLeavesItAlone) {
+  PreparedDir first = prepare_program_dir(home, share);
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_TRUE(first.created);
+  EXPECT_EQ(read_file(home / "COLOUR.SET"), "colours");
+  EXPECT_EQ(read_file(home / "PRINT.SET"), "codes");
+  EXPECT_FALSE(fs::exists(home / "not-a-file"));
+  EXPECT_TRUE(fs::is_directory(home / "drives" / "A"));
+  EXPECT_TRUE(fs::is_directory(home / "drives" / "C"));
+  PlatformConfig cfg = PlatformConfig::load(home / "platform.cfg");
+  EXPECT_EQ(cfg.drive('A'), "auto");
+  EXPECT_EQ(cfg.drive('C'), "drives/C");
+  EXPECT_EQ(cfg.printer(), "printer.out");
+  // Nothing is left beside it.
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(home.parent_path())) entries += e.path() != home;
+  EXPECT_EQ(entries, 0);
+
+  // A missing program file is the program's to report: nothing is copied.
+  fs::remove(home / "COLOUR.SET");
+  write_file(share / "COLOUR.SET", "newer");
+  PreparedDir second = prepare_program_dir(home, share);
+  EXPECT_TRUE(second.ok);
+  EXPECT_FALSE(second.created);
+  EXPECT_FALSE(fs::exists(home / "COLOUR.SET"));
+}
+
+TEST_F(ProgramDirTest, FailedFirstStartsLeaveNothingBehind) {
+  struct Case {
+    const char* name;
+    fs::path dir, share;
+    const char* says;
+  } cases[] = {
+      {"no shipped files", home, tmp / "missing", "program files"},
+      {"empty shipped dir", home, tmp / "data", "program files"},
+      {"a file in the way", tmp / "share" / "COLOUR.SET", share, "not a directory"},
+      {"no directory at all", fs::path(), share, "VELLIX_HOME"},
+  };
+  fs::create_directories(tmp / "data");
+  for (const auto& c : cases) {
+    PreparedDir r = prepare_program_dir(c.dir, c.share);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.name << ": " << r.error;
+  }
+  EXPECT_FALSE(fs::exists(home));
+  EXPECT_TRUE(fs::is_empty(tmp / "data"));
+}
+
+TEST(ProgramDirPath, FromTheEnvironment) {
+  struct Case {
+    const char *vellix_home, *xdg, *home;
+    std::string want;
+  } cases[] = {
+      {"/v/h", "/x", "/u", "/v/h"},
+      {nullptr, "/x", "/u", "/x/vellix"},
+      {"", "/x", "/u", "/x/vellix"},
+      {nullptr, "relative", "/u", "/u/.local/share/vellix"},
+      {nullptr, nullptr, "/u", "/u/.local/share/vellix"},
+  };
+  auto set = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
+  std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  for (const auto& c : cases) {
+    set("VELLIX_HOME", c.vellix_home);
+    set("XDG_DATA_HOME", c.xdg);
+    set("HOME", c.home);
+    EXPECT_EQ(program_dir_path(), c.want);
+  }
+  unsetenv("VELLIX_HOME");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", saved_home.c_str(), 1);
+
+  setenv("VELLIX_SHARE", "/somewhere/share", 1);
+  EXPECT_EQ(shipped_files_dir(), "/somewhere/share");
+  unsetenv("VELLIX_SHARE");
+  EXPECT_EQ(shipped_files_dir().filename(), "vellix");
+}
+
+TEST(ProgramLock, SecondHolderIsRefusedUntilTheFirstEnds) {
+  TempDir dir;
+  {
+    ProgramLock first(dir.path());
+    ASSERT_EQ(first.status(), ProgramLock::Status::Held) << first.error();
+    ProgramLock second(dir.path());
+    EXPECT_EQ(second.status(), ProgramLock::Status::InUse);
+    // Another process sees it the same way.
+    pid_t pid = fork();
+    if (pid == 0) _exit(ProgramLock(dir.path()).status() == ProgramLock::Status::InUse ? 0 : 1);
+    int status;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ProgramLock again(dir.path());
+  EXPECT_EQ(again.status(), ProgramLock::Status::Held);
+}
+
+TEST(ProgramLock, ReadOnlyDirectoriesGiveAClearError) {
+  TempDir tmp;
+  fs::path ro = tmp / "ro";
+  fs::create_directory(ro);
+  chmod(tmp.path().c_str(), 0755);
+  chmod(ro.c_str(), 0555);
+  // Permissions do not hold for root: the check runs as an ordinary user.
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    ProgramLock lock(ro);
+    bool lock_ok = lock.status() == ProgramLock::Status::Failed && lock.error().find("read-only") != std::string::npos;
+    PreparedDir made = prepare_program_dir(ro / "vellix", tmp.path());
+    bool made_ok = !made.ok && made.error.find("cannot create") != std::string::npos;
+    _exit(lock_ok && made_ok ? 0 : 1);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+  chmod(ro.c_str(), 0755);
+}
+
+}  // namespace
