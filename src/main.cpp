@@ -3,25 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console.h"
+#include "core/program.h"
+#include "core/state.h"
 #include "platform/terminal_program.h"
 
 namespace {
 
 constexpr const char* kVersion = "vellix 2.10";
 
-// Stands in for the application until start-up is built: shows that the
-// terminal works and ends with Esc.
-int placeholder(platform::Console& con) {
-  platform::Screen& s = con.screen();
-  s.clear(platform::make_attr(7, 1));
-  s.put(11, 34, kVersion, platform::make_attr(15, 1));
-  s.put(13, 30, "Press Esc to end.", platform::make_attr(7, 1));
-  s.set_cursor(23, 0);
-  while (con.wait_key() != platform::key::Esc) {
-  }
-  return 0;
-}
+// The subsystems the main menu hands control to are hooked in here, as
+// they are built; an empty hook returns to the menu at once.
+void link_subsystems(core::State&) {}
 
 }  // namespace
 
@@ -43,5 +35,5 @@ int main(int argc, char** argv) {
     std::fputs("vellix: needs a terminal: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  return platform::run_terminal_program(placeholder);
+  return core::run_vellix(link_subsystems);
 }

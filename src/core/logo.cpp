@@ -23,7 +23,7 @@ constexpr const char* kLeftPanel[] = {
     " Reads Any Vosk Through NDOS/4DOS",
     " Keeps Titles, Codes And Remarks",
     " Edits File Descriptions",
-    " Finds! Files, Dates And Free Space",
+    " Finds! Files, Dates, Free Space",
 };
 constexpr const char* kRightPanel[] = {
     " Prints Listings And Catalogs",

@@ -6,6 +6,7 @@
 
 #include "core/catalog_names.h"
 #include "core/state.h"
+#include "platform/command_runner.h"
 
 namespace core {
 
@@ -41,6 +42,13 @@ void apply_settings(State& st, const SettingsRecord& rec) {
   st.USED = rec.USET;
   st.FRM = rec.FORM;
   set_date_format(st, rec.FORM);
+}
+
+void apply_swapping(State& st, const SettingsRecord& rec) {
+  if (!st.runner) return;
+  bool use = yes(rec.ZWAP1);
+  st.runner->use_extended_memory(use);
+  if (use) st.runner->extended_memory_in_use(rec.ZWAPP);
 }
 
 bool set_date_format(State& st, std::string_view letter) {

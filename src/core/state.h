@@ -4,6 +4,7 @@
 // reached through it too.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,13 @@
 
 namespace platform {
 class LineOutput;
+class Drives;
+class CommandRunner;
 }
 
 namespace core {
+
+struct CoreTables;
 
 struct State {
   explicit State(platform::Console& console) : con(console) {}
@@ -60,6 +65,15 @@ struct State {
   // them; an empty one returns at once. ADD answers whether it added a disk.
   std::function<bool(State&)> ADD;
   std::function<void(State&)> UPDATE, DELETE, LNL, FIND, UTIL;
+
+  // Drive letters and bare names (the program directory), once start-up
+  // made them; every file name the program opens is resolved through it.
+  platform::Drives* drives = nullptr;
+  // The tables the application core keeps open: COLOUR.SET (area 4), the
+  // file-line table (area 2) and the disk table (area 3).
+  std::shared_ptr<CoreTables> tables;
+  // The swapping command runner the shell commands go through.
+  platform::CommandRunner* runner = nullptr;
 
   const xb::Value* variable(std::string_view name) const;
 

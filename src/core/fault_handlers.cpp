@@ -1,0 +1,154 @@
+#include "core/fault_handlers.h"
+
+#include <cctype>
+#include <exception>
+#include <string>
+
+#include "core/boxes.h"
+#include "core/key_wait.h"
+#include "core/message_window.h"
+#include "core/program_end.h"
+#include "core/screen_text.h"
+#include "core/setup_screen.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/line_output.h"
+#include "platform/terminal_console.h"
+#include "xbase/errors.h"
+
+namespace core {
+
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A reason from deep down may carry line breaks; the report is one line.
+std::string one_line(std::string s) {
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return s;
+}
+
+// A fault can strike while printing: what follows must be seen.
+void output_to_screen(State& st) {
+  if (!st.out) return;
+  st.out->set_printer(false);
+  st.out->set_console(true);
+}
+
+void clear_row0(State& st) { blank(st, 0, 0, 80); }
+
+[[noreturn]] void end_program(int status) { throw ProgramEnd{status}; }
+
+[[noreturn]] void fault_report(State& st, const std::string& line, bool clear_after) {
+  output_to_screen(st);
+  clear_row0(st);
+  say(st, 0, 0, upper(one_line(line)));
+  say(st, 23, 0, " ");
+  key_wait(st);
+  if (clear_after) clear_screen(st);
+  end_program(1);
+}
+
+[[noreturn]] void program_files_missing(State& st, std::string_view file) {
+  clear_screen(st);
+  box(st, 12, 0, 15, 79);
+  box(st, 10, 3, 13, 76);
+  say_centred(st, 11, "Program Files Missing: " + upper(file) + " Must Be On Drive With Program!");
+  say_centred(st, 14, "{Correct or Contact Quorvane For New Copy!}");
+  say(st, 23, 0, " ");
+  key_wait(st);
+  clear_screen(st);
+  end_program(1);
+}
+
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+}  // namespace
+
+bool is_program_file(std::string_view name) {
+  std::string u = upper(name);
+  return contains(u, "NEWUSE") || contains(u, ".SET") || contains(u, "RED.") || u.starts_with("FILELIST.DAT");
+}
+
+void EXPR_ERROR(State& st, std::string_view info) { fault_report(st, std::string(info), true); }
+
+void UNDEF_ERROR(State& st, std::string_view info, std::string_view name) {
+  fault_report(st, std::string(info) + " " + std::string(name), false);
+}
+
+void MISC_ERROR(State& st, std::string_view info) { fault_report(st, std::string(info), true); }
+
+void DB_ERROR(State& st, std::string_view info) { fault_report(st, std::string(info), true); }
+
+void OPEN_ERROR(State& st, std::string_view file) {
+  if (is_program_file(file)) program_files_missing(st, file);
+
+  output_to_screen(st);
+  clear_row0(st);
+  say(st, 0, 0, "Can't Find Drive/File(" + upper(file) + ")! {R}etry,{A}bort,{C}reate/Change? (R/A/C)");
+  int key = 0;
+  for (;;) {
+    key = std::toupper(inkey_wait(st));
+    if (key == 'R' || key == 'A' || key == 'C') break;
+  }
+  if (key == 'R') {
+    clear_row0(st);
+    return;
+  }
+  if (key == 'A') {
+    clear_screen(st);
+    end_program(1);
+  }
+  message_and_wait(st, "Remember To Check Default Data Drive For Accuracy: " + upper(file.substr(0, 2)),
+                   "{Enter 'Z' For Data Drive To Create New Files}");
+  COLOUR(st);
+  message_and_wait(st, "Error Corrected, Program Will Now Exit", "{Restart To Continue}");
+  clear_screen(st);
+  end_program(0);
+}
+
+bool failed_open_in_flight() {
+  try {
+    throw;
+  } catch (const xb::OpenError&) {
+    return true;
+  } catch (const platform::DriveError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void report_fault(State& st) {
+  try {
+    throw;
+  } catch (const ProgramEnd&) {
+    throw;
+  } catch (const platform::ScriptEnded&) {
+    throw;
+  } catch (const platform::TerminalEnd&) {
+    throw;
+  } catch (const xb::Error& e) {
+    std::string info = e.info();
+    switch (e.kind()) {
+      case xb::ErrorKind::UndefinedName: UNDEF_ERROR(st, info, e.name());
+      case xb::ErrorKind::Expression: EXPR_ERROR(st, e.what());
+      case xb::ErrorKind::Database: DB_ERROR(st, e.what());
+      default: MISC_ERROR(st, e.what());
+    }
+  } catch (const std::bad_alloc&) {
+    MISC_ERROR(st, "Not enough memory");
+  } catch (const std::exception& e) {
+    MISC_ERROR(st, e.what());
+  } catch (...) {
+    MISC_ERROR(st, "Internal error");
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,183 @@
+#include "core/setup_screen.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/boxes.h"
+#include "core/catalog_names.h"
+#include "core/colours.h"
+#include "core/form.h"
+#include "core/message_window.h"
+#include "core/screen_text.h"
+#include "core/settings.h"
+#include "core/settings_table.h"
+#include "core/state.h"
+#include "platform/keys.h"
+
+namespace core {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string padded(std::string_view s, size_t width) {
+  std::string out(s);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+bool is_z(std::string_view dat) { return !dat.empty() && dat[0] == 'Z'; }
+bool is_blank(std::string_view dat) { return trimmed(dat).empty(); }
+
+bool upgrade_requested(std::string_view fname) {
+  std::string u = trimmed(fname);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u.starts_with("UPGRADE");
+}
+
+void draw_frame(State& st) {
+  blank(st, 24, 0, 78);
+  box(st, 1, 28, 5, 76);
+  shadow(st, 1, 28, 5, 76, shade::Medium);
+  for (int row = 2; row <= 4; ++row) blank(st, row, 29, 47);
+  say(st, 2, 29, "Colours: N=Black   B=Blue   GR=Brown   BG=Cyan ");
+  say(st, 3, 29, "         N+=Gray   RB=Magenta   R=Red   W=White");
+  say(st, 4, 29, "ESC=Abort       PageUp=Test       PageDown=Done");
+  box(st, 6, 15, 21, 49);
+  shadow(st, 6, 15, 21, 49, shade::Solid);  // row 22 from column 16: 36 solid blocks
+  for (int row = 7; row <= 20; ++row) blank(st, row, 16, 32);
+  say(st, 6, 24, "}Default SetUp{");
+}
+
+// The form's rows: every label padded so that its field ends in column 48.
+struct SetupField {
+  int row;
+  const char* label;
+  int pad;
+  const char* field;
+  std::string SettingsRecord::*text;  // nullptr: the one number, ZWAPP
+};
+
+constexpr SetupField kFields[] = {
+    {7, "Data Drive:", 31, "DAT", &SettingsRecord::DAT},
+    {8, "File Name:", 24, "FNAME", &SettingsRecord::FNAME},
+    {9, "Read Drive:", 31, "RED", &SettingsRecord::RED},
+    {10, "Auto Number?", 31, "AUTO", &SettingsRecord::AUTO},
+    {11, "Save Data?", 31, "SAV", &SettingsRecord::SAV},
+    {12, "Use EXTENDED Memory?", 31, "ZWAP1", &SettingsRecord::ZWAP1},
+    {13, "K To Protect?", 29, "ZWAPP", nullptr},
+    {14, "Text:", 30, "SYA", &SettingsRecord::SYA},
+    {15, "Text Background:", 30, "SYAB", &SettingsRecord::SYAB},
+    {16, "Inputs:", 30, "ENH", &SettingsRecord::ENH},
+    {17, "Input Background:", 30, "BAK", &SettingsRecord::BAK},
+    {18, "Border:", 30, "BOR", &SettingsRecord::BOR},
+    {19, "Date Format:", 31, "FORM", &SettingsRecord::FORM},
+    {20, "Sort Files By:", 30, "OPT", &SettingsRecord::OPT},
+};
+
+// Each field goes to the record the moment the cursor leaves it.
+int read_form(State& st, const SettingsRecord& rec) {
+  Form form(st);
+  for (const SetupField& f : kFields) {
+    say(st, f.row, 16, padded(f.label, f.pad));
+    int col = 16 + f.pad + 1;
+    const char* name = f.field;
+    if (f.text)
+      form.get(f.row, col, rec.*f.text, [&st, name](const std::string& v) { store_setting(st, name, v); });
+    else
+      form.get_number(f.row, col, rec.ZWAPP, "###", [&st, name](long v) { store_setting(st, name, v); });
+  }
+  return form.read();
+}
+
+void colours_from(State& st, const SettingsRecord& rec) {
+  st.SB = rec.SYAB;
+  st.S = rec.SYA;
+  st.E = rec.ENH;
+  st.BAC = rec.BAK;
+  st.B = rec.BOR;
+}
+
+// A colour code that names no colour would leave the screen in colours
+// nobody chose: the form is shown again, as for any other refused value.
+bool colours_usable(State& st) {
+  std::string bad;
+  if (set_normal_colours(st, &bad)) return true;
+  message_and_wait(st, "Unknown Colour Code {" + trimmed(bad) + "} ! ", "{Try Again}");
+  return false;
+}
+
+}  // namespace
+
+void COLOUR(State& st) {
+  for (;;) {
+    open_settings(st);
+    SettingsRecord rec = read_settings(st);
+    if (is_z(rec.DAT)) st.DD = "Z";
+    draw_frame(st);
+    read_form(st, rec);
+    int last = st.BEE;
+    platform::Screen::Saved saved = st.con.screen().save();
+    rec = read_settings(st);
+
+    if (upgrade_requested(rec.FNAME)) {
+      import_old_settings(st);
+      return;
+    }
+    if (last == platform::key::Esc && !is_z(rec.DAT) && !is_blank(rec.DAT)) return;
+
+    if (last == platform::key::PgUp) {
+      colours_from(st, rec);
+      colours_usable(st);
+      st.con.screen().restore(saved);
+      continue;
+    }
+
+    st.SAV = rec.SAV;
+    apply_swapping(st, rec);
+    st.OPT = rec.OPT;
+    st.RED = rec.RED;
+    st.FRM = rec.FORM;
+    set_date_format(st, rec.FORM);
+    st.AUDO = yes(rec.AUTO) ? 1 : 0;
+    colours_from(st, rec);
+
+    if (reserved_base_name(rec.FNAME)) {
+      message_and_wait(st, "You Have Chosen A Reserved File Name {" + trimmed(rec.FNAME) + "} ! ", "{Try Again}");
+      st.con.screen().restore(saved);
+      continue;
+    }
+    set_file_names(st, rec.FNAME);
+    if (!colours_usable(st)) {
+      st.con.screen().restore(saved);
+      continue;
+    }
+
+    if (is_blank(rec.DAT)) {
+      store_setting(st, "DAT", std::string("Z"));
+      rec.DAT = "Z";
+      st.DD = "Z";
+    }
+    if (is_z(st.DD)) {
+      if (is_z(rec.DAT)) {
+        message_and_wait(st, "You Can Not Specify 'Z' As The Default Data Drive!", "{Try Again}");
+      } else {
+        WORK(st);
+        st.DD = rec.DAT;
+        create_data_files(st);
+        open_settings(st);
+      }
+    }
+    if (!is_z(rec.DAT)) {
+      st.DD = rec.DAT;
+      return;
+    }
+    st.con.screen().restore(saved);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,79 @@
+#include "core/startup.h"
+
+#include <string>
+
+#include "core/catalog_tables.h"
+#include "core/colours.h"
+#include "core/fault_handlers.h"
+#include "core/key_wait.h"
+#include "core/logo.h"
+#include "core/main_menu.h"
+#include "core/main_screen.h"
+#include "core/mouse/mouse_module.h"
+#include "core/screen_text.h"
+#include "core/settings.h"
+#include "core/settings_table.h"
+#include "core/setup_screen.h"
+#include "core/state.h"
+
+namespace core {
+
+namespace {
+
+// Colour codes that name no colour must not leave the main screen in
+// whatever the splash left: the factory colours stand in, and the user is
+// told where to put it right.
+void draw_main_screen(State& st) {
+  std::string bad;
+  bool usable = set_normal_colours(st, &bad);
+  if (!usable) set_colour(st, "W+/B,N/W,B");
+  clear_screen(st);
+  OPN(st);
+  if (!usable) say(st, 0, 0, "Unknown Colour Code " + bad + " In The Settings: Utilities, Set Defaults Corrects It");
+}
+
+// A blank data drive means no data files, as "Z" does.
+bool no_data_files(const std::string& dat) { return dat.empty() || dat[0] == 'Z' || dat[0] == ' '; }
+
+}  // namespace
+
+void startup(State& st) {
+  LOGO(st);
+  M_SET_ON(st);
+  st.QQ = 18;
+  st.LINE = std::string(80, '\xCD');
+  st.LINE1 = std::string(78, '\xCD');
+  st.FRAME = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
+
+  empty_work_tables(st);
+
+  open_settings(st);
+  SettingsRecord rec = read_settings(st);
+  st.FILL = rec.FILL;
+  apply_swapping(st, rec);
+  apply_settings(st, rec);
+
+  blank(st, 24, 0, 80);
+  st.con.screen().set_cursor(23, 0);
+  key_wait(st);
+
+  draw_main_screen(st);
+  if (no_data_files(rec.DAT)) {
+    select_area(st, 4);
+    set_normal_colours(st);
+    COLOUR(st);
+    draw_main_screen(st);
+  }
+  open_catalog_tables(st);
+}
+
+void run_program(State& st) {
+  try {
+    startup(st);
+    main_menu(st);
+  } catch (...) {
+    report_fault(st);
+  }
+}
+
+}  // namespace core
