@@ -16,4 +16,13 @@ void PAWS(State& st);
 // cleared and the program ends (ProgramEnd).
 bool PRINT_ERROR(State& st);
 
+// One call of the line output (`write` answers false when the printer did
+// not take it), made again for as long as the printer question is
+// answered Y. The line output writes nothing anywhere when the printer
+// fails, so the retry never doubles the screen or the alternate file.
+template <class Write>
+void until_printed(State& st, Write&& write) {
+  while (!write()) PRINT_ERROR(st);
+}
+
 }  // namespace core

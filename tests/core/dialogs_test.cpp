@@ -157,6 +157,17 @@ TEST(PrintError, NoEndsTheProgramWithAClearedScreen) {
   }
 }
 
+TEST(PrintError, TheFailedOutputIsTriedAgainAfterY) {
+  ScreenFixture f;
+  int attempts = 0;
+  f.con.script({'y', 'Y'});
+  core::until_printed(f.st, [&] { return ++attempts == 3; });
+  EXPECT_EQ(attempts, 3);
+  EXPECT_TRUE(f.con.script_done());
+  f.con.script({'n'});
+  EXPECT_THROW(core::until_printed(f.st, [] { return false; }), core::ProgramEnd);
+}
+
 TEST(Printing, NoticeAndPauseSwitchTheLineOutput) {
   ScreenFixture f;
   platform::LineOutput out(f.screen(), nullptr);

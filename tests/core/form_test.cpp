@@ -75,7 +75,7 @@ TEST(Form, MovingAndEnding) {
     EXPECT_EQ(f.a, c.a);
     EXPECT_EQ(f.b, c.b);
     EXPECT_EQ(f.c, c.c);
-    EXPECT_EQ(f.con.keys_left(), 0u);
+    EXPECT_TRUE(f.con.script_done());
     EXPECT_FALSE(f.st.insert_mode);
   }
 }

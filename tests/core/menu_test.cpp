@@ -62,7 +62,7 @@ TEST(Menu, Choices) {
     for (int key : c.keys) f.con.script({key});
     EXPECT_EQ(f.menu.choose(c.start, c.end_keys), c.choice);
     EXPECT_EQ(f.st.BEE, c.last_key);
-    EXPECT_EQ(f.con.keys_left(), 0u);
+    EXPECT_TRUE(f.con.script_done());
   }
 }
 

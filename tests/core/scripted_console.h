@@ -1,48 +1,26 @@
-// A console for headless tests: keys come from a script (after any key a
-// test or the mouse put in the type-ahead queue); when the script is used
-// up the wait throws platform::ScriptEnded. Each wait keeps a copy of the
-// screen as the user would have seen it.
+// Headless screens for the core tests: the script of keys, and a State
+// on it with the colours of a typical setting.
 #pragma once
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/boxes.h"
 #include "core/state.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/script_console.h"
 
 namespace core_test {
 
-class ScriptedConsole : public platform::Console {
+// The tests' script of keys, keeping a copy of the screen at every wait,
+// as the user would have seen it then.
+class ScriptedConsole : public platform::ScriptConsole {
  public:
-  void script(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
-  void type(const std::string& text) {
-    for (unsigned char c : text) keys_.push_back(c);
-  }
+  void script(std::initializer_list<int> codes) { keys(codes); }
   int wait_key() override {
     seen.push_back(screen_.save());
-    if (auto w = queue_.take()) return platform::inkey_code(*w);
-    if (keys_.empty()) throw platform::ScriptEnded{};
-    int k = keys_.front();
-    keys_.pop_front();
-    return k;
+    return ScriptConsole::wait_key();
   }
-  int poll_key() override {
-    if (auto w = queue_.take()) return platform::inkey_code(*w);
-    if (keys_.empty()) return 0;
-    int k = keys_.front();
-    keys_.pop_front();
-    return k;
-  }
-  void flush() override {}
-  size_t keys_left() const { return keys_.size(); }
-
   std::vector<platform::Screen::Saved> seen;
-
- private:
-  std::deque<int> keys_;
 };
 
 // A State on a scripted console with the colours of a typical setting:
