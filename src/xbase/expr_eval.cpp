@@ -286,19 +286,13 @@ double eval_number(const Tree& tree, Node& n) {
 }
 
 bool eval_logical(const Tree& tree, Node& n) {
+  if (is_relation(n.op)) return relation(tree, n);
   switch (n.op) {
     case Op::Const: return n.constant.b;
     case Op::Field: return logical_byte(n.field);
     case Op::Not: return !logical_of(tree, n, n.a);
     case Op::And: return logical_of(tree, n, n.a) && logical_of(tree, n, n.b);
     case Op::Or: return logical_of(tree, n, n.a) || logical_of(tree, n, n.b);
-    case Op::Eq:
-    case Op::ExactEq:
-    case Op::Ne:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge: return relation(tree, n);
     case Op::Contains: {
       std::string_view needle = text_of(tree, n, n.a);
       std::string_view hay = text_of(tree, n, n.b);

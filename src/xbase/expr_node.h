@@ -33,6 +33,9 @@ enum class Op : uint8_t {
   Upper, Lower, Substr, Len, Chr, Rtrim, Ltrim, Alltrim, Val, Str, At, Left, Right, Space,
 };
 
+// = == <> < <= > >=, which share one evaluation.
+inline bool is_relation(Op op) { return op >= Op::Eq && op <= Op::Ge; }
+
 struct Node {
   Op op = Op::Const;
   ValueType type = ValueType::Nil;  // Nil: known only when evaluated (a variable is involved)

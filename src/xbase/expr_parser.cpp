@@ -304,6 +304,11 @@ class Parser {
     if (n->depth > kMaxDepth) fail(n->pos, "expression too long");
     Node *a = n->a, *b = n->b, *c = n->c;
     using T = ValueType;
+    if (is_relation(n->op)) {
+      if (known(a) && known(b) && a->type != b->type) fail(n->pos, std::string("type mismatch in ") + op_name(n->op));
+      n->type = T::Logical;
+      n->width = 1;
+    }
     switch (n->op) {
       case Op::Neg:
         need(n, a, T::Numeric);
@@ -329,8 +334,8 @@ class Parser {
           n->type = a->type;
           if (is_text(n) && a->width >= 0 && b->width >= 0) n->width = a->width + b->width;
         } else {
-          if (known(a) && a->type != T::Character && a->type != T::Numeric) fail(n->pos, "type mismatch in +");
-          if (known(b) && b->type != T::Character && b->type != T::Numeric) fail(n->pos, "type mismatch in +");
+          if (known(a) && a->type != T::Character && a->type != T::Numeric) fail(n->pos, std::string("type mismatch in ") + op_name(n->op));
+          if (known(b) && b->type != T::Character && b->type != T::Numeric) fail(n->pos, std::string("type mismatch in ") + op_name(n->op));
         }
         n->decimals = std::max(a->decimals, b->decimals);
         break;
@@ -340,17 +345,6 @@ class Parser {
         need(n, b, T::Numeric);
         n->type = T::Numeric;
         n->decimals = n->op == Op::Mul ? a->decimals + b->decimals : std::max({a->decimals, b->decimals, 2});
-        break;
-      case Op::Eq:
-      case Op::ExactEq:
-      case Op::Ne:
-      case Op::Lt:
-      case Op::Le:
-      case Op::Gt:
-      case Op::Ge:
-        if (known(a) && known(b) && a->type != b->type) fail(n->pos, std::string("type mismatch in ") + op_name(n->op));
-        n->type = T::Logical;
-        n->width = 1;
         break;
       case Op::Contains:
         need(n, a, T::Character);
@@ -424,10 +418,7 @@ class Parser {
         if (b == nullptr) n->width = n->p1;
         else if (is_const(b)) n->width = int(std::clamp<long long>(whole(b->constant.n), 1, 255));
         break;
-      case Op::Const:
-      case Op::Field:
-      case Op::FieldText:
-      case Op::Var:
+      default:  // leaves and relations
         break;
     }
     if (is_const(a) && is_const(b) && is_const(c) && a != nullptr) fold(n);
