@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/platform_config.h"
+
 extern char** environ;
 
 namespace platform {
@@ -117,6 +119,10 @@ bool Printer::release() {
     }
   }
   return ok;
+}
+
+std::string configured_printer(const std::filesystem::path& program_dir) {
+  return PlatformConfig::load(program_dir / "platform.cfg").printer();
 }
 
 }  // namespace platform

@@ -41,4 +41,7 @@ class Printer {
   std::string error_;
 };
 
+// The `printer =` setting of platform.cfg in the program directory.
+std::string configured_printer(const std::filesystem::path& program_dir);
+
 }  // namespace platform

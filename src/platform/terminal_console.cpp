@@ -41,18 +41,7 @@ void TerminalConsole::dispatch(const InputEvent& e) {
   }
   int rows, cols;
   tty_.size(rows, cols);
-  CanvasPlace place = place_canvas(rows, cols);
-  int col = e.mouse.col - place.left, row = e.mouse.row - place.top;
-  if (mouse_col_ && (col != *mouse_col_ || row != *mouse_row_)) mouse_.moved_cells(col - *mouse_col_, row - *mouse_row_);
-  mouse_col_ = col;
-  mouse_row_ = row;
-  if (e.mouse.kind != MouseReport::Press) return;
-  switch (e.mouse.button) {
-    case MouseReport::Left: mouse_.pressed(mouse_event::LeftPressed); break;
-    case MouseReport::Right: mouse_.pressed(mouse_event::RightPressed); break;
-    case MouseReport::Middle: mouse_.pressed(mouse_event::MiddlePressed); break;
-    case MouseReport::None: break;
-  }
+  mouse_tracker_.report(e.mouse, place_canvas(rows, cols), mouse_);
 }
 
 void TerminalConsole::read_input(int timeout_ms) {
@@ -110,8 +99,7 @@ void TerminalConsole::release_terminal() {
 void TerminalConsole::reclaim_terminal() {
   tty_.enter();
   mouse_.set_present(tty_.mouse_reporting());
-  mouse_col_.reset();
-  mouse_row_.reset();
+  mouse_tracker_.forget();
   renderer_.invalidate();
   flush();
 }

@@ -3,10 +3,9 @@
 // keys go into the same type-ahead queue the mouse module fills (and are
 // dropped when it is full); mouse reports drive the MouseDriver.
 #pragma once
-#include <optional>
-
 #include "platform/console.h"
 #include "platform/input_decoder.h"
+#include "platform/mouse_tracker.h"
 #include "platform/screen_renderer.h"
 #include "platform/tty.h"
 
@@ -39,7 +38,7 @@ class TerminalConsole : public Console {
   Tty& tty_;
   ScreenRenderer renderer_;
   InputDecoder decoder_;
-  std::optional<int> mouse_col_, mouse_row_;
+  MouseTracker mouse_tracker_;
 };
 
 }  // namespace platform

@@ -52,3 +52,10 @@ TEST(Printer, PipeFeedsTheCommand) {
   EXPECT_TRUE(failing.write("x"));
   EXPECT_FALSE(failing.release());
 }
+
+TEST(Printer, SettingComesFromPlatformCfg) {
+  TempDir dir;
+  EXPECT_EQ(configured_printer(dir.path()), "");
+  write_file(dir / "platform.cfg", "A = auto\nprinter = |lpr -P office   # the shared one\n");
+  EXPECT_EQ(configured_printer(dir.path()), "|lpr -P office");
+}

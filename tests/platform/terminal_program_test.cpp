@@ -9,11 +9,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/command_runner.h"
 #include "platform/tty.h"
+#include "support/test_support.h"
 
 using namespace platform;
 
@@ -30,6 +33,13 @@ int tiny_program(Console& con) {
       return 7;
     }
     if (k == 'c') raise(SIGSEGV);
+    if (k == 's') {
+      // An interactive shell: $COMSPEC with no line, in $RUN_DIR.
+      CommandRunner runner(std::getenv("RUN_DIR"), &con);
+      if (!runner.run("", 256, "", "PROMPT=$P$G")) return 9;
+      con.screen().put(1, 0, "BACK", 0x07);
+      continue;
+    }
     keys += std::to_string(k) + ",";
   }
 }
@@ -39,9 +49,9 @@ struct PtyRun {
   int status = 0;
 };
 
-// Reads the terminal until `text` has appeared (or the child has gone).
-bool read_until(int fd, std::string& out, const std::string& text) {
-  while (out.find(text) == std::string::npos) {
+// Reads the terminal until `text` has appeared after `from` (or the child has gone).
+bool read_until(int fd, std::string& out, const std::string& text, size_t from = 0) {
+  while (out.find(text, from) == std::string::npos) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 20000) <= 0) return false;  // a safety net, not a measure
     char buf[4096];
@@ -52,7 +62,7 @@ bool read_until(int fd, std::string& out, const std::string& text) {
   return true;
 }
 
-PtyRun run_in_pty(const std::function<void(pid_t, int)>& drive) {
+PtyRun run_in_pty(const std::function<void(pid_t, int, std::string&)>& drive) {
   int master;
   winsize ws{30, 100, 0, 0};
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
@@ -71,7 +81,7 @@ PtyRun run_in_pty(const std::function<void(pid_t, int)>& drive) {
   }
   PtyRun r;
   EXPECT_TRUE(read_until(master, r.output, "READY"));
-  drive(pid, master);
+  drive(pid, master, r.output);
   read_until(master, r.output, "\x04never");  // to the end of the output
   waitpid(pid, &r.status, 0);
   close(master);
@@ -81,22 +91,22 @@ PtyRun run_in_pty(const std::function<void(pid_t, int)>& drive) {
 TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
   struct Case {
     const char* name;
-    std::function<void(pid_t, int)> drive;
+    std::function<void(pid_t, int, std::string&)> drive;
     std::string tail;  // what the child reports after the program
     int crash_signal;
   } cases[] = {
       {"keys then q",
-       [](pid_t, int fd) { ASSERT_EQ(write(fd, "\x1b[B\x1bOP\x7fq", 8), 8); },
+       [](pid_t, int fd, std::string&) { ASSERT_EQ(write(fd, "\x1b[B\x1bOP\x7fq", 8), 8); },
        "KEYS=24,28,8,;STATUS=7 TERMIOS=restored", 0},
-      {"SIGTERM", [](pid_t pid, int) { kill(pid, SIGTERM); }, "STATUS=143 TERMIOS=restored", 0},
-      {"SIGHUP", [](pid_t pid, int) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
+      {"SIGTERM", [](pid_t pid, int, std::string&) { kill(pid, SIGTERM); }, "STATUS=143 TERMIOS=restored", 0},
+      {"SIGHUP", [](pid_t pid, int, std::string&) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
       {"SIGINT is ignored",
-       [](pid_t pid, int fd) {
+       [](pid_t pid, int fd, std::string&) {
          kill(pid, SIGINT);
          ASSERT_EQ(write(fd, "q", 1), 1);
        },
        "KEYS=;STATUS=7 TERMIOS=restored", 0},
-      {"crash", [](pid_t, int fd) { ASSERT_EQ(write(fd, "c", 1), 1); }, "", SIGSEGV},
+      {"crash", [](pid_t, int fd, std::string&) { ASSERT_EQ(write(fd, "c", 1), 1); }, "", SIGSEGV},
   };
   const std::string on = "\x1b[?1049h";
   const std::string mouse_on = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
@@ -117,23 +127,52 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
 }
 
 TEST(TerminalProgram, SmallTerminalShowsTheNoticeThenTheScreenAfterResize) {
-  std::string out;
-  PtyRun r = run_in_pty([&](pid_t pid, int fd) {
+  PtyRun r = run_in_pty([&](pid_t, int fd, std::string& seen) {
     winsize small{20, 60, 0, 0};
     ioctl(fd, TIOCSWINSZ, &small);  // the kernel sends the child SIGWINCH
     ASSERT_EQ(write(fd, "x", 1), 1);  // a key makes the program draw again
-    std::string seen;
     EXPECT_TRUE(read_until(fd, seen, "needs 80 x 25"));
+    size_t notice = seen.find("needs 80 x 25");
     winsize big{25, 80, 0, 0};
     ioctl(fd, TIOCSWINSZ, &big);
     ASSERT_EQ(write(fd, "y", 1), 1);
-    EXPECT_TRUE(read_until(fd, seen, "READY"));
+    EXPECT_TRUE(read_until(fd, seen, "READY", notice));
     ASSERT_EQ(write(fd, "q", 1), 1);
-    out = seen;
-    (void)pid;
   });
-  EXPECT_NE(out.find("this terminal is 60 x 20"), std::string::npos);
+  EXPECT_NE(r.output.find("this terminal is 60 x 20"), std::string::npos);
   EXPECT_NE(r.output.find("STATUS=7"), std::string::npos);
+}
+
+TEST(TerminalProgram, InteractiveShellGetsTheTerminalInItsNormalModeAndGivesItBack) {
+  testing_support::TempDir dir;
+  // The shell reports the terminal's mode as it finds it.
+  testing_support::write_file(dir / "shell",
+                              "#!/bin/sh\nprintf 'CHILD:'; stty -a | tr ' ;' '\\n\\n' | "
+                              "grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo $PROMPT\n");
+  chmod((dir / "shell").c_str(), 0755);
+  setenv("COMSPEC", (dir / "shell").c_str(), 1);
+  setenv("RUN_DIR", dir.path().c_str(), 1);
+  PtyRun r = run_in_pty([](pid_t, int fd, std::string& seen) {
+    ASSERT_EQ(write(fd, "s", 1), 1);
+    EXPECT_TRUE(read_until(fd, seen, "BACK"));
+    ASSERT_EQ(write(fd, "q", 1), 1);
+  });
+  unsetenv("COMSPEC");
+  unsetenv("RUN_DIR");
+  const std::string& out = r.output;
+  size_t child = out.find("CHILD:");
+  ASSERT_NE(child, std::string::npos) << out;
+  EXPECT_EQ(out.substr(child, 22), "CHILD:icanon echo $P$G") << out.substr(child);
+  // Our screen left before the child, taken again after it and drawn whole.
+  size_t left = out.rfind("\x1b[?1049l", child);
+  size_t back = out.find("\x1b[?1049h", child);
+  ASSERT_NE(left, std::string::npos);
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1000l", left), std::string::npos);
+  size_t redraw = out.find("READY", back);
+  EXPECT_NE(redraw, std::string::npos);
+  EXPECT_LT(redraw, out.find("BACK", back));
+  EXPECT_NE(out.find("STATUS=7 TERMIOS=restored"), std::string::npos);
 }
 
 }  // namespace
