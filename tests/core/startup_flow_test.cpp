@@ -1,0 +1,170 @@
+// Start-up from the program directory to the main menu, the exit question
+// and the way out, on a temporary program directory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "platform/keys.h"
+#include "startup_fixture.h"
+
+namespace {
+
+using core_test::ProgramDirFixture;
+namespace fs = std::filesystem;
+namespace key = platform::key;
+
+TEST(Startup, FirstRunGoesThroughSetUpToTheMainMenu) {
+  ProgramDirFixture f;
+  f.con.script({key::Enter});  // the splash
+  f.con.text("C");             // data drive
+  f.con.script({key::PgDn});
+  EXPECT_EQ(f.run(), -1);
+
+  // The splash waits over its art with the text on row 24.
+  EXPECT_EQ(f.at_wait(0, 24, 0, 28), "Press any key to continue...");
+  EXPECT_EQ(f.at_wait(0, 8, 1, 43), "THE Vosk Catalog & Labeling System For NDOS");
+  // Then the SetUp screen, before any catalogue table is opened.
+  EXPECT_EQ(f.at_wait(1, 6, 24, 15), "}Default SetUp{");
+  EXPECT_EQ(f.at_wait(1, 7, 16, 33), "Data Drive:                     Z");
+  // The main menu: "Add" highlighted, its message, the count of disks.
+  EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
+  EXPECT_EQ(f.row(2, 2, 12), "Add         ");
+  EXPECT_EQ(f.con.screen().at(2, 2).attr, f.st().colours.input);
+  EXPECT_EQ(f.row(24, 0, 70), std::string("Read In New Vosk") + std::string(54, ' '));
+  EXPECT_EQ(f.row(19, 2, 14), "Vosks:       0");
+  EXPECT_EQ(f.row(18, 2, 6), "Date: ");
+  EXPECT_EQ(f.row(18, 8, 8), core::today_text(f.st()));
+
+  EXPECT_EQ(f.setting("DAT"), "C");
+  for (const char* name : {"VOSKS.dat", "VOSKS.NTX", "FOSKS.dat", "FOSKS.NTX"})
+    EXPECT_TRUE(fs::exists(f.dir / "drives/C" / name)) << name;
+  EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
+  EXPECT_EQ(xb::NtxIndex(f.dir / "drives/C/VOSKS.NTX").expression(), "TNUM");
+  EXPECT_EQ(xb::NtxIndex(f.dir / "drives/C/FOSKS.NTX").expression(), "COUNT");
+}
+
+TEST(Startup, WorkTablesAreEmptiedAndTheSettingsApplied) {
+  ProgramDirFixture f;
+  f.make_data_files();
+  f.set_setting("FILL", xb::Value::number(12345));
+  f.set_setting("FORM", "g");
+  f.set_setting("SYA", "R ");
+  for (const char* name : {"RED.STS", "FILELIST.DAT"}) {
+    xb::DbfTable t(f.dir / name);
+    t.append(t.blank_record());
+  }
+  f.con.script({key::Enter});
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(f.records(f.dir / "RED.STS"), 0u);
+  EXPECT_EQ(f.records(f.dir / "FILELIST.DAT"), 0u);
+  EXPECT_EQ(f.row(19, 2, 14), "Vosks:   12345");
+  EXPECT_EQ(f.row(18, 8, 8), core::today_text(f.st()));
+  EXPECT_EQ(f.row(18, 10, 1), ".");  // German dates
+  EXPECT_EQ(f.con.screen().at(1, 4).attr & 0x0F, 4);  // red text
+}
+
+TEST(Startup, ExitQuestionAnswers) {
+  struct Case {
+    std::initializer_list<int> answer;
+    bool ends;
+  };
+  const Case cases[] = {
+      {{'y'}, true},  {{'Y'}, true},  {{'N'}, false},       {{'n'}, false},
+      {{'x'}, false}, {{key::Esc}, false}, {{key::Enter}, true},  // Enter keeps the Y it shows
+  };
+  for (const auto& c : cases) {
+    ProgramDirFixture f;
+    f.make_data_files();
+    f.con.script({key::Enter, key::Esc});
+    f.con.script(c.answer);
+    int status = f.run();
+    int asked = f.wait_showing(11, 32, "Exit Vellix?  Y");
+    ASSERT_GE(asked, 0);
+    EXPECT_EQ(f.at_wait(asked, 12, 36, 8), "{Y or N}");
+    if (c.ends) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(f.row(8, 1, 43), "THE Vosk Catalog & Labeling System For NDOS");  // the splash again
+      EXPECT_EQ(f.st().colours.standard, platform::make_attr(7, 0));
+    } else {
+      EXPECT_EQ(status, -1);
+      // Back at the menu with its screen as it was, "Add" highlighted.
+      EXPECT_EQ(f.row(11, 0, 80), f.at_wait(1, 11, 0, 80));
+      EXPECT_EQ(f.row(24, 0, 16), "Read In New Vosk");
+    }
+  }
+}
+
+TEST(Startup, SaveDataNoEmptiesTheCatalogueOnExit) {
+  ProgramDirFixture f;
+  f.make_data_files(3);
+  f.set_setting("SAV", "N");
+  f.set_setting("FILL", xb::Value::number(3));
+  f.set_setting("USET", xb::Value::number(4));
+  f.con.script({key::Enter, key::Esc, 'Y'});
+  ASSERT_EQ(f.run(), 0);
+  EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
+  EXPECT_EQ(f.records(f.dir / "drives/C/FOSKS.dat"), 0u);
+  EXPECT_EQ(f.setting("FILL"), "      0");
+  EXPECT_EQ(f.setting("USET"), "      0");
+
+  // The next start shows a count of 0.
+  ProgramDirFixture g;
+  g.dir = f.dir;
+  g.drives = std::make_unique<platform::Drives>(f.dir);
+  g.st().drives = g.drives.get();
+  g.con.script({key::Enter});
+  EXPECT_EQ(g.run(), -1);
+  EXPECT_EQ(g.row(19, 2, 14), "Vosks:       0");
+}
+
+TEST(Startup, SaveDataYesKeepsTheCatalogue) {
+  ProgramDirFixture f;
+  f.make_data_files(2);
+  f.set_setting("FILL", xb::Value::number(2));
+  f.con.script({key::Enter, key::Esc, 'y'});
+  ASSERT_EQ(f.run(), 0);
+  EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 2u);
+  EXPECT_EQ(f.setting("FILL"), "      2");
+}
+
+TEST(Startup, ReadDiskLoop) {
+  // Esc at the insert prompt returns with the count unchanged; a read that
+  // adds nothing asks again; one that adds raises the count.
+  struct Case {
+    std::initializer_list<int> keys;
+    std::initializer_list<bool> adds;  // what each read reports
+    const char* fill;
+    int reads;
+  };
+  const Case cases[] = {
+      {{key::Esc}, {}, "      0", 0},
+      {{'x', 'x', key::Esc}, {false, false}, "      0", 2},
+      {{'x', 'x', key::Esc}, {true, true}, "      2", 2},
+  };
+  for (const auto& c : cases) {
+    ProgramDirFixture f;
+    f.make_data_files();
+    std::vector<bool> adds(c.adds);
+    int reads = 0;
+    f.st().ADD = [&](core::State& st) {
+      st.ANS = "Y";
+      st.USED = 7;
+      return adds.at(reads++);
+    };
+    f.con.script({key::Enter, 'A'});
+    f.con.script(c.keys);
+    f.con.script({key::Esc, 'Y'});
+    ASSERT_EQ(f.run(), 0);
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(f.setting("FILL"), c.fill);
+    int prompt = f.wait_showing(11, 31, "Insert Vosk In A:");
+    ASSERT_GE(prompt, 0);
+    EXPECT_EQ(f.at_wait(prompt, 12, 26, 27), "Press Any Key When Ready...");
+    if (c.reads) {
+      EXPECT_EQ(f.setting("USET"), "      7");
+    }
+  }
+}
+
+}  // namespace
