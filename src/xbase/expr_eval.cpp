@@ -85,6 +85,10 @@ Val logical_val(bool b) {
 // else through the general one and a test of what came back.
 std::string_view text_of(const Tree& tree, const Node& n, Node* operand) {
   if (operand->type == ValueType::Character) return eval_text(tree, *operand);
+  if (operand->op == Op::Var) {  // the search text of every filter
+    if (!operand->var->is_text()) mismatch(tree, n);
+    return operand->var->text();
+  }
   Val v = eval(tree, *operand);
   if (v.t != ValueType::Character) mismatch(tree, n);
   return v.s;
@@ -105,8 +109,9 @@ bool logical_of(const Tree& tree, const Node& n, Node* operand) {
 const char* field_bytes(const FieldBinding& f) { return *f.record + f.offset; }
 
 bool logical_byte(const FieldBinding& f) {
+  if (f.length == 0) return false;
   char c = *field_bytes(f);
-  return f.length > 0 && (c == 'T' || c == 't' || c == 'Y' || c == 'y');
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
 Val read_variable(const Value& value) {
