@@ -1,0 +1,171 @@
+#include "catalog/describe_files.h"
+
+#include <algorithm>
+
+#include "catalog/columns.h"
+#include "catalog/description_edit.h"
+#include "catalog/description_file.h"
+#include "catalog/description_copy.h"
+#include "core/boxes.h"
+#include "core/colours.h"
+#include "core/form.h"
+#include "core/key_wait.h"
+#include "core/menu.h"
+#include "core/message_window.h"
+#include "core/question.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "platform/keys.h"
+
+namespace catalog {
+
+namespace {
+
+namespace k = platform::key;
+
+constexpr int kPageLines = 12;
+constexpr int kFirstLineRow = 9;
+
+class Editor {
+ public:
+  Editor(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk)
+      : st_(st), staged_(staged), disk_(disk) {
+    for (size_t i = 0; i < staged_.size(); ++i)
+      if (!staged_[i].deleted && staged_[i].DIT == 'F') lines_.push_back(i);
+  }
+
+  // The common description; true when the editor is to open afterwards.
+  bool common_description() {
+    std::string AF = "N";
+    if (!core::ask(st_, "Use Same Description For All?", AF, 2, "{Y,N or R}")) return true;
+    bool all = AF == "Y" || AF == "y", then_edit = AF == "R" || AF == "r";
+    if (!all && !then_edit) return true;
+
+    std::string AFT = fit(disk_.TITLE, 21) + std::string(19, ' ');
+    // Esc keeps the text as it was shown.
+    core::ask(st_, "Description:", AFT, 41, "{For All Files}");
+    bool set = AFT[0] != ' ';
+    if (set) {
+      core::WORK(st_);
+      for (size_t n = 0; n < lines_.size(); ++n) line(n) = with_description(line(n), AFT);
+    }
+    if (all && set) write_description_file(st_, staged_, DescriptionLines::AllUpper);
+    return then_edit;
+  }
+
+  void edit(const platform::Screen::Saved& DADD) {
+    size_t WHERE = 0;
+    for (;;) {
+      core::clear_screen(st_);
+      size_t highlighted = 0;
+      size_t PART2 = 0;
+      for (;;) {
+        size_t shown = draw_page(WHERE);
+        core::Menu menu(st_);
+        for (size_t n = 0; n < shown; ++n)
+          menu.prompt(kFirstLineRow + int(n), 4, columns(line(WHERE + n), 1, 73));
+        int choice = menu.choose(int(highlighted) + 1, {k::PgUp, k::PgDn});
+        if (choice == 0 || st_.BEE == k::PgDn) {
+          PART2 = WHERE + shown < lines_.size() ? WHERE + shown : 0;
+          break;
+        }
+        highlighted = size_t(choice - 1);
+        std::string& chosen = line(WHERE + highlighted);
+        if (st_.BEE == k::PgUp)
+          chosen = with_omit_toggled(chosen);
+        else
+          new_description(chosen);
+      }
+      switch (paging_prompt()) {
+        case k::Up:
+          core::WIPE(st_);
+          WHERE = WHERE >= kPageLines ? WHERE - kPageLines : 0;
+          break;
+        case k::Down:
+          core::WIPE(st_);
+          WHERE = PART2;
+          break;
+        case k::Esc:
+          st_.con.screen().restore(DADD);
+          core::WORK(st_);
+          write_description_file(st_, staged_, DescriptionLines::DescribedLower);
+          return;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  std::string& line(size_t n) { return staged_[lines_[n]].L1; }
+
+  // The page from line `first`; returns how many lines it shows.
+  size_t draw_page(size_t first) {
+    core::box(st_, 1, 0, 24, 79);
+    core::say_centred(st_, 1, "}Vellix Description{");
+    for (int row : {3, 8, 21}) core::say(st_, row, 1, st_.LINE1);
+    core::say(st_, 2, 6, "Vosk #: " + disk_.TN);
+    core::say(st_, 2, 26, "Title: " + disk_.TITLE);
+    core::say(st_, 2, 64, "Code: " + disk_.CODE);
+    core::say(st_, 4, 37, "Remarks");
+    core::say(st_, 5, 8, disk_.RMK);
+    core::say(st_, 6, 8, disk_.RMK2);
+    core::say(st_, 8, 37, "}Files{");
+    size_t shown = std::min<size_t>(kPageLines, lines_.size() - first);
+    for (size_t n = shown; n < kPageLines; ++n) core::blank(st_, kFirstLineRow + int(n), 4, 72);
+    hint_rows("Highlight Option With \x18 Or \x19 And Press \x11\xD9",
+              "PageDown=Done    PageUp=Omit File From Catalog");
+    return shown;
+  }
+
+  void hint_rows(std::string_view row22, std::string_view row23) {
+    core::blank(st_, 22, 3, 65);
+    core::blank(st_, 23, 3, 65);
+    core::say_centred(st_, 22, row22);
+    core::say_centred(st_, 23, row23);
+  }
+
+  int paging_prompt() {
+    hint_rows("\x18 = Back A DoZen    \x19 = Forward A DoZen ", "ESC=Exit");
+    return core::inkey_wait(st_);
+  }
+
+  // The box in which one line's description is typed, in swapped colours.
+  void new_description(std::string& chosen) {
+    auto saved = st_.con.screen().save();
+    core::set_colour(st_, core::quik_info_colour_string(st_));
+    core::box(st_, 10, 18, 16, 61);
+    for (int row = 11; row <= 14; ++row) core::blank(st_, row, 19, 42);
+    core::say(st_, 15, 19, std::string(28, ' ') + "^" + std::string(10, ' ') + "^  ");
+    core::say_centred(st_, 12, "New Description For: " + columns(chosen, 1, 13));
+    std::string NEW = description_of(chosen);
+    core::Form form(st_);
+    form.get(14, 20, NEW);
+    bool typed = form.read() != k::Esc;
+    core::blank(st_, 12, 19, 42);
+    core::blank(st_, 14, 19, 42);
+    platform::Attr plain = st_.colours.standard;
+    st_.colours.standard = plain | 0x80;
+    core::say_centred(st_, 13, "Working...");
+    st_.colours.standard = plain;
+    if (typed && NEW != description_of(chosen)) chosen = with_description(chosen, NEW);
+    core::set_normal_colours(st_);
+    st_.con.screen().restore(saved);
+  }
+
+  core::State& st_;
+  std::vector<StagedRecord>& staged_;
+  const DiskValues& disk_;
+  std::vector<size_t> lines_;  // the live file lines, in table order
+};
+
+}  // namespace
+
+void UPD(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk,
+         const platform::Screen::Saved& DADD) {
+  Editor editor(st, staged, disk);
+  if (editor.common_description()) editor.edit(DADD);
+  core::set_normal_colours(st);
+}
+
+}  // namespace catalog

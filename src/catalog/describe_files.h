@@ -1,0 +1,30 @@
+// The description editor (UPD): the descriptions and omit marks of the
+// staged file lines of one disk, then the description file written back
+// onto the disk.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "catalog/staged_record.h"
+#include "platform/screen.h"
+
+namespace core {
+struct State;
+}
+
+namespace catalog {
+
+// What the editor shows of the disk above its lines.
+struct DiskValues {
+  std::string TN;     // disk number
+  std::string TITLE;  // 21
+  std::string CODE;   // 3
+  std::string RMK, RMK2;  // 65 each
+};
+
+// Works on the live "F" records of `staged`; other records are left alone.
+// `DADD` is the screen to restore when the editor ends.
+void UPD(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk,
+         const platform::Screen::Saved& DADD);
+
+}  // namespace catalog

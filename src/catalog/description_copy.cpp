@@ -1,0 +1,50 @@
+#include "catalog/description_copy.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "catalog/command_lines.h"
+#include "core/core_tables.h"
+#include "core/key_wait.h"
+#include "core/message_window.h"
+#include "core/state.h"
+#include "platform/command_runner.h"
+#include "platform/line_output.h"
+
+namespace catalog {
+
+namespace {
+constexpr long kShellKilobytes = 200;
+}
+
+void swap_failure_and_wait(core::State& st, bool show_code) {
+  int code = st.runner->major_error();
+  core::swap_error(st, code);
+  if (show_code) st.out->line(std::to_string(code));
+  st.out->line(core::kPressAnyKey);
+  core::inkey_wait(st);
+}
+
+void write_description_file(core::State& st, std::span<const StagedRecord> staged, DescriptionLines which) {
+  // A read drive that is no letter has no description file to replace.
+  auto command = copy_description_command(st.RED);
+  if (!command) return;
+  // A Z.Z cut short by a full disk must not be copied over the disk's own
+  // description file.
+  const std::filesystem::path zz = core::resolve(st, "Z.Z");
+  std::ofstream out(zz, std::ios::binary | std::ios::trunc);
+  out << description_file(staged, which);
+  out.close();
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(zz, ignored);
+    core::ERR1(st);
+    st.out->line(core::kPressAnyKey);
+    core::inkey_wait(st);
+    return;
+  }
+  if (!st.runner->run(*command, kShellKilobytes, "", "")) swap_failure_and_wait(st, false);
+}
+
+}  // namespace catalog

@@ -1,0 +1,24 @@
+// Writing a disk's description file: Z.Z in the program directory, then
+// copied onto the disk by the command shell.
+#pragma once
+#include <span>
+
+#include "catalog/description_file.h"
+#include "catalog/staged_record.h"
+
+namespace core {
+struct State;
+}
+
+namespace catalog {
+
+// Writes Z.Z from the staged lines and runs the copy command line. When the
+// runner fails: the swap failure dialog, "Press any key to continue..." on
+// the line below it and a key wait. The shell's own outcome is not known.
+void write_description_file(core::State& st, std::span<const StagedRecord> staged, DescriptionLines which);
+
+// After a failed run of a command line: the swap failure dialog chosen by
+// the runner's major error code, then the key wait on the next line.
+void swap_failure_and_wait(core::State& st, bool show_code);
+
+}  // namespace catalog

@@ -1,0 +1,89 @@
+// A State on a scripted console with a program directory of its own, drive
+// A mapped to a directory of the test, and a command processor that records
+// every line it is given (and the Z.Z it finds) instead of running it.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/scripted_console.h"
+#include "platform/command_runner.h"
+#include "platform/drives.h"
+#include "platform/line_output.h"
+#include "support/test_support.h"
+
+namespace catalog_test {
+
+namespace fs = std::filesystem;
+
+// Each line the processor was given, and the Z.Z it saw then.
+inline constexpr const char* kRecordingShell =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$2\" >> commands.log\n"
+    "for f in z.z Z.Z; do [ -f $f ] && cp $f z.z.seen && rm -f $f; done\n"
+    "exit 0\n";
+
+struct CatalogFixture : core_test::ScreenFixture {
+  testing_support::TempDir home;
+  fs::path drive_a = home / "drive_a";
+  platform::Drives drives{init_home(), {}};
+  platform::CommandRunner runner{home.path(), &con};
+  platform::LineOutput out{con.screen(), nullptr};
+
+  CatalogFixture() {
+    st.drives = &drives;
+    st.runner = &runner;
+    st.out = &out;
+    st.RED = "A";
+    st.LINE1 = std::string(78, '\xCD');
+    use_shell(kRecordingShell);
+  }
+
+  // COMSPEC for this test: a script written into the program directory.
+  void use_shell(const std::string& script) {
+    fs::path path = home / "comspec.sh";
+    testing_support::write_file(path, script);
+    fs::permissions(path, fs::perms::owner_all);
+    setenv("COMSPEC", path.c_str(), 1);
+  }
+  void use_missing_shell() { setenv("COMSPEC", (home / "no-such-shell").c_str(), 1); }
+
+  std::vector<std::string> commands() const {
+    std::vector<std::string> lines;
+    std::string text = testing_support::read_file(home / "commands.log");
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t eol = text.find('\n', pos);
+      lines.push_back(text.substr(pos, eol - pos));
+      pos = eol + 1;
+    }
+    return lines;
+  }
+  std::string copied_description_file() const { return testing_support::read_file(home / "z.z.seen"); }
+
+  static bool shows(const platform::Screen& screen, const std::string& text) {
+    for (int r = 0; r < platform::kRows; ++r)
+      if (screen.text(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool screen_shows(const std::string& text) { return shows(con.screen(), text); }
+  // Whether any screen the user waited on showed `text`.
+  bool was_shown(const std::string& text) {
+    platform::Screen screen;
+    for (const auto& saved : con.seen) {
+      screen.restore(saved);
+      if (shows(screen, text)) return true;
+    }
+    return false;
+  }
+
+ private:
+  fs::path init_home() {
+    fs::create_directories(drive_a);
+    testing_support::write_file(home / "platform.cfg", "A = " + drive_a.string() + "\n");
+    return home.path();
+  }
+};
+
+}  // namespace catalog_test
