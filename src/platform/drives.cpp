@@ -1,6 +1,11 @@
 #include "platform/drives.h"
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -26,11 +31,7 @@ constexpr const char* kCurrentDirsFile = "drives.cur";
 
 char upper_char(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = upper_char(c);
-  return out;
-}
+std::string upper(std::string_view s) { return dos_upper(s); }
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -118,7 +119,7 @@ std::vector<MountEntry> mount_entries(std::string_view mountinfo) {
   return entries;
 }
 
-// Bytes written as `mark` and two hex digits: "\\x20" in the by-label
+// Bytes written as `mark` and two hex digits: "\x20" in the by-label
 // names of /dev/disk, "%20" in drives.cur.
 std::string decode_hex(std::string_view s, std::string_view mark) {
   std::string out;
@@ -228,6 +229,13 @@ char drive_letter(char c) { return upper_char(c); }
 
 }  // namespace
 
+std::string dos_upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 bool is_dos_name(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   size_t dot = name.find('.');
@@ -280,6 +288,49 @@ std::optional<fs::path> newest_removable_mount(std::string_view mountinfo) {
       newest = p;
   }
   return newest;
+}
+
+bool is_fat_medium(const fs::path& dir) {
+  struct statfs sfs;
+  return ::statfs(dir.c_str(), &sfs) == 0 && sfs.f_type == MSDOS_SUPER_MAGIC;
+}
+
+namespace {
+
+// FAT attributes through the vfat driver; false when it is not one.
+bool fat_attributes(const fs::path& path, std::uint32_t* attributes, bool set) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::ioctl(fd, set ? FAT_IOCTL_SET_ATTRIBUTES : FAT_IOCTL_GET_ATTRIBUTES, attributes) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool is_hidden(const fs::path& path, unsigned mode, bool fat) {
+  if (mode & S_ISVTX) return true;
+  std::uint32_t attributes = 0;
+  return fat && fat_attributes(path, &attributes, false) && (attributes & ATTR_HIDDEN);
+}
+
+bool is_hidden(const fs::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return is_hidden(path, st.st_mode, is_fat_medium(path.parent_path()));
+}
+
+void set_hidden(const fs::path& path, bool hidden) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) throw DriveError("File not found");
+  std::uint32_t attributes = 0;
+  if (is_fat_medium(path.parent_path()) && fat_attributes(path, &attributes, false)) {
+    attributes = hidden ? (attributes | ATTR_HIDDEN) : (attributes & ~std::uint32_t{ATTR_HIDDEN});
+    if (!fat_attributes(path, &attributes, true)) throw DriveError("Access denied");
+    return;
+  }
+  mode_t mode = hidden ? (st.st_mode | S_ISVTX) : (st.st_mode & ~S_ISVTX);
+  if (::chmod(path.c_str(), mode & 07777) != 0) throw DriveError("Access denied");
 }
 
 Drives::Drives(fs::path program_dir, fs::path bare_dir, fs::path mount_table)

@@ -38,6 +38,9 @@ struct DosPath {
   bool exists = false;
 };
 
+// Upper case as DOS compares names: ASCII letters only.
+std::string dos_upper(std::string_view name);
+
 // True when the name fits 8.3 and holds only characters a DOS name can
 // (either case; bytes above 127 do not count, Linux names are UTF-8).
 bool is_dos_name(std::string_view name);
@@ -52,6 +55,16 @@ std::vector<std::string> dos_names(const std::vector<std::string>& names);
 // The mount point of the most recently mounted file system under /media or
 // /run/media, from the text of /proc/self/mountinfo.
 std::optional<std::filesystem::path> newest_removable_mount(std::string_view mountinfo);
+
+// The DOS hidden attribute of a file or directory: the FAT attribute on a
+// FAT medium, elsewhere the sticky bit (which Linux ignores on files and
+// which survives copies with permissions, archives and renames).
+bool is_fat_medium(const std::filesystem::path& dir);
+// `mode` is the entry's st_mode; `fat` what is_fat_medium said of its directory.
+bool is_hidden(const std::filesystem::path& path, unsigned mode, bool fat);
+bool is_hidden(const std::filesystem::path& path);
+// Throws DriveError "Access denied" when the medium refuses.
+void set_hidden(const std::filesystem::path& path, bool hidden);
 
 // What DIR reports about the medium under a directory.
 struct Medium {

@@ -1,5 +1,7 @@
 #include "platform/platform_config.h"
 
+#include "platform/drives.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -18,11 +20,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string upper(std::string_view s) { return dos_upper(s); }
 
 std::string drive_key(char letter) {
   return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));

@@ -1,0 +1,104 @@
+#include "shell/command_line.h"
+
+#include "shell/text.h"
+
+namespace shell {
+
+namespace {
+
+std::vector<std::string> split_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (is_blank(c) && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::string> split_commands(std::string_view line) {
+  std::vector<std::string> commands;
+  std::string current;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (c == '^' && !quoted) {
+      commands.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  commands.push_back(current);
+  return commands;
+}
+
+Command parse_command(std::string_view text) {
+  Command cmd;
+  std::string rest;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (c != '>' || quoted) {
+      rest += c;
+      continue;
+    }
+    Redirection r;
+    r.mode = Redirection::Mode::Truncate;
+    if (i + 1 < text.size() && text[i + 1] == '>') {
+      r.mode = Redirection::Mode::Append;
+      ++i;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '&') {
+      r.with_errors = true;
+      ++i;
+    }
+    size_t j = i + 1;
+    while (j < text.size() && is_blank(text[j])) ++j;
+    bool target_quoted = false;
+    for (; j < text.size(); ++j) {
+      char t = text[j];
+      if (t == '"') {
+        target_quoted = !target_quoted;
+        continue;
+      }
+      if (!target_quoted && (is_blank(t) || t == '>')) break;
+      r.target += t;
+    }
+    if (r.target.empty()) cmd.error = "Syntax error: no file after >";
+    cmd.output = r;
+    rest += ' ';
+    i = j - 1;
+  }
+  cmd.text = std::string(trim(rest));
+  cmd.words = split_words(cmd.text);
+  std::string_view after;
+  first_word(cmd.text, &after);
+  cmd.args = std::string(trim(after));
+  return cmd;
+}
+
+std::string_view first_word(std::string_view text, std::string_view* rest) {
+  size_t start = 0;
+  while (start < text.size() && is_blank(text[start])) ++start;
+  size_t end = start;
+  while (end < text.size() && !is_blank(text[end]) && text[end] != '>') ++end;
+  if (rest) *rest = text.substr(end);
+  return text.substr(start, end - start);
+}
+
+}  // namespace shell

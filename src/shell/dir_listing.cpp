@@ -1,0 +1,182 @@
+#include "shell/dir_listing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace shell {
+
+namespace {
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string pad_right(std::string s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string pad_left(const std::string& s, size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+std::string plural(std::uint64_t n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+int sign(long long v) { return (v > 0) - (v < 0); }
+
+// Case-insensitive; with `numeric`, runs of digits compare by their value.
+int compare_text(std::string_view a, std::string_view b, bool numeric) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (numeric && digit(a[i]) && digit(b[j])) {
+      size_t ei = i, ej = j;
+      while (ei < a.size() && digit(a[ei])) ++ei;
+      while (ej < b.size() && digit(b[ej])) ++ej;
+      std::string_view da = a.substr(i, ei - i), db = b.substr(j, ej - j);
+      while (da.size() > 1 && da.front() == '0') da.remove_prefix(1);
+      while (db.size() > 1 && db.front() == '0') db.remove_prefix(1);
+      if (da.size() != db.size()) return da.size() < db.size() ? -1 : 1;
+      if (int c = da.compare(db)) return c < 0 ? -1 : 1;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    char ca = upper(a[i]), cb = upper(b[j]);
+    if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  return sign(static_cast<long long>(a.size() - i) - static_cast<long long>(b.size() - j));
+}
+
+std::string_view base_of(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+std::string_view ext_of(std::string_view name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+}
+
+int compare_names(const DirEntry& a, const DirEntry& b, bool numeric) {
+  if (int c = compare_text(base_of(a.name), base_of(b.name), numeric)) return c;
+  return compare_text(ext_of(a.name), ext_of(b.name), numeric);
+}
+
+int compare_key(char letter, const DirEntry& a, const DirEntry& b, bool numeric) {
+  switch (letter) {
+    case 'n': return compare_names(a, b, numeric);
+    case 'e': return compare_text(ext_of(a.name), ext_of(b.name), numeric);
+    case 's': return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
+    case 'd': return a.time == b.time ? 0 : (a.time < b.time ? -1 : 1);
+    case 'g': return sign(static_cast<int>(b.is_dir) - static_cast<int>(a.is_dir));
+    case 'i': return compare_text(a.description, b.description, false);
+  }
+  return 0;
+}
+
+bool is_dot(const DirEntry& e) { return e.name == "." || e.name == ".."; }
+
+}  // namespace
+
+std::string thousands(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string size_column(std::uint64_t size) {
+  std::string text = std::to_string(size);
+  if (text.size() > 9) {
+    text = std::to_string(size / 1024) + "K";
+    if (text.size() > 9) text = std::to_string(size / (1024 * 1024)) + "M";
+  }
+  return pad_left(text, 9);
+}
+
+std::string total_column(std::uint64_t n) {
+  std::string text = thousands(n);
+  if (text.size() > 13) text = std::to_string(n);
+  return pad_left(text, 13);
+}
+
+std::string entry_line(const DirEntry& e) {
+  std::string name = e.name;
+  for (char& c : name) c = e.is_dir ? upper(c) : lower(c);
+  std::string line = pad_right(name, 12);
+  line += e.is_dir ? " <DIR>   " : size_column(e.size);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "  %2d-%02d-%02d  %02d:%02d", e.time.month % 100, e.time.day % 100,
+                e.time.year % 100, e.time.hour % 100, e.time.minute % 100);
+  line += stamp;
+  if (!e.description.empty()) line += " " + e.description;
+  return line;
+}
+
+std::string format_listing(const DirListing& l) {
+  std::string out = "\n";
+  out += " Volume in drive " + l.drive + " is " + (l.label.empty() ? std::string("unlabeled") : l.label) + "\n";
+  std::uint64_t files = 0, dirs = 0, bytes = 0;
+  if (!l.entries.empty()) {
+    out += " Directory of  " + l.pattern + "\n\n";
+    for (const DirEntry& e : l.entries) {
+      out += entry_line(e) + "\n";
+      if (e.is_dir) {
+        ++dirs;
+      } else {
+        ++files;
+        bytes += e.size;
+      }
+    }
+  }
+  std::string totals = total_column(bytes) + " bytes in " + plural(files, "file");
+  totals = totals.size() < 34 ? pad_right(totals, 34) : totals + " ";
+  out += totals + "and " + plural(dirs, "dir") + "    " + thousands(l.allocated) + " bytes allocated\n";
+  out += total_column(l.free_bytes) + " bytes free\n";
+  return out;
+}
+
+SortOrder parse_sort_order(std::string_view letters) {
+  SortOrder order;
+  bool reverse_next = false, reverse_all = false;
+  for (char raw : letters) {
+    char c = lower(raw);
+    if (c == '-') {
+      reverse_next = true;
+      continue;
+    }
+    switch (c) {
+      case 'n': case 'e': case 's': case 'd': case 'g': case 'i':
+        order.keys.push_back({c, reverse_next});
+        break;
+      case 'r': reverse_all = !reverse_all; break;
+      case 'u': order.unsorted = true; break;
+      case 'a': order.ascii = true; break;
+      default: throw BadSortOrder(std::string("Invalid sort order: ") + raw);
+    }
+    reverse_next = false;
+  }
+  if (order.keys.empty()) order.keys.push_back({'n', false});
+  if (reverse_all)
+    for (auto& k : order.keys) k.reverse = !k.reverse;
+  return order;
+}
+
+void sort_entries(std::vector<DirEntry>& entries, const SortOrder& order) {
+  auto first = std::stable_partition(entries.begin(), entries.end(), is_dot);
+  std::sort(entries.begin(), first, [](const DirEntry& a, const DirEntry& b) { return a.name.size() < b.name.size(); });
+  if (order.unsorted) return;
+  bool numeric = !order.ascii;
+  std::stable_sort(first, entries.end(), [&](const DirEntry& a, const DirEntry& b) {
+    for (const auto& key : order.keys)
+      if (int c = compare_key(key.letter, a, b, numeric)) return key.reverse ? c > 0 : c < 0;
+    if (int c = compare_key('g', a, b, numeric)) return c < 0;
+    return compare_names(a, b, numeric) < 0;
+  });
+}
+
+}  // namespace shell

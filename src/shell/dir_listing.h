@@ -1,0 +1,81 @@
+// What DIR writes, as pure functions of the entries it was given. vellix
+// reads these lines back by column, so the layout is fixed (columns from 1):
+//
+//   (empty line)
+//    Volume in drive A is LABEL
+//    Directory of  A:\GAMES\*.*        (this line and the empty one after it
+//   (empty line)                        only when something is listed)
+//   readme.txt       1234   1-05-97  14:30 Read me first
+//   GAMES        <DIR>     12-31-96  23:59
+//          46,912 bytes in 2 files    and 1 dir    47,616 bytes allocated
+//       1,407,488 bytes free
+//
+// Entry: name 1-12 (files lower case, directories upper case), size right
+// in 13-21 or <DIR> in 14-18, date mm-dd-yy in 24-31 with a blank for a
+// leading zero of the month, time hh:mm in 34-38, description from 40.
+// Totals: the count right in 13 columns, " bytes in N files" padded to
+// column 34 so that those columns stand alone.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+struct DosTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  auto operator<=>(const DosTime&) const = default;
+};
+
+struct DirEntry {
+  std::string name;  // the DOS name, any case ("." and ".." for the directory and its parent)
+  bool is_dir = false;
+  std::uint64_t size = 0;
+  DosTime time;
+  std::string description;
+};
+
+struct DirListing {
+  std::string drive;    // "A", or the place shown for a directory with no letter
+  std::string label;    // empty: "unlabeled"
+  std::string pattern;  // "A:\GAMES\*.*"
+  std::vector<DirEntry> entries;
+  std::uint64_t allocated = 0;
+  std::uint64_t free_bytes = 0;
+};
+
+// "1,407,488"
+std::string thousands(std::uint64_t n);
+// The size column: 9 wide; more than 9 digits in K, then in M.
+std::string size_column(std::uint64_t size);
+// A total right-aligned in 13 columns, with separators when they fit.
+std::string total_column(std::uint64_t n);
+std::string entry_line(const DirEntry& entry);
+std::string format_listing(const DirListing& listing);
+
+// The letters after /O: n name, e extension, s size, d date and time,
+// g directories first, i description, a plain ASCII names (otherwise digits
+// compare by value), u unsorted, r reverse every key, "-" reverse the next.
+// Ties go to directories first, then to the name.
+struct SortOrder {
+  struct Key {
+    char letter;
+    bool reverse;
+  };
+  std::vector<Key> keys;
+  bool unsorted = false;
+  bool ascii = false;
+};
+
+class BadSortOrder : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+SortOrder parse_sort_order(std::string_view letters);  // throws BadSortOrder
+// Sorts in place; "." and ".." stay in front.
+void sort_entries(std::vector<DirEntry>& entries, const SortOrder& order);
+
+}  // namespace shell

@@ -1,0 +1,121 @@
+#include "shell/dir_scan.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "shell/descriptions.h"
+#include "shell/text.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+bool glob(std::string_view p, std::string_view n) {
+  size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+DosTime dos_time(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+bool stat_entry(const fs::path& path, struct stat* st) {
+  return ::stat(path.c_str(), st) == 0 || ::lstat(path.c_str(), st) == 0;
+}
+
+}  // namespace
+
+bool matches_pattern(std::string_view pattern, std::string_view name) {
+  std::string p = upper(pattern), n = upper(name);
+  if (glob(p, n)) return true;
+  return n.find('.') == std::string::npos && glob(p, n + ".");
+}
+
+DirListing scan_directory(const platform::Drives& drives, std::string_view target, char drive,
+                          const SortOrder& order) {
+  platform::DosPath where = drives.resolve(target, drive);
+  fs::path root = where.drive ? drives.root(where.drive) : drives.bare_dir();
+  std::string last = where.path.filename().string();
+  bool wildcard = !where.exists && last.find_first_of("*?") != std::string::npos;
+  std::error_code ec;
+  bool is_dir = where.exists && fs::is_directory(where.path, ec);
+  if (!wildcard && !is_dir && !where.exists) throw platform::DriveError("File not found \"" + where.dos + "\"");
+
+  DirListing listing;
+  listing.drive = where.drive ? std::string(1, where.drive) : root.string();
+  fs::path dir = is_dir ? where.path : where.path.parent_path();
+  std::string pattern = is_dir ? "*.*" : upper(wildcard ? last : std::string{});
+  if (is_dir) {
+    listing.pattern = where.dos + (where.dos.ends_with('\\') ? "" : "\\") + "*.*";
+  } else {
+    listing.pattern = where.dos;
+    if (!wildcard) pattern.clear();  // filled below from the file's DOS name
+  }
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  if (ec) throw platform::DriveError("Path not found");
+  std::vector<std::string> short_names = platform::dos_names(names);
+  if (!is_dir && !wildcard) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == last) pattern = short_names[i];
+  }
+
+  std::map<std::string, std::string> descriptions;
+  for (const auto& n : names)
+    if (upper(n) == kDescriptionFile) descriptions = read_descriptions(read_whole_file(dir / n));
+
+  platform::Medium medium = drives.medium(where.drive);
+  bool fat = platform::is_fat_medium(dir);
+  struct stat st;
+  if (pattern == "*.*" && !fs::equivalent(dir, root, ec)) {
+    if (stat_entry(dir, &st)) listing.entries.push_back({".", true, 0, dos_time(st.st_mtime), {}});
+    if (stat_entry(dir / "..", &st)) listing.entries.push_back({"..", true, 0, dos_time(st.st_mtime), {}});
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.front() == '.' || upper(name) == kDescriptionFile) continue;
+    if (!matches_pattern(pattern, short_names[i])) continue;
+    fs::path path = dir / name;
+    if (!stat_entry(path, &st) || platform::is_hidden(path, st.st_mode, fat)) continue;
+    DirEntry e;
+    e.name = short_names[i];
+    e.is_dir = S_ISDIR(st.st_mode);
+    e.size = e.is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
+    e.time = dos_time(st.st_mtime);
+    auto d = descriptions.find(e.name);
+    if (d == descriptions.end()) d = descriptions.find(upper(name));
+    if (d != descriptions.end())
+      e.description = d->second;
+    else if (e.name != upper(name))
+      e.description = name;
+    if (!e.is_dir) listing.allocated += (e.size + medium.cluster - 1) / medium.cluster * medium.cluster;
+    listing.entries.push_back(std::move(e));
+  }
+  sort_entries(listing.entries, order);
+  listing.label = medium.label;
+  listing.free_bytes = medium.free_bytes;
+  return listing;
+}
+
+}  // namespace shell

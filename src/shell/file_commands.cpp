@@ -1,0 +1,164 @@
+// ATTRIB, COPY and DEL: the file commands vellix uses to put a description
+// file onto a disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::string quoted(const platform::DosPath& p) { return "\"" + p.dos + "\""; }
+
+// The names of a command, and whether it had /q, the one switch COPY and
+// DEL know; false (after the message) for any other.
+bool quiet_and_names(const Command& cmd, bool* quiet, std::vector<std::string>* names) {
+  for (size_t i = 1; i < cmd.words.size(); ++i) {
+    const std::string& w = cmd.words[i];
+    if (!w.starts_with('/')) {
+      names->push_back(w);
+    } else if (w.size() == 2 && lower(w[1]) == 'q') {
+      *quiet = true;
+    } else {
+      fail("Invalid switch: " + w);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Copies through a hidden file beside the target and renames it over the
+// target, so that the old contents stay whole until the new ones are.
+bool copy_file(const fs::path& from, const fs::path& to, std::string* error) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    *error = "Cannot read";
+    return false;
+  }
+  struct stat st;
+  ::fstat(in, &st);
+  std::string temp = (to.parent_path() / ".ndos-copy-XXXXXX").string();
+  int out = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (out < 0) {
+    ::close(in);
+    *error = "Access denied";
+    return false;
+  }
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; done < n && ok;) {
+      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      done += w > 0 ? w : 0;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  // DOS keeps a copy's date; the hidden attribute is not copied.
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ok = ok && ::futimens(out, times) == 0 && ::fchmod(out, st.st_mode & 0777) == 0 && ::fsync(out) == 0;
+  ok = ::close(out) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), to.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  *error = errno == ENOSPC ? "Disk full" : "Cannot write";
+  return false;
+}
+
+}  // namespace
+
+int Shell::attrib(const Command& cmd) {
+  int set_hidden = -1, set_readonly = -1;
+  std::vector<std::string> names;
+  for (size_t i = 1; i < cmd.words.size(); ++i) {
+    const std::string& w = cmd.words[i];
+    if ((w.front() == '+' || w.front() == '-') && w.size() > 1) {
+      for (char c : w.substr(1)) {
+        if (lower(c) == 'h')
+          set_hidden = w.front() == '+';
+        else if (lower(c) == 'r')
+          set_readonly = w.front() == '+';
+        else
+          return fail("Invalid attribute: " + w);
+      }
+    } else {
+      names.push_back(w);
+    }
+  }
+  if (names.empty()) return fail("Syntax error: attrib needs a file name");
+  int status = 0;
+  for (const std::string& name : names) {
+    platform::DosPath p = drives_.resolve(name, drive_);
+    if (!p.exists) {
+      status = fail("File not found " + quoted(p));
+      continue;
+    }
+    if (set_hidden >= 0) platform::set_hidden(p.path, set_hidden == 1);
+    if (set_readonly >= 0) {
+      struct stat st;
+      mode_t mode = ::stat(p.path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644;
+      mode = set_readonly ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
+      if (::chmod(p.path.c_str(), mode) != 0) status = fail("Access denied " + quoted(p));
+    }
+    if (set_hidden < 0 && set_readonly < 0) {
+      bool readonly = ::access(p.path.c_str(), W_OK) != 0;
+      std::string flags = std::string(readonly ? "R" : "_") + (platform::is_hidden(p.path) ? "H" : "_");
+      write_fd(1, flags + "  " + p.dos + "\n");
+    }
+  }
+  return status;
+}
+
+int Shell::copy(const Command& cmd) {
+  bool quiet = false;
+  std::vector<std::string> names;
+  if (!quiet_and_names(cmd, &quiet, &names)) return 1;
+  if (names.size() != 2) return fail("Syntax error: copy needs a file and a target");
+  platform::DosPath from = drives_.resolve(names[0], drive_);
+  std::error_code ec;
+  if (!from.exists || fs::is_directory(from.path, ec)) return fail("File not found " + quoted(from));
+  platform::DosPath to = drives_.resolve(names[1], drive_);
+  fs::path target = to.path;
+  if (to.exists && fs::is_directory(target, ec)) target /= from.path.filename();
+  if (fs::exists(target, ec) && fs::equivalent(from.path, target, ec))
+    return fail("Cannot copy a file onto itself " + quoted(from));
+  std::string error;
+  if (!copy_file(from.path, target, &error)) return fail(error + " " + quoted(to));
+  if (!quiet) write_fd(1, "     1 file copied\n");
+  return 0;
+}
+
+int Shell::del(const Command& cmd) {
+  bool quiet = false;
+  std::vector<std::string> names;
+  if (!quiet_and_names(cmd, &quiet, &names)) return 1;
+  if (names.empty()) return fail("Syntax error: del needs a file name");
+  int status = 0;
+  for (const std::string& name : names) {
+    platform::DosPath p = drives_.resolve(name, drive_);
+    std::error_code ec;
+    if (!p.exists)
+      status = fail("File not found " + quoted(p));
+    else if (fs::is_directory(p.path, ec) || ::unlink(p.path.c_str()) != 0)
+      status = fail("Access denied " + quoted(p));
+  }
+  return status;
+}
+
+}  // namespace shell

@@ -1,0 +1,353 @@
+#include "shell/shell.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "shell/dir_scan.h"
+#include "shell/prompt.h"
+#include "shell/text.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+constexpr int kMaxAliasDepth = 16;
+
+bool is_drive_word(std::string_view w) {
+  return w.size() == 2 && w[1] == ':' && std::isalpha(static_cast<unsigned char>(w[0]));
+}
+
+bool is_null_device(std::string_view target) {
+  std::string t = upper(target);
+  return t == "NUL" || t == "NUL:" || t == "NUL." || t == "/DEV/NULL";
+}
+
+// Puts fd 1 (and 2) onto a file for one command and back again after it.
+class Redirect {
+ public:
+  Redirect(int fd, bool with_errors) : with_errors_(with_errors) {
+    saved_out_ = ::dup(1);
+    ::dup2(fd, 1);
+    if (with_errors_) {
+      saved_err_ = ::dup(2);
+      ::dup2(fd, 2);
+    }
+    ::close(fd);
+  }
+  ~Redirect() {
+    ::dup2(saved_out_, 1);
+    ::close(saved_out_);
+    if (with_errors_) {
+      ::dup2(saved_err_, 2);
+      ::close(saved_err_);
+    }
+  }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+ private:
+  bool with_errors_;
+  int saved_out_ = -1, saved_err_ = -1;
+};
+
+}  // namespace
+
+void write_fd(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+int fail(std::string_view message) {
+  write_fd(2, std::string(message) + "\n");
+  return 1;
+}
+
+Shell::Shell(platform::Drives drives) : drives_(std::move(drives)) {
+  bool ok = false;
+  std::string text = read_whole_file(alias_file(), &ok);
+  if (ok) aliases_.load(text);
+}
+
+fs::path Shell::alias_file() const { return drives_.program_dir() / "ndos.ali"; }
+
+void Shell::save_aliases() {
+  fs::path file = alias_file(), temp = file;
+  temp += ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << aliases_.text();
+    out.flush();
+    if (!out) {
+      fail("Cannot save the aliases in " + file.string());
+      return;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  if (ec) fail("Cannot save the aliases in " + file.string());
+}
+
+std::string Shell::where() const {
+  try {
+    if (drive_ == 0) return drives_.resolve("", 0).path.string();
+    return std::string(1, drive_) + ":" + drives_.current_dir(drive_);
+  } catch (const platform::DriveError&) {
+    return std::string(1, drive_) + ":";
+  }
+}
+
+int Shell::run_line(std::string_view line) {
+  std::set<std::string> expanded;
+  return run_text(line, expanded);
+}
+
+int Shell::run_text(std::string_view text, std::set<std::string>& expanded) {
+  int status = 0;
+  for (const std::string& segment : split_commands(text)) {
+    if (exited_) break;
+    std::string_view rest;
+    std::string_view word = first_word(segment, &rest);
+    if (word.starts_with('*')) {  // "*dir" runs dir itself, not an alias of it
+      std::string plain = std::string(word.substr(1)) + std::string(rest);
+      status = run_command(parse_command(plain));
+      continue;
+    }
+    std::optional<std::string> value = word.empty() ? std::nullopt : aliases_.find(word);
+    std::string key = upper(word);
+    if (value && !expanded.contains(key) && expanded.size() < kMaxAliasDepth) {
+      expanded.insert(key);
+      status = run_text(*value + std::string(rest), expanded);
+      expanded.erase(key);
+      continue;
+    }
+    status = run_command(parse_command(segment));
+  }
+  return status;
+}
+
+int Shell::run_command(const Command& cmd) {
+  if (!cmd.error.empty()) return fail(cmd.error);
+  if (cmd.words.empty()) return 0;
+  if (cmd.output.mode == Redirection::Mode::None) return dispatch(cmd);
+
+  std::string path;
+  if (is_null_device(cmd.output.target)) {
+    path = "/dev/null";
+  } else {
+    try {
+      path = drives_.resolve(cmd.output.target, drive_).path.string();
+    } catch (const platform::DriveError& e) {
+      return fail(e.what());
+    }
+  }
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
+              (cmd.output.mode == Redirection::Mode::Append ? O_APPEND : O_TRUNC);
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return fail("Cannot open \"" + cmd.output.target + "\"");
+  Redirect redirect(fd, cmd.output.with_errors);
+  return dispatch(cmd);
+}
+
+int Shell::dispatch(const Command& cmd) {
+  std::string name = upper(cmd.words[0]);
+  try {
+    if (is_drive_word(name)) return change_drive(name[0]);
+    if (name == "CD" || name == "CHDIR" || name.starts_with("CD\\") || name.starts_with("CD.")) return cd(cmd);
+    if (name == "DIR") return dir(cmd);
+    if (name == "ATTRIB") return attrib(cmd);
+    if (name == "COPY") return copy(cmd);
+    if (name == "DEL" || name == "ERASE") return del(cmd);
+    if (name == "ALIAS") return alias(cmd);
+    if (name == "UNALIAS") return unalias(cmd);
+    if (name == "MOUNT") return mount(cmd);
+    if (name == "EXIT") {
+      exited_ = true;
+      exit_status_ = cmd.words.size() > 1 ? std::atoi(cmd.words[1].c_str()) : 0;
+      return exit_status_;
+    }
+  } catch (const platform::DriveError& e) {
+    return fail(e.what());
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  return external(cmd);
+}
+
+int Shell::change_drive(char letter) {
+  char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  drives_.root(drive);  // throws for a drive that is not there
+  drive_ = drive;
+  return 0;
+}
+
+int Shell::cd(const Command& cmd) {
+  std::string arg = cmd.args;
+  std::string first = cmd.words[0];
+  if (first.size() > 2 && !upper(first).starts_with("CHDIR")) arg = cmd.text.substr(2);  // "cd\" and "cd.."
+  arg = std::string(trim(arg));
+  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+  if (arg.empty()) {
+    write_fd(1, where() + "\n");
+    return 0;
+  }
+  if (is_drive_word(arg)) {
+    char d = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
+    write_fd(1, std::string(1, d) + ":" + drives_.current_dir(d) + "\n");
+    return 0;
+  }
+  drives_.change_dir(arg, drive_);
+  return 0;
+}
+
+int Shell::dir(const Command& cmd) {
+  std::string target, letters;
+  bool have_target = false;
+  for (size_t i = 1; i < cmd.words.size(); ++i) {
+    const std::string& w = cmd.words[i];
+    if (w.starts_with('/')) {
+      if (w.size() < 2 || std::toupper(static_cast<unsigned char>(w[1])) != 'O')
+        return fail("Invalid switch: " + w);
+      letters = w.substr(w.size() > 2 && w[2] == ':' ? 3 : 2);
+    } else if (have_target) {
+      return fail("Too many parameters: " + w);
+    } else {
+      target = w;
+      have_target = true;
+    }
+  }
+  SortOrder order;
+  try {
+    order = parse_sort_order(letters);
+  } catch (const BadSortOrder& e) {
+    return fail(e.what());
+  }
+  write_fd(1, format_listing(scan_directory(drives_, target, drive_, order)));
+  return 0;
+}
+
+int Shell::alias(const Command& cmd) {
+  std::string_view args = cmd.args;
+  if (args.empty()) {
+    write_fd(1, aliases_.text());
+    return 0;
+  }
+  if (cmd.words.size() >= 2 && upper(cmd.words[1]) == "/R") {
+    if (cmd.words.size() == 2) return fail("Syntax error: alias /r needs a file");
+    int status = 0;
+    for (size_t i = 2; i < cmd.words.size(); ++i) {
+      platform::DosPath file = drives_.resolve(cmd.words[i], drive_);
+      bool ok = false;
+      std::string text = read_whole_file(file.path, &ok);
+      if (!ok || !file.exists) {
+        status = fail("File not found \"" + file.dos + "\"");
+        continue;
+      }
+      if (aliases_.load(text) > 0) status = fail("Bad alias lines in \"" + file.dos + "\"");
+    }
+    save_aliases();
+    return status;
+  }
+  if (cmd.words.size() == 2 && cmd.words[1].find('=') == std::string::npos) {
+    std::optional<std::string> value = aliases_.find(cmd.words[1]);
+    if (!value) return fail("Alias not found: " + cmd.words[1]);
+    write_fd(1, *value + "\n");
+    return 0;
+  }
+  std::string error = aliases_.define(args);
+  if (!error.empty()) return fail(error);
+  save_aliases();
+  return 0;
+}
+
+int Shell::unalias(const Command& cmd) {
+  if (cmd.words.size() < 2) return fail("Syntax error: unalias needs a name or *");
+  int status = 0;
+  for (size_t i = 1; i < cmd.words.size(); ++i) {
+    if (cmd.words[i] == "*")
+      aliases_.clear();
+    else if (!aliases_.remove(cmd.words[i]))
+      status = fail("Alias not found: " + cmd.words[i]);
+  }
+  save_aliases();
+  return status;
+}
+
+int Shell::mount(const Command& cmd) {
+  auto show = [&](char d) {
+    std::string line = std::string(1, d) + ": = " + drives_.setting(d);
+    try {
+      line += "  (" + drives_.root(d).string() + ")";
+    } catch (const platform::DriveError& e) {
+      line += "  (" + std::string(e.what()) + ")";
+    }
+    write_fd(1, line + "\n");
+  };
+  if (cmd.words.size() == 1) {
+    for (char d : drives_.letters()) show(d);
+    return 0;
+  }
+  const std::string& letter = cmd.words[1];
+  if (!is_drive_word(letter)) return fail("Invalid drive " + letter);
+  char d = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  if (cmd.words.size() == 2) {
+    if (!drives_.exists(d)) return fail(std::string("Invalid drive ") + d + ":");
+    show(d);
+    return 0;
+  }
+  std::string_view value;
+  first_word(cmd.args, &value);
+  value = trim(value);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  drives_.mount(d, value);
+  return 0;
+}
+
+int Shell::external(const Command& cmd) {
+  std::string dir;
+  try {
+    dir = drive_ ? drives_.resolve(std::string(1, drive_) + ":").path.string() : drives_.resolve("", 0).path.string();
+  } catch (const platform::DriveError& e) {
+    return fail(e.what());
+  }
+  pid_t pid = ::fork();
+  if (pid < 0) return fail("Cannot start /bin/sh");
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    ::execl("/bin/sh", "sh", "-c", cmd.text.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int Shell::interactive(std::istream& in, std::string_view prompt) {
+  int status = 0;
+  std::string line;
+  while (!exited_) {
+    write_fd(1, expand_prompt(prompt, where()));
+    if (!std::getline(in, line)) {
+      write_fd(1, "\n");
+      break;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    status = run_line(line);
+  }
+  return exited_ ? exit_status_ : status;
+}
+
+}  // namespace shell
