@@ -32,6 +32,7 @@ Tok dotted_word(std::string_view text, size_t at, size_t* length) {
 }
 
 constexpr int kMaxMacroDepth = 16;
+constexpr size_t kMaxExpanded = 65535;  // macros that name each other twice grow fast
 
 void expand_into(std::string_view text, NameScope& scope, int depth, std::string& out) {
   if (depth > kMaxMacroDepth) {
@@ -62,6 +63,7 @@ void expand_into(std::string_view text, NameScope& scope, int depth, std::string
     if (v == nullptr) throw Error(ErrorKind::UndefinedName, "undefined macro variable", name);
     if (!v->is_text()) throw Error(ErrorKind::Expression, "macro variable is not text: " + name);
     expand_into(v->text(), scope, depth + 1, out);
+    if (out.size() > kMaxExpanded) throw Error(ErrorKind::Expression, "macro expansion too long in: " + std::string(text));
     i = end;
   }
 }

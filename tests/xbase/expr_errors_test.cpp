@@ -25,6 +25,10 @@ FakeScope scope_with_variables() {
   s.var("AF") = Value::number(100000);
   s.var("SELF") = Value::text("&self");
   s.var("BROKEN") = Value::text("upper(");
+  s.var("WIDE") = Value::text(std::string(300, 'x'));
+  std::string wider;
+  for (int i = 0; i < 300; ++i) wider += "&wide+";
+  s.var("WIDER") = Value::text(wider + "''");
   s.var("UNSET") = Value();
   return s;
 }
@@ -59,6 +63,7 @@ TEST(ExprErrors, RefusedWhenCompiled) {
       {"&af", ErrorKind::Expression, "not text"},
       {"&self", ErrorKind::Expression, "nested too deeply"},
       {"&broken)", ErrorKind::Expression, "in: upper()"},
+      {"&wider", ErrorKind::Expression, "macro expansion too long"},
       {"substr('a')", ErrorKind::Expression, "wrong number of arguments to SUBSTR"},
       {"str(1,2,3,4)", ErrorKind::Expression, "wrong number of arguments to STR"},
       {"len()", ErrorKind::Expression, "wrong number of arguments to LEN"},
