@@ -166,14 +166,8 @@ int DbfTable::field_index(std::string_view name) const {
   return -1;
 }
 
-const char* DbfTable::record(uint32_t recno) {
-  if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
-  if (recno < block_first_ || recno >= block_first_ + block_count_) load_block(recno);
-  last_read_ = recno;
-  return block_.data() + static_cast<size_t>(recno - block_first_) * record_length_;
-}
-
 void DbfTable::load_block(uint32_t recno) {
+  if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
   const uint32_t big = static_cast<uint32_t>(std::max<size_t>(1, kReadAheadBytes / record_length_));
   const uint32_t small = static_cast<uint32_t>(std::max<size_t>(1, kRandomBytes / record_length_));
   uint32_t first = recno, n = small;

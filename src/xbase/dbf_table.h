@@ -47,7 +47,11 @@ class DbfTable {
 
   // Record `recno` (1..record_count()), flag byte first. The pointer stays
   // valid until the next call that reads or changes the table.
-  const char* record(uint32_t recno);
+  const char* record(uint32_t recno) {
+    if (recno - block_first_ >= block_count_) load_block(recno);  // also below the block: unsigned
+    last_read_ = recno;
+    return block_.data() + static_cast<size_t>(recno - block_first_) * record_length_;
+  }
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
 

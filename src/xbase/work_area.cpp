@@ -1,0 +1,706 @@
+#include "xbase/work_area.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "xbase/errors.h"
+#include "xbase/workspace.h"
+
+namespace xb {
+
+namespace {
+
+// What a closed area's fields read: blanks, never freed memory.
+const std::string kClosedRecord(65536, ' ');
+
+FieldBinding bind(const FieldInfo& f, const char* const* slot) {
+  return FieldBinding{slot, f.offset, f.def.length, f.def.decimals, f.def.type};
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Names of one table's fields, read through `slot`; anything else (other
+// areas, variables) is the workspace's.
+class TableScope : public NameScope {
+ public:
+  TableScope(const DbfTable* table, const char* const* slot, Workspace& workspace)
+      : table_(table), slot_(slot), workspace_(workspace) {}
+  std::optional<FieldBinding> field(std::string_view alias, std::string_view name) override {
+    if (!alias.empty()) return workspace_.field(alias, name);
+    if (!table_) return std::nullopt;
+    const FieldInfo* f = table_->field(name);
+    if (!f) return std::nullopt;
+    return bind(*f, slot_);
+  }
+  const Value* variable(std::string_view name) override { return workspace_.variable(name); }
+
+ private:
+  const DbfTable* table_;
+  const char* const* slot_;
+  Workspace& workspace_;
+};
+
+// Points the area's current record somewhere else for a while (to compute
+// the keys of a record not yet written) and always back again.
+class RecordSwap {
+ public:
+  RecordSwap(const char*& slot, const char* record) : slot_(slot), saved_(slot) { slot_ = record; }
+  ~RecordSwap() { slot_ = saved_; }
+
+ private:
+  const char*& slot_;
+  const char* saved_;
+};
+
+void copy_field(char* dst_rec, const FieldInfo& dst, const char* src_rec, const FieldInfo& src) {
+  if (dst.def.type != src.def.type) return;  // no sensible conversion: stays blank
+  if (dst.def.type == FieldType::Numeric && (dst.def.length != src.def.length || dst.def.decimals != src.def.decimals)) {
+    store_value(dst_rec, dst, Value::number(parse_number(field_bytes(src_rec, src))));
+    return;
+  }
+  size_t n = std::min<size_t>(dst.def.length, src.def.length);
+  std::memcpy(dst_rec + dst.offset, src_rec + src.offset, n);
+  std::memset(dst_rec + dst.offset + n, ' ', dst.def.length - n);
+}
+
+}  // namespace
+
+struct WorkArea::Order {
+  std::unique_ptr<NtxIndex> ntx;
+  Expression key;
+  std::filesystem::path path;
+  ValueType type;
+  uint16_t size;
+  uint8_t decimals;
+  int plain_field;  // the key is this field alone (-1 otherwise): copied, not evaluated
+};
+
+WorkArea::WorkArea(Workspace& workspace, int number)
+    : workspace_(workspace), number_(number), current_(kClosedRecord.data()) {}
+
+WorkArea::~WorkArea() = default;
+
+DbfTable& WorkArea::table() {
+  if (!table_) throw Error(ErrorKind::Other, "No table is open in work area", std::to_string(number_));
+  return *table_;
+}
+
+NtxIndex& WorkArea::index(size_t i) { return *orders_.at(i)->ntx; }
+
+bool WorkArea::hide_deleted() const { return workspace_.deleted_hidden(); }
+
+Expression WorkArea::compile(std::string_view text) {
+  TableScope scope(table_ ? &*table_ : nullptr, &current_, workspace_);
+  return Expression::compile(text, scope);
+}
+
+// ------------------------------------------------------------ open, close
+
+void WorkArea::use(const std::filesystem::path& table, const std::vector<std::filesystem::path>& indexes,
+                   std::string alias) {
+  close();
+  table_.emplace(table);
+  try {
+    for (const auto& file : indexes) orders_.push_back(open_order(file));
+  } catch (...) {
+    close();
+    throw;
+  }
+  alias_ = upper_ascii(alias.empty() ? table.stem().string() : alias);
+  go_top();
+}
+
+void WorkArea::close() {
+  orders_.clear();
+  filter_.reset();
+  filter_text_.clear();
+  locate_.reset();
+  table_.reset();
+  alias_.clear();
+  current_ = kClosedRecord.data();
+  recno_ = 0;
+  eof_ = bof_ = true;
+  found_ = false;
+  order_synced_ = false;
+}
+
+std::unique_ptr<WorkArea::Order> WorkArea::open_order(const std::filesystem::path& file) {
+  auto ntx = std::make_unique<NtxIndex>(file);
+  Expression key = compile(ntx->expression());
+  ValueType type = key.type();
+  int plain = table_->field_index(trimmed(ntx->expression()));
+  uint16_t size = ntx->key_size();
+  uint8_t decimals = ntx->decimals();
+  return std::unique_ptr<Order>(new Order{std::move(ntx), std::move(key), file, type, size, decimals, plain});
+}
+
+// --------------------------------------------------------------- movement
+
+bool WorkArea::visible() {
+  if (hide_deleted() && current_[0] == '*') return false;
+  return !filter_ || filter_->test();
+}
+
+void WorkArea::load(uint32_t recno) {
+  current_ = table_->record(recno);
+  recno_ = recno;
+}
+
+void WorkArea::to_eof() {
+  recno_ = table_ ? table_->record_count() + 1 : 0;
+  current_ = table_ ? table_->blank_record() : kClosedRecord.data();
+  eof_ = true;
+  order_synced_ = false;
+}
+
+void WorkArea::sync_order() {
+  if (order_synced_) return;
+  Order& o = *orders_[0];
+  std::string key(o.size, ' ');
+  make_key(o, key.data());
+  o.ntx->seek_exact(key.data(), recno_);
+  order_synced_ = true;
+}
+
+bool WorkArea::step(bool forward) {
+  if (orders_.empty()) {
+    if (forward ? recno_ >= table_->record_count() : recno_ <= 1) return false;
+    load(forward ? recno_ + 1 : recno_ - 1);
+    return true;
+  }
+  sync_order();
+  NtxIndex& ntx = *orders_[0]->ntx;
+  if (!(forward ? ntx.next() : ntx.prev())) {
+    order_synced_ = false;
+    return false;
+  }
+  load(ntx.recno());
+  return true;
+}
+
+bool WorkArea::first_visible(bool forward) {
+  if (!table_) return false;
+  if (orders_.empty()) {
+    uint32_t n = table_->record_count();
+    if (n == 0) return false;
+    load(forward ? 1 : n);
+  } else {
+    NtxIndex& ntx = *orders_[0]->ntx;
+    if (!(forward ? ntx.first() : ntx.last())) return false;
+    load(ntx.recno());
+    order_synced_ = true;
+  }
+  eof_ = false;
+  while (!visible())
+    if (!step(forward)) return false;
+  return true;
+}
+
+bool WorkArea::next_visible(bool forward) {
+  do {
+    if (!step(forward)) return false;
+  } while (!visible());
+  return true;
+}
+
+void WorkArea::go_top() {
+  bof_ = false;
+  if (!first_visible(true)) {
+    to_eof();
+    bof_ = true;
+  }
+}
+
+void WorkArea::go_bottom() {
+  bof_ = false;
+  if (!first_visible(false)) {
+    to_eof();
+    bof_ = true;
+  }
+}
+
+void WorkArea::skip(long n) {
+  if (!table_) return;
+  if (n == 0) {
+    if (!eof_) load(recno_);
+    return;
+  }
+  if (n > 0) {
+    bof_ = false;
+    if (eof_) return;
+    for (; n > 0; --n)
+      if (!next_visible(true)) {
+        to_eof();
+        return;
+      }
+    return;
+  }
+  if (eof_) {
+    // Back from the phantom record: the last visible record is one step.
+    if (!first_visible(false)) {
+      to_eof();
+      bof_ = true;
+      return;
+    }
+    ++n;
+  }
+  bof_ = false;
+  for (; n < 0; ++n)
+    if (!next_visible(false)) {
+      // Past the first visible record: it stays current, with BOF set.
+      if (!first_visible(true)) to_eof();
+      bof_ = true;
+      return;
+    }
+}
+
+void WorkArea::go_to(uint32_t recno) {
+  if (!table_) return;
+  bof_ = false;
+  if (recno >= 1 && recno <= table_->record_count()) {
+    load(recno);
+    eof_ = false;
+    order_synced_ = false;
+  } else {
+    to_eof();
+  }
+}
+
+bool WorkArea::seek(const Value& key) {
+  if (!table_ || orders_.empty()) throw Error(ErrorKind::Other, "No index is open for SEEK in work area", std::to_string(number_));
+  Order& o = *orders_[0];
+  std::string search;
+  bool possible = true;
+  if (o.type == ValueType::Numeric) {
+    if (!key.is_number()) throw Error(ErrorKind::Expression, "SEEK value is not of the index key's type");
+    search.assign(o.size, ' ');
+    possible = encode_numeric_key(key.number(), o.size, o.decimals, search.data());
+  } else {
+    if (key.is_number()) throw Error(ErrorKind::Expression, "SEEK value is not of the index key's type");
+    search = key.is_logical() ? std::string(key.logical() ? "T" : "F") : key.text();
+    possible = search.size() <= o.size;
+  }
+  bof_ = false;
+  found_ = false;
+  if (possible && o.ntx->seek(search)) {
+    do {
+      if (o.ntx->key().substr(0, search.size()) != search) break;
+      load(o.ntx->recno());
+      order_synced_ = true;
+      eof_ = false;
+      if (visible()) {
+        found_ = true;
+        break;
+      }
+    } while (o.ntx->next());
+  }
+  if (!found_) to_eof();
+  return found_;
+}
+
+bool WorkArea::locate(std::string_view condition) {
+  locate_ = std::make_unique<Expression>(compile(condition));
+  go_top();
+  while (!eof_ && !locate_->test()) skip(1);
+  found_ = !eof_;
+  return found_;
+}
+
+bool WorkArea::continue_locate() {
+  if (!locate_) throw Error(ErrorKind::Other, "CONTINUE without LOCATE in work area", std::to_string(number_));
+  if (!eof_) skip(1);
+  while (!eof_ && !locate_->test()) skip(1);
+  found_ = !eof_;
+  return found_;
+}
+
+void WorkArea::set_filter(std::string_view condition) {
+  auto f = std::make_unique<Expression>(compile(condition));
+  filter_ = std::move(f);
+  filter_text_ = std::string(condition);
+}
+
+void WorkArea::clear_filter() {
+  filter_.reset();
+  filter_text_.clear();
+}
+
+// ----------------------------------------------------------------- fields
+
+std::optional<FieldBinding> WorkArea::binding(std::string_view field) const {
+  if (!table_) return std::nullopt;
+  const FieldInfo* f = table_->field(field);
+  if (!f) return std::nullopt;
+  return bind(*f, &current_);
+}
+
+const FieldInfo& WorkArea::field_info(std::string_view field) const {
+  const FieldInfo* f = table_ ? table_->field(field) : nullptr;
+  if (!f) throw Error(ErrorKind::UndefinedName, "Field not found:", std::string(field));
+  return *f;
+}
+
+Value WorkArea::value(std::string_view field) const { return field_value(current_, field_info(field)); }
+
+void WorkArea::make_key(Order& o, char* out) {
+  if (o.plain_field >= 0) {
+    const FieldInfo& f = table_->fields()[static_cast<size_t>(o.plain_field)];
+    if (f.def.type != FieldType::Numeric) {
+      size_t n = std::min<size_t>(f.def.length, o.size);
+      std::memcpy(out, current_ + f.offset, n);
+      std::memset(out + n, ' ', o.size - n);
+      return;
+    }
+    if (f.def.length == o.size && f.def.decimals == 0 && o.decimals == 0) {
+      // A whole non-negative number as stored: its key is its text with zeros.
+      const char* p = current_ + f.offset;
+      bool plain_digits = true;
+      for (size_t i = 0; i < o.size && plain_digits; ++i) {
+        char c = p[i];
+        if (c == ' ') out[i] = '0';
+        else if (c >= '0' && c <= '9') out[i] = c;
+        else plain_digits = false;
+      }
+      if (plain_digits) return;
+    }
+  }
+  switch (o.type) {
+    case ValueType::Numeric:
+      if (!encode_numeric_key(o.key.number(), o.size, o.decimals, out))
+        throw Error(ErrorKind::Database, "Key value does not fit the index", o.path.string());
+      return;
+    case ValueType::Logical:
+      std::memset(out, ' ', o.size);
+      out[0] = o.key.test() ? 'T' : 'F';
+      return;
+    default: {
+      std::string_view t = o.key.text();
+      size_t n = std::min<size_t>(t.size(), o.size);
+      std::memcpy(out, t.data(), n);
+      std::memset(out + n, ' ', o.size - n);
+    }
+  }
+}
+
+void WorkArea::keys_of(const char* record, std::vector<std::string>& out) {
+  RecordSwap swap(current_, record);
+  out.resize(orders_.size());
+  for (size_t i = 0; i < orders_.size(); ++i) {
+    out[i].assign(orders_[i]->size, ' ');
+    make_key(*orders_[i], out[i].data());
+  }
+}
+
+void WorkArea::update_keys(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                           uint32_t recno) {
+  for (size_t i = 0; i < orders_.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    orders_[i]->ntx->remove(before[i].data(), recno);
+    orders_[i]->ntx->insert(after[i].data(), recno);
+    if (i == 0) order_synced_ = false;
+  }
+}
+
+// Writes the current record anew, with its index entries moved when its
+// keys change. The new keys are computed before anything is written, so a
+// key that does not fit changes nothing.
+void WorkArea::rewrite(const char* record) {
+  std::vector<std::string> before, after;
+  keys_of(current_, before);
+  keys_of(record, after);
+  table_->write_record(recno_, record);
+  current_ = table_->record(recno_);
+  update_keys(before, after, recno_);
+}
+
+void WorkArea::replace(std::string_view field, const Value& value) {
+  const FieldInfo& f = field_info(field);
+  if (eof_) return;  // the phantom record takes no values
+  std::string rec(current_, table_->record_length());
+  store_value(rec.data(), f, value);
+  rewrite(rec.data());
+}
+
+template <class Fn>
+uint32_t WorkArea::for_each_visible(std::string_view condition, bool in_order, Fn fn) {
+  table();
+  std::unique_ptr<Expression> cond;
+  if (!trimmed(condition).empty()) cond = std::make_unique<Expression>(compile(condition));
+  uint32_t n = 0;
+  if (in_order && !orders_.empty()) {
+    for (go_top(); !eof_; skip(1))
+      if (!cond || cond->test()) {
+        fn();
+        ++n;
+      }
+  } else {
+    // Record order: the fastest walk, for operations whose result does not
+    // depend on the order (and which may move index entries as they go).
+    order_synced_ = false;
+    eof_ = false;
+    const uint32_t last = table_->record_count();
+    for (uint32_t r = 1; r <= last; ++r) {
+      load(r);
+      if (!visible() || (cond && !cond->test())) continue;
+      fn();
+      ++n;
+    }
+  }
+  to_eof();
+  return n;
+}
+
+uint32_t WorkArea::replace_all(std::string_view field, std::string_view value, std::string_view condition) {
+  const FieldInfo& f = field_info(field);
+  Expression v = compile(value);
+  std::string rec;
+  return for_each_visible(condition, false, [&] {
+    rec.assign(current_, table_->record_length());
+    store_value(rec.data(), f, v.value());
+    rewrite(rec.data());
+  });
+}
+
+uint32_t WorkArea::replace_all(std::string_view field, const Value& value, std::string_view condition) {
+  const FieldInfo& f = field_info(field);
+  std::string rec;
+  return for_each_visible(condition, false, [&] {
+    rec.assign(current_, table_->record_length());
+    store_value(rec.data(), f, value);
+    rewrite(rec.data());
+  });
+}
+
+// ---------------------------------------------------------------- records
+
+uint32_t WorkArea::append_bytes(const char* record) {
+  std::vector<std::string> keys;
+  keys_of(record, keys);
+  uint32_t r = table_->append(record);
+  for (size_t i = 0; i < orders_.size(); ++i) orders_[i]->ntx->insert(keys[i].data(), r);
+  order_synced_ = false;
+  load(r);
+  eof_ = bof_ = false;
+  return r;
+}
+
+void WorkArea::append_blank() {
+  std::string blank(table().blank_record(), table_->record_length());
+  append_bytes(blank.data());
+}
+
+// Deleted records keep their index entries: only the flag changes.
+void WorkArea::set_flag(char flag) {
+  if (!table_ || eof_) return;
+  std::string rec(current_, table_->record_length());
+  rec[0] = flag;
+  table_->write_record(recno_, rec.data());
+  current_ = table_->record(recno_);
+}
+
+void WorkArea::delete_record() { set_flag('*'); }
+
+void WorkArea::recall() { set_flag(' '); }
+
+uint32_t WorkArea::recall_all() {
+  uint32_t n = 0;
+  for_each_visible({}, false, [&] {
+    if (current_[0] != '*') return;
+    recall();
+    ++n;
+  });
+  return n;
+}
+
+void WorkArea::rebuild(Order& o) {
+  const uint32_t n = table_->record_count();
+  std::vector<char> keys(static_cast<size_t>(n) * o.size);
+  for (uint32_t r = 1; r <= n; ++r) {
+    load(r);
+    make_key(o, keys.data() + static_cast<size_t>(r - 1) * o.size);
+  }
+  o.ntx.reset();
+  NtxIndex::build(o.path, o.key.source(), o.size, o.decimals, keys.data(), n);
+  o.ntx = std::make_unique<NtxIndex>(o.path);
+  order_synced_ = false;
+}
+
+void WorkArea::pack() {
+  table().pack();
+  for (auto& o : orders_) rebuild(*o);
+  go_top();
+}
+
+void WorkArea::zap() {
+  table().zap();
+  for (auto& o : orders_) rebuild(*o);
+  go_top();
+}
+
+void WorkArea::reindex() {
+  table();
+  for (auto& o : orders_) rebuild(*o);
+  go_top();
+}
+
+void WorkArea::index_on(std::string_view key, const std::filesystem::path& file) {
+  table();
+  Expression e = compile(key);
+  ValueType type = e.type();
+  int width = e.width();
+  uint8_t decimals = 0;
+  if (type == ValueType::Numeric) {
+    if (width <= 0) width = 10;
+    decimals = static_cast<uint8_t>(std::max(0, e.decimals()));
+  } else if (type == ValueType::Logical) {
+    width = 1;
+  } else if (width < 0) {
+    // Width known only from a value: xBase takes the current record's.
+    width = static_cast<int>(e.text().size());
+  }
+  if (width <= 0 || width > NtxIndex::kMaxKeySize)
+    throw Error(ErrorKind::Database, "Invalid key length for index", file.string());
+  Order o{nullptr, std::move(e), file, type, static_cast<uint16_t>(width), decimals,
+          table_->field_index(trimmed(key))};
+  rebuild(o);
+  orders_.clear();
+  orders_.push_back(std::make_unique<Order>(std::move(o)));
+  go_top();
+}
+
+// ---------------------------------------------------------- whole tables
+
+uint32_t WorkArea::count(std::string_view condition) {
+  return for_each_visible(condition, false, [] {});
+}
+
+uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view condition,
+                           const std::vector<std::string>& fields) {
+  table();
+  std::error_code ec;
+  if (std::filesystem::equivalent(target, table_->path(), ec))
+    throw Error(ErrorKind::Other, "Cannot copy a table onto itself:", target.string());
+  std::vector<const FieldInfo*> picked;
+  for (const std::string& name : fields) picked.push_back(&field_info(name));
+  Schema schema;
+  if (picked.empty()) schema = table_->schema();
+  for (const FieldInfo* f : picked) schema.push_back(f->def);
+  DbfWriter writer(target, schema);
+  std::string rec(writer.record_length(), ' ');
+  uint32_t n = for_each_visible(condition, true, [&] {
+    if (picked.empty()) {
+      writer.add(current_);
+      return;
+    }
+    rec[0] = current_[0];
+    size_t at = 1;
+    for (const FieldInfo* f : picked) {
+      std::memcpy(rec.data() + at, current_ + f->offset, f->def.length);
+      at += f->def.length;
+    }
+    writer.add(rec.data());
+  });
+  writer.commit();
+  return n;
+}
+
+uint32_t WorkArea::append_from(const std::filesystem::path& source, std::string_view condition) {
+  table();
+  DbfTable src(source);
+  const char* src_rec = src.blank_record();
+  std::unique_ptr<Expression> cond;
+  if (!trimmed(condition).empty()) {
+    TableScope scope(&src, &src_rec, workspace_);
+    cond = std::make_unique<Expression>(Expression::compile(condition, scope));
+  }
+  std::vector<std::pair<const FieldInfo*, const FieldInfo*>> pairs;
+  for (const FieldInfo& f : table_->fields())
+    if (const FieldInfo* s = src.field(f.def.name)) pairs.emplace_back(&f, s);
+  std::string rec;
+  uint32_t n = 0;
+  const uint32_t last = src.record_count();
+  for (uint32_t r = 1; r <= last; ++r) {
+    src_rec = src.record(r);
+    if (hide_deleted() && src_rec[0] == '*') continue;
+    if (cond && !cond->test()) continue;
+    rec.assign(table_->blank_record(), table_->record_length());
+    rec[0] = src_rec[0];
+    for (const auto& [dst, from] : pairs) copy_field(rec.data(), *dst, src_rec, *from);
+    append_bytes(rec.data());
+    ++n;
+  }
+  return n;
+}
+
+uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
+  table();
+  File in = File::open(source, false);
+  std::string data(in.size(), '\0');
+  data.resize(in.read_at(0, data.data(), data.size()));
+  const size_t end = std::min(data.find('\x1A'), data.size());
+  const size_t room = table_->record_length() - 1;
+  std::string rec;
+  uint32_t n = 0;
+  size_t pos = 0;
+  while (pos < end) {
+    size_t eol = pos;
+    while (eol < end && data[eol] != '\r' && data[eol] != '\n') ++eol;
+    rec.assign(table_->blank_record(), table_->record_length());
+    std::memcpy(rec.data() + 1, data.data() + pos, std::min(eol - pos, room));
+    append_bytes(rec.data());
+    ++n;
+    pos = eol;
+    if (pos < end && data[pos] == '\r') ++pos;
+    if (pos < end && data[pos] == '\n') ++pos;
+  }
+  return n;
+}
+
+uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
+                           std::string_view condition) {
+  table();
+  std::error_code ec;
+  if (std::filesystem::equivalent(target, table_->path(), ec))
+    throw Error(ErrorKind::Other, "Cannot sort a table onto itself:", target.string());
+  std::vector<const FieldInfo*> fields;
+  for (const SortKey& k : keys) fields.push_back(&field_info(k.field));
+  const size_t rl = table_->record_length();
+  std::string rows;
+  std::vector<double> numbers;  // the numeric keys, row by row
+  size_t numeric_keys = 0;
+  for (const FieldInfo* f : fields) numeric_keys += f->def.type == FieldType::Numeric;
+  uint32_t n = for_each_visible(condition, false, [&] {
+    rows.append(current_, rl);
+    for (const FieldInfo* f : fields)
+      if (f->def.type == FieldType::Numeric) numbers.push_back(parse_number(field_bytes(current_, *f)));
+  });
+  std::vector<uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    size_t num = 0;
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const FieldInfo& f = *fields[k];
+      int c;
+      if (f.def.type == FieldType::Numeric) {
+        double x = numbers[a * numeric_keys + num], y = numbers[b * numeric_keys + num];
+        ++num;
+        c = x < y ? -1 : x > y ? 1 : 0;
+      } else {
+        c = std::memcmp(rows.data() + a * rl + f.offset, rows.data() + b * rl + f.offset, f.def.length);
+      }
+      if (c != 0) return keys[k].descending ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  DbfWriter writer(target, table_->schema());
+  for (uint32_t i : order) writer.add(rows.data() + static_cast<size_t>(i) * rl);
+  writer.commit();
+  return n;
+}
+
+}  // namespace xb

@@ -1,0 +1,157 @@
+// One work area: a table opened with zero or more indexes (the first
+// controls the order), a current record and the xBase movement rules.
+//
+//   - EOF is the phantom record LASTREC()+1, all fields blank; BOF is set
+//     by moving back past the first visible record, which stays current.
+//   - A record is visible unless SET DELETED hides it or the area's
+//     filter is false for it; every movement, count, locate, copy and
+//     sort sees only visible records. GOTO alone goes anywhere.
+//   - Every index stays current as records are appended and replaced,
+//     and is rebuilt by pack and zap.
+// Conditions, keys and values are expression texts, compiled in this
+// area's scope: plain field names are this area's fields.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/dbf_table.h"
+#include "xbase/expression.h"
+#include "xbase/name_scope.h"
+#include "xbase/ntx_index.h"
+
+namespace xb {
+
+class Workspace;
+
+struct SortKey {
+  std::string field;
+  bool descending = false;
+};
+
+class WorkArea {
+ public:
+  WorkArea(Workspace& workspace, int number);
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  // USE: opens the table (and its indexes), clears the filter and goes to
+  // the first record. The alias defaults to the file name without its
+  // extension, upper case.
+  void use(const std::filesystem::path& table, const std::vector<std::filesystem::path>& indexes = {},
+           std::string alias = {});
+  void close();
+  bool is_open() const { return table_.has_value(); }
+  int number() const { return number_; }
+  const std::string& alias() const { return alias_; }
+  DbfTable& table();  // Error(Other) when nothing is open
+  size_t index_count() const { return orders_.size(); }
+  NtxIndex& index(size_t i);
+
+  // Position.
+  uint32_t recno() const { return recno_; }
+  uint32_t lastrec() const { return table_ ? table_->record_count() : 0; }
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  bool deleted() const { return current_[0] == '*'; }
+  const char* record() const { return current_; }
+
+  void go_top();
+  void go_bottom();
+  void skip(long n = 1);
+  void go_to(uint32_t recno);
+  // SEEK in the controlling index: the leftmost visible record whose key
+  // equals `key` (a text also matches keys that begin with it); EOF when
+  // there is none.
+  bool seek(const Value& key);
+  bool locate(std::string_view condition);
+  bool continue_locate();
+
+  void set_filter(std::string_view condition);
+  void clear_filter();
+  const std::string& filter_text() const { return filter_text_; }
+
+  // Fields of the current record.
+  std::optional<FieldBinding> binding(std::string_view field) const;
+  Value value(std::string_view field) const;
+  void replace(std::string_view field, const Value& value);
+  // REPLACE ALL field WITH value FOR condition, over the visible records;
+  // `value` is an expression text evaluated on each record. Ends at EOF.
+  uint32_t replace_all(std::string_view field, std::string_view value, std::string_view condition = {});
+  uint32_t replace_all(std::string_view field, const Value& value, std::string_view condition = {});
+
+  void append_blank();
+  void delete_record();
+  void recall();
+  uint32_t recall_all();
+  void pack();
+  void zap();
+
+  // COUNT FOR condition over the visible records; ends at EOF.
+  uint32_t count(std::string_view condition = {});
+  // COPY TO: the visible records meeting the condition, in index order,
+  // into a new table (the named fields only, when any are named). Ends at EOF.
+  uint32_t copy_to(const std::filesystem::path& target, std::string_view condition = {},
+                   const std::vector<std::string>& fields = {});
+  // APPEND FROM a table: fields taken by name; the condition is evaluated
+  // on the source's records. Deleted source records come along (still
+  // deleted) unless SET DELETED hides them. Ends on the last record added.
+  uint32_t append_from(const std::filesystem::path& source, std::string_view condition = {});
+  // APPEND FROM a text file, one record per line: the line's bytes fill
+  // the record from its first field on, by position; the rest stays blank.
+  // Lines end in CR LF, LF or CR; Ctrl-Z ends the file.
+  uint32_t append_from_text(const std::filesystem::path& source);
+  // SORT TO: the visible records meeting the condition, stably sorted on
+  // the keys, into a new table. Ends at EOF.
+  uint32_t sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
+                   std::string_view condition = {});
+  // INDEX ON key TO file: builds the index and makes it the only one open.
+  void index_on(std::string_view key, const std::filesystem::path& file);
+  void reindex();
+
+ private:
+  struct Order;
+  class Scope;
+
+  Expression compile(std::string_view text);
+  bool visible();
+  bool hide_deleted() const;
+  void load(uint32_t recno);
+  void to_eof();
+  bool step(bool forward);
+  bool first_visible(bool forward);
+  bool next_visible(bool forward);
+  void sync_order();
+  void make_key(Order& order, char* out);
+  void keys_of(const char* record, std::vector<std::string>& out);
+  void update_keys(const std::vector<std::string>& before, const std::vector<std::string>& after, uint32_t recno);
+  uint32_t append_bytes(const char* record);
+  void rewrite(const char* record);
+  void set_flag(char flag);
+  void rebuild(Order& order);
+  std::unique_ptr<Order> open_order(const std::filesystem::path& file);
+  const FieldInfo& field_info(std::string_view field) const;
+  template <class Fn>
+  uint32_t for_each_visible(std::string_view condition, bool in_order, Fn fn);
+
+  Workspace& workspace_;
+  int number_;
+  std::optional<DbfTable> table_;
+  std::vector<std::unique_ptr<Order>> orders_;
+  std::string alias_;
+  const char* current_;
+  uint32_t recno_ = 0;
+  bool eof_ = true, bof_ = true, found_ = false;
+  bool order_synced_ = false;
+  std::unique_ptr<Expression> filter_;
+  std::string filter_text_;
+  std::unique_ptr<Expression> locate_;
+};
+
+}  // namespace xb

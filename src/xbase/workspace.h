@@ -1,0 +1,44 @@
+// The ten work areas, the current one, SET DELETED, and the names an
+// expression may use: fields of the current area, alias->field, and the
+// program's variables through the owner's callback.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "xbase/name_scope.h"
+#include "xbase/work_area.h"
+
+namespace xb {
+
+class Workspace : public NameScope {
+ public:
+  static constexpr int kAreas = 10;
+  using VariableLookup = std::function<const Value*(std::string_view name)>;
+
+  explicit Workspace(VariableLookup variables = {});
+  ~Workspace() override;
+
+  WorkArea& area(int number);  // 1..10; Error(Other) otherwise
+  WorkArea& current() { return *areas_[static_cast<size_t>(current_ - 1)]; }
+  int current_number() const { return current_; }
+  void select(int number);
+  // The area with this alias (case-insensitive), or nullptr.
+  WorkArea* find_alias(std::string_view alias);
+
+  void set_deleted(bool hide) { hide_deleted_ = hide; }
+  bool deleted_hidden() const { return hide_deleted_; }
+  void set_variables(VariableLookup variables) { variables_ = std::move(variables); }
+
+  std::optional<FieldBinding> field(std::string_view alias, std::string_view name) override;
+  const Value* variable(std::string_view name) override;
+
+ private:
+  std::array<std::unique_ptr<WorkArea>, kAreas> areas_;
+  int current_ = 1;
+  bool hide_deleted_ = false;
+  VariableLookup variables_;
+};
+
+}  // namespace xb

@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "support/test_support.h"
+#include "xbase/errors.h"
+#include "xbase/workspace.h"
+
+using namespace xb;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+namespace {
+
+struct Row {
+  std::string name;
+  double n;
+  bool deleted = false;
+};
+
+// Six records in a table NAME C(8), N N(3), with deleted ones and equal
+// names, so that record order, NAME order and N order all differ.
+const std::vector<Row> kRows = {
+    {"DELTA", 4}, {"ALPHA", 1, true}, {"CHARLIE", 3}, {"BRAVO", 2}, {"ECHO", 5, true}, {"ALPHA", 6},
+};
+
+class WorkAreaTest : public ::testing::Test {
+ protected:
+  WorkAreaTest() {
+    ws.set_variables([this](std::string_view name) -> const Value* {
+      auto it = vars.find(std::string(name));
+      return it == vars.end() ? nullptr : &it->second;
+    });
+  }
+
+  std::filesystem::path make_table(const std::string& name, const std::vector<Row>& rows) {
+    auto path = dir / name;
+    DbfTable::create(path, {{"NAME", FieldType::Character, 8, 0}, {"N", FieldType::Numeric, 3, 0}});
+    WorkArea& a = ws.area(9);
+    a.use(path);
+    for (const Row& r : rows) {
+      a.append_blank();
+      a.replace("NAME", Value::text(r.name));
+      a.replace("N", Value::number(r.n));
+      if (r.deleted) a.delete_record();
+    }
+    a.close();
+    return path;
+  }
+
+  // kRows in t.dbf, open in area 1.
+  WorkArea& open_rows() {
+    WorkArea& a = ws.area(1);
+    a.use(make_table("t.dbf", kRows));
+    return a;
+  }
+
+  // The records of the area in its order, as "recno" numbers.
+  std::vector<uint32_t> walk(WorkArea& a) {
+    std::vector<uint32_t> out;
+    for (a.go_top(); !a.eof(); a.skip()) out.push_back(a.recno());
+    return out;
+  }
+
+  TempDir dir;
+  std::map<std::string, Value> vars;
+  Workspace ws;
+};
+
+}  // namespace
+
+// Movement under every combination of index, SET DELETED and filter.
+TEST_F(WorkAreaTest, MovesOverVisibleRecordsOnly) {
+  WorkArea& a = open_rows();
+  auto table = a.table().path();
+  a.index_on("NAME", dir / "name.ntx");  // ALPHA 2, ALPHA 6, BRAVO 4, CHARLIE 3, DELTA 1, ECHO 5
+  a.close();
+  enum Op { Top, Bottom, Skip, Goto };
+  struct Step {
+    Op op;
+    long arg;
+    uint32_t recno;
+    bool eof, bof;
+  };
+  struct Scenario {
+    const char* what;
+    bool indexed, hide_deleted;
+    const char* filter;
+    std::vector<Step> steps;
+  };
+  const Scenario scenarios[] = {
+      {"record order",
+       false, false, "",
+       {{Top, 0, 1, false, false}, {Skip, 1, 2, false, false}, {Skip, 10, 7, true, false}, {Skip, 1, 7, true, false},
+        {Skip, -1, 6, false, false}, {Skip, -10, 1, false, true}, {Bottom, 0, 6, false, false},
+        {Goto, 5, 5, false, false}, {Goto, 9, 7, true, false}, {Goto, 0, 7, true, false}}},
+      {"record order, deleted hidden",
+       false, true, "",
+       {{Top, 0, 1, false, false}, {Skip, 1, 3, false, false}, {Skip, 2, 6, false, false}, {Skip, 1, 7, true, false},
+        {Skip, -1, 6, false, false}, {Skip, -2, 3, false, false}, {Skip, -5, 1, false, true},
+        {Goto, 2, 2, false, false}, {Skip, 1, 3, false, false}, {Goto, 5, 5, false, false}, {Skip, -1, 4, false, false}}},
+      {"index order, deleted hidden",
+       true, true, "",
+       {{Top, 0, 6, false, false}, {Skip, 1, 4, false, false}, {Skip, 2, 1, false, false}, {Skip, 1, 7, true, false},
+        {Skip, -1, 1, false, false}, {Bottom, 0, 1, false, false}, {Skip, -10, 6, false, true},
+        {Goto, 3, 3, false, false}, {Skip, 1, 1, false, false}, {Goto, 2, 2, false, false}, {Skip, 1, 6, false, false}}},
+      {"index order, filter",
+       true, false, "n > 2",
+       {{Top, 0, 6, false, false}, {Skip, 1, 3, false, false}, {Skip, 2, 5, false, false}, {Skip, 1, 7, true, false},
+        {Bottom, 0, 5, false, false}, {Skip, -3, 6, false, false}, {Skip, -1, 6, false, true}}},
+      {"filter that hides everything",
+       true, false, "n > 100",
+       {{Top, 0, 7, true, true}, {Bottom, 0, 7, true, true}, {Skip, 1, 7, true, false}, {Skip, -1, 7, true, true}}},
+  };
+  for (const Scenario& s : scenarios) {
+    ws.set_deleted(s.hide_deleted);
+    WorkArea& area = ws.area(1);
+    area.use(table, s.indexed ? std::vector<std::filesystem::path>{dir / "name.ntx"} : std::vector<std::filesystem::path>{});
+    if (*s.filter) area.set_filter(s.filter);
+    for (size_t i = 0; i < s.steps.size(); ++i) {
+      const Step& st = s.steps[i];
+      switch (st.op) {
+        case Top: area.go_top(); break;
+        case Bottom: area.go_bottom(); break;
+        case Skip: area.skip(st.arg); break;
+        case Goto: area.go_to(static_cast<uint32_t>(st.arg)); break;
+      }
+      EXPECT_EQ(area.recno(), st.recno) << s.what << ", step " << i;
+      EXPECT_EQ(area.eof(), st.eof) << s.what << ", step " << i;
+      EXPECT_EQ(area.bof(), st.bof) << s.what << ", step " << i;
+    }
+  }
+}
+
+TEST_F(WorkAreaTest, EofIsABlankPhantomRecord) {
+  WorkArea& a = open_rows();
+  a.go_bottom();
+  a.skip();
+  ASSERT_TRUE(a.eof());
+  EXPECT_EQ(a.recno(), a.lastrec() + 1);
+  EXPECT_EQ(a.value("NAME").text(), "        ");
+  EXPECT_EQ(a.value("N").number(), 0);
+  a.replace("NAME", Value::text("NOWHERE"));  // nothing to change at EOF
+  EXPECT_EQ(a.lastrec(), 6u);
+  EXPECT_EQ(a.count("name = 'NOWHERE'"), 0u);
+
+  WorkArea& empty = ws.area(2);
+  empty.use(make_table("e.dbf", {}));
+  EXPECT_TRUE(empty.eof());
+  EXPECT_TRUE(empty.bof());
+  EXPECT_EQ(empty.recno(), 1u);
+}
+
+TEST_F(WorkAreaTest, SeekFindsTheLeftmostVisibleKey) {
+  WorkArea& a = open_rows();
+  auto table = a.table().path();
+  a.index_on("NAME", dir / "name.ntx");
+  a.index_on("N", dir / "n.ntx");
+  struct Case {
+    const char* index;
+    Value key;
+    bool hide_deleted;
+    uint32_t recno;  // 7 (EOF): not found
+  };
+  const Case cases[] = {
+      {"name.ntx", Value::text("ALPHA"), false, 2},  {"name.ntx", Value::text("ALPHA"), true, 6},
+      {"name.ntx", Value::text("AL"), false, 2},     {"name.ntx", Value::text("ALPHA   "), false, 2},
+      {"name.ntx", Value::text("B"), false, 4},      {"name.ntx", Value::text("ECHO"), true, 7},
+      {"name.ntx", Value::text("ALPHAX"), false, 7}, {"name.ntx", Value::text("ZULU"), false, 7},
+      {"name.ntx", Value::text("ALPHA    X"), false, 7}, {"n.ntx", Value::number(3), false, 3},
+      {"n.ntx", Value::number(1), true, 7},          {"n.ntx", Value::number(7), false, 7},
+      {"n.ntx", Value::number(-1), false, 7},        {"n.ntx", Value::number(12345), false, 7},
+  };
+  for (const Case& c : cases) {
+    ws.set_deleted(c.hide_deleted);
+    a.use(table, {dir / c.index});
+    bool found = a.seek(c.key);
+    EXPECT_EQ(found, c.recno != 7) << c.key.text() << c.key.number();
+    EXPECT_EQ(a.found(), found);
+    EXPECT_EQ(a.recno(), c.recno) << c.key.text() << c.key.number();
+    EXPECT_EQ(a.eof(), !found);
+  }
+  a.use(table, {dir / "n.ntx"});
+  EXPECT_THROW(a.seek(Value::text("3")), Error);
+  a.use(table);
+  EXPECT_THROW(a.seek(Value::number(3)), Error);
+}
+
+// The lines of one disk: seek its COUNT, read on while COUNT holds, in
+// the order they stand in the table.
+TEST_F(WorkAreaTest, EqualKeysComeInRecordOrder) {
+  auto path = dir / "lines.dbf";
+  DbfTable::create(path, {{"L1", FieldType::Character, 10, 0}, {"COUNT", FieldType::Numeric, 7, 0}});
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  a.index_on("COUNT", dir / "lines.ntx");
+  // Disks 1..40 with their lines interleaved, as re-reads leave them.
+  std::map<int, std::vector<uint32_t>> lines_of;
+  for (int i = 0; i < 4000; ++i) {
+    int disk = (i * 7919) % 40 + 1;
+    a.append_blank();
+    a.replace("COUNT", Value::number(disk));
+    a.replace("L1", Value::text("line " + std::to_string(i)));
+    lines_of[disk].push_back(a.recno());
+  }
+  EXPECT_EQ(a.index(0).verify(), 4000u);
+  for (auto& [disk, expect] : lines_of) {
+    std::vector<uint32_t> got;
+    ASSERT_TRUE(a.seek(Value::number(disk)));
+    for (; !a.eof() && a.value("COUNT").number() == disk; a.skip()) got.push_back(a.recno());
+    ASSERT_EQ(got, expect) << disk;
+  }
+}
+
+TEST_F(WorkAreaTest, IndexesStayCurrentThroughEveryChange) {
+  WorkArea& a = open_rows();
+  auto table = a.table().path();
+  a.index_on("N", dir / "n.ntx");
+  a.index_on("NAME", dir / "name.ntx");
+  a.use(table, {dir / "name.ntx", dir / "n.ntx"});
+  a.append_blank();  // 7
+  a.replace("NAME", Value::text("AARDVARK"));
+  a.replace("N", Value::number(9));
+  a.go_to(3);
+  a.replace("NAME", Value::text("ZULU"));  // moves to the end of the NAME order
+  a.skip();
+  EXPECT_TRUE(a.eof());  // ZULU is now last
+  a.go_to(1);
+  a.replace("N", Value::number(0));
+  EXPECT_EQ(walk(a), (std::vector<uint32_t>{7, 2, 6, 4, 1, 5, 3}));
+  a.go_to(1);
+  EXPECT_THROW(a.replace("N", Value::number(1000)), Error);  // does not fit: nothing changes
+  EXPECT_EQ(a.value("N").number(), 0);
+
+  a.go_to(7);
+  a.delete_record();
+  a.go_to(4);
+  a.delete_record();
+  a.pack();  // what is left: 1 DELTA 0, 2 ZULU 3, 3 ALPHA 6
+  ASSERT_EQ(a.lastrec(), 3u);
+  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(a.index(i).verify(), 3u);
+  EXPECT_EQ(walk(a), (std::vector<uint32_t>{3, 1, 2}));
+  a.use(table, {dir / "n.ntx"});
+  EXPECT_EQ(walk(a), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_TRUE(a.seek(Value::number(6)));
+  EXPECT_EQ(a.recno(), 3u);
+
+  a.zap();
+  EXPECT_EQ(a.lastrec(), 0u);
+  EXPECT_TRUE(a.eof());
+  EXPECT_EQ(a.index(0).verify(), 0u);
+  a.append_blank();
+  EXPECT_TRUE(a.seek(Value::number(0)));
+}
+
+TEST_F(WorkAreaTest, LocateCountReplaceAndRecall) {
+  WorkArea& a = open_rows();
+  EXPECT_EQ(a.count(), 6u);
+  EXPECT_EQ(a.count("name = 'A'"), 2u);
+  EXPECT_TRUE(a.eof());
+  ws.set_deleted(true);
+  EXPECT_EQ(a.count(), 4u);
+  EXPECT_EQ(a.count("name = 'A'"), 1u);
+
+  EXPECT_TRUE(a.locate("n >= 3"));
+  EXPECT_EQ(a.recno(), 1u);
+  EXPECT_TRUE(a.continue_locate());
+  EXPECT_EQ(a.recno(), 3u);
+  EXPECT_TRUE(a.continue_locate());
+  EXPECT_EQ(a.recno(), 6u);  // 5 is deleted
+  EXPECT_FALSE(a.continue_locate());
+  EXPECT_TRUE(a.eof());
+  EXPECT_FALSE(a.locate("name = 'NONE'"));
+
+  vars["SELECTN"] = Value::text("A");
+  EXPECT_EQ(a.replace_all("NAME", "'X' + name", "selectn $ name"), 4u);  // not ALPHA(2), ECHO: deleted
+  ws.set_deleted(false);
+  EXPECT_EQ(a.count("name = 'X'"), 4u);
+  EXPECT_EQ(a.count("name = 'XBRAVO'"), 1u);
+  EXPECT_EQ(a.replace_all("N", Value::number(0), "n > 4"), 2u);
+  EXPECT_EQ(a.count("n = 0"), 2u);
+  EXPECT_EQ(a.recall_all(), 2u);
+  ws.set_deleted(true);
+  EXPECT_EQ(a.count(), 6u);
+}
+
+TEST_F(WorkAreaTest, CopyToTakesVisibleRecordsInIndexOrder) {
+  WorkArea& a = open_rows();
+  auto table = a.table().path();
+  a.index_on("NAME", dir / "name.ntx");
+  ws.set_deleted(true);
+  a.set_filter("n <> 3");
+  EXPECT_EQ(a.copy_to(dir / "all.dbf"), 3u);  // ALPHA 6, BRAVO 4, DELTA 1
+  EXPECT_EQ(a.copy_to(dir / "some.dbf", "n < 5", {"n"}), 2u);
+  EXPECT_TRUE(a.eof());
+  ws.set_deleted(false);
+
+  WorkArea& b = ws.area(2);
+  b.use(dir / "all.dbf");
+  EXPECT_EQ(b.table().schema().size(), 2u);
+  std::vector<std::string> names;
+  for (b.go_top(); !b.eof(); b.skip()) names.push_back(b.value("NAME").text());
+  EXPECT_EQ(names, (std::vector<std::string>{"ALPHA   ", "BRAVO   ", "DELTA   "}));
+  b.use(dir / "some.dbf");
+  ASSERT_EQ(b.table().schema().size(), 1u);
+  EXPECT_EQ(b.table().schema()[0].name, "N");
+  std::vector<double> ns;
+  for (b.go_top(); !b.eof(); b.skip()) ns.push_back(b.value("N").number());
+  EXPECT_EQ(ns, (std::vector<double>{2, 4}));
+  EXPECT_THROW(a.copy_to(dir / "bad.dbf", "", {"NOSUCH"}), Error);
+  EXPECT_FALSE(std::filesystem::exists(dir / "bad.dbf"));
+}
+
+TEST_F(WorkAreaTest, AppendFromATableTakesFieldsByName) {
+  auto src = dir / "src.dbf";
+  DbfTable::create(src, {{"N", FieldType::Numeric, 5, 1},
+                         {"NAME", FieldType::Character, 12, 0},
+                         {"OTHER", FieldType::Character, 4, 0},
+                         {"KIND", FieldType::Character, 1, 0}});
+  WorkArea& s = ws.area(3);
+  s.use(src);
+  const std::vector<std::tuple<double, std::string, std::string>> rows = {
+      {12.5, "LONGER NAME!", "F"}, {3, "SHORT", "V"}, {7, "DELETED", "F"}, {99.9, "BIG", "F"}};
+  for (const auto& [n, name, kind] : rows) {
+    s.append_blank();
+    s.replace("N", Value::number(n));
+    s.replace("NAME", Value::text(name));
+    s.replace("KIND", Value::text(kind));
+  }
+  s.go_to(3);
+  s.delete_record();
+  s.close();
+
+  auto table = make_table("t.dbf", {});
+  WorkArea& a = ws.area(1);
+  a.use(table);
+  a.index_on("NAME", dir / "name.ntx");
+  EXPECT_EQ(a.append_from(src, "kind = 'F' .and. n < 50"), 2u);
+  ws.set_deleted(true);
+  EXPECT_EQ(a.append_from(src), 3u);
+  ws.set_deleted(false);
+  std::vector<std::string> got;
+  for (a.go_top(); !a.eof(); a.skip())
+    got.push_back(a.value("NAME").text() + "|" + std::to_string(static_cast<int>(a.value("N").number())) +
+                  (a.deleted() ? "*" : ""));
+  EXPECT_EQ(got, (std::vector<std::string>{"BIG     |100", "DELETED |7*", "LONGER N|13", "LONGER N|13", "SHORT   |3"}));
+  EXPECT_EQ(a.index(0).verify(), 5u);
+}
+
+// The staging table's layout: a listing line fills L1 and spills over.
+TEST_F(WorkAreaTest, AppendFromTextFillsRecordsByPosition) {
+  auto path = dir / "red.sts";
+  DbfTable::create(path, {{"L1", FieldType::Character, 80, 0},
+                          {"DIT", FieldType::Character, 1, 0},
+                          {"TNUM", FieldType::Character, 4, 0},
+                          {"COUNT", FieldType::Numeric, 7, 0}});
+  const std::string l80(80, 'x');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> l1;
+    std::vector<std::string> dit_tnum;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}, {"", ""}},
+      {"LF, no last newline", "one\ntwo", {"one", "two"}, {"", ""}},
+      {"lone CR", "one\rtwo\r", {"one", "two"}, {"", ""}},
+      {"empty lines are blank records", "\r\n\r\nend\r\n", {"", "", "end"}, {"", "", ""}},
+      {"Ctrl-Z ends the file", "one\r\n\x1Agarbage\r\n", {"one"}, {""}},
+      {"spill into the next fields", l80 + "DT123\r\n", {l80}, {"DT123"}},
+      {"cut at the record's end", l80 + "D1234567890123\r\n", {l80}, {"D1234"}},
+  };
+  WorkArea& a = ws.area(1);
+  for (const Case& c : cases) {
+    a.use(path);
+    a.zap();
+    write_file(dir / "blick.txt", c.text);
+    EXPECT_EQ(a.append_from_text(dir / "blick.txt"), c.l1.size()) << c.what;
+    a.go_top();
+    for (size_t i = 0; i < c.l1.size(); ++i, a.skip()) {
+      ASSERT_FALSE(a.eof()) << c.what;
+      std::string l1 = a.value("L1").text();
+      EXPECT_EQ(l1, c.l1[i] + std::string(80 - c.l1[i].size(), ' ')) << c.what;
+      std::string rest = a.value("DIT").text() + a.value("TNUM").text();
+      EXPECT_EQ(rest, c.dit_tnum[i] + std::string(5 - c.dit_tnum[i].size(), ' ')) << c.what;
+      EXPECT_FALSE(a.deleted());
+    }
+    EXPECT_TRUE(a.eof()) << c.what;
+  }
+}
+
+TEST_F(WorkAreaTest, SortToIsStableOnSeveralKeys) {
+  auto path = dir / "type.dat";
+  DbfTable::create(path, {{"L1", FieldType::Character, 6, 0},
+                          {"COUNT", FieldType::Numeric, 7, 0},
+                          {"SORTER", FieldType::Character, 13, 0}});
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  // L1 tells the record apart; COUNT and SORTER carry ties on purpose.
+  const std::vector<std::tuple<std::string, double, std::string>> rows = {
+      {"r1", 10, "B"}, {"r2", 2, "A"}, {"r3", 10, "A"}, {"r4", 2, "B"}, {"r5", 10, "B"}, {"r6", 2, "A"}, {"r7", -1, "Z"}};
+  for (const auto& [l1, count, sorter] : rows) {
+    a.append_blank();
+    a.replace("L1", Value::text(l1));
+    a.replace("COUNT", Value::number(count));
+    a.replace("SORTER", Value::text(sorter));
+  }
+  struct Case {
+    std::vector<SortKey> keys;
+    const char* condition;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {{{"COUNT", false}, {"SORTER", false}}, "", {"r7", "r2", "r6", "r4", "r3", "r1", "r5"}},
+      {{{"COUNT", false}, {"SORTER", true}}, "", {"r7", "r4", "r2", "r6", "r1", "r5", "r3"}},
+      {{{"COUNT", true}}, "", {"r1", "r3", "r5", "r2", "r4", "r6", "r7"}},
+      {{{"SORTER", false}}, "count > 0", {"r2", "r3", "r6", "r1", "r4", "r5"}},
+  };
+  WorkArea& b = ws.area(3);
+  for (const Case& c : cases) {
+    EXPECT_EQ(a.sort_to(dir / "blick.dat", c.keys, c.condition), c.order.size());
+    b.use(dir / "blick.dat");
+    std::vector<std::string> got;
+    for (b.go_top(); !b.eof(); b.skip()) got.push_back(b.value("L1").text().substr(0, 2));
+    EXPECT_EQ(got, c.order);
+    b.close();
+  }
+  EXPECT_THROW(a.sort_to(dir / "x.dat", {{"NOSUCH", false}}), Error);
+}
+
+TEST_F(WorkAreaTest, ExpressionsSeeFieldsAliasesAndVariables) {
+  auto disks = make_table("disks.dat", kRows);
+  ws.select(3);
+  ws.current().use(disks);
+  ws.select(2);
+  ws.area(2).use(make_table("fisks.dat", {{"OTHER", 3}}));
+  // Plain names are the current area's; DISKS->name reaches area 3.
+  ws.area(3).go_to(4);
+  vars["AF"] = Value::number(2);
+  ws.area(2).set_filter("disks->name = 'BRAVO' .and. n > af");
+  ws.area(2).go_top();
+  EXPECT_EQ(ws.area(2).recno(), 1u);
+  ws.area(3).go_to(1);
+  ws.area(2).go_top();
+  EXPECT_TRUE(ws.area(2).eof());
+  ASSERT_TRUE(ws.find_alias("disks"));
+  EXPECT_EQ(ws.find_alias("disks")->number(), 3);
+  EXPECT_EQ(ws.find_alias("C")->number(), 3);
+  EXPECT_EQ(ws.find_alias("nosuch"), nullptr);
+  ws.select(3);
+  EXPECT_EQ(ws.current().alias(), "DISKS");
+  try {
+    ws.area(3).set_filter("nosuch = 1");
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::UndefinedName);
+  }
+  EXPECT_THROW(ws.area(3).set_filter("name = "), Error);
+  EXPECT_THROW(ws.select(11), Error);
+}
