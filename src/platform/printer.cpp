@@ -86,6 +86,11 @@ bool Printer::write(std::string_view bytes) {
   struct sigaction ignore {}, old {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
+  // A file that takes part of the bytes and then fails (a full disk) is cut
+  // back, so the retry after "Retry? Y" does not print that part twice.
+  off_t start = -1;
+  struct stat st;
+  if (child_ < 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) start = st.st_size;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -98,6 +103,7 @@ bool Printer::write(std::string_view bytes) {
   }
   sigaction(SIGPIPE, &old, nullptr);
   if (done < bytes.size()) {
+    if (start >= 0 && done > 0 && ::ftruncate(fd_, start) != 0) error_ += " (and could not be cut back)";
     close_quietly();
     return false;
   }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/test_support.h"
 
 using namespace platform;
@@ -58,4 +63,27 @@ TEST(Printer, SettingComesFromPlatformCfg) {
   EXPECT_EQ(configured_printer(dir.path()), "");
   write_file(dir / "platform.cfg", "A = auto\nprinter = |lpr -P office   # the shared one\n");
   EXPECT_EQ(configured_printer(dir.path()), "|lpr -P office");
+}
+
+TEST(Printer, AFileThatFailsHalfwayIsCutBackSoTheRetryDoesNotDouble) {
+  TempDir dir;
+  write_file(dir / "printer.out", "12345");
+  pid_t pid = fork();
+  if (pid == 0) {
+    // A file size limit makes the file full after 10 bytes.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small{10, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &small);
+    Printer p("printer.out", dir.path());
+    bool failed = !p.write("abcdefghij");
+    bool same = read_file(dir / "printer.out") == "12345";
+    rlimit big{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &big);
+    bool retried = p.write("abcdefghij") && p.release();
+    _exit(failed && same && retried ? 0 : 1);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_file(dir / "printer.out"), "12345abcdefghij");
 }
