@@ -135,6 +135,30 @@ TEST(ExprSemantics, FieldsVariablesAndNames) {
   });
 }
 
+// What an index key on the expression is as wide as.
+TEST(ExprSemantics, ResultWidths) {
+  FakeScope scope = sample_scope();
+  struct { const char* text; xb::ValueType type; int width; int decimals; } cases[] = {
+      {"amount", xb::ValueType::Numeric, 8, 2},       {"str(amount)", xb::ValueType::Character, 8, 0},
+      {"str(amount,5)", xb::ValueType::Character, 5, 0}, {"str(limit)", xb::ValueType::Character, 10, 0},
+      {"space(3)", xb::ValueType::Character, 3, 0},   {"chr(16)", xb::ValueType::Character, 1, 0},
+      {"left(name,3)", xb::ValueType::Character, 3, 0}, {"right(name,20)", xb::ValueType::Character, 10, 0},
+      {"substr(name,8)", xb::ValueType::Character, 3, 0}, {"substr(name,11)", xb::ValueType::Character, 0, 0},
+      {"upper(name)+'x'", xb::ValueType::Character, 11, 0}, {"made", xb::ValueType::Date, 8, 0},
+      {"trim(name)", xb::ValueType::Character, -1, 0}, {"selectn", xb::ValueType::Nil, -1, 0},
+      {"substr(name,1,limit)", xb::ValueType::Character, -1, 0},
+  };
+  for (const auto& c : cases) {
+    Expression e = Expression::compile(c.text, scope);
+    EXPECT_EQ(e.type(), c.type) << c.text;
+    EXPECT_EQ(e.width(), c.width) << c.text;
+    EXPECT_EQ(e.decimals(), c.decimals) << c.text;
+    if (c.width >= 0 && c.type == xb::ValueType::Character) {
+      EXPECT_EQ(int(e.text().size()), c.width) << c.text;
+    }
+  }
+}
+
 TEST(ExprSemantics, LogicalFieldLetters) {
   FakeScope scope;
   scope.add_area("A", {{"OK", xb::FieldType::Logical, 1, 0}});
