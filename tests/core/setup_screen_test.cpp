@@ -1,0 +1,244 @@
+// The Default SetUp screen on a temporary program directory: the form,
+// reserved names, the "Z" state, new data files, colour tests, the import.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/screen_text.h"
+#include "core/settings.h"
+#include "core/setup_screen.h"
+#include "platform/keys.h"
+#include "startup_fixture.h"
+
+namespace {
+
+using core_test::ProgramDirFixture;
+namespace fs = std::filesystem;
+namespace key = platform::key;
+
+// Field order on the form: DAT FNAME RED AUTO SAV ZWAP1 ZWAPP SYA SYAB ENH
+// BAK BOR FORM OPT.
+constexpr int kFname = 1, kSya = 7, kForm = 12;
+
+struct SetUpPass : ProgramDirFixture {
+  // Goes down to field `n` and types `text` there.
+  void type_at(int n, const std::string& text) {
+    for (int i = 0; i < n; ++i) con.script({key::Down});
+    con.text(text);
+  }
+  // COLOUR as the callers run it: "returned", "script" (ran out) or "ended".
+  std::string colour() {
+    try {
+      core::COLOUR(st());
+      return "returned";
+    } catch (const platform::ScriptEnded&) {
+      return "script";
+    } catch (const core::ProgramEnd&) {
+      return "ended";
+    }
+  }
+  int message(const std::string& line) {
+    return wait_showing(11, core::centre_col(static_cast<int>(line.size())), line);
+  }
+};
+
+TEST(SetUpScreen, FormLayout) {
+  SetUpPass f;
+  EXPECT_EQ(f.colour(), "script");
+  const char* rows[] = {
+      "Data Drive:                     Z", "File Name:               VOSKS   ", "Read Drive:                     A",
+      "Auto Number?                    Y", "Save Data?                      Y", "Use EXTENDED Memory?            N",
+      "K To Protect?                   0", "Text:                          W+", "Text Background:               B ",
+      "Inputs:                        N ", "Input Background:              W ", "Border:                        B ",
+      "Date Format:                    A", "Sort Files By:                 GN",
+  };
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(f.row(7 + i, 16, 33), rows[i]) << i;
+  EXPECT_EQ(f.row(6, 24, 15), "}Default SetUp{");
+  EXPECT_EQ(f.row(2, 29, 47), "Colours: N=Black   B=Blue   GR=Brown   BG=Cyan ");
+  EXPECT_EQ(f.row(4, 29, 47), "ESC=Abort       PageUp=Test       PageDown=Done");
+  EXPECT_EQ(f.row(22, 16, 36), std::string(36, '\xDB'));
+  EXPECT_EQ(f.row(6, 50, 29), std::string(29, '\xB1'));  // the form's frame covers the rest
+  EXPECT_EQ(f.con.screen().at(7, 48).attr, f.st().colours.input);
+}
+
+TEST(SetUpScreen, ReservedBaseNames) {
+  struct Case {
+    const char* typed;  // the whole field
+    bool refused;
+  };
+  const Case cases[] = {
+      {"fox     ", true},  {"Blick   ", true}, {"temp    ", true}, {"BLICKS  ", true},
+      {"TEMPO   ", true},  {"F       ", true}, {"BLIC    ", false}, {"ATEMP   ", false},
+  };
+  for (const auto& c : cases) {
+    SetUpPass f;
+    f.make_data_files();
+    f.type_at(kFname, c.typed);
+    f.con.script({key::PgDn, key::Enter, key::Esc});
+    EXPECT_EQ(f.colour(), "returned") << c.typed;
+    std::string name = c.typed;
+    name.erase(name.find_last_not_of(' ') + 1);
+    int refused = f.message("You Have Chosen A Reserved File Name {" + name + "} ! ");
+    EXPECT_EQ(refused >= 0, c.refused) << c.typed;
+    EXPECT_EQ(f.setting("FNAME"), c.typed);  // a field keeps what was typed
+    if (c.refused) {
+      EXPECT_EQ(f.at_wait(refused, 12, core::centre_col(11), 11), "{Try Again}");
+      EXPECT_EQ(f.at_wait(refused + 1, 8, 41, 8), c.typed);  // the form again, as typed
+      EXPECT_EQ(f.st().TT, "");
+    } else {
+      EXPECT_EQ(f.st().TT, name);
+      EXPECT_EQ(f.st().SS, name + ".dat");
+    }
+  }
+}
+
+TEST(SetUpScreen, FirstRunNeverLeavesWithoutFiles) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    int last;
+  };
+  const Case cases[] = {
+      {"Esc", "", key::Esc},
+      {"blank drive", " ", key::PgDn},
+      {"Z typed", "Z", key::PgDn},
+  };
+  for (const auto& c : cases) {
+    SetUpPass f;
+    f.con.text(c.typed);
+    f.con.script({c.last, key::Enter});
+    EXPECT_EQ(f.colour(), "script") << c.name;
+    int told = f.message("You Can Not Specify 'Z' As The Default Data Drive!");
+    ASSERT_GE(told, 0) << c.name;
+    EXPECT_EQ(f.at_wait(told + 1, 7, 48, 1), "Z") << c.name;  // the next pass, still without files
+    EXPECT_EQ(f.setting("DAT"), "Z");
+    EXPECT_TRUE(fs::is_empty(f.dir / "drives/C"));
+  }
+}
+
+TEST(SetUpScreen, ZThenADriveReplacesTheDataFiles) {
+  SetUpPass f;
+  f.make_data_files(2);
+  f.con.text("Z");
+  f.con.script({key::PgDn});
+  f.con.text("C");
+  f.con.script({key::PgDn});
+  EXPECT_EQ(f.colour(), "returned");
+  EXPECT_GE(f.wait_showing(7, 48, "Z"), 1);  // the second pass starts in the no-files state
+  EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
+  EXPECT_EQ(f.records(f.dir / "drives/C/FOSKS.dat"), 0u);
+  EXPECT_EQ(f.st().DD, "C");
+  // Nothing half written is left beside the tables.
+  for (const auto& e : fs::directory_iterator(f.dir / "drives/C"))
+    EXPECT_TRUE(e.path().extension() == ".dat" || e.path().extension() == ".NTX") << e.path();
+}
+
+TEST(SetUpScreen, ChangingOnlyTheDriveCreatesNothing) {
+  SetUpPass f;
+  f.make_data_files();
+  f.con.text("D");
+  f.con.script({key::PgDn});
+  EXPECT_EQ(f.colour(), "returned");
+  EXPECT_EQ(f.st().DD, "D");
+  EXPECT_EQ(f.setting("DAT"), "D");
+  EXPECT_TRUE(fs::is_empty(f.dir / "drives/D"));
+}
+
+TEST(SetUpScreen, AcceptedSettingsApplyAtOnce) {
+  SetUpPass f;
+  f.make_data_files();
+  f.type_at(3, "N");  // Auto Number?
+  f.con.text("n");    // Save Data?
+  f.type_at(kForm - 5, "g");
+  f.con.script({key::PgDn});
+  EXPECT_EQ(f.colour(), "returned");
+  EXPECT_EQ(f.st().AUDO, 0);
+  EXPECT_EQ(f.st().SAV, "n");
+  EXPECT_EQ(f.st().FRM, "g");
+  EXPECT_EQ(core::date_text(f.st(), 2026, 3, 7), "07.03.26");
+}
+
+TEST(SetUpScreen, PgUpTriesColoursAndEscKeepsThem) {
+  SetUpPass f;
+  f.make_data_files();
+  f.type_at(kSya, "R ");
+  f.con.script({key::PgUp, key::Esc});
+  EXPECT_EQ(f.colour(), "returned");
+  // The second pass is drawn in the tried colours.
+  int second = f.wait_showing(6, 24, "}Default SetUp{");
+  ASSERT_GE(second, 0);
+  platform::Screen s;
+  s.restore(f.con.seen.back());
+  EXPECT_EQ(s.at(6, 24).attr, platform::make_attr(4, 1));
+  EXPECT_EQ(f.st().S, "R ");
+  EXPECT_EQ(f.st().colours.standard, platform::make_attr(4, 1));
+  EXPECT_EQ(f.setting("SYA"), "R ");
+}
+
+TEST(SetUpScreen, UnknownColourCodeIsRefused) {
+  for (int last : {key::PgUp, key::PgDn}) {
+    SetUpPass f;
+    f.make_data_files();
+    f.st().colours.standard = platform::make_attr(15, 1);
+    f.type_at(kSya, "Q ");
+    f.con.script({last, key::Enter, key::Esc});
+    EXPECT_EQ(f.colour(), "returned");
+    EXPECT_GE(f.message("Unknown Colour Code {Q} ! "), 0) << last;
+    EXPECT_EQ(f.st().colours.standard, platform::make_attr(15, 1));
+  }
+}
+
+TEST(SetUpScreen, UpgradeImportsTheOldSettings) {
+  SetUpPass f;
+  fs::copy_file(f.dir / "COLOUR.SET", f.dir / "COLOUR.OLD");
+  {
+    xb::DbfTable old(f.dir / "COLOUR.OLD");
+    std::string rec(old.record(1), old.record_length());
+    xb::store_value(rec.data(), *old.field("FNAME"), xb::Value::text("OLDCAT"));
+    xb::store_value(rec.data(), *old.field("TIP1"), xb::Value::text("from before"));
+    xb::store_value(rec.data(), *old.field("USET"), xb::Value::number(99));
+    old.write_record(1, rec.data());
+  }
+  f.type_at(kFname, "UPGRADE ");
+  f.con.script({key::PgDn});
+  EXPECT_EQ(f.colour(), "returned");
+  EXPECT_EQ(f.setting("FNAME"), "OLDCAT  ");
+  EXPECT_EQ(f.setting("TIP1").substr(0, 11), "from before");
+  EXPECT_EQ(f.setting("USET"), "     99");
+  EXPECT_EQ(f.records(f.dir / "COLOUR.SET"), 1u);
+  EXPECT_FALSE(fs::exists(f.dir / "COLOUR.OLD"));
+  EXPECT_EQ(f.st().DD, "Z");  // the globals wait for the next start
+  EXPECT_EQ(f.st().TT, "");
+}
+
+TEST(SetUpScreen, OpenFailuresWhileSettingUp) {
+  struct Case {
+    const char* name;
+    std::function<void(SetUpPass&)> prepare;
+    const char* line;  // on row 0, or the program-files message
+  };
+  const Case cases[] = {
+      {"COLOUR.OLD missing", [](SetUpPass& f) { f.type_at(kFname, "UPGRADE "); },
+       "Can't Find Drive/File(COLOUR.OLD)!"},
+      {"unmapped drive", [](SetUpPass& f) { f.con.text("Q"); }, "Can't Find Drive/File(Q:VOSKS.DAT)!"},
+      {"NEWUSER.DAT missing",
+       [](SetUpPass& f) {
+         fs::remove(f.dir / "NEWUSER.DAT");
+         f.con.text("C");
+       },
+       "Program Files Missing: NEWUSER.DAT Must Be On Drive With Program!"},
+  };
+  for (const auto& c : cases) {
+    SetUpPass f;
+    c.prepare(f);
+    f.con.script({key::PgDn, 'a', key::Enter});
+    EXPECT_EQ(f.colour(), "ended") << c.name;
+    std::string line = c.line;
+    bool row0 = line.starts_with("Can't");
+    EXPECT_GE(row0 ? f.wait_showing(0, 0, line) : f.message(line), 0) << c.name;
+    EXPECT_EQ(f.records(f.dir / "COLOUR.SET"), 1u) << c.name;
+    EXPECT_TRUE(fs::is_empty(f.dir / "drives/C")) << c.name;
+  }
+}
+
+}  // namespace
