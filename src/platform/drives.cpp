@@ -12,12 +12,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <pwd.h>
 #include <set>
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/platform_config.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +238,26 @@ std::string dos_upper(std::string_view name) {
   return out;
 }
 
+std::string dos_text(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+    bool ok = len > 0 && i + len <= s.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      unsigned char next = static_cast<unsigned char>(s[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    std::optional<uint8_t> byte = ok ? (cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp)) : unicode_to_cp437(cp))
+                                     : std::nullopt;
+    out += byte && *byte >= 32 && *byte != 127 ? static_cast<char>(*byte) : '?';
+    i += ok ? len : 1;
+  }
+  return out;
+}
+
 bool is_dos_name(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   size_t dot = name.find('.');
@@ -264,15 +286,20 @@ std::vector<std::string> dos_names(const std::vector<std::string>& names) {
     else
       need_alias.push_back(i);
   }
+  // Where the search for a free ~N goes on for each basis, so that a
+  // directory of thousands of like names does not start again at ~1.
+  std::map<std::string, unsigned> next_number;
   for (size_t i : need_alias) {
     std::string ext;
     std::string basis = alias_basis_ext(names[i], &ext);
-    for (unsigned n = 1;; ++n) {
+    unsigned& next = next_number[basis + "." + ext];
+    for (unsigned n = next + 1;; ++n) {
       std::string tail = "~" + std::to_string(n);
       std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
       if (!ext.empty()) candidate += "." + ext;
       if (taken.insert(candidate).second) {
         out[i] = candidate;
+        next = n;
         break;
       }
     }
@@ -553,7 +580,7 @@ Medium Drives::medium(char letter) const {
   for (const auto& entry : mount_entries(read_text(mount_table_)))
     if (!ec && fs::path(entry.point) == canonical_dir) label = label_of_device(entry.source);
   if (label.empty()) label = (ec ? dir : canonical_dir).filename().string();
-  m.label = upper(label).substr(0, 11);
+  m.label = upper(dos_text(label)).substr(0, 11);
   return m;
 }
 

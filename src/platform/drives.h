@@ -41,6 +41,10 @@ struct DosPath {
 // Upper case as DOS compares names: ASCII letters only.
 std::string dos_upper(std::string_view name);
 
+// A Linux name (UTF-8) as text for a DOS listing: CP437, with "?" for what
+// CP437 cannot show and for control characters, so that it stays one line.
+std::string dos_text(std::string_view linux_name);
+
 // True when the name fits 8.3 and holds only characters a DOS name can
 // (either case; bytes above 127 do not count, Linux names are UTF-8).
 bool is_dos_name(std::string_view name);

@@ -108,7 +108,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
     if (d != descriptions.end())
       e.description = d->second;
     else if (e.name != upper(name))
-      e.description = name;
+      e.description = platform::dos_text(name);
     if (!e.is_dir) listing.allocated += (e.size + medium.cluster - 1) / medium.cluster * medium.cluster;
     listing.entries.push_back(std::move(e));
   }

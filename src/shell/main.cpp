@@ -6,24 +6,21 @@
 #include <iostream>
 #include <string>
 
+#include "platform/program_dir.h"
 #include "shell/prompt.h"
 #include "shell/shell.h"
 
-namespace {
-
-std::filesystem::path program_directory() {
-  if (const char* home = std::getenv("VELLIX_HOME"); home && *home) return home;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "vellix";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : "/") / ".local/share/vellix";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  std::filesystem::path home = platform::program_dir_path();
+  if (home.empty()) {
+    shell::fail("ndos: no program directory (set VELLIX_HOME)");
+    return 1;
+  }
+  // Bare names lie where ndos was started: the program directory when
+  // vellix runs it.
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
-  shell::Shell sh(platform::Drives(program_directory(), ec ? program_directory() : here));
+  shell::Shell sh(platform::Drives(home, ec ? home : here));
   if (argc >= 2 && (std::string(argv[1]) == "/C" || std::string(argv[1]) == "/c")) {
     std::string line;
     for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);

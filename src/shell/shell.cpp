@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -324,6 +325,7 @@ int Shell::external(const Command& cmd) {
   pid_t pid = ::fork();
   if (pid < 0) return fail("Cannot start /bin/sh");
   if (pid == 0) {
+    if (interactive_) ::signal(SIGINT, SIG_DFL);
     if (::chdir(dir.c_str()) != 0) _exit(126);
     ::execl("/bin/sh", "sh", "-c", cmd.text.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -338,6 +340,8 @@ int Shell::external(const Command& cmd) {
 int Shell::interactive(std::istream& in, std::string_view prompt) {
   int status = 0;
   std::string line;
+  interactive_ = true;
+  ::signal(SIGINT, SIG_IGN);
   while (!exited_) {
     write_fd(1, expand_prompt(prompt, where()));
     if (!std::getline(in, line)) {

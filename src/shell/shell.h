@@ -59,6 +59,7 @@ class Shell {
   Aliases aliases_;
   char drive_ = 0;  // 0: the bare directory
   bool exited_ = false;
+  bool interactive_ = false;  // Ctrl-C is the running command's, not ours
   int exit_status_ = 0;
 };
 

@@ -83,6 +83,21 @@ TEST(DosNames, ShortNamesAndAliases) {
   EXPECT_EQ(names[9], "LONGN~12.TXT");  // last in byte order; the basis shrinks as N gets digits
 }
 
+TEST(DosNames, LinuxNamesAsDosText) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+  };
+  const Case cases[] = {
+      {"Long File Name.txt", "Long File Name.txt"},
+      {"Caf\xC3\xA9 \xC3\xBC.txt", "Caf\x82 \x81.txt"},
+      {"line\nbreak\ttab\x7F", "line?break?tab?"},
+      {"\xE2\x98\xBA smile", "? smile"},      // CP437 draws it at byte 1, a control character here
+      {"\xF0\x9F\x98\x80 \xFF\xC3", "? ??"},  // outside CP437; broken UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::dos_text(c.utf8), c.cp437) << c.utf8;
+}
+
 TEST(DosNames, WhatFits83) {
   for (const char* yes : {"README.TXT", "readme.txt", "A", "12345678.123", "$X~1.(!)"}) EXPECT_TRUE(platform::is_dos_name(yes)) << yes;
   for (const char* no : {"", ".x", "123456789", "a.1234", "a.b.c", "a b", "a.", "a+b", "\xC3\xA9.txt"})
