@@ -1,7 +1,8 @@
 # Helpers for the terminal tests: each test runs a built program in a
 # detached tmux session of a chosen size, types at it and reads its screen.
 # Source this file; the sessions live on a tmux server of their own (one per
-# test script), which e2e_cleanup ends.
+# test script), which e2e_cleanup ends; it runs on EXIT unless the test
+# sets its own EXIT trap, which must then call it.
 #
 #   e2e_start NAME COLS ROWS [VAR=value ...] -- COMMAND [ARGS ...]
 #   e2e_keys NAME KEY ...          tmux key names (Enter, Escape, Down, F1) or text
