@@ -10,10 +10,24 @@
 #include "expr_fake_scope.h"
 #include "xbase/expression.h"
 
+// AddressSanitizer brings its own operator new, which a replacement here
+// would unpair from its delete; the count is taken in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define EXPR_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EXPR_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef EXPR_COUNTS_ALLOCATIONS
+#define EXPR_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+#if EXPR_COUNTS_ALLOCATIONS
 // Counts every allocation of this test program; the other tests do not look.
 // GCC takes the malloc/free pair below for a mismatch once it inlines them.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -24,6 +38,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -32,6 +47,7 @@ using xb::Expression;
 using xb::Value;
 
 TEST(ExprAlloc, EvaluationAllocatesNothingAfterTheFirstRecord) {
+  if (!EXPR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the plain build";
   FakeScope scope;
   scope.add_area("FISKS", expr_test::kLineFields);
   scope.var("SELECTN") = Value::text("ZIP");
