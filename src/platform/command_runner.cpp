@@ -74,6 +74,10 @@ bool CommandRunner::run(std::string_view line, long kilobytes, std::string_view 
 
   const char* comspec_env = std::getenv("COMSPEC");
   std::string comspec = comspec_env && *comspec_env ? comspec_env : default_comspec().string();
+  // The child starts in the program directory, so a relative COMSPEC is
+  // taken from where we are; a bare name is looked up in PATH.
+  bool search_path = comspec.find('/') == std::string::npos;
+  if (!search_path && comspec[0] != '/') comspec = fs::absolute(comspec).string();
 
   std::vector<std::string> assignments;
   // ndos finds platform.cfg and the drives' current directories here.
@@ -128,7 +132,8 @@ bool CommandRunner::run(std::string_view line, long kilobytes, std::string_view 
   sigaction(SIGQUIT, &ignore, &old_quit);
 
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, comspec.c_str(), &fa, &attr, argv.data(), envp.data());
+  int rc = search_path ? posix_spawnp(&pid, comspec.c_str(), &fa, &attr, argv.data(), envp.data())
+                       : posix_spawn(&pid, comspec.c_str(), &fa, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   if (rc == 0) {

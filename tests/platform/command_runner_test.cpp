@@ -102,6 +102,24 @@ TEST_F(CommandRunnerTest, StartsThatFailGiveFalseAndACode) {
   EXPECT_EQ(runner.major_error(), 0);
 }
 
+TEST_F(CommandRunnerTest, RelativeAndBareComspec) {
+  // Relative to where vellix runs, not to the program directory it starts the child in.
+  std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(tmp.path());
+  setenv("COMSPEC", "./fake ndos", 1);
+  bool relative = runner.run("x", 0, "", "");
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(relative) << runner.error();
+  // A bare name is found in PATH.
+  std::string path = std::getenv("PATH");
+  setenv("PATH", (tmp.path().string() + ":" + path).c_str(), 1);
+  setenv("COMSPEC", "fake ndos", 1);
+  bool bare = runner.run("y", 0, "", "");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(bare) << runner.error();
+  EXPECT_NE(read_file(out).find("arg=[y]"), std::string::npos);
+}
+
 TEST(CommandRunner, MajorErrorCodesAndKeptOptions) {
   struct Case {
     int err, code;
