@@ -317,6 +317,12 @@ std::optional<fs::path> newest_removable_mount(std::string_view mountinfo) {
   return newest;
 }
 
+bool leads_inside(const fs::path& path, const fs::path& root) {
+  std::error_code ec;
+  fs::path canonical_root = fs::canonical(root, ec);
+  return !ec && inside(path, canonical_root);
+}
+
 bool is_fat_medium(const fs::path& dir) {
   struct statfs sfs;
   return ::statfs(dir.c_str(), &sfs) == 0 && sfs.f_type == MSDOS_SUPER_MAGIC;
@@ -336,7 +342,7 @@ bool fat_attributes(const fs::path& path, std::uint32_t* attributes, bool set) {
 }  // namespace
 
 bool is_hidden(const fs::path& path, unsigned mode, bool fat) {
-  if (mode & S_ISVTX) return true;
+  if (S_ISREG(mode) && (mode & S_ISVTX)) return true;
   std::uint32_t attributes = 0;
   return fat && fat_attributes(path, &attributes, false) && (attributes & ATTR_HIDDEN);
 }
@@ -356,6 +362,7 @@ void set_hidden(const fs::path& path, bool hidden) {
     if (!fat_attributes(path, &attributes, true)) throw DriveError("Access denied");
     return;
   }
+  if (!S_ISREG(st.st_mode)) throw DriveError("Access denied");
   mode_t mode = hidden ? (st.st_mode | S_ISVTX) : (st.st_mode & ~S_ISVTX);
   if (::chmod(path.c_str(), mode & 07777) != 0) throw DriveError("Access denied");
 }

@@ -60,9 +60,13 @@ std::vector<std::string> dos_names(const std::vector<std::string>& names);
 // /run/media, from the text of /proc/self/mountinfo.
 std::optional<std::filesystem::path> newest_removable_mount(std::string_view mountinfo);
 
-// The DOS hidden attribute of a file or directory: the FAT attribute on a
-// FAT medium, elsewhere the sticky bit (which Linux ignores on files and
-// which survives copies with permissions, archives and renames).
+// True when `path`, with its symbolic links followed, lies under `root`.
+bool leads_inside(const std::filesystem::path& path, const std::filesystem::path& root);
+
+// The DOS hidden attribute: the FAT attribute on a FAT medium; elsewhere
+// the sticky bit of a regular file (Linux ignores it on files, and it
+// survives renames, archives and copies that keep permissions). A directory
+// can be hidden on FAT only: its sticky bit has a meaning of its own.
 bool is_fat_medium(const std::filesystem::path& dir);
 // `mode` is the entry's st_mode; `fat` what is_fat_medium said of its directory.
 bool is_hidden(const std::filesystem::path& path, unsigned mode, bool fat);

@@ -39,8 +39,12 @@ DosTime dos_time(std::time_t t) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-bool stat_entry(const fs::path& path, struct stat* st) {
-  return ::stat(path.c_str(), st) == 0 || ::lstat(path.c_str(), st) == 0;
+// A symbolic link is listed with what it leads to, unless that lies off
+// the drive (it could not be opened from here either).
+bool stat_entry(const fs::path& path, const fs::path& root, struct stat* st) {
+  if (::lstat(path.c_str(), st) != 0) return false;
+  if (!S_ISLNK(st->st_mode)) return true;
+  return platform::leads_inside(path, root) && ::stat(path.c_str(), st) == 0;
 }
 
 }  // namespace
@@ -89,15 +93,15 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
   bool fat = platform::is_fat_medium(dir);
   struct stat st;
   if (pattern == "*.*" && !fs::equivalent(dir, root, ec)) {
-    if (stat_entry(dir, &st)) listing.entries.push_back({".", true, 0, dos_time(st.st_mtime), {}});
-    if (stat_entry(dir / "..", &st)) listing.entries.push_back({"..", true, 0, dos_time(st.st_mtime), {}});
+    if (::stat(dir.c_str(), &st) == 0) listing.entries.push_back({".", true, 0, dos_time(st.st_mtime), {}});
+    if (::stat(dir.parent_path().c_str(), &st) == 0) listing.entries.push_back({"..", true, 0, dos_time(st.st_mtime), {}});
   }
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     if (name.front() == '.' || upper(name) == kDescriptionFile) continue;
     if (!matches_pattern(pattern, short_names[i])) continue;
     fs::path path = dir / name;
-    if (!stat_entry(path, &st) || platform::is_hidden(path, st.st_mode, fat)) continue;
+    if (!stat_entry(path, root, &st) || platform::is_hidden(path, st.st_mode, fat)) continue;
     DirEntry e;
     e.name = short_names[i];
     e.is_dir = S_ISDIR(st.st_mode);

@@ -261,3 +261,21 @@ TEST_F(DrivesTest, MediumLabelIsTheDirectoryName) {
   EXPECT_GT(m.free_bytes, 0u);
   EXPECT_GT(m.cluster, 0u);
 }
+
+TEST_F(DrivesTest, HiddenAttributeRoundTrips) {
+  const fs::path file = home / "disk/disks.DAT";
+  EXPECT_FALSE(platform::is_hidden(file));
+  platform::set_hidden(file, true);
+  EXPECT_TRUE(platform::is_hidden(file));
+  fs::rename(file, home / "disk/moved.dat");
+  EXPECT_TRUE(platform::is_hidden(home / "disk/moved.dat"));
+  platform::set_hidden(home / "disk/moved.dat", false);
+  EXPECT_FALSE(platform::is_hidden(home / "disk/moved.dat"));
+  EXPECT_EQ(fs::status(home / "disk/moved.dat").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+
+  // Off FAT a directory's sticky bit means something else: not a hidden mark.
+  fs::permissions(home / "disk/Games", fs::perms::sticky_bit, fs::perm_options::add);
+  EXPECT_FALSE(platform::is_hidden(home / "disk/Games"));
+  EXPECT_THROW(platform::set_hidden(home / "disk/Games", true), DriveError);
+  EXPECT_THROW(platform::set_hidden(home / "disk/none", true), DriveError);
+}

@@ -160,7 +160,9 @@ TEST_F(Ndos, DescriptionFileGoesOntoTheDiskHidden) {
 }
 
 TEST_F(Ndos, BadInputGivesOneLineOnStandardError) {
-  fs::create_symlink(fs::temp_directory_path(), home / "disk/out");
+  TempDir outside;
+  write_file(outside / "x", "secret");
+  fs::create_symlink(outside.path(), home / "disk/out");
   struct Case {
     std::string line;
     const char* error;  // a part of the one line
@@ -181,6 +183,7 @@ TEST_F(Ndos, BadInputGivesOneLineOnStandardError) {
       {"unalias nosuch", "Alias not found"},
       {"alias /r A:none.ali", "File not found"},
       {"mount E: no/such/dir", "Directory not found"},
+      {"attrib +h A:GAMES", "Access denied"},
       {"nosuchcommand_xyz", "not found"},
   };
   for (const Case& c : cases) {
