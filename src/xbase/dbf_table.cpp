@@ -213,10 +213,11 @@ void DbfTable::write_record(uint32_t recno, const char* bytes) {
 uint32_t DbfTable::append(const char* bytes) {
   require_writable();
   if (count_ == 0xFFFFFFFFu) throw Error(ErrorKind::Database, "Table is full:", path().string());
-  std::vector<char> out(record_length_ + 1);
-  std::memcpy(out.data(), bytes, record_length_);
-  out[record_length_] = kEndMarker;
-  file_.write_at(header_length() + static_cast<uint64_t>(count_) * record_length_, out.data(), out.size());
+  append_buf_.resize(record_length_ + 1);
+  std::memcpy(append_buf_.data(), bytes, record_length_);
+  append_buf_[record_length_] = kEndMarker;
+  file_.write_at(header_length() + static_cast<uint64_t>(count_) * record_length_, append_buf_.data(),
+                 append_buf_.size());
   ++count_;
   // Keep a block that ends at the old last record growing with the table.
   if (block_count_ > 0 && block_first_ + block_count_ == count_) {

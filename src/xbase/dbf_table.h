@@ -75,6 +75,7 @@ class DbfTable {
   uint32_t count_ = 0;
   bool header_current_ = false;  // counts and date written since opening
   std::string blank_;
+  std::vector<char> append_buf_;  // the new record and the end marker, written at once
 
   std::vector<char> block_;
   uint32_t block_first_ = 0;  // first record in block_, 0 when empty

@@ -14,6 +14,9 @@ namespace {
 
 constexpr uint32_t kPage = NtxIndex::kPageSize;
 constexpr size_t kCachedPages = 256;
+// Far deeper than any real tree (each level multiplies the entries by at
+// least two): a page that points back up is a broken file, not a loop.
+constexpr size_t kMaxDepth = 40;
 
 // Items per page: the count, max + 1 slot offsets and max + 1 items must
 // fit one page; an even maximum splits into two exact halves.
@@ -199,6 +202,10 @@ NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, t
 
 // ------------------------------------------------------------------ pages
 
+void NtxIndex::check_depth(size_t depth) const {
+  if (depth > kMaxDepth) not_an_index(path(), "pages form a loop");
+}
+
 const char* NtxIndex::page(uint32_t offset) {
   auto it = cache_.find(offset);
   if (it != cache_.end()) return it->second.get();
@@ -308,6 +315,7 @@ void NtxIndex::insert(const char* key, uint32_t recno) {
       break;
     }
     path.push_back({off, static_cast<uint32_t>(pos)});
+    check_depth(path.size());
     off = node.child(pos);
     node = load(off);
   }
@@ -360,6 +368,7 @@ bool NtxIndex::remove(const char* key, uint32_t recno) {
     if (pos < node.entries.size() && c == 0) break;
     if (node.leaf()) return false;
     path.push_back({off, static_cast<uint32_t>(pos)});
+    check_depth(path.size());
     off = node.child(pos);
     node = load(off);
   }
@@ -372,6 +381,7 @@ bool NtxIndex::remove(const char* key, uint32_t recno) {
     Node leaf = load(leaf_off);
     while (!leaf.leaf()) {
       path.push_back({leaf_off, static_cast<uint32_t>(leaf.entries.size())});
+      check_depth(path.size());
       leaf_off = leaf.last_child;
       leaf = load(leaf_off);
     }
@@ -487,6 +497,7 @@ void NtxIndex::descend_first(uint32_t offset) {
   for (;;) {
     const char* p = page(offset);
     stack_.push_back({offset, 0});
+    check_depth(stack_.size());
     if (is_leaf(p)) break;
     offset = get32(item_at(p, 0));
   }
@@ -506,6 +517,7 @@ void NtxIndex::descend_last(uint32_t offset) {
       return;
     }
     stack_.push_back({offset, n});
+    check_depth(stack_.size());
     offset = get32(item_at(p, n));
   }
 }
@@ -586,6 +598,7 @@ bool NtxIndex::lower_bound(Before before) {
       else hi = mid;
     }
     stack_.push_back({offset, lo});
+    check_depth(stack_.size());
     if (is_leaf(p)) {
       if (lo == n) climb_forward();
       return settle();
@@ -616,7 +629,7 @@ uint32_t NtxIndex::verify() {
 
 void NtxIndex::verify_page(uint32_t offset, int depth, int& leaf_depth, std::string& last_key, uint32_t& last_recno,
                            uint32_t& count) {
-  if (depth > 64) not_an_index(path(), "tree too deep");
+  check_depth(static_cast<size_t>(depth));
   Node node = load(offset);
   if (offset != root_ && node.entries.size() < half_page_) not_an_index(path(), "page less than half full");
   bool leaf = node.leaf();

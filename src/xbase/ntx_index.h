@@ -88,6 +88,7 @@ class NtxIndex {
   };
 
   const char* page(uint32_t offset);
+  void check_depth(size_t depth) const;
   Node load(uint32_t offset);
   void store(uint32_t offset, const Node& node);
   uint32_t allocate();

@@ -39,6 +39,15 @@ std::vector<Entry> walk_backward(NtxIndex& ix) {
   return out;
 }
 
+// Builds an index of n random keys at `path`; returns its bytes.
+std::string built(const std::filesystem::path& path, uint32_t n, uint16_t key_size, unsigned seed,
+                  std::string* keys_out = nullptr) {
+  std::string keys = random_keys(n, key_size, seed);
+  NtxIndex::build(path, "K", key_size, 0, keys.data(), n);
+  if (keys_out) *keys_out = keys;
+  return read_file(path);
+}
+
 }  // namespace
 
 TEST(NtxIndex, NumericKeysSortInNumericOrder) {
@@ -207,9 +216,7 @@ TEST(NtxIndex, SeekFindsTheLeftmostEqualKeyAndPrefixes) {
 TEST(NtxIndex, RefusesFilesThatAreNotIndexes) {
   TempDir dir;
   auto path = dir / "t.ntx";
-  std::string keys = random_keys(100, 5, 3);
-  NtxIndex::build(path, "K", 5, 0, keys.data(), 100);
-  const std::string good = read_file(path);
+  const std::string good = built(path, 100, 5, 3);
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
@@ -235,4 +242,34 @@ TEST(NtxIndex, RefusesFilesThatAreNotIndexes) {
       EXPECT_EQ(e.name(), path.string()) << c.what;
     }
   }
+}
+
+// Bytes of a page flipped at random: every operation either works or
+// reports the damaged file, and never loops or reads outside a page.
+TEST(NtxIndex, DamagedPagesGiveErrorsNotCrashes) {
+  TempDir dir;
+  auto path = dir / "t.ntx";
+  std::string keys;
+  const std::string good = built(path, 3000, 8, 5, &keys);
+  std::mt19937 rng(9);
+  int errors = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::string b = good;
+    for (int i = 0; i < 6; ++i) b[1024 + rng() % (b.size() - 1024)] = static_cast<char>(rng());
+    write_file(path, b);
+    try {
+      NtxIndex ix(path);
+      int steps = 0;
+      for (bool ok = ix.first(); ok && steps < 20000; ok = ix.next()) ++steps;
+      ASSERT_LT(steps, 20000);
+      ix.seek(std::string(3, static_cast<char>('A' + rng() % 6)));
+      ix.insert("ZZZZZZZZ", 4000);
+      ix.remove(keys.data(), 1);
+      ix.verify();
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::Database) << e.what();
+      ++errors;
+    }
+  }
+  EXPECT_GT(errors, 0);
 }
