@@ -1,5 +1,6 @@
 #include "core/catalog_tables.h"
 
+#include <cerrno>
 #include <string>
 
 #include "core/catalog_names.h"
@@ -7,82 +8,66 @@
 #include "core/fault_handlers.h"
 #include "core/state.h"
 #include "platform/drives.h"
+#include "xbase/errors.h"
 
 namespace core {
-
-CoreTables& core_tables(State& st) {
-  if (!st.tables) st.tables = std::make_shared<CoreTables>();
-  return *st.tables;
-}
 
 std::filesystem::path resolve(State& st, std::string_view dos_name) {
   if (!st.drives) throw platform::DriveError("No drives are set up");
   return st.drives->resolve(dos_name).path;
 }
 
+std::string index_file(std::string_view index_name) { return std::string(index_name) + ".NTX"; }
+
 namespace {
 
-// The index name as the open was given it, with the index extension.
-std::string index_file(const std::string& name) { return name + ".NTX"; }
-
-void open_with_index(State& st, std::optional<xb::DbfTable>& table, std::optional<xb::NtxIndex>& index,
-                     const std::string& file, const std::string& index_name) {
-  index.reset();
-  table.reset();
-  const std::string dos = on_drive(st.DD, file);
-  open_retrying(st, dos, [&] { table.emplace(resolve(st, dos)); });
-  const std::string idx = on_drive(st.DD, index_file(index_name));
-  open_retrying(st, idx, [&] { index.emplace(resolve(st, idx)); });
-  index->first();
-}
-
-void empty_with_index(std::optional<xb::DbfTable>& table, std::optional<xb::NtxIndex>& index) {
-  if (!table) return;
-  table->zap();
-  if (index) {
-    std::filesystem::path path = index->path();
-    std::string expression = index->expression();
-    uint16_t key_size = index->key_size();
-    uint8_t decimals = index->decimals();
-    index.reset();
-    xb::NtxIndex::build(path, expression, key_size, decimals, nullptr, 0);
-    index.emplace(path);
-  }
+// A name that resolves to nothing is a failed open under that name.
+std::filesystem::path existing(State& st, const std::string& dos) {
+  return open_retrying(st, dos, [&] {
+    if (!st.drives) throw platform::DriveError("No drives are set up");
+    platform::DosPath p = st.drives->resolve(dos);
+    if (!p.exists) throw xb::OpenError("File not found", p.path.string(), ENOENT);
+    return p.path;
+  });
 }
 
 }  // namespace
 
+void open_table(State& st, int area, std::string_view file, const std::vector<std::string>& indexes) {
+  xb::WorkArea& a = st.ws.area(area);
+  st.ws.select(area);
+  a.close();
+  const std::string dos(file);
+  std::filesystem::path table = existing(st, dos);
+  std::vector<std::filesystem::path> index_paths;
+  for (const std::string& index : indexes) index_paths.push_back(existing(st, index_file(index)));
+  open_retrying(st, dos, [&] { a.use(table, index_paths); });
+}
+
 void empty_work_tables(State& st) {
-  select_area(st, 1);
-  for (const char* name : {"FILELIST.DAT", "RED.STS"})
-    open_retrying(st, name, [&] { xb::DbfTable(resolve(st, name)).zap(); });
+  open_table(st, 1, "FILELIST.DAT");
+  st.ws.area(1).zap();
+  open_table(st, 1, "RED.STS");
+  st.ws.area(1).zap();
 }
 
 void open_catalog_tables(State& st) {
-  CoreTables& t = core_tables(st);
-  t.current_area = 2;
-  open_with_index(st, t.lines, t.lines_index, st.FF, st.FFN);
-  t.current_area = 3;
-  open_with_index(st, t.disks, t.disks_index, st.SS, st.TT);
+  open_table(st, 2, on_drive(st.DD, st.FF), {on_drive(st.DD, st.FFN)});
+  open_table(st, 3, on_drive(st.DD, st.SS), {on_drive(st.DD, st.TT)});
 }
 
 void empty_catalog_tables(State& st) {
-  CoreTables& t = core_tables(st);
-  t.current_area = 2;
-  empty_with_index(t.lines, t.lines_index);
-  t.current_area = 3;
-  empty_with_index(t.disks, t.disks_index);
+  for (int area : {2, 3}) {
+    xb::WorkArea& a = st.ws.area(area);
+    st.ws.select(area);
+    if (a.is_open()) a.zap();
+  }
 }
 
-void select_area(State& st, int area) { core_tables(st).current_area = area; }
+void select_area(State& st, int area) { st.ws.select(area); }
 
 void close_all_tables(State& st) {
-  CoreTables& t = core_tables(st);
-  t.lines_index.reset();
-  t.disks_index.reset();
-  t.lines.reset();
-  t.disks.reset();
-  t.settings.reset();
+  for (int area = 1; area <= xb::Workspace::kAreas; ++area) st.ws.area(area).close();
 }
 
 }  // namespace core

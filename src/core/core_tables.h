@@ -1,29 +1,28 @@
-// The tables the application core holds open between screens, by work
-// area: COLOUR.SET in area 4 for the whole run, the file-line table and
-// the disk table with their indexes in areas 2 and 3.
+// Opening files by their DOS names: every table the program opens goes
+// through `open_table`, which resolves the names on their drives and takes
+// a failed open to the open-failure handler, retrying it as often as the
+// user asks.
 #pragma once
 #include <filesystem>
-#include <optional>
+#include <string>
 #include <string_view>
-
-#include "xbase/dbf_table.h"
-#include "xbase/ntx_index.h"
+#include <vector>
 
 namespace core {
 
 struct State;
 
-struct CoreTables {
-  std::optional<xb::DbfTable> settings;
-  std::optional<xb::DbfTable> lines, disks;
-  std::optional<xb::NtxIndex> lines_index, disks_index;
-  int current_area = 1;
-};
-
-CoreTables& core_tables(State& st);
-
 // The Linux path of a DOS name ("C:FISKS.dat", or a bare name in the
 // program directory). platform::DriveError for a drive that does not exist.
 std::filesystem::path resolve(State& st, std::string_view dos_name);
+
+// SELECT area; USE file INDEX indexes (names without the extension; the
+// index files are name + ".NTX"). The area becomes current, on its first
+// record. A name that cannot be opened goes to OPEN_ERROR under its DOS
+// name, and the open carries on from there after a retry.
+void open_table(State& st, int area, std::string_view file, const std::vector<std::string>& indexes = {});
+
+// The DOS name of an index file.
+std::string index_file(std::string_view index_name);
 
 }  // namespace core

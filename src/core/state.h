@@ -4,7 +4,6 @@
 // reached through it too.
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "xbase/value.h"
+#include "xbase/workspace.h"
 
 namespace platform {
 class LineOutput;
@@ -21,8 +21,6 @@ class CommandRunner;
 }
 
 namespace core {
-
-struct CoreTables;
 
 struct State {
   explicit State(platform::Console& console) : con(console) {}
@@ -69,9 +67,10 @@ struct State {
   // Drive letters and bare names (the program directory), once start-up
   // made them; every file name the program opens is resolved through it.
   platform::Drives* drives = nullptr;
-  // The tables the application core keeps open: COLOUR.SET (area 4), the
-  // file-line table (area 2) and the disk table (area 3).
-  std::shared_ptr<CoreTables> tables;
+  // The ten work areas: 1 the work tables, 2 the file-line table, 3 the
+  // disk table, 4 COLOUR.SET for the whole run; filters and keys name the
+  // variables above through it.
+  xb::Workspace ws{[this](std::string_view name) { return variable(name); }};
   // The swapping command runner the shell commands go through.
   platform::CommandRunner* runner = nullptr;
 

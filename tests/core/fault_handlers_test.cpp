@@ -128,7 +128,8 @@ TEST(FaultHandlers, RetryContinuesWhereTheOpenFailed) {
   EXPECT_EQ(f.at_wait(2, 0, 0, 35), "Can't Find Drive/File(C:FOSKS.DAT)!");  // a retry that fails asks again
   EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
   EXPECT_EQ(f.row(0), std::string(80, ' '));  // the question's row is cleared on the way back
-  EXPECT_TRUE(core::core_tables(f.st()).disks.has_value());
+  EXPECT_TRUE(f.st().ws.area(3).is_open());
+  EXPECT_EQ(f.st().ws.current_number(), 3);
 }
 
 TEST(FaultHandlers, OpenRetryingRunsTheAttemptAgain) {
