@@ -209,6 +209,8 @@ TEST(DbfTable, OpensDamagedFilesAsTheyDeserve) {
       {"intact", [](std::string&, uint32_t, uint32_t) {}, 5},
       {"stale header count", [](std::string& b, uint32_t, uint32_t) { b[4] = 3; }, 5},
       {"stale count, no end marker", [](std::string& b, uint32_t, uint32_t) { b[4] = 2; b.pop_back(); }, 5},
+      {"header padded after its terminator",
+       [](std::string& b, uint32_t h, uint32_t) { b.insert(h, 1, '\0'); b[8] = static_cast<char>(b[8] + 1); }, 5},
       {"garbage after the end marker", [](std::string& b, uint32_t, uint32_t) { b += std::string(300, 'x'); }, 5},
       {"a whole deleted record after the end marker",
        [](std::string& b, uint32_t, uint32_t r) { b += "*" + std::string(r - 1, 'y'); }, 5},
