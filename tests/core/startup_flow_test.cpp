@@ -2,6 +2,7 @@
 // and the way out, on a temporary program directory.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/settings.h"
@@ -165,6 +166,78 @@ TEST(Startup, ReadDiskLoop) {
       EXPECT_EQ(f.setting("USET"), "      7");
     }
   }
+}
+
+TEST(Startup, DamagedOrEmptySettingsTable) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    int status;
+    const char* seen;  // at row 0, or the SetUp title
+  };
+  const Case cases[] = {
+      {"no record", [](const fs::path& p) { xb::DbfTable(p).zap(); }, -1, "}Default SetUp{"},
+      {"not a table", [](const fs::path& p) { testing_support::write_file(p, "hello, world\n"); }, 1, "COLOUR.SET"},
+      {"cut inside the record",
+       [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 100); }, 1, "COLOUR.SET"},
+  };
+  for (const auto& c : cases) {
+    ProgramDirFixture f;
+    c.damage(f.dir / "COLOUR.SET");
+    f.con.script({key::Enter});
+    EXPECT_EQ(f.run(), c.status) << c.name;
+    if (c.status == -1) {
+      EXPECT_EQ(f.row(6, 24, 15), c.seen) << c.name;
+      EXPECT_EQ(f.row(8, 41, 8), "VOSKS   ") << c.name;  // the factory settings
+      EXPECT_EQ(f.setting("DAT"), "Z");
+    } else {
+      std::string top = f.at_wait(0, 0, 0, 80);
+      EXPECT_NE(top.find(c.seen), std::string::npos) << c.name << ": " << top;
+      EXPECT_EQ(f.at_wait(0, 24, 0, 28), "Press any key to continue...") << c.name;
+    }
+  }
+}
+
+TEST(Startup, UnknownColourCodeFallsBackToTheFactoryColours) {
+  ProgramDirFixture f;
+  f.make_data_files();
+  f.set_setting("SYAB", "XX");
+  f.con.script({key::Enter});
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(f.row(0, 0, 23), "Unknown Colour Code XX ");
+  EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
+  EXPECT_EQ(f.con.screen().at(1, 4).attr, platform::make_attr(15, 1));
+}
+
+TEST(Startup, AfterEachChoiceTheMenuComesBack) {
+  ProgramDirFixture f;
+  f.make_data_files();
+  f.st().UPDATE = [](core::State& st) {
+    st.con.screen().clear(0x07);  // a subsystem leaves the screen as it likes
+    st.ws.select(1);
+    st.ws.area(3).close();
+  };
+  f.st().UTIL = [](core::State& st) {
+    st.S = "R ";
+    st.SELECTNUM = 10;  // settings changed: draw afresh
+  };
+  f.con.script({key::Enter, key::Down, key::Enter});
+  EXPECT_EQ(f.run(), -1);
+  // Restored exactly, "Add" highlighted again, the tables open again.
+  EXPECT_EQ(f.row(11), f.at_wait(1, 11, 0, 80));
+  EXPECT_EQ(f.row(24, 0, 16), "Read In New Vosk");
+  EXPECT_EQ(f.con.screen().at(2, 2).attr, f.st().colours.input);
+  EXPECT_TRUE(f.st().ws.area(3).is_open());
+  EXPECT_EQ(f.st().ws.current_number(), 3);
+
+  ProgramDirFixture g;
+  g.make_data_files();
+  g.st().UTIL = f.st().UTIL;
+  g.con.script({key::Enter, 'U'});
+  EXPECT_EQ(g.run(), -1);
+  EXPECT_EQ(g.con.screen().at(1, 4).attr, platform::make_attr(4, 1));  // red on blue now
+  EXPECT_EQ(g.row(0), std::string(80, '\xB2'));
+  EXPECT_EQ(g.row(24, 0, 16), "Read In New Vosk");
 }
 
 }  // namespace
