@@ -7,15 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "catalog/disk_store.h"
+#include "core/catalog_names.h"
+#include "core/catalog_schema.h"
 #include "core/scripted_console.h"
 #include "platform/command_runner.h"
 #include "platform/drives.h"
 #include "platform/line_output.h"
 #include "support/test_support.h"
+#include "xbase/dbf_table.h"
+#include "xbase/work_area.h"
+#include "xbase/workspace.h"
 
 namespace catalog_test {
 
 namespace fs = std::filesystem;
+
+// Empty catalogue tables as the SetUp screen makes them, the disk table
+// indexed on `disk_key`, the file-line table on COUNT.
+inline void make_catalogue(const catalog::CatalogFiles& files, const std::string& disk_key = "TNUM") {
+  xb::DbfTable::create(files.disks, core::disk_table_schema());
+  xb::DbfTable::create(files.lines, core::file_line_table_schema());
+  xb::Workspace ws;
+  ws.area(3).use(files.disks);
+  ws.area(3).index_on(disk_key, files.disks_index);
+  ws.area(2).use(files.lines);
+  ws.area(2).index_on("COUNT", files.lines_index);
+}
 
 // Each line the processor was given, and the Z.Z it saw then.
 inline constexpr const char* kRecordingShell =
@@ -27,6 +45,7 @@ inline constexpr const char* kRecordingShell =
 struct CatalogFixture : core_test::ScreenFixture {
   testing_support::TempDir home;
   fs::path drive_a = home / "drive_a";
+  fs::path drive_c = home / "drive_c";
   platform::Drives drives{init_home(), {}};
   platform::CommandRunner runner{home.path(), &con};
   platform::LineOutput out{con.screen(), nullptr};
@@ -47,6 +66,20 @@ struct CatalogFixture : core_test::ScreenFixture {
     fs::permissions(path, fs::perms::owner_all);
     setenv("COMSPEC", path.c_str(), 1);
   }
+  // The catalogue on drive C under the base name VOSKS.
+  catalog::CatalogFiles use_catalogue() {
+    auto names = core::catalog_names("VOSKS");
+    st.DD = "C";
+    st.SS = names.SS;
+    st.TT = names.TT;
+    st.FF = names.FF;
+    st.FFN = names.FFN;
+    catalog::CatalogFiles files{drive_c / st.SS, drive_c / (st.TT + ".NTX"), drive_c / st.FF,
+                                drive_c / (st.FFN + ".NTX")};
+    make_catalogue(files);
+    return files;
+  }
+  void use_ndos() { setenv("COMSPEC", (testing_support::binary_dir() / "src" / "ndos").c_str(), 1); }
   void use_missing_shell() { setenv("COMSPEC", (home / "no-such-shell").c_str(), 1); }
 
   std::vector<std::string> commands() const {
@@ -81,7 +114,9 @@ struct CatalogFixture : core_test::ScreenFixture {
  private:
   fs::path init_home() {
     fs::create_directories(drive_a);
-    testing_support::write_file(home / "platform.cfg", "A = " + drive_a.string() + "\n");
+    fs::create_directories(drive_c);
+    testing_support::write_file(home / "platform.cfg",
+                                "A = " + drive_a.string() + "\nC = " + drive_c.string() + "\n");
     return home.path();
   }
 };

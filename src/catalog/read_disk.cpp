@@ -1,0 +1,240 @@
+#include "catalog/read_disk.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalog/capture_conversion.h"
+#include "catalog/columns.h"
+#include "catalog/command_lines.h"
+#include "catalog/describe_files.h"
+#include "catalog/description_copy.h"
+#include "catalog/disk_store.h"
+#include "catalog/space_summary.h"
+#include "core/boxes.h"
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/fault_handlers.h"
+#include "core/form.h"
+#include "core/key_wait.h"
+#include "core/message_window.h"
+#include "core/numbering.h"
+#include "core/question.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "platform/command_runner.h"
+#include "platform/keys.h"
+#include "platform/line_output.h"
+#include "xbase/dbf_table.h"
+
+namespace catalog {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kShellKilobytes = 200;
+
+std::string read_whole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void remove_work_files(core::State& st) {
+  for (const char* name : {"BINK.ALI", "BLICK.TXT"}) {
+    std::error_code ignored;
+    fs::remove(core::resolve(st, name), ignored);
+  }
+}
+
+// The COUNT of every disk, ascending, read from the disk table as it
+// stands (the temporary COUNT index would give the same order).
+std::vector<long> disk_counts(core::State& st) {
+  const std::string dos = core::on_drive(st.DD, st.SS);
+  std::vector<long> counts;
+  core::open_retrying(st, dos, [&] {
+    counts.clear();
+    xb::DbfTable table(core::resolve(st, dos));
+    const xb::FieldInfo* count = table.field("COUNT");
+    if (!count) return;
+    for (uint32_t r = 1; r <= table.record_count(); ++r)
+      counts.push_back(static_cast<long>(xb::parse_number(xb::field_bytes(table.record(r), *count))));
+  });
+  std::sort(counts.begin(), counts.end());
+  return counts;
+}
+
+StagedRecord* first_of(std::vector<StagedRecord>& staged, char kind) {
+  for (auto& r : staged)
+    if (!r.deleted && r.DIT == kind) return &r;
+  return nullptr;
+}
+
+struct Supplement {
+  std::string TNUM, TITLE, CODE, RMK, RMK2;
+};
+
+// The supplemental information form; false when it was left with Esc.
+bool supplemental_form(core::State& st, Supplement& s) {
+  core::box(st, 8, 3, 16, 76);
+  for (int row = 9; row <= 15; ++row) core::blank(st, row, 4, 72);
+  core::shadow(st, 8, 3, 16, 76, core::shade::Medium);
+  core::say_centred(st, 8, "} Supplemental Information {");
+  core::Form form(st);
+  form.show_insert_indicator(true);
+  if (st.AUDO == 1)
+    core::say(st, 10, 6, "Vosk #: " + s.TNUM);
+  else
+    form.say_get(10, 6, "Vosk #:", s.TNUM);
+  form.say_get(10, 24, " Vosk Title:", s.TITLE);
+  form.say_get(10, 64, "Code:", s.CODE);
+  core::say(st, 11, 24, std::string(27, ' ') + "^");
+  core::say_centred(st, 12, "Remarks");
+  form.get(13, 8, s.RMK);
+  form.get(14, 8, s.RMK2);
+  core::say(st, 15, 8, std::string(39, ' ') + "^" + std::string(11, ' ') + "^");
+  return form.read() != platform::key::Esc;
+}
+
+StagedRecord kind_record(char kind, std::string_view text) {
+  StagedRecord r;
+  r.DIT = kind;
+  r.L1 = fit(text, kStagedLineWidth);
+  return r;
+}
+
+// The disk record's values and the lines to store, gathered from the
+// staged records in table order.
+DiskToStore gather(std::vector<StagedRecord>& staged) {
+  DiskToStore disk;
+  for (StagedRecord& r : staged) {
+    if (r.deleted) continue;
+    switch (r.DIT) {
+      case 'V':
+        disk.TNUM = r.TNUM;
+        disk.COUNT = r.COUNT;
+        disk.TITLE = columns(r.L1, 1, 21);
+        break;
+      case 'C': disk.CODE = columns(r.L1, 1, 3); break;
+      case 'M': disk.RMK = columns(r.L1, 1, 65); break;
+      case 'N': disk.RMK2 = columns(r.L1, 1, 65); break;
+      case 'Z':
+        r.L1 = fit(without_commas(r.L1), kStagedLineWidth);
+        disk.FREEZ = free_bytes(r.L1);
+        break;
+      case 'R': disk.FREE = space_summary(r.L1); break;
+      case 'F':
+        if (!r.omitted()) disk.lines.push_back(columns(r.L1, 1, kFileLineWidth));
+        break;
+    }
+  }
+  return disk;
+}
+
+CatalogFiles catalog_files(core::State& st) {
+  auto on_dd = [&](const std::string& name) { return core::resolve(st, core::on_drive(st.DD, name)); };
+  return {on_dd(st.SS), on_dd(st.TT + ".NTX"), on_dd(st.FF), on_dd(st.FFN + ".NTX")};
+}
+
+// The catalogue tables are written by the store alone: areas 2 and 3 are
+// closed first and opened again afterwards.
+void store(core::State& st, const DiskToStore& disk) {
+  st.ws.area(2).close();
+  st.ws.area(3).close();
+  CatalogFiles files = catalog_files(st);
+  store_disk(files, core::resolve(st, kStoreJournal), disk);
+}
+
+void ask_another(core::State& st) {
+  std::string answer = fit(st.ANS, 1);
+  st.ANS = core::ask(st, "Another?", answer, 2) ? answer : "N";
+}
+
+}  // namespace
+
+bool ADD(core::State& st) {
+  const platform::Screen::Saved DADD = st.con.screen().save();
+  core::WORK(st);
+  core::select_area(st, 1);
+
+  std::vector<StagedRecord> staged;
+  // A read drive that is no letter lists nothing, like an empty drive.
+  if (auto command = listing_command(st.RED, st.OPT)) {
+    if (!st.runner->run(*command, kShellKilobytes, "", "")) {
+      swap_failure_and_wait(st, true);
+      core::select_area(st, 3);
+      return false;
+    }
+    staged = staged_from_capture(read_whole(core::resolve(st, "BLICK.TXT")));
+  }
+  if (convert_capture(staged, ReadKind::First) == CaptureOutcome::NoFiles) {
+    core::message_window(st, "No Files To Catalog!", "{Vosk Had No Files}");
+    core::cursor_to_wait_row(st);
+    st.out->line(core::kPressAnyKey);
+    core::inkey_wait(st);
+    remove_work_files(st);
+    core::select_area(st, 3);
+    return false;
+  }
+  StagedRecord& volume = staged[1];
+
+  // COUNT must never repeat. The mark is saved by the caller after the read,
+  // so a run that was stopped in between leaves it below the numbers in use:
+  // manual numbering starts above both.
+  std::vector<long> counts = disk_counts(st);
+  core::NewNumber number;
+  if (st.AUDO == 1) {
+    number = core::automatic_number(counts, st.USED);
+    st.USED = number.used;
+    volume.TNUM = number.tnum;
+  }
+
+  Supplement s{volume.TNUM, columns(volume.L1, 1, 21), std::string(3, ' '), std::string(65, ' '),
+               std::string(65, ' ')};
+  bool added = false;
+  if (supplemental_form(st, s)) {
+    volume.L1 = fit(s.TITLE, kStagedLineWidth);
+    staged.push_back(kind_record('C', s.CODE));
+    staged.push_back(kind_record('M', s.RMK));
+    staged.push_back(kind_record('N', s.RMK2));
+    if (st.AUDO != 1) {
+      long highest = counts.empty() ? 0 : counts.back();
+      number = core::manual_number(std::max(st.USED, highest));
+      st.USED = number.used;
+    }
+    for (StagedRecord& r : staged) {
+      r.TNUM = fit(s.TNUM, 4);
+      r.COUNT = number.count;
+    }
+
+    st.con.screen().restore(DADD);
+    std::string describe = "Y";
+    if (core::ask(st, "Add Descriptions Now?", describe, 2) && core::is_yes(describe)) {
+      core::WORK(st);
+      auto text_of = [&](char kind, size_t width) {
+        const StagedRecord* r = first_of(staged, kind);
+        return r ? columns(r->L1, 1, width) : std::string(width, ' ');
+      };
+      DiskValues values{staged[1].TNUM, text_of('V', 21), text_of('C', 3), text_of('M', 65), text_of('N', 65)};
+      UPD(st, staged, values, DADD);
+      core::WORK(st);
+    }
+    store(st, gather(staged));
+    added = true;
+  }
+
+  remove_work_files(st);
+  core::open_catalog_tables(st);
+  core::select_area(st, 3);
+  st.con.screen().restore(DADD);
+  ask_another(st);
+  return added;
+}
+
+void recover_unfinished_store(core::State& st) { undo_unfinished_store(core::resolve(st, kStoreJournal)); }
+
+}  // namespace catalog

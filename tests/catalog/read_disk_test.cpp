@@ -1,0 +1,265 @@
+#include "catalog/read_disk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog/columns.h"
+#include "catalog/description_file.h"
+#include "core/form.h"
+#include "catalog_fixture.h"
+#include "platform/drives.h"
+#include "platform/keys.h"
+#include "xbase/dbf_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace k = platform::key;
+using testing_support::read_file;
+using testing_support::write_file;
+
+struct StoredDisk {
+  std::string TNUM, TITLE, CODE, RMK, FREE;
+  long COUNT;
+  double FREEZ;
+};
+
+std::string field(xb::DbfTable& t, uint32_t r, const char* name) {
+  return std::string(xb::field_bytes(t.record(r), *t.field(name)));
+}
+
+// Drive A holds a small disk: a subdirectory, a described file, a file
+// with a long name and one in lower case, all dated 1 May 1997, 14:30.
+struct ReadDisk : catalog_test::CatalogFixture {
+  catalog::CatalogFiles files = use_catalogue();
+
+  ReadDisk() {
+    use_ndos();
+    fs::create_directories(drive_a / "GAMES");
+    write_file(drive_a / "GAMES" / "chess.exe", std::string(1000, 'x'));
+    write_file(drive_a / "readme.txt", "hello\n");
+    write_file(drive_a / "My Long File Name.txt", "x");
+    write_file(drive_a / "DESCRIPT.ION", "readme.txt Read me first\r\n");
+    for (const auto& e : fs::recursive_directory_iterator(drive_a))
+      testing_support::run_command("touch -t 199705011430 '" + e.path().string() + "'");
+    testing_support::run_command("touch -t 199705011430 '" + drive_a.string() + "/GAMES'");
+    st.OPT = "GN";
+    st.AUDO = 1;
+    st.ANS = "Y";
+  }
+
+  // Runs ADD; false when the script ran out while it still waited.
+  bool run(std::initializer_list<int> keys, bool* added = nullptr) {
+    con.script(keys);
+    try {
+      bool result = catalog::ADD(st);
+      if (added) *added = result;
+    } catch (const platform::ScriptEnded&) {
+      return false;
+    }
+    return true;
+  }
+
+  std::vector<StoredDisk> disks() {
+    xb::DbfTable t(files.disks);
+    std::vector<StoredDisk> out;
+    for (uint32_t r = 1; r <= t.record_count(); ++r)
+      out.push_back({field(t, r, "TNUM"), field(t, r, "TITLE"), field(t, r, "CODE"), field(t, r, "RMK"),
+                     field(t, r, "FREE"), std::stol(field(t, r, "COUNT")), std::stod(field(t, r, "FREEZ"))});
+    return out;
+  }
+  std::vector<std::string> lines(long count) {
+    xb::DbfTable t(files.lines);
+    std::vector<std::string> out;
+    for (uint32_t r = 1; r <= t.record_count(); ++r)
+      if (std::stol(field(t, r, "COUNT")) == count) out.push_back(field(t, r, "L1"));
+    return out;
+  }
+  bool work_files_left() { return fs::exists(home / "blick.txt") || fs::exists(home / "bink.ali"); }
+};
+
+std::string line72(const std::string& s) { return catalog::fit(s, 72); }
+
+const std::vector<std::string> kRootLines = {
+    line72("GAMES   <DIR>           5-01-97"),
+    line72("MYLONG~1.TXT        1   5-01-97 My Long File Name.txt"),
+    line72("README.TXT          6   5-01-97 Read me first"),
+};
+
+TEST(ReadDisk, ADiskEndToEndIntoTheTables) {
+  ReadDisk f;
+  bool added = false;
+  ASSERT_TRUE(f.run({'W', 'o', 'r', 'k', k::Enter, 'A', 'B', 'C', 'x', k::PgDn, 'N', 'N'}, &added));
+  EXPECT_TRUE(added);
+  auto disks = f.disks();
+  ASSERT_EQ(disks.size(), 1u);
+  EXPECT_EQ(disks[0].TNUM, "   1");
+  EXPECT_EQ(disks[0].COUNT, 1);
+  EXPECT_EQ(disks[0].TITLE, catalog::fit("WorkE_A", 21)) << "the volume label, typed over";
+  EXPECT_EQ(disks[0].CODE, "ABC");
+  EXPECT_EQ(disks[0].RMK, catalog::fit("x", 65));
+  // The space summary ends with the free count that FREEZ holds.
+  std::string free = std::string(catalog::trim(disks[0].FREE));
+  const std::string head = "7 BYTES IN 2 FILES WITH ", tail = " BYTES FREE";
+  ASSERT_EQ(free.substr(0, head.size()), head);
+  ASSERT_EQ(free.substr(free.size() - tail.size()), tail);
+  std::string count = free.substr(head.size(), free.size() - head.size() - tail.size());
+  std::erase(count, ',');
+  EXPECT_EQ(disks[0].FREEZ, std::stod(count));
+  EXPECT_GT(disks[0].FREEZ, 0);
+  EXPECT_EQ(f.lines(1), kRootLines);
+  EXPECT_EQ(f.st.USED, 2);
+  EXPECT_EQ(f.st.ANS, "N");
+  EXPECT_FALSE(f.work_files_left());
+  EXPECT_FALSE(fs::exists(f.home / catalog::kStoreJournal));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadDisk, EscAtEachQuestion) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int> keys;
+    bool added;
+    const char* ANS;
+  };
+  const Case cases[] = {
+      {"Esc on the form: nothing stored, Another? still asked", {k::Esc, 'Y'}, false, "Y"},
+      {"Esc on Add Descriptions Now?: stored without descriptions", {k::PgDn, k::Esc, 'N'}, true, "N"},
+      {"Esc on Another?: the answer is N", {k::PgDn, 'N', k::Esc}, true, "N"},
+      {"Another? answered y", {k::PgDn, 'n', 'y'}, true, "y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadDisk f;
+    bool added = !c.added;
+    ASSERT_TRUE(f.run(c.keys, &added));
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(f.st.ANS, c.ANS);
+    EXPECT_EQ(f.disks().size(), c.added ? 1u : 0u);
+    EXPECT_EQ(f.lines(1), c.added ? kRootLines : std::vector<std::string>{});
+    EXPECT_EQ(f.st.USED, 2) << "the number given out is not given back";
+    EXPECT_FALSE(f.work_files_left());
+    EXPECT_TRUE(f.was_shown("} Supplemental Information {"));
+    EXPECT_EQ(f.st.ws.current_number(), 3);
+  }
+}
+
+TEST(ReadDisk, TheFormShowsTheNumberOrAsksForIt) {
+  ReadDisk f;
+  EXPECT_FALSE(f.run({k::Ins}));
+  EXPECT_EQ(f.row(10, 6, 12), "Vosk #:    1");
+  EXPECT_EQ(f.row(10, 24, 13), " Vosk Title: ");
+  EXPECT_EQ(f.row(10, 37, 21), catalog::fit("DRIVE_A", 21));
+  EXPECT_EQ(f.row(11, 51, 1), "^");
+  EXPECT_EQ(f.row(15, 47, 1) + f.row(15, 59, 1), "^^");
+  EXPECT_EQ(f.row(0, core::kInsertCol, 3), std::string(core::kInsertText)) << "the insert indicator, once Ins was pressed";
+
+  struct Case {
+    const char* what;
+    long USED;
+    std::vector<long> counts;  // disks already catalogued
+    std::initializer_list<int> keys;
+    std::string TNUM;
+    long COUNT, USED_after;
+  };
+  const Case cases[] = {
+      {"typed as typed", 5, {}, {'X', '1', k::PgDn, 'N', 'N'}, "X1  ", 6, 6},
+      {"blank, and above every number given out", 5, {2}, {k::PgDn, 'N', 'N'}, "    ", 6, 6},
+      {"above the numbers in use when the mark was not saved", 5, {9}, {'7', k::PgDn, 'N', 'N'}, "7   ", 10, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadDisk m;
+    m.st.AUDO = 0;
+    m.st.USED = c.USED;
+    for (long count : c.counts) {
+      catalog::DiskToStore old{"   1", "OLD", "", "", "", "", count, 0, {"OLD.TXT"}};
+      catalog::store_disk(m.files, m.home / "j", old);
+    }
+    ASSERT_TRUE(m.run(c.keys));
+    auto disks = m.disks();
+    ASSERT_EQ(disks.size(), c.counts.size() + 1);
+    EXPECT_EQ(disks.back().TNUM, c.TNUM);
+    EXPECT_EQ(disks.back().COUNT, c.COUNT);
+    EXPECT_EQ(m.st.USED, c.USED_after);
+    EXPECT_EQ(m.lines(c.COUNT), kRootLines);
+  }
+}
+
+TEST(ReadDisk, AutomaticNumberingFillsTheFirstGap) {
+  ReadDisk f;
+  for (long count : {1, 2, 4}) {
+    catalog::DiskToStore old{"", "OLD", "", "", "", "", count, 0, {}};
+    catalog::store_disk(f.files, f.home / "j", old);
+  }
+  f.st.USED = 5;
+  ASSERT_TRUE(f.run({k::PgDn, 'N', 'N'}));
+  EXPECT_EQ(f.disks().back().TNUM, "   3");
+  EXPECT_EQ(f.disks().back().COUNT, 3);
+  EXPECT_EQ(f.st.USED, 5);
+}
+
+TEST(ReadDisk, DescriptionsWrittenToTheDiskAndOmittedLinesLeftOut) {
+  ReadDisk f;
+  // No common description; omit GAMES; describe the long name anew; leave.
+  ASSERT_TRUE(f.run({k::PgDn, 'Y', 'N', k::PgUp, k::Down, k::Enter, 'N', 'e', 'w', k::Enter, k::Esc, k::Esc, 'N'}));
+  EXPECT_EQ(f.lines(1), (std::vector<std::string>{line72("MYLONG~1.TXT        1   5-01-97 NewLong File Name.txt"),
+                                                   kRootLines[2]}));
+  std::string written = read_file(f.drive_a / "DESCRIPT.ION");
+  const std::string expected = std::string("\r\n\r\nVellix Description File") +
+                               "\r\nmylong~1.txt " + catalog::fit("NewLong File Name.txt", 40) +
+                               "\r\nreadme.txt " + catalog::fit("Read me first", 40) + "\r\n\x1a";
+  EXPECT_EQ(written, expected);
+  EXPECT_TRUE(platform::is_hidden(f.drive_a / "DESCRIPT.ION"));
+  EXPECT_FALSE(fs::exists(f.home / "z.z"));
+}
+
+TEST(ReadDisk, ASubdirectoryListing) {
+  ReadDisk f;
+  f.drives.change_dir("A:\\GAMES");
+  ASSERT_TRUE(f.run({k::PgDn, 'N', 'N'}));
+  auto disks = f.disks();
+  ASSERT_EQ(disks.size(), 1u);
+  EXPECT_EQ(disks[0].TITLE, catalog::fit("DRIVE_A:\\GAMES\\", 21));
+  EXPECT_EQ(f.lines(1), std::vector<std::string>{line72("CHESS.EXE        1000   5-01-97")});
+}
+
+TEST(ReadDisk, NothingToRead) {
+  struct Case {
+    const char* what;
+    std::string RED;
+    bool missing_shell;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"an empty disk", "A", false, "No Files To Catalog!"},
+      {"a drive that is not mapped", "Q", false, "{Vosk Had No Files}"},
+      {"a read drive that is no letter", "1", false, "No Files To Catalog!"},
+      {"the shell does not start", "A", true, "Vosk Swap Error!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadDisk f;
+    fs::remove_all(f.drive_a);
+    fs::create_directories(f.drive_a);
+    f.st.RED = c.RED;
+    if (c.missing_shell) f.use_missing_shell();
+    bool added = true;
+    EXPECT_FALSE(f.run({}));
+    EXPECT_TRUE(f.screen_shows(c.shown));
+    EXPECT_TRUE(f.screen_shows("Press any key to continue..."));
+    ASSERT_TRUE(f.run({' '}, &added));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(f.st.ANS, "Y") << "Another? is not asked";
+    EXPECT_TRUE(f.disks().empty());
+    EXPECT_FALSE(f.work_files_left());
+  }
+}
+
+}  // namespace
