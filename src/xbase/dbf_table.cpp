@@ -13,6 +13,8 @@ namespace {
 
 constexpr size_t kReadAheadBytes = 1 << 20;  // a scan reads 1 MiB per call
 constexpr size_t kRandomBytes = 8 << 10;     // a jump reads a little around it
+// A table this small is read whole: walks in index order jump about it.
+constexpr size_t kWholeTableBytes = 8 << 20;
 constexpr char kEndMarker = 0x1A;
 
 // Bytes 1..7 of the header: date of last update and record count.
@@ -171,7 +173,10 @@ void DbfTable::load_block(uint32_t recno) {
   const uint32_t big = static_cast<uint32_t>(std::max<size_t>(1, kReadAheadBytes / record_length_));
   const uint32_t small = static_cast<uint32_t>(std::max<size_t>(1, kRandomBytes / record_length_));
   uint32_t first = recno, n = small;
-  if (last_read_ != 0 && recno == last_read_ + 1) {
+  if (static_cast<uint64_t>(count_) * record_length_ <= kWholeTableBytes) {
+    first = 1;
+    n = count_;
+  } else if (last_read_ != 0 && recno == last_read_ + 1) {
     n = big;  // reading forwards
   } else if (last_read_ != 0 && recno + 1 == last_read_) {
     n = big;  // reading backwards: end the block at recno
@@ -222,7 +227,7 @@ uint32_t DbfTable::append(const char* bytes) {
   // Keep a block that ends at the old last record growing with the table.
   if (block_count_ > 0 && block_first_ + block_count_ == count_) {
     size_t need = static_cast<size_t>(block_count_ + 1) * record_length_;
-    if (need <= std::max(block_.size(), kReadAheadBytes)) {
+    if (need <= std::max({block_.size(), kReadAheadBytes, kWholeTableBytes})) {
       if (block_.size() < need) block_.resize(need);
       std::memcpy(block_.data() + need - record_length_, bytes, record_length_);
       ++block_count_;

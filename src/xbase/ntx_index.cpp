@@ -27,7 +27,7 @@ uint16_t max_items_for(uint16_t key_size) {
 }
 
 void put_header(char* h, uint16_t signature, uint16_t version, uint32_t root, uint32_t free_list, uint16_t key_size,
-                uint8_t decimals, std::string_view expression, bool unique) {
+                uint8_t decimals, std::string_view expression) {
   std::memset(h, 0, kPage);
   uint16_t max = max_items_for(key_size);
   put16(h + 0, signature);
@@ -40,7 +40,7 @@ void put_header(char* h, uint16_t signature, uint16_t version, uint32_t root, ui
   put16(h + 18, max);
   put16(h + 20, max / 2u);
   std::memcpy(h + 22, expression.data(), std::min<size_t>(expression.size(), 255));
-  h[278] = unique ? 1 : 0;
+  // Byte 278, the unique flag, stays 0: equal keys are the rule here.
 }
 
 // One page in the file's layout: the count, the slot offsets, the items.
@@ -164,7 +164,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
 
   File f = File::create(beside(path));
   std::vector<char> header(kPage);
-  put_header(header.data(), 6, 1, root, 0, key_size, decimals, expression, false);
+  put_header(header.data(), 6, 1, root, 0, key_size, decimals, expression);
   f.write_at(0, header.data(), kPage);
   f.write_at(kPage, pages.data(), pages.size());
   commit_beside(f, path);
@@ -184,7 +184,6 @@ NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, t
   decimals_ = static_cast<uint8_t>(get16(h + 16));
   max_items_ = get16(h + 18);
   half_page_ = get16(h + 20);
-  unique_ = h[278] != 0;
   if ((signature_ & 0xF6) != 6 && signature_ != 3) not_an_index(path, "bad signature");
   if (key_size_ == 0 || key_size_ > kMaxKeySize || get16(h + 12) != key_size_ + 8u) not_an_index(path, "bad key size");
   if (max_items_ < 2 || 2u + 2u * (max_items_ + 1u) + (max_items_ + 1u) * (key_size_ + 8u) > kPage)

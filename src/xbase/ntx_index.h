@@ -118,7 +118,6 @@ class NtxIndex {
   uint8_t decimals_ = 0;
   uint16_t max_items_ = 0;
   uint16_t half_page_ = 0;
-  bool unique_ = false;
 
   std::unordered_map<uint32_t, std::unique_ptr<char[]>> cache_;
   std::vector<Step> stack_;

@@ -39,8 +39,10 @@ uint32_t header_count(const std::string& bytes) {
 std::filesystem::path filled(const TempDir& dir, int n, const char* name = "t.dbf") {
   auto path = dir / name;
   DbfTable::create(path, kLines);
-  DbfTable t(path);
-  for (int i = 1; i <= n; ++i) t.append(make_record(t, "line " + std::to_string(i), i).data());
+  DbfTable shape(path);
+  DbfWriter w(path, kLines);
+  for (int i = 1; i <= n; ++i) w.add(make_record(shape, "line " + std::to_string(i), i).data());
+  w.commit();
   return path;
 }
 
@@ -137,7 +139,7 @@ TEST(DbfTable, StoresValuesRightAlignedAndRefusesWhatDoesNotFit) {
 
 TEST(DbfTable, ReadsForwardsBackwardsAndByJumps) {
   TempDir dir;
-  const int n = 40000;  // several read-ahead blocks
+  const int n = 250000;  // 11 MB: read in blocks, not whole
   auto path = filled(dir, n);
   DbfTable t(path);
   ASSERT_EQ(t.record_count(), static_cast<uint32_t>(n));
