@@ -5,6 +5,7 @@
 
 #include "core/program.h"
 #include "core/state.h"
+#include "find/find.h"
 #include "platform/terminal_program.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr const char* kVersion = "vellix 2.10";
 
 // The subsystems the main menu hands control to are hooked in here, as
 // they are built; an empty hook returns to the menu at once.
-void link_subsystems(core::State&) {}
+void link_subsystems(core::State& st) { vfind::link(st); }
 
 }  // namespace
 

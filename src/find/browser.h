@@ -1,0 +1,81 @@
+// The two browsers of what a criterion found: FOUND lists found disks,
+// FFOUND found file lines with the numbers of their disks. Both alternate
+// between a pick list of 32 entries a page and the disk screens, where the
+// user steps from found disk to found disk and pages through its lines.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "find/catalog_view.h"
+#include "platform/screen.h"
+
+namespace core {
+class Menu;
+}
+
+namespace vfind {
+
+// Called with the tables positioned as the criterion leaves them: FOUND
+// with the disk table on the first found disk and the file lines on its
+// first line; FFOUND with the file lines on the first found line, FILME
+// its COUNT, ER its columns and the disk table on its disk.
+void FOUND(core::State& st, CatalogView& cat);
+void FFOUND(core::State& st, CatalogView& cat);
+
+// The filter FFOUND sets again whenever it moves between disks: the search
+// text in the columns ER extracts.
+inline constexpr std::string_view kLineFilter = "selectn$upper(&er)";
+
+class Browser {
+ public:
+  static constexpr int kPage = 32;
+
+  Browser(core::State& st, CatalogView& cat, bool files);
+  void run();  // the pick-list loop, until Esc
+
+ private:
+  enum class Screen { Primary, Secondary };
+
+  xb::WorkArea& listed() { return files_ ? cat_.lines : cat_.disks; }
+
+  // Pick list (pick_list.cpp).
+  void draw_page(core::Menu& menu);  // IFLIP4 / IFLIP5
+  void TTB(int yy);
+  void bottom_panel();
+  std::string disk_number_of_line();  // TN: the TNUM of FILME's disk
+
+  // Disk screens (disk_screens.cpp).
+  void disk_screens();
+  void find_first_line();        // WHERE, and the disk record of FILME
+  void show(Screen which);       // UNIFND / UNIFND2 / UNIALT / UNIALT2
+  void list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row);
+  int key_line();                // BEE
+  void leave_disk_screens();
+  void HANGON();
+
+  // Moving between found disks (disk_moves.cpp).
+  void previous_disk();
+  void next_disk();
+  void first_disk();
+  void last_disk();
+  void end_disk(bool first);
+  void after_disk_move();        // FOUND: the file lines of the disk reached
+  void disk_of_line_reached();   // FFOUND: FILME and the disk record
+
+  core::State& st_;
+  CatalogView& cat_;
+  const bool files_;
+  std::optional<xb::Expression> matches_;  // FFOUND: does this line match?
+
+  platform::Screen::Saved DADD{};
+  std::array<uint32_t, kPage> page_records_{};
+  std::string TN;
+  Screen next_ = Screen::Primary;
+  int BINKY = 0;
+  uint32_t WHERE = 0, PART2 = 0;
+  bool leaving_ = false;  // SELE = 99 on the disk screens
+};
+
+}  // namespace vfind

@@ -1,0 +1,48 @@
+// The two catalogue tables as one criterion walks them: the disk table in
+// area 3 and the file-line table in area 2, each in its index order, the
+// fields the finding screens show, and the way from a file line's COUNT
+// to its disk record.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "xbase/expression.h"
+#include "xbase/work_area.h"
+
+namespace core {
+struct State;
+}
+
+namespace vfind {
+
+struct CatalogView {
+  // Over the tables open in areas 2 and 3 (the fields are theirs until
+  // they are opened again).
+  explicit CatalogView(core::State& st);
+
+  core::State& st;
+  xb::WorkArea &disks, &lines;
+  const xb::FieldInfo &TNUM, &TITLE, &CODE, &RMK, &RMK2, &FREE, &disk_COUNT;
+  const xb::FieldInfo &L1, &line_COUNT;
+
+  std::string_view disk(const xb::FieldInfo& f) const { return xb::field_bytes(disks.record(), f); }
+  std::string_view line(const xb::FieldInfo& f) const { return xb::field_bytes(lines.record(), f); }
+  long disk_count() const;
+  long line_count() const;
+
+  // An expression over the file line's fields and the program's variables.
+  xb::Expression compile_on_lines(std::string_view text);
+
+  // Puts the disk table on the disk whose COUNT is `count`, on the phantom
+  // record when there is none. COUNT is unique to a disk, so a map built
+  // once, from the first disk in index order on, finds the record the
+  // scan from the first disk would find, without a scan per line.
+  void find_disk(long count);
+
+ private:
+  std::unordered_map<long, uint32_t> disk_of_count_;
+  bool mapped_ = false;
+};
+
+}  // namespace vfind

@@ -1,0 +1,52 @@
+#include "find/criteria.h"
+
+#include "core/screen_text.h"
+#include "xbase/field_codec.h"
+
+namespace vfind {
+
+namespace {
+
+constexpr std::string_view kEscToExit = "{ESC To Exit}";
+
+constexpr std::array<Criterion, 9> kCriteria = {{
+    {kAll, "All Find!", "Find ALL Vosks", "", 0, 0, "", Searched::Disks, "", "", false, false},
+    {kTitle, "Title Find!", "Find Specific Titles", "Title?", 21, 22, kEscToExit, Searched::Disks,
+     "selectn$upper(title)", "", true, true},
+    {kNumber, "Number Find!", "Find A Specific Number", "Vosk #?", 4, 5, kEscToExit, Searched::Disks,
+     "selectn$tnum", "", false, false},
+    {kFile, "File Find!", "Find Specific Files", "File?", 13, 14, "{Extension(s) Allowed}", Searched::Lines,
+     "selectn$upper(substr(l1,1,13))", "upper(substr(l1,1,13))", true, false},
+    {kDescription, "Description Find!", "Find Specific Description", "Description?", 40, 41, kEscToExit,
+     Searched::Lines, "selectn$upper(substr(l1,32,40))", "upper(substr(l1,32,40))", true, false},
+    {kWhen, "When Find!", "Find For A Specific Date", "Date?", 8, 9, "{Partial Date(s) Allowed}", Searched::Lines,
+     "selectn$upper(substr(l1,24,9))", "upper(substr(l1,24,9))", true, false},
+    {kRemark, "Remark Find!", "Find Specific Remarks", "Remark? ", 61, 62, kEscToExit, Searched::Disks,
+     "selectn$upper(rmk) .or.selectn$upper(rmk2)", "", true, false},
+    {kCode, "Code Find!", "Find Specific Code", "Code?", 3, 5, kEscToExit, Searched::Disks,
+     "selectn$upper(code)", "", true, true},
+    {kSpace, "Space Find!", "Find Free Space On Vosks", "Free Space > ", 0, 13, kEscToExit, Searched::Disks,
+     "freez>af", "", false, false},
+}};
+
+}  // namespace
+
+const std::array<Criterion, 9>& criteria() { return kCriteria; }
+
+const Criterion& criterion(int choice) { return kCriteria.at(static_cast<size_t>(choice - 1)); }
+
+int ask_column(const Criterion& c) { return core::centre_col(static_cast<int>(c.ask.size()), c.room); }
+
+std::string search_text(const Criterion& c, std::string_view typed) {
+  size_t end = typed.find_last_not_of(' ');
+  std::string s(typed.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  return c.upper_cased ? xb::upper_ascii(s) : s;
+}
+
+std::string space_search_text(long bytes) {
+  std::string n = std::to_string(bytes);
+  if (n.size() < 13) n.insert(0, 13 - n.size(), ' ');
+  return "Free Space > " + n;
+}
+
+}  // namespace vfind

@@ -1,0 +1,184 @@
+#include <string>
+#include <string_view>
+
+#include "core/boxes.h"
+#include "core/colours.h"
+#include "core/key_wait.h"
+#include "core/menu.h"
+#include "core/message_window.h"
+#include "core/mouse/mouse_module.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "find/browser.h"
+#include "platform/keys.h"
+
+namespace vfind {
+
+namespace {
+
+constexpr int kLastLineRow = 19;
+
+std::string_view trimmed(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool blank_name(std::string_view l1) { return l1.substr(0, 8).find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+void Browser::HANGON() {
+  core::message_window(st_, "Hang On", "I'm Looking For: " + st_.SELECTN.text());
+}
+
+void Browser::find_first_line() {
+  if (!files_) {
+    WHERE = cat_.lines.recno();
+    return;
+  }
+  xb::WorkArea& lines = cat_.lines;
+  lines.clear_filter();
+  bool at_start = false;
+  while (!lines.eof() && cat_.line_count() == st_.FILME) {
+    lines.skip(-1);
+    if (lines.bof()) {
+      at_start = true;
+      break;
+    }
+  }
+  if (at_start)
+    lines.go_top();
+  else
+    lines.skip();
+  WHERE = lines.recno();
+  cat_.find_disk(st_.FILME);
+}
+
+void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row) {
+  xb::WorkArea& lines = cat_.lines;
+  const std::string SPC(cat_.disk(cat_.FREE));
+  lines.go_to(from);
+  int PL = first_row;
+  for (int row = first_row; row <= kLastLineRow; ++row) core::blank(st_, row, 3, 76);
+  while (!lines.eof() && cat_.line_count() == st_.FILME && PL <= kLastLineRow) {
+    std::string_view l1 = cat_.line(cat_.L1);
+    if (files_ && matches_->test()) {
+      core::set_colour(st_, core::working_colour_string(st_));
+      core::say(st_, PL, 4, l1);
+      core::set_normal_colours(st_);
+    } else {
+      core::say(st_, PL, 4, l1);
+    }
+    ++PL;
+    lines.skip();
+    if ((lines.eof() || cat_.line_count() != st_.FILME) && PL <= kLastLineRow) {
+      core::say_centred(st_, PL, trimmed(SPC));
+      for (int row = PL + 1; row <= last_clear_row; ++row) core::blank(st_, row, clear_col, clear_len);
+    }
+  }
+  PART2 = !lines.eof() && cat_.line_count() == st_.FILME ? lines.recno() : 0;
+  lines.go_to(WHERE);
+}
+
+void Browser::show(Screen which) {
+  if (which == Screen::Primary) {
+    for (int row : {3, 7, 20}) core::say(st_, row, 1, st_.LINE1);
+    core::say(st_, 2, 6, "Vosk #:" + std::string(cat_.disk(cat_.TNUM)));
+    core::say(st_, 2, 26, "Title:" + std::string(cat_.disk(cat_.TITLE)));
+    core::say(st_, 2, 64, "Code:" + std::string(cat_.disk(cat_.CODE)));
+    core::say(st_, 4, 37, "Remarks");
+    core::say(st_, 5, 8, cat_.disk(cat_.RMK));
+    core::say(st_, 6, 8, cat_.disk(cat_.RMK2));
+    core::say(st_, 8, 37, " Files");
+    list_lines(WHERE, 9, 3, 73, kLastLineRow);
+  } else {
+    core::say(st_, 3, 1, st_.LINE1);
+    core::say(st_, 2, 22, "Title: " + std::string(cat_.disk(cat_.TITLE)));
+    core::say_centred(st_, 3, "}More Files{");
+    list_lines(PART2, 4, 4, 72, 20);
+  }
+}
+
+int Browser::key_line() {
+  if (core::M_SET_ON(st_)) {
+    core::blank(st_, 22, 25, 30);
+    core::Menu menu(st_);
+    menu.prompt(22, 15, "Primary Screen");
+    menu.prompt(22, 48, "Secondary Screen");
+    core::say_centred(st_, 23, "   ESC=Exit   ");
+    menu.prompt(23, 10, "TOP");
+    menu.prompt(23, 20, "PREV");
+    menu.prompt(23, 55, "NEXT");
+    menu.prompt(23, 66, "END");
+    BINKY = menu.choose(BINKY > 0 ? BINKY : 1, {platform::key::PgUp, platform::key::PgDn});
+    return st_.BEE;
+  }
+  core::say_centred(st_, 22, "\x18 = Primary Screen   \x19 = Secondary Screen");
+  core::say_centred(st_, 23, "ESC=Exit  Home=Top  PageUp=Prev  PageDown=Next  End=End");
+  st_.BEE = core::inkey_wait(st_);
+  return st_.BEE;
+}
+
+void Browser::leave_disk_screens() {
+  leaving_ = true;
+  if (files_) {
+    cat_.disks.clear_filter();
+    cat_.lines.set_filter(kLineFilter);
+  }
+}
+
+void Browser::disk_screens() {
+  namespace k = platform::key;
+  leaving_ = false;
+  while (!leaving_) {
+    find_first_line();
+    core::box(st_, 1, 0, 24, 79);
+    core::say_centred(st_, 1, "}VellixFound!{");
+    core::say(st_, 21, 1, st_.LINE1);
+    if (files_) {
+      core::blank(st_, 22, 2, 65);
+      core::blank(st_, 23, 2, 65);
+    }
+    show(next_);
+    const int BEE = key_line();
+    if (BEE == k::PgUp || BINKY == 4) {
+      previous_disk();
+      core::WIPE(st_);
+      next_ = Screen::Primary;
+    } else if (BEE == k::PgDn || BINKY == 5) {
+      next_disk();
+      core::WIPE(st_);
+      next_ = Screen::Primary;
+    } else if (BEE == k::Up || BINKY == 1) {
+      core::WIPE(st_);
+      next_ = Screen::Primary;
+    } else if (BEE == k::Down || BINKY == 2) {
+      core::WIPE(st_);
+      next_ = PART2 != 0 ? Screen::Secondary : Screen::Primary;
+    } else if (BEE == k::Home || BINKY == 3) {
+      first_disk();
+      core::WIPE(st_);
+      next_ = Screen::Primary;
+    } else if (BEE == k::End || BINKY == 6) {
+      last_disk();
+      core::WIPE(st_);
+      next_ = Screen::Primary;
+    } else if (BEE == k::Esc) {
+      leave_disk_screens();
+      break;
+    }
+    // The end checks: past the last found disk, or (FFOUND) on a line
+    // without a name, the disk screens are over.
+    if (!files_) {
+      if (cat_.disks.eof()) {
+        leaving_ = true;
+        cat_.disks.go_top();
+      }
+    } else if (cat_.lines.eof() || blank_name(cat_.line(cat_.L1))) {
+      leave_disk_screens();
+    }
+  }
+}
+
+}  // namespace vfind

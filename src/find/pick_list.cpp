@@ -1,0 +1,124 @@
+#include <string_view>
+
+#include "core/boxes.h"
+#include "core/menu.h"
+#include "core/message_window.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "find/browser.h"
+#include "platform/keys.h"
+
+namespace vfind {
+
+namespace {
+
+constexpr int kSlotsPerColumn = 16;
+constexpr int kEntryWidth = 26;
+
+int slot_row(int slot) { return slot <= kSlotsPerColumn ? slot + 1 : slot - kSlotsPerColumn + 1; }
+int slot_col(int slot) { return slot <= kSlotsPerColumn ? 11 : 43; }
+
+}  // namespace
+
+void FOUND(core::State& st, CatalogView& cat) { Browser(st, cat, false).run(); }
+void FFOUND(core::State& st, CatalogView& cat) { Browser(st, cat, true).run(); }
+
+Browser::Browser(core::State& st, CatalogView& cat, bool files) : st_(st), cat_(cat), files_(files) {
+  if (files_) matches_.emplace(cat_.compile_on_lines(kLineFilter));
+}
+
+void Browser::run() {
+  core::clear_screen(st_);
+  for (int row = 0; row <= 23; ++row) core::repeat(st_, row, 0, 80, core::shade::Dark);
+  DADD = st_.con.screen().save();
+  for (;;) {
+    st_.con.screen().restore(DADD);
+    if (listed().eof()) {
+      core::WORK(st_);
+      listed().go_top();
+      st_.con.screen().restore(DADD);
+    }
+    core::Menu menu(st_);
+    draw_page(menu);
+    bottom_panel();
+    DADD = st_.con.screen().save();
+    if (menu.size() == 0) return;  // nothing left to list
+    const int SELE = menu.choose(1, {platform::key::PgDn});
+    const int LK = st_.BEE;
+    if (LK == platform::key::Esc) return;
+    if (LK == platform::key::PgDn) continue;
+    // Back to the chosen entry itself: moving back over the visible records
+    // would miss an entry that does not pass the filter (the first line of
+    // a disk that FFOUND's disk screens ended on).
+    listed().go_to(page_records_[SELE - 1]);
+    if (!files_) {
+      st_.FILME = cat_.disk_count();
+      cat_.lines.seek(xb::Value::number(static_cast<double>(st_.FILME)));
+    } else {
+      st_.FILME = cat_.line_count();
+      cat_.lines.seek(xb::Value::number(static_cast<double>(st_.FILME)));
+      cat_.lines.clear_filter();
+      cat_.find_disk(st_.FILME);
+    }
+    core::clear_screen(st_);
+    next_ = Screen::Primary;
+    BINKY = 0;
+    disk_screens();
+  }
+}
+
+std::string Browser::disk_number_of_line() {
+  cat_.find_disk(st_.FILME);
+  return std::string(cat_.disk(cat_.TNUM));
+}
+
+void Browser::draw_page(core::Menu& menu) {
+  int YY = 1;
+  core::box(st_, 1, 10, 18, 37);
+  core::box(st_, 1, 42, 18, 69);
+  for (int row = 2; row <= 17; ++row) {
+    core::repeat(st_, row, 38, 2, core::shade::Medium);
+    core::repeat(st_, row, 70, 2, core::shade::Medium);
+  }
+  xb::WorkArea& t = listed();
+  if (files_) {
+    st_.FILME = cat_.line_count();
+    TN = disk_number_of_line();
+  }
+  while (!t.eof() && YY <= kPage) {
+    std::string entry;
+    if (files_) {
+      entry = TN + " " + std::string(cat_.line(cat_.L1).substr(0, 21));
+    } else {
+      entry = std::string(cat_.disk(cat_.TNUM)) + " " + std::string(cat_.disk(cat_.TITLE));
+    }
+    menu.prompt(slot_row(YY), slot_col(YY), entry);
+    page_records_[YY - 1] = t.recno();
+    t.skip();
+    if (files_ && !t.eof() && cat_.line_count() != st_.FILME) {
+      st_.FILME = cat_.line_count();
+      TN = disk_number_of_line();
+    }
+    ++YY;
+  }
+  TTB(YY);
+}
+
+void Browser::TTB(int yy) {
+  for (int slot = yy; slot <= kPage; ++slot)
+    core::repeat(st_, slot_row(slot), slot_col(slot), kEntryWidth, core::shade::Dark);
+}
+
+void Browser::bottom_panel() {
+  core::box(st_, 18, 3, 21, 76);
+  for (int col : {10, 37, 42, 69}) core::repeat(st_, 18, col, 1, 202);
+  core::blank(st_, 19, 4, 72);
+  core::blank(st_, 20, 4, 72);
+  core::shadow(st_, 18, 3, 21, 76, core::shade::Medium);
+  core::say_centred(st_, 21, "}VellixFind!{");
+  core::say(st_, 19, 18, "Highlight Option With ");
+  core::say(st_, 19, 40, "\x18 Or \x19 And Press \x11\xD9");
+  core::say(st_, 20, 25, "PageDown=Next Page    ESC=Exit");
+}
+
+}  // namespace vfind
