@@ -243,6 +243,9 @@ TEST_F(WorkAreaTest, IndexesStayCurrentThroughEveryChange) {
   EXPECT_EQ(walk(a), (std::vector<uint32_t>{3, 1, 2}));
   a.use(table, {dir / "n.ntx"});
   EXPECT_EQ(walk(a), (std::vector<uint32_t>{1, 2, 3}));
+  a.reindex();
+  EXPECT_EQ(a.index(0).verify(), 3u);
+  EXPECT_EQ(walk(a), (std::vector<uint32_t>{1, 2, 3}));
   EXPECT_TRUE(a.seek(Value::number(6)));
   EXPECT_EQ(a.recno(), 3u);
 
