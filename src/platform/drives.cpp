@@ -142,9 +142,9 @@ std::string label_of_device(const std::string& source) {
   std::error_code ec;
   fs::path device = fs::canonical(source, ec);
   if (ec) return {};
-  for (const auto& entry : fs::directory_iterator("/dev/disk/by-label", ec)) {
+  for (const std::string& name : directory_names("/dev/disk/by-label", ec)) {
     std::error_code ec2;
-    if (fs::canonical(entry.path(), ec2) == device && !ec2) return decode_hex(entry.path().filename().string(), "\\x");
+    if (fs::canonical(fs::path("/dev/disk/by-label") / name, ec2) == device && !ec2) return decode_hex(name, "\\x");
   }
   return {};
 }
@@ -186,10 +186,8 @@ fs::path join(fs::path base, const std::vector<std::string>& components) {
 }
 
 std::vector<std::string> entry_names(const fs::path& dir) {
-  std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
-  return names;
+  return directory_names(dir, ec);
 }
 
 // The Linux name in `dir` that a DOS name component means, if any.
@@ -230,6 +228,16 @@ std::string dos_dir_text(const fs::path& root, const std::vector<std::string>& c
 char drive_letter(char c) { return upper_char(c); }
 
 }  // namespace
+
+std::vector<std::string> directory_names(const fs::path& dir, std::error_code& ec) {
+  std::vector<std::string> names;
+  fs::directory_iterator it(dir, ec), end;
+  while (!ec && it != end) {
+    names.push_back(it->path().filename().string());
+    it.increment(ec);
+  }
+  return names;
+}
 
 std::string dos_upper(std::string_view name) {
   std::string out(name);

@@ -38,6 +38,9 @@ struct DosPath {
   bool exists = false;
 };
 
+// The names in a directory; `ec` says when it could not be read (whole).
+std::vector<std::string> directory_names(const std::filesystem::path& dir, std::error_code& ec);
+
 // Upper case as DOS compares names: ASCII letters only.
 std::string dos_upper(std::string_view name);
 

@@ -76,8 +76,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
     if (!wildcard) pattern.clear();  // filled below from the file's DOS name
   }
 
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  std::vector<std::string> names = platform::directory_names(dir, ec);
   if (ec) throw platform::DriveError("Path not found");
   std::vector<std::string> short_names = platform::dos_names(names);
   if (!is_dir && !wildcard) {
@@ -98,7 +97,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
   }
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name.front() == '.' || upper(name) == kDescriptionFile) continue;
+    if (name.empty() || name.front() == '.' || upper(name) == kDescriptionFile) continue;
     if (!matches_pattern(pattern, short_names[i])) continue;
     fs::path path = dir / name;
     if (!stat_entry(path, root, &st) || platform::is_hidden(path, st.st_mode, fat)) continue;

@@ -88,7 +88,7 @@ int Shell::attrib(const Command& cmd) {
   std::vector<std::string> names;
   for (size_t i = 1; i < cmd.words.size(); ++i) {
     const std::string& w = cmd.words[i];
-    if ((w.front() == '+' || w.front() == '-') && w.size() > 1) {
+    if (w.size() > 1 && (w.front() == '+' || w.front() == '-')) {
       for (char c : w.substr(1)) {
         if (lower(c) == 'h')
           set_hidden = w.front() == '+';

@@ -6,7 +6,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -106,9 +105,25 @@ const char* kListingOfA =
     "readme.txt       1234   1-05-97  14:30 Read me first\n"
     "       46,913 bytes in 3 files    ";
 
+// Every run of digits and commas as "N".
+std::string numbers_as_n(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    bool number = (c >= '0' && c <= '9') || c == ',';
+    if (!number) out += c;
+    else if (out.empty() || out.back() != 'N') out += 'N';
+  }
+  return out;
+}
+
 void expect_listing_of_a(const std::string& text) {
-  EXPECT_EQ(text.substr(0, std::string(kListingOfA).size()), kListingOfA);
-  EXPECT_TRUE(std::regex_search(text, std::regex("and 1 dir +[0-9,]+ bytes allocated\n *[0-9,]+ bytes free\n$"))) << text;
+  const std::string head = kListingOfA;
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  std::string tail = numbers_as_n(text.substr(std::min(head.size(), text.size())));
+  const std::string allocated = "and N dir    N bytes allocated\n";
+  EXPECT_EQ(tail.substr(0, allocated.size()), allocated) << text;
+  tail.erase(0, std::min(tail.find_first_not_of(' ', allocated.size()), tail.size()));
+  EXPECT_EQ(tail, "N bytes free\n") << text;
 }
 
 }  // namespace
@@ -184,6 +199,7 @@ TEST_F(Ndos, BadInputGivesOneLineOnStandardError) {
       {"alias /r A:none.ali", "File not found"},
       {"mount E: no/such/dir", "Directory not found"},
       {"attrib +h A:GAMES", "Access denied"},
+      {"attrib +h \"\"", "Access denied"},
       {"nosuchcommand_xyz", "not found"},
   };
   for (const Case& c : cases) {
