@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/catalog.h"
 #include "core/program.h"
 #include "core/state.h"
 #include "find/find.h"
@@ -14,7 +15,10 @@ constexpr const char* kVersion = "vellix 2.10";
 
 // The subsystems the main menu hands control to are hooked in here, as
 // they are built; an empty hook returns to the menu at once.
-void link_subsystems(core::State& st) { vfind::link(st); }
+void link_subsystems(core::State& st) {
+  catalog::link(st);
+  vfind::link(st);
+}
 
 }  // namespace
 
