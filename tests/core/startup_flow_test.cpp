@@ -240,4 +240,16 @@ TEST(Startup, AfterEachChoiceTheMenuComesBack) {
   EXPECT_EQ(g.row(24, 0, 16), "Read In New Vosk");
 }
 
+TEST(Startup, UpgradeOnTheFirstRunLooksForTheTablesOnDriveZ) {
+  ProgramDirFixture f;
+  fs::copy_file(f.dir / "COLOUR.SET", f.dir / "COLOUR.OLD");
+  f.con.script({key::Enter, key::Down});
+  f.con.text("UPGRADE ");
+  f.con.script({key::PgDn});
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(f.row(0, 0, 35), "Can't Find Drive/File(Z:FOSKS.DAT)!");
+  EXPECT_FALSE(fs::exists(f.dir / "COLOUR.OLD"));
+  EXPECT_EQ(f.setting("DAT"), "Z");
+}
+
 }  // namespace
