@@ -119,7 +119,7 @@ std::string entry_line(const DirEntry& e) {
 
 std::string format_listing(const DirListing& l) {
   std::string out = "\n";
-  out += " Volume in drive " + l.drive + " is " + (l.label.empty() ? std::string("unlabeled") : l.label) + "\n";
+  out += " Volume in drive " + l.drive + " is " + pad_right(l.label.empty() ? "unlabeled" : l.label, 12) + "\n";
   std::uint64_t files = 0, dirs = 0, bytes = 0;
   if (!l.entries.empty()) {
     out += " Directory of  " + l.pattern + "\n\n";

@@ -2,7 +2,7 @@
 // reads these lines back by column, so the layout is fixed (columns from 1):
 //
 //   (empty line)
-//    Volume in drive A is LABEL
+//    Volume in drive A is LABEL        (label padded to 12)
 //    Directory of  A:\GAMES\*.*        (this line and the empty one after it
 //   (empty line)                        only when something is listed)
 //   readme.txt       1234   1-05-97  14:30 Read me first

@@ -71,9 +71,12 @@ bool copy_file(const fs::path& from, const fs::path& to, std::string* error) {
     if (!ok) break;
   }
   ::close(in);
-  // DOS keeps a copy's date; the hidden attribute is not copied.
+  // DOS keeps a copy's date; the hidden attribute is not copied. A FAT
+  // medium refuses modes, which is no reason to fail the copy.
   struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ok = ok && ::futimens(out, times) == 0 && ::fchmod(out, st.st_mode & 0777) == 0 && ::fsync(out) == 0;
+  (void)::futimens(out, times);
+  (void)::fchmod(out, st.st_mode & 0777);
+  ok = ok && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
   if (ok && ::rename(temp.c_str(), to.c_str()) == 0) return true;
   ::unlink(temp.c_str());

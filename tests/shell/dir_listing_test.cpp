@@ -85,7 +85,7 @@ TEST(DirListing, WholeListings) {
          folder("GAMES", {1996, 12, 31, 23, 59})},
         47616, 1407488},
        "\n"
-       " Volume in drive A is LABEL\n"
+       " Volume in drive A is LABEL       \n"
        " Directory of  A:\\*.*\n"
        "\n"
        "readme.txt       1234   1-05-97  14:30 Read me first\n"
@@ -98,7 +98,7 @@ TEST(DirListing, WholeListings) {
         {folder(".", {2020, 3, 4, 5, 6}), folder("..", {2020, 3, 4, 5, 6}), file("X.EXE", 5, {2020, 3, 4, 5, 6})},
         512, 0},
        "\n"
-       " Volume in drive C is WORK\n"
+       " Volume in drive C is WORK        \n"
        " Directory of  C:\\GAMES\\*.*\n"
        "\n"
        ".            <DIR>      3-04-20  05:06\n"
@@ -109,7 +109,7 @@ TEST(DirListing, WholeListings) {
       {"nothing listed: no directory line, unlabeled",
        {"A", "", "A:\\*.*", {}, 0, 1457664},
        "\n"
-       " Volume in drive A is unlabeled\n"
+       " Volume in drive A is unlabeled   \n"
        "            0 bytes in 0 files    and 0 dirs    0 bytes allocated\n"
        "    1,457,664 bytes free\n"},
   };

@@ -96,7 +96,7 @@ class Ndos : public ::testing::Test {
 // front of "bytes free"; the rest depends on the medium the test runs on.
 const char* kListingOfA =
     "\n"
-    " Volume in drive A is DISK\n"
+    " Volume in drive A is DISK        \n"
     " Directory of  A:\\*.*\n"
     "\n"
     "GAMES        <DIR>     12-31-96  23:59 The games\n"
