@@ -519,6 +519,8 @@ Drives::Walk Drives::walk(std::string_view name, char bare_drive) const {
       break;
     }
     w.components.push_back(*found);
+    // A link that leads off the drive is refused before anything behind it is read.
+    if (fs::is_symlink(dir / *found, ec) && !inside(dir / *found, canonical_root)) throw DriveError("Access denied");
     if (!last && !fs::is_directory(dir / *found, ec)) throw DriveError("Path not found");
   }
   if (!inside(join(w.root, w.components), canonical_root)) throw DriveError("Access denied");
