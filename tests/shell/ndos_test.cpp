@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "shell/dir_scan.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -243,4 +244,36 @@ TEST_F(Ndos, InteractiveUntilExit) {
   EXPECT_EQ(r.out, "Type EXIT\n" + home.path().string() + ">Type EXIT\nA:\\>Type EXIT\nA:\\GAMES>");
   Outcome eof = run("", "dir B:\n");
   EXPECT_EQ(eof.err, "Invalid drive B:\n");
+}
+
+TEST(DirPattern, DosWildcards) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "GAMES", true},       {"*.*", "README.TXT", true}, {"*.txt", "README.TXT", true},
+      {"*.TXT", "DATA.DAT", false}, {"R?ADME.*", "README", true}, {"*.", "README", true},
+      {"*.", "A.B", false},         {"A*B", "AXXB", true},        {"A*B", "AXXBC", false},
+      {"LONGFI~1.TXT", "longfi~1.txt", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::matches_pattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST_F(Ndos, ListsPatternsAndSingleFiles) {
+  Outcome r = run("dir A:*.TXT");
+  EXPECT_NE(r.out.find(" Directory of  A:\\*.TXT\n\nlongfi~1.txt        1  11-02-24  09:05 Long File Name.txt\n"
+                       "readme.txt       1234   1-05-97  14:30 Read me first\n"
+                       "        1,235 bytes in 2 files    and 0 dirs"),
+            std::string::npos)
+      << r.out;
+  r = run("dir a:\\README.txt");
+  EXPECT_NE(r.out.find(" Directory of  A:\\README.TXT\n\nreadme.txt       1234   1-05-97  14:30 Read me first\n"
+                       "        1,234 bytes in 1 file "),
+            std::string::npos)
+      << r.out;
+  r = run("dir A:*.xyz");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Directory of"), std::string::npos) << r.out;
 }
