@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for pkg in cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-           python3 python3-dbf python3-dbfread libdbd-xbase-perl tmux sqlite3; do
+           python3 python3-dbf python3-dbfread libdbd-xbase-perl tmux sqlite3 libsqlite3-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 if ((${#need[@]})); then

@@ -1,0 +1,44 @@
+// gen_catalog DIR BASENAME DISKS LINES: writes a realistic catalogue of
+// DISKS disks with LINES file lines each on average into DIR.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "catalog_generator.h"
+
+namespace {
+
+bool parse_count(const char* text, uint32_t& out) {
+  try {
+    size_t used = 0;
+    unsigned long n = std::stoul(text, &used);
+    if (text[used] != '\0' || n > 10'000'000) return false;
+    out = static_cast<uint32_t>(n);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint32_t disks = 0, lines = 0;
+  if (argc != 5 || !parse_count(argv[3], disks) || !parse_count(argv[4], lines)) {
+    std::fprintf(stderr, "usage: gen_catalog DIR BASENAME DISKS LINES\n");
+    return 2;
+  }
+  try {
+    auto start = std::chrono::steady_clock::now();
+    bench::CatalogFiles f = bench::generate_catalog(argv[1], argv[2], disks, lines);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%u disks, %llu file lines in %.2f s\n%s\n%s\n%s\n%s\n", disks,
+                static_cast<unsigned long long>(f.lines), seconds, f.disk_table.c_str(), f.disk_index.c_str(),
+                f.line_table.c_str(), f.line_index.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gen_catalog: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,177 @@
+// The benchmark's catalogue generator writes a catalogue the program opens
+// like any other: tables in the catalogue layouts, indexes it can seek,
+// file lines in their columns, and files a peer reads back the same way.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+
+#include "catalog_generator.h"
+#include "platform/cp437.h"
+#include "support/test_support.h"
+#include "xbase/workspace.h"
+
+using testing_support::read_file;
+using testing_support::run_command;
+using testing_support::source_dir;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr uint32_t kDisks = 20;
+constexpr uint32_t kLines = 5;
+
+std::string rtrimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The size column of a file line: digits in groups of three.
+bool size_text(std::string_view s) {
+  std::string t = trimmed(s);
+  if (t.empty() || t.size() % 4 == 0) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    bool comma = (t.size() - i) % 4 == 0;
+    if (comma ? t[i] != ',' : !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  }
+  return true;
+}
+
+// " m-dd-yy" or "mm-dd-yy".
+bool date_text(std::string_view d) {
+  auto digit = [&](size_t i) { return std::isdigit(static_cast<unsigned char>(d[i])) != 0; };
+  return d.size() == 8 && (d[0] == ' ' || digit(0)) && digit(1) && d[2] == '-' && digit(3) && digit(4) &&
+         d[5] == '-' && digit(6) && digit(7);
+}
+
+class CatalogGenerator : public ::testing::Test {
+ protected:
+  void SetUp() override { files_ = bench::generate_catalog(dir_.path(), "DISKS", kDisks, kLines); }
+  TempDir dir_;
+  bench::CatalogFiles files_;
+};
+
+TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
+  EXPECT_EQ(files_.disk_table.filename(), "DISKS.dat");
+  EXPECT_EQ(files_.disk_index.filename(), "DISKS.NTX");
+  EXPECT_EQ(files_.line_table.filename(), "FISKS.dat");
+  EXPECT_EQ(files_.line_index.filename(), "FISKS.NTX");
+  EXPECT_EQ(files_.lines, kDisks * kLines);
+
+  xb::Workspace ws;
+  xb::WorkArea& lines = ws.area(2);
+  xb::WorkArea& disks = ws.area(3);
+  lines.use(files_.line_table, {files_.line_index});
+  disks.use(files_.disk_table, {files_.disk_index});
+  ASSERT_EQ(lines.lastrec(), kDisks * kLines);
+  ASSERT_EQ(disks.lastrec(), kDisks);
+  EXPECT_EQ(lines.index(0).verify(), kDisks * kLines);
+  EXPECT_EQ(disks.index(0).verify(), kDisks);
+
+  uint32_t seen = 0;
+  bool line_counts_vary = false;
+  for (disks.go_top(); !disks.eof(); disks.skip()) {
+    const uint32_t count = disks.recno();  // disks stand in COUNT order, TNUM order too
+    EXPECT_EQ(disks.value("COUNT").number(), count);
+    char tnum[8];
+    std::snprintf(tnum, sizeof tnum, "%4u", count);
+    EXPECT_EQ(disks.value("TNUM").text(), tnum);
+    EXPECT_NE(disks.value("TITLE").text().substr(0, 3), "   ") << "a ghost disk";
+
+    // FREE: "<bytes> BYTES IN <n> FILES WITH <free> BYTES FREE", FREEZ the free count.
+    const std::string free = trimmed(disks.value("FREE").text());
+    const size_t with = free.find(" WITH ");
+    ASSERT_NE(with, std::string::npos) << free;
+    ASSERT_TRUE(free.ends_with(" BYTES FREE")) << free;
+    std::string free_count = free.substr(with + 6, free.size() - with - 6 - 11);
+    EXPECT_TRUE(size_text(free_count)) << free;
+    std::erase(free_count, ',');
+    EXPECT_EQ(disks.value("FREEZ").number(), std::stod(free_count));
+
+    // Its lines: seek its COUNT, read on while COUNT holds, in table order.
+    ASSERT_TRUE(lines.seek(xb::Value::number(count)));
+    uint32_t n = 0, files = 0, last_recno = 0;
+    for (; !lines.eof() && lines.value("COUNT").number() == count; lines.skip(), ++n) {
+      EXPECT_GT(lines.recno(), last_recno);
+      last_recno = lines.recno();
+      const std::string l = lines.value("L1").text();
+      ASSERT_EQ(l.size(), 72u);
+      const std::string name = l.substr(0, 12);
+      for (char c : name) EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << l;
+      if (l.substr(8, 5) == "<DIR>") {
+        EXPECT_EQ(l.substr(13, 8), std::string(8, ' ')) << l;
+        EXPECT_EQ(files, 0u) << "directories are listed first: " << l;
+      } else {
+        EXPECT_TRUE(size_text(l.substr(12, 9))) << l;
+        EXPECT_NE(l[20], ' ') << "size ends in column 21: " << l;
+        ++files;
+      }
+      EXPECT_EQ(l.substr(21, 2), "  ") << l;
+      EXPECT_TRUE(date_text(l.substr(23, 8))) << l;
+      EXPECT_EQ(l[31], ' ') << l;
+    }
+    EXPECT_TRUE(free.find(" IN " + std::to_string(files) + (files == 1 ? " FILE " : " FILES ")) !=
+                std::string::npos)
+        << free;
+    line_counts_vary |= n != kLines;
+    seen += n;
+  }
+  EXPECT_EQ(seen, kDisks * kLines);
+  EXPECT_TRUE(line_counts_vary);
+}
+
+TEST_F(CatalogGenerator, SameArgumentsGiveTheSameBytes) {
+  TempDir again;
+  bench::CatalogFiles other = bench::generate_catalog(again.path(), "DISKS", kDisks, kLines);
+  for (auto [a, b] : {std::pair{files_.disk_table, other.disk_table}, {files_.disk_index, other.disk_index},
+                      {files_.line_table, other.line_table}, {files_.line_index, other.line_index}}) {
+    const std::string bytes = read_file(a);
+    EXPECT_FALSE(bytes.empty()) << a;
+    EXPECT_EQ(bytes, read_file(b)) << a.filename();
+  }
+}
+
+// What dbf_read.py prints for a table, from our own reading of it.
+std::string as_the_peer_prints(const std::filesystem::path& table) {
+  xb::Workspace ws;
+  xb::WorkArea& a = ws.area(1);
+  a.use(table);
+  std::ostringstream out;
+  for (const xb::FieldInfo& f : a.table().fields())
+    out << "F " << f.def.name << ' ' << static_cast<char>(f.def.type) << ' ' << int(f.def.length) << " 0\n";
+  for (a.go_top(); !a.eof(); a.skip()) {
+    out << "R 0";
+    for (const xb::FieldInfo& f : a.table().fields()) {
+      xb::Value v = a.value(f.def.name);
+      out << '|';
+      if (v.is_number()) {
+        out << static_cast<long long>(v.number()) << ".0";
+        continue;
+      }
+      std::string text;
+      for (char c : rtrimmed(v.text())) platform::append_utf8(text, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
+      out << text;
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
+TEST_F(CatalogGenerator, DbfreadReadsWhatWeRead) {
+  for (const auto& table : {files_.disk_table, files_.line_table}) {
+    int status = -1;
+    std::string got = run_command("/usr/bin/python3 " + (source_dir() / "tests/peers/dbf_read.py").string() +
+                                      " dbfread " + table.string() + " 2>&1",
+                                  &status);
+    ASSERT_EQ(status, 0) << got;
+    EXPECT_EQ(got, as_the_peer_prints(table)) << table.filename();
+  }
+}
+
+}  // namespace
