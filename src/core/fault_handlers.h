@@ -30,16 +30,13 @@ void OPEN_ERROR(State& st, std::string_view file);
 // report. The program's own end and a test's used-up script pass through.
 [[noreturn]] void report_fault(State& st);
 
+// Whether the exception in flight is a failed open (xb::OpenError, or a
+// drive letter that names no drive).
+bool failed_open_in_flight();
+
 // Runs `attempt` until it gets through: each failed open goes to
 // OPEN_ERROR with `file`, and a retry runs `attempt` again, so the program
 // carries on exactly where the open was tried.
-template <class Attempt>
-auto open_retrying(State& st, std::string_view file, Attempt&& attempt) -> decltype(attempt());
-
-// Whether the exception in flight is a failed open (xb::OpenError, or a
-// drive letter that names no drive); used by open_retrying.
-bool failed_open_in_flight();
-
 template <class Attempt>
 auto open_retrying(State& st, std::string_view file, Attempt&& attempt) -> decltype(attempt()) {
   for (;;) {

@@ -49,7 +49,6 @@ void startup(State& st) {
 
   open_settings(st);
   SettingsRecord rec = read_settings(st);
-  st.FILL = rec.FILL;
   apply_swapping(st, rec);
   apply_settings(st, rec);
 
