@@ -142,9 +142,14 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
       root = emit(items.data(), n, kids);
       break;
     }
-    // k pages with one separator between neighbours; spread the rest
-    // evenly, which gives every page at least half of max.
-    const size_t k = (n + 1 + max) / (max + 1u);
+    // k pages with one separator between neighbours, the rest spread
+    // evenly. Pages are filled to about three quarters, so that the next
+    // keys inserted (or a key inserted and removed again, as a replace
+    // does) do not split and merge a page each time; k stays within what
+    // keeps every page between half full and full.
+    const size_t fill = max - max / 4u, half = max / 2u;
+    const size_t fewest = (n + 1 + max) / (max + 1u), most = (n + 1) / (half + 1u);
+    const size_t k = std::clamp((n + 1 + fill) / (fill + 1u), fewest, most);
     const size_t in_pages = n - (k - 1);
     const size_t base = in_pages / k, extra = in_pages % k;
     std::vector<uint32_t> up, up_children;
@@ -196,6 +201,8 @@ NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, t
   expression_.assign(h + 22, n);
   while (!expression_.empty() && expression_.back() == ' ') expression_.pop_back();
   end_ = static_cast<uint32_t>(size / kPage * kPage);
+  written_root_ = root_;
+  written_free_ = free_;
   cur_key_.assign(key_size_, ' ');
 }
 
@@ -281,7 +288,12 @@ void NtxIndex::release(uint32_t offset) {
   free_ = offset;
 }
 
+// Only the root and the unused-page list live in the header; a change that
+// leaves both alone needs no write there.
 void NtxIndex::write_header() {
+  if (root_ == written_root_ && free_ == written_free_) return;
+  written_root_ = root_;
+  written_free_ = free_;
   char h[12];
   ++version_;
   put16(h, signature_);
@@ -299,25 +311,33 @@ int NtxIndex::compare(const char* key_a, uint32_t rec_a, const char* key_b, uint
 
 // ------------------------------------------------------------ maintenance
 
+// The first entry of page `p` not before (key, recno).
+uint32_t NtxIndex::position(const char* p, const char* key, uint32_t recno) const {
+  uint32_t lo = 0, hi = count_of(p);
+  while (lo < hi) {
+    uint32_t mid = (lo + hi) / 2;
+    const char* it = item_at(p, mid);
+    if (compare(it + 8, get32(it + 4), key, recno) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
 void NtxIndex::insert(const char* key, uint32_t recno) {
   stack_.clear();
   std::vector<Step> path;
   uint32_t off = root_;
-  Node node = load(off);
+  uint32_t pos;
   for (;;) {
-    size_t pos = 0;
-    while (pos < node.entries.size() &&
-           compare(node.entries[pos].key.data(), node.entries[pos].recno, key, recno) < 0)
-      ++pos;
-    if (node.leaf()) {
-      node.entries.insert(node.entries.begin() + static_cast<long>(pos), Entry{0, recno, std::string(key, key_size_)});
-      break;
-    }
-    path.push_back({off, static_cast<uint32_t>(pos)});
+    const char* p = page(off);
+    pos = position(p, key, recno);
+    if (is_leaf(p)) break;
+    path.push_back({off, pos});
     check_depth(path.size());
-    off = node.child(pos);
-    node = load(off);
+    off = get32(item_at(p, pos));
   }
+  Node node = load(off);
+  node.entries.insert(node.entries.begin() + pos, Entry{0, recno, std::string(key, key_size_)});
   while (node.entries.size() > max_items_) {
     const size_t mid = node.entries.size() / 2;
     Node right;
@@ -356,21 +376,20 @@ bool NtxIndex::remove(const char* key, uint32_t recno) {
   stack_.clear();
   std::vector<Step> path;
   uint32_t off = root_;
-  Node node = load(off);
-  size_t pos = 0;
+  uint32_t pos;
   for (;;) {
-    pos = 0;
-    int c = 1;
-    while (pos < node.entries.size() &&
-           (c = compare(node.entries[pos].key.data(), node.entries[pos].recno, key, recno)) < 0)
-      ++pos;
-    if (pos < node.entries.size() && c == 0) break;
-    if (node.leaf()) return false;
-    path.push_back({off, static_cast<uint32_t>(pos)});
+    const char* p = page(off);
+    pos = position(p, key, recno);
+    if (pos < count_of(p)) {
+      const char* it = item_at(p, pos);
+      if (compare(it + 8, get32(it + 4), key, recno) == 0) break;
+    }
+    if (is_leaf(p)) return false;
+    path.push_back({off, pos});
     check_depth(path.size());
-    off = node.child(pos);
-    node = load(off);
+    off = get32(item_at(p, pos));
   }
+  Node node = load(off);
   if (!node.leaf()) {
     // Take the entry's place with its predecessor, the last entry of the
     // rightmost leaf of its left subtree, and mend that leaf instead.

@@ -95,6 +95,7 @@ class NtxIndex {
   void release(uint32_t offset);
   void write_header();
   int compare(const char* key_a, uint32_t rec_a, const char* key_b, uint32_t rec_b) const;
+  uint32_t position(const char* page, const char* key, uint32_t recno) const;
   void descend_first(uint32_t offset);
   void descend_last(uint32_t offset);
   bool climb_forward();
@@ -113,6 +114,7 @@ class NtxIndex {
   uint16_t version_ = 0;
   uint32_t root_ = 0;
   uint32_t free_ = 0;
+  uint32_t written_root_ = 0, written_free_ = 0;  // as the header on disk has them
   uint32_t end_ = 0;
   uint16_t key_size_ = 0;
   uint8_t decimals_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -85,7 +86,10 @@ TEST(NtxIndex, NumericKeysSortInNumericOrder) {
 TEST(NtxIndex, BuildGivesOrderedBalancedTrees) {
   TempDir dir;
   for (uint16_t key_size : {uint16_t{3}, uint16_t{40}}) {
-    for (uint32_t n : {0u, 1u, 2u, 23u, 24u, 25u, 49u, 58u, 59u, 60u, 61u, 117u, 118u, 1000u, 20000u}) {
+    std::vector<uint32_t> sizes(200);
+    std::iota(sizes.begin(), sizes.end(), 0u);  // every size over the first page boundaries
+    for (uint32_t big : {1000u, 20000u}) sizes.push_back(big);
+    for (uint32_t n : sizes) {
       std::string keys = random_keys(n, key_size, n + key_size);
       auto path = dir / "t.ntx";
       NtxIndex::build(path, "KEYEXPR", key_size, 0, keys.data(), n);
