@@ -195,6 +195,8 @@ TEST_F(WorkAreaTest, EqualKeysComeInRecordOrder) {
   WorkArea& a = ws.area(2);
   a.use(path);
   a.index_on("COUNT", dir / "lines.ntx");
+  EXPECT_EQ(a.index(0).key_size(), 7);  // as wide as the field
+  EXPECT_EQ(a.index(0).expression(), "COUNT");
   // Disks 1..40 with their lines interleaved, as re-reads leave them.
   std::map<int, std::vector<uint32_t>> lines_of;
   for (int i = 0; i < 4000; ++i) {
