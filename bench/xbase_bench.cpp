@@ -447,6 +447,8 @@ void print_report(const Collector& col, const ScanMemory& mem) {
       "<= 2x");
   row("filtered scan (sqlite3 C library; peer/ours)", t("BM_FilteredScan"), t("BM_Sqlite"), "ms", false, 5.0,
       AtLeast, ">= 5x");
+  row("  in COUNT index order (grep -c -i, text)", t("BM_FilteredScanIndexOrder"), t("BM_GrepLines"), "ms", true,
+      2.0, AtMost, "<= 2x");
   row("  in COUNT index order (sqlite3; peer/ours)", t("BM_FilteredScanIndexOrder"), t("BM_Sqlite"), "ms", false,
       5.0, AtLeast, ">= 5x");
   row("index on COUNT (sort -n of the keys)", t("BM_IndexOnCount"), t("BM_SortKeys"), "ms", true, 1.5, AtMost,
@@ -458,6 +460,9 @@ void print_report(const Collector& col, const ScanMemory& mem) {
   std::printf("%-44s %9.1f MB %9.1f MB %10s %10s  %s\n", "peak memory of the scan (grep, table file)",
               mb(mem.scan_kb), mb(mem.grep_kb), "-", "< 64 MB", mem.scan_kb > 0 && mb(mem.scan_kb) < 64.0 ? "met" : "NOT MET");
   std::printf("%-44s %9.1f MB\n", "  this program doing nothing", mb(mem.idle_kb));
+  std::printf("\nA table file has no line ends: grep holds it as one line and counts 1; over the lines as\n"
+              "text it counts what the scan counts. The scan runs in record order unless the row says\n"
+              "index order (the order a catalogue opened with its index walks in).\n");
 }
 
 }  // namespace
