@@ -164,6 +164,8 @@ bool ADD(core::State& st) {
   std::vector<StagedRecord> staged;
   // A read drive that is no letter lists nothing, like an empty drive.
   if (auto command = listing_command(st.RED, st.OPT)) {
+    // A capture left by a run that was stopped must not pass for this one.
+    remove_work_files(st);
     if (!st.runner->run(*command, kShellKilobytes, "", "")) {
       swap_failure_and_wait(st, true);
       core::select_area(st, 3);

@@ -231,25 +231,31 @@ TEST(ReadDisk, ASubdirectoryListing) {
 }
 
 TEST(ReadDisk, NothingToRead) {
+  enum class Shell { Ndos, Missing, WritesNothing };
   struct Case {
     const char* what;
     std::string RED;
-    bool missing_shell;
+    Shell shell;
     const char* shown;
   };
   const Case cases[] = {
-      {"an empty disk", "A", false, "No Files To Catalog!"},
-      {"a drive that is not mapped", "Q", false, "{Vosk Had No Files}"},
-      {"a read drive that is no letter", "1", false, "No Files To Catalog!"},
-      {"the shell does not start", "A", true, "Vosk Swap Error!"},
+      {"an empty disk", "A", Shell::Ndos, "No Files To Catalog!"},
+      {"a drive that is not mapped", "Q", Shell::Ndos, "{Vosk Had No Files}"},
+      {"a read drive that is no letter", "1", Shell::Ndos, "No Files To Catalog!"},
+      {"the shell does not start", "A", Shell::Missing, "Vosk Swap Error!"},
+      {"the shell writes no listing: an old capture does not count", "A", Shell::WritesNothing,
+       "No Files To Catalog!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ReadDisk f;
+    write_file(f.home / "blick.txt", "\r\n Volume in drive A is STALE\r\n Directory of  A:\\*.*\r\n\r\n"
+                                     "old.txt          1   1-01-01  10:00\r\n");
     fs::remove_all(f.drive_a);
     fs::create_directories(f.drive_a);
     f.st.RED = c.RED;
-    if (c.missing_shell) f.use_missing_shell();
+    if (c.shell == Shell::Missing) f.use_missing_shell();
+    if (c.shell == Shell::WritesNothing) f.use_shell("#!/bin/sh\nexit 0\n");
     bool added = true;
     EXPECT_FALSE(f.run({}));
     EXPECT_TRUE(f.screen_shows(c.shown));
