@@ -302,6 +302,9 @@ GeneratedDisk DiskGenerator::next(uint32_t count, uint32_t lines) {
 
 CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
                               uint32_t lines_per_disk) {
+  // A base name beginning with F would give both tables one file.
+  if (base.empty() || base.size() > 8 || core::reserved_base_name(base))
+    throw xb::Error(xb::ErrorKind::Other, "Not a catalogue base name:", std::string(base));
   const core::CatalogNames names = core::catalog_names(base);
   CatalogFiles files{dir / names.SS, dir / (names.TT + ".NTX"), dir / names.FF, dir / (names.FFN + ".NTX"), 0};
 

@@ -9,6 +9,7 @@
 #include "catalog_generator.h"
 #include "platform/cp437.h"
 #include "support/test_support.h"
+#include "xbase/errors.h"
 #include "xbase/workspace.h"
 
 using testing_support::read_file;
@@ -135,6 +136,15 @@ TEST_F(CatalogGenerator, SameArgumentsGiveTheSameBytes) {
     EXPECT_FALSE(bytes.empty()) << a;
     EXPECT_EQ(bytes, read_file(b)) << a.filename();
   }
+}
+
+TEST(CatalogGeneratorNames, RefusesBaseNamesThatCannotNameACatalogue) {
+  TempDir dir;
+  // FOO would give both tables the name FOO.dat.
+  for (const char* base : {"", "FOO", "blick", "TEMP1", "TOOLONGNM"}) {
+    EXPECT_THROW(bench::generate_catalog(dir.path(), base, 2, 2), xb::Error) << base;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // What dbf_read.py prints for a table, from our own reading of it.
