@@ -58,15 +58,18 @@ leave() {
 # Runs python3-dbf over the catalogue on drive C and the settings record.
 tables() {
   /usr/bin/python3 - "$dir" <<'PY'
-import dbf, glob, os, sys
+import dbf, glob, os, shutil, sys, tempfile
 home = sys.argv[1]
 def records(path):
-    t = dbf.Table(path)
-    t.open(dbf.READ_ONLY)
-    try:
-        return [{f: r[f] for f in t.field_names} for r in t]
-    finally:
-        t.close()
+    # dbf takes any other extension for a name still to be completed.
+    with tempfile.TemporaryDirectory() as tmp:
+        copy = shutil.copy(path, os.path.join(tmp, "t.dbf"))
+        t = dbf.Table(copy, codepage="cp437")
+        t.open(dbf.READ_ONLY)
+        try:
+            return [{f: r[f] for f in t.field_names} for r in t if not dbf.is_deleted(r)]
+        finally:
+            t.close()
 def on_c(name):
     found = [p for p in glob.glob(home + "/drives/C/*") if os.path.basename(p).upper() == name]
     return found[0]
