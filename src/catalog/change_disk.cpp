@@ -1,0 +1,38 @@
+#include "catalog/change_disk.h"
+
+#include <string>
+
+#include "catalog/disk_pick_list.h"
+#include "catalog/reread_disk.h"
+#include "catalog/supplemental_screens.h"
+#include "core/catalog_tables.h"
+#include "core/message_window.h"
+#include "core/question.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+
+namespace catalog {
+
+void UPDATE(core::State& st) {
+  platform::Screen::Saved DADD = shaded_screen(st);
+  while (open_disk_table(st, "You Have No Vosks To Change!")) {
+    xb::WorkArea& disks = st.ws.area(3);
+    if (!pick_disk(st, "}Vellix Change{", DADD)) return;
+
+    st.FILME = static_cast<long>(disks.value("COUNT").number());
+    std::string AF = " ";
+    if (!core::ask(st, "Change {F}iles/Descriptions Or {S}upplemental Info?", AF, 2, "{ESC=Exit}") || AF == " ") {
+      core::clear_screen(st);
+      return;
+    }
+    if (AF == "F" || AF == "f")
+      reread(st, DADD);
+    else if (AF == "S" || AF == "s")
+      supplemental_info(st);
+    core::select_area(st, 3);
+    core::WORK(st);
+    st.con.screen().restore(DADD);
+  }
+}
+
+}  // namespace catalog

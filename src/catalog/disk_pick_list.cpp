@@ -1,0 +1,167 @@
+#include "catalog/disk_pick_list.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "catalog/columns.h"
+#include "core/boxes.h"
+#include "core/catalog_names.h"
+#include "core/core_tables.h"
+#include "core/menu.h"
+#include "core/message_window.h"
+#include "core/pick_list_completion.h"
+#include "core/question.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "platform/keys.h"
+
+namespace catalog {
+
+namespace {
+
+namespace k = platform::key;
+
+constexpr int kLeftCol = 11, kRightCol = 43, kFirstRow = 2, kLastRow = 17, kRightLastRow = 15;
+constexpr int kPromptWidth = 26;
+constexpr int kFirstSearchChoice = 32;  // QQ before a page is drawn
+constexpr int kNextPage = 99;  // SELE: draw the next page
+
+std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
+
+// A disk's prompt: its number, a blank, its title.
+std::string disk_prompt(xb::WorkArea& disks) {
+  return fit(text_of(disks, "TNUM") + " " + text_of(disks, "TITLE"), kPromptWidth);
+}
+
+// Walks the disk table from its first disk for the first one `matches`
+// accepts; at the end of the table when there is none.
+template <class Match>
+bool find_disk(xb::WorkArea& disks, Match matches) {
+  for (disks.go_top(); !disks.eof(); disks.skip())
+    if (matches(disks)) return true;
+  return false;
+}
+
+// The frame over the bottom of the list with the keys it takes.
+void hint_frame(core::State& st, std::string_view title) {
+  core::box(st, 18, 3, 21, 76);
+  for (int col : {10, 37, 42, 69}) core::repeat(st, 18, col, 1, 202);
+  core::blank(st, 19, 4, 72);
+  core::blank(st, 20, 4, 72);
+  for (int row = 19; row <= 21; ++row) core::repeat(st, row, 77, 2, core::shade::Medium);
+  core::repeat(st, 22, 4, 75, core::shade::Medium);
+  core::say_centred(st, 21, title);
+  core::say(st, 19, 18, "Highlight Option With ");
+  core::say(st, 19, 40, "\x18 Or \x19 And Press \x11\xD9");
+  core::say(st, 20, 25, "PageDown=Next Page    ESC=Exit");
+}
+
+// The searches: kNextPage when nothing was typed or nothing found, else the
+// choice that stands for the disk found (QQ), which is then current.
+int search_number(core::State& st, xb::WorkArea& disks) {
+  std::string AF(4, ' ');
+  bool typed = core::ask(st, "Vosk Number?", AF, 5, "{ESC=Exit}");
+  if (!typed || trim(AF).empty()) return kNextPage;
+  const std::string wanted(trim_right(AF));
+  if (find_disk(disks, [&](xb::WorkArea& d) { return text_of(d, "TNUM").find(wanted) != std::string::npos; }))
+    return st.QQ;
+  core::message_window(st, "No Such Vosk Number:" + AF, "{Try Again!}");
+  brief_pause(st);
+  return kNextPage;
+}
+
+int search_title(core::State& st, xb::WorkArea& disks) {
+  std::string AF(30, ' ');
+  bool typed = core::ask(st, "Vosk Title ?", AF, 31, "{ESC=Exit}");
+  if (!typed || trim(columns(AF, 1, 24)).empty()) return kNextPage;
+  const std::string TITL = upper(trim_right(AF));
+  if (find_disk(disks, [&](xb::WorkArea& d) { return upper(text_of(d, "TITLE")).find(TITL) != std::string::npos; }))
+    return st.QQ;
+  core::message_window(st, "No Such Vosk Title: " + TITL, "{Try Again!}");
+  brief_pause(st);
+  return kNextPage;
+}
+
+}  // namespace
+
+void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
+  xb::WorkArea& disks = st.ws.current();
+  page.clear();
+  int YY = 1;
+  core::box(st, 1, 10, 18, 37);
+  core::box(st, 1, 42, 18, 69);
+  for (int row = 2; row <= 17; ++row) {
+    core::repeat(st, row, 38, 2, core::shade::Medium);
+    core::repeat(st, row, 70, 2, core::shade::Medium);
+  }
+  // The slots of a longer page drawn before stay on the screen otherwise.
+  for (int row = kFirstRow; row <= kLastRow; ++row)
+    for (int col : {kLeftCol, kRightCol}) core::repeat(st, row, col, kPromptWidth, core::shade::Dark);
+
+  for (int col : {kLeftCol, kRightCol}) {
+    const int last = col == kLeftCol ? kLastRow : kRightLastRow;
+    for (int row = kFirstRow; row <= last; ++row) {
+      page.push_back(disks.recno());
+      menu.prompt(row, col, disk_prompt(disks));
+      disks.skip();
+      ++YY;
+      if (disks.eof() || (col == kRightCol && row == last)) {
+        st.QQ = YY;
+        core::TT(st, menu, YY, row);
+        return;
+      }
+    }
+  }
+}
+
+bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& DADD) {
+  xb::WorkArea& disks = st.ws.current();
+  st.QQ = kFirstSearchChoice;
+  st.con.screen().restore(DADD);
+  for (;;) {
+    if (disks.eof()) {
+      core::WORK(st);
+      disks.go_top();
+    }
+    // Also takes away what a search's message window left at its edges.
+    st.con.screen().restore(DADD);
+    st.QQ = kFirstSearchChoice;
+    core::Menu menu(st);
+    std::vector<uint32_t> page;
+    IFLIP3(st, menu, page);
+    hint_frame(st, title);
+    DADD = st.con.screen().save();
+
+    int SELE = menu.choose(1, {k::PgDn});
+    if (st.BEE == k::Esc) return false;
+    if (st.BEE == k::PgDn) continue;
+    if (SELE == st.QQ) SELE = search_number(st, disks);
+    else if (SELE == st.QQ + 1) SELE = search_title(st, disks);
+    else disks.go_to(page[static_cast<size_t>(SELE - 1)]);
+    if (SELE != kNextPage) return true;
+  }
+}
+
+platform::Screen::Saved shaded_screen(core::State& st) {
+  core::clear_screen(st);
+  for (int row = 0; row <= 23; ++row) core::repeat(st, row, 0, 80, core::shade::Dark);
+  return st.con.screen().save();
+}
+
+bool open_disk_table(core::State& st, std::string_view nothing_message) {
+  core::open_table(st, 3, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  xb::WorkArea& disks = st.ws.area(3);
+  core::WORK(st);
+  disks.go_top();
+  if (!disks.eof()) return true;
+  core::message_and_wait(st, nothing_message, "{Returning To Main Menu}");
+  return false;
+}
+
+void brief_pause(core::State& st) {
+  st.con.flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+}  // namespace catalog

@@ -1,0 +1,85 @@
+#include "catalog/erase_disk.h"
+
+#include <string>
+#include <string_view>
+
+#include "catalog/disk_pick_list.h"
+#include "catalog/supplemental_screens.h"
+#include "core/boxes.h"
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/form.h"
+#include "core/message_window.h"
+#include "core/question.h"
+#include "core/screen_text.h"
+#include "core/settings_table.h"
+#include "core/state.h"
+#include "platform/keys.h"
+
+namespace catalog {
+
+namespace {
+
+std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
+
+// "Are You Sure?" on row 22 of the erase screen, pre-set to Y.
+bool sure(core::State& st) {
+  std::string ANS = "Y";
+  core::Form form(st);
+  form.say_get(22, core::centre_col(13, 2), "Are You Sure?", ANS);
+  return form.read() != platform::key::Esc && core::is_yes(ANS);
+}
+
+}  // namespace
+
+void UNIDEL(core::State& st, uint32_t WHERE) {
+  xb::WorkArea& disks = st.ws.area(3);
+  for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
+  core::say(st, 2, 6, "Vosk #:" + text_of(disks, "TNUM"));
+  core::say(st, 2, 26, "Title:" + text_of(disks, "TITLE"));
+  core::say(st, 2, 64, "Code:" + text_of(disks, "CODE"));
+  core::say(st, 4, 37, "Remarks");
+  core::say(st, 5, 8, text_of(disks, "RMK"));
+  core::say(st, 6, 8, text_of(disks, "RMK2"));
+  core::say(st, 8, 37, " Files");
+  show_disk_lines(st, WHERE, 9, 19, 3, 73);
+}
+
+void erase_disk(core::State& st, long FILME, const std::function<void(RewriteStep)>& at_step) {
+  const CatalogueFiles files = catalogue_files(st);
+  st.ws.area(2).close();
+  st.ws.area(3).close();
+  rewrite_tables(core::resolve(st, kRewriteManifest),
+                 {{files.disks, files.disks_index, FILME, {}}, {files.lines, files.lines_index, FILME, {}}},
+                 at_step);
+  core::open_catalog_tables(st);
+}
+
+void DELETE(core::State& st) {
+  platform::Screen::Saved DADD = shaded_screen(st);
+  while (open_disk_table(st, "You Have No Vosks To Erase!")) {
+    xb::WorkArea& disks = st.ws.area(3);
+    if (!pick_disk(st, "}Vellix Erase{", DADD)) return;
+
+    core::WORK(st);
+    st.FILME = static_cast<long>(disks.value("COUNT").number());
+    core::open_table(st, 2, core::on_drive(st.DD, st.FF), {core::on_drive(st.DD, st.FFN)});
+    const uint32_t WHERE = first_line_of(st, st.FILME);
+    core::select_area(st, 3);
+
+    core::clear_screen(st);
+    disk_frame(st, "}Vellix Erase{");
+    UNIDEL(st, WHERE);
+    if (sure(st)) {
+      core::WORK(st);
+      erase_disk(st, st.FILME);
+      st.FILL -= 1;
+      core::store_setting(st, "FILL", st.FILL);
+      return;
+    }
+    st.con.screen().restore(DADD);
+  }
+}
+
+}  // namespace catalog

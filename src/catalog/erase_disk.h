@@ -1,0 +1,27 @@
+// Erasing a disk from the catalogue (DELETE): the user picks it from the
+// disk pick list, sees it on the erase screen (UNIDEL) and confirms; its
+// record and all its file lines go as one change (see table_rewrite.h) and
+// the disk count is lowered. The disk itself is not touched.
+#pragma once
+#include <functional>
+
+#include "catalog/table_rewrite.h"
+
+namespace core {
+struct State;
+}
+
+namespace catalog {
+
+// Entered with the disk table's area current; left with the settings
+// area current after an erase.
+void DELETE(core::State& st);
+
+// The erase screen of the disk table's current disk, WHERE its first line.
+void UNIDEL(core::State& st, uint32_t WHERE);
+
+// Removes the disk with COUNT = FILME and all its lines, the catalogue
+// tables closed for it and opened again afterwards.
+void erase_disk(core::State& st, long FILME, const std::function<void(RewriteStep)>& at_step = {});
+
+}  // namespace catalog

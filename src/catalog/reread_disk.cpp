@@ -1,0 +1,175 @@
+#include "catalog/reread_disk.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
+#include "catalog/capture_conversion.h"
+#include "catalog/columns.h"
+#include "catalog/command_lines.h"
+#include "catalog/describe_files.h"
+#include "catalog/description_copy.h"
+#include "catalog/space_summary.h"
+#include "core/catalog_tables.h"
+#include "core/colours.h"
+#include "core/core_tables.h"
+#include "core/key_wait.h"
+#include "core/message_window.h"
+#include "core/question.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "platform/command_runner.h"
+#include "platform/keys.h"
+#include "xbase/work_area.h"
+
+namespace catalog {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kShellKilobytes = 200;
+
+std::string read_whole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void remove_work_files(core::State& st) {
+  for (const char* name : {"BINK.ALI", "BLICK.TXT"}) {
+    std::error_code ignored;
+    fs::remove(core::resolve(st, name), ignored);
+  }
+}
+
+std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
+
+// The disk's lines as the catalogue holds them, in index order.
+std::vector<std::string> lines_of(core::State& st, long FILME) {
+  xb::WorkArea& lines = st.ws.area(2);
+  std::vector<std::string> out;
+  for (lines.seek(xb::Value::number(static_cast<double>(FILME)));
+       !lines.eof() && static_cast<long>(lines.value("COUNT").number()) == FILME; lines.skip())
+    out.push_back(text_of(lines, "L1"));
+  return out;
+}
+
+const StagedRecord* first_of(const std::vector<StagedRecord>& staged, char kind) {
+  for (const StagedRecord& r : staged)
+    if (!r.deleted && r.DIT == kind) return &r;
+  return nullptr;
+}
+
+// "Transfer Old Descriptions?" and "Change/Add Descriptions Now?".
+bool yes_to(core::State& st, std::string_view question) {
+  std::string answer = "Y";
+  return core::ask(st, question, answer, 2) && core::is_yes(answer);
+}
+
+void transferring_notice(core::State& st) {
+  core::WIN2(st);
+  core::set_colour(st, core::working_colour_string(st));
+  core::say_centred(st, 11, "Transfering Descriptions....");
+  core::set_normal_colours(st);
+  core::say_centred(st, 12, "Please Stand By...");
+  core::cursor_to_wait_row(st);
+}
+
+}  // namespace
+
+void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<std::string>& old_lines) {
+  std::unordered_map<std::string, const std::string*> first_by_name;
+  for (const std::string& old : old_lines) first_by_name.try_emplace(columns(old, 1, 12), &old);
+  for (StagedRecord& r : staged) {
+    if (r.deleted || r.DIT != 'F') continue;
+    auto found = first_by_name.find(columns(r.L1, 1, 12));
+    if (found != first_by_name.end())
+      r.L1 = fit(columns(r.L1, 1, 31) + columns(*found->second, 32, 41), kStagedLineWidth);
+  }
+}
+
+void reread(core::State& st, const platform::Screen::Saved& DADD) {
+  core::WORK(st);
+  xb::WorkArea& disks = st.ws.area(3);
+  core::message_window(st, "Insert Vosk With " + std::string(trim(text_of(disks, "TITLE"))) + " In " + st.RED + ":",
+                       "Press Any Key When Ready...");
+  if (core::key_wait(st, "") != platform::key::Esc) UPADD(st, DADD);
+  core::select_area(st, 3);
+}
+
+void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
+  core::WORK(st);
+  xb::WorkArea& disks = st.ws.area(3);
+  const long FILME = st.FILME;
+  const std::vector<std::string> old_lines = lines_of(st, FILME);
+  core::select_area(st, 1);
+
+  std::vector<StagedRecord> staged;
+  // A read drive that is no letter lists nothing, like an empty drive.
+  if (auto command = relisting_command(st.RED, st.OPT)) {
+    if (!st.runner->run(*command, kShellKilobytes, "", "")) {
+      swap_failure_and_wait(st, false);
+      return;
+    }
+    staged = staged_from_capture(read_whole(core::resolve(st, "BLICK.TXT")));
+  }
+  if (convert_capture(staged, ReadKind::Reread) == CaptureOutcome::NoFiles) {
+    core::message_and_wait(st, "No Files To Catalog!", "{Vosk Had No Files}");
+    remove_work_files(st);
+    return;
+  }
+
+  if (yes_to(st, "Transfer Old Descriptions?")) {
+    transferring_notice(st);
+    transfer_descriptions(staged, old_lines);
+  }
+  for (StagedRecord& r : staged) r.COUNT = FILME;
+
+  if (yes_to(st, "Change/Add Descriptions Now?")) {
+    core::WORK(st);
+    DiskValues values{text_of(disks, "TNUM"), text_of(disks, "TITLE"), text_of(disks, "CODE"),
+                      text_of(disks, "RMK"), text_of(disks, "RMK2")};
+    UPD(st, staged, values, DADD);
+  }
+
+  core::WORK(st);
+  RereadResult result;
+  result.FILME = FILME;
+  if (const StagedRecord* r = first_of(staged, 'R')) result.FREE = space_summary(r->L1);
+  if (const StagedRecord* z = first_of(staged, 'Z')) result.FREEZ = free_bytes(z->L1);
+  for (const StagedRecord& r : staged)
+    if (!r.deleted && r.DIT == 'F' && !r.omitted()) result.lines.push_back(columns(r.L1, 1, kFileLineWidth));
+  store_reread(st, result);
+  remove_work_files(st);
+}
+
+void store_reread(core::State& st, const RereadResult& result, const std::function<void(RewriteStep)>& at_step) {
+  const CatalogueFiles files = catalogue_files(st);
+  st.ws.area(2).close();
+  st.ws.area(3).close();
+  const long FILME = result.FILME;
+  auto add_lines = [&](xb::WorkArea& lines) {
+    for (const std::string& line : result.lines) {
+      lines.append_blank();
+      lines.replace("L1", xb::Value::text(line));
+      lines.replace("COUNT", xb::Value::number(static_cast<double>(FILME)));
+    }
+  };
+  auto update_disk = [&](xb::WorkArea& disks) {
+    for (disks.go_top(); !disks.eof(); disks.skip())
+      if (static_cast<long>(disks.value("COUNT").number()) == FILME) {
+        disks.replace("FREE", xb::Value::text(result.FREE));
+        disks.replace("FREEZ", xb::Value::number(static_cast<double>(result.FREEZ)));
+        return;
+      }
+  };
+  rewrite_tables(core::resolve(st, kRewriteManifest),
+                 {{files.lines, files.lines_index, FILME, add_lines},
+                  {files.disks, files.disks_index, std::nullopt, update_disk}},
+                 at_step);
+  core::open_catalog_tables(st);
+}
+
+}  // namespace catalog

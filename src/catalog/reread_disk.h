@@ -1,0 +1,53 @@
+// Re-reading a catalogued disk: the shell lists the drive again, the
+// listing replaces the disk's file lines (optionally keeping the
+// descriptions catalogued before), the descriptions may be edited and
+// written back to the disk, and the disk's space summary and free bytes
+// are brought up to date. Its number, title, code and remarks stay.
+//
+// Nothing in the catalogue changes until the new lines are complete: the
+// old lines and the record's new values go in as one rewrite (see
+// table_rewrite.h), so whatever ends a re-read early leaves the disk with
+// its old lines, and a finished one leaves it with all its new ones.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalog/staged_record.h"
+#include "catalog/table_rewrite.h"
+#include "platform/screen.h"
+
+namespace core {
+struct State;
+}
+
+namespace catalog {
+
+// The disk table's current disk, FILME its COUNT: "Insert Vosk With ...",
+// then UPADD unless the wait was left with Esc. `DADD` is the screen the
+// description editor gives back. The disk table's area is current after.
+void reread(core::State& st, const platform::Screen::Saved& DADD);
+
+// UPADD: the re-read itself, from the shell's listing to the stored lines.
+void UPADD(core::State& st, const platform::Screen::Saved& DADD);
+
+// What a re-read stores for the disk FILME.
+struct RereadResult {
+  long FILME = 0;
+  std::vector<std::string> lines;  // L1 of each new line, in the order listed
+  std::string FREE;
+  int64_t FREEZ = 0;
+};
+
+// Replaces the disk's lines and stores FREE and FREEZ, as one change. The
+// catalogue tables are closed for it and opened again afterwards.
+void store_reread(core::State& st, const RereadResult& result,
+                  const std::function<void(RewriteStep)>& at_step = {});
+
+// Old descriptions for the new lines: each staged file line whose name
+// (columns 1-12) has a line among `old_lines` takes the first such line's
+// columns 32-72, a blank description too.
+void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<std::string>& old_lines);
+
+}  // namespace catalog

@@ -1,0 +1,192 @@
+#include "catalog/supplemental_screens.h"
+
+#include <string>
+#include <string_view>
+
+#include "catalog/columns.h"
+#include "catalog/disk_pick_list.h"
+#include "core/boxes.h"
+#include "core/catalog_tables.h"
+#include "core/form.h"
+#include "core/key_wait.h"
+#include "core/menu.h"
+#include "core/message_window.h"
+#include "core/mouse/mouse_module.h"
+#include "core/screen_text.h"
+#include "core/state.h"
+#include "platform/keys.h"
+
+namespace catalog {
+
+namespace {
+
+namespace k = platform::key;
+
+enum class Screen { Primary, Secondary };
+enum Binky { None = 0, PrimaryChoice, SecondaryChoice, Top, Prev, Next, End };
+
+std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
+
+long count_of(xb::WorkArea& area) { return static_cast<long>(area.value("COUNT").number()); }
+
+// A field of the disk record, stored there as it is left.
+void record_field(core::State& st, core::Form& form, int row, int col, std::string_view field) {
+  xb::WorkArea& disks = st.ws.area(3);
+  std::string name(field);
+  form.get(row, col, text_of(disks, name),
+           [&disks, name](const std::string& v) { disks.replace(name, xb::Value::text(v)); });
+}
+
+void frame(core::State& st) {
+  core::WIPE(st);
+  disk_frame(st, "}Vellix Change{");
+  core::say_centred(st, 22, "Page Down=Done");
+}
+
+// The navigation prompt: the key that ended it, and with a mouse the
+// choice of its menu bar.
+int navigation(core::State& st, int& BINKY) {
+  if (core::M_SET_ON(st)) {
+    core::blank(st, 22, core::centre_col(30), 30);
+    core::Menu menu(st);
+    menu.prompt(22, 15, "Primary Screen");
+    menu.prompt(22, 48, "Secondary Screen");
+    core::say_centred(st, 23, "   ESC=Exit   ");
+    menu.prompt(23, 10, "TOP");
+    menu.prompt(23, 20, "PREV");
+    menu.prompt(23, 55, "NEXT");
+    menu.prompt(23, 66, "END");
+    BINKY = menu.choose(1);
+    return st.BEE;
+  }
+  core::say_centred(st, 22, "\x18 = Primary Screen   \x19 = Secondary Screen");
+  core::say_centred(st, 23, "ESC=Exit  Home=Top  PageUp=Prev  PageDown=Next  End=End");
+  st.BEE = core::inkey_wait(st);
+  return st.BEE;
+}
+
+}  // namespace
+
+void disk_frame(core::State& st, std::string_view title) {
+  core::box(st, 1, 0, 24, 79);
+  core::say_centred(st, 1, title);
+  core::say(st, 21, 1, st.LINE1);
+  core::blank(st, 22, 2, 65);
+  core::blank(st, 23, 2, 65);
+}
+
+LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, int blank_col, int blank_width) {
+  xb::WorkArea& lines = st.ws.area(2);
+  xb::WorkArea& disks = st.ws.area(3);
+  lines.go_to(from);
+  int row = first;
+  while (row <= last && !lines.eof() && count_of(lines) == st.FILME) {
+    core::say(st, row, 4, text_of(lines, "L1"));
+    lines.skip();
+    ++row;
+  }
+  LinesShown shown;
+  bool more = !lines.eof() && count_of(lines) == st.FILME;
+  if (more) {
+    shown.PART2 = lines.recno();
+  } else if (row <= last) {
+    core::say_centred(st, row, trim(text_of(disks, "FREE")));
+    for (int r = row + 1; r <= last; ++r) core::blank(st, r, blank_col, blank_width);
+  }
+  return shown;
+}
+
+uint32_t first_line_of(core::State& st, long FILME) {
+  xb::WorkArea& lines = st.ws.area(2);
+  lines.seek(xb::Value::number(static_cast<double>(FILME)));
+  return lines.recno();
+}
+
+LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
+  xb::WorkArea& disks = st.ws.area(3);
+  for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
+  core::Form form(st);
+  if (st.AUDO == 1) {
+    core::say(st, 2, 6, "Vosk #: " + text_of(disks, "TNUM"));
+  } else {
+    core::say(st, 2, 6, "Vosk #:");
+    record_field(st, form, 2, 14, "TNUM");
+  }
+  core::say(st, 2, 26, "Title:");
+  record_field(st, form, 2, 33, "TITLE");
+  core::say(st, 2, 64, "Code:");
+  record_field(st, form, 2, 70, "CODE");
+  core::say(st, 4, 37, "Remarks");
+  record_field(st, form, 5, 8, "RMK");
+  record_field(st, form, 6, 8, "RMK2");
+  core::say(st, 8, 37, " Files");
+  for (int row = 9; row <= 19; ++row) core::blank(st, row, 3, 76);
+  LinesShown shown = show_disk_lines(st, WHERE, 9, 19, 3, 73);
+  key = form.read();
+  return shown;
+}
+
+LinesShown UNI2(core::State& st, uint32_t PART2) {
+  xb::WorkArea& disks = st.ws.area(3);
+  core::say(st, 3, 1, st.LINE1);
+  core::say(st, 2, 22, "Title: " + text_of(disks, "TITLE"));
+  core::say_centred(st, 3, "}More Files{");
+  for (int row = 4; row <= 20; ++row) core::blank(st, row, 3, 76);
+  return show_disk_lines(st, PART2, 4, 20, 4, 72);
+}
+
+void supplemental_info(core::State& st) {
+  xb::WorkArea& disks = st.ws.area(3);
+  core::WORK(st);
+  Screen active = Screen::Primary;
+  st.FILME = count_of(disks);
+  uint32_t WHERE = first_line_of(st, st.FILME);
+  core::select_area(st, 3);
+  core::clear_screen(st);
+  uint32_t PART2 = 0, secondary_from = 0;
+  bool done = false;
+  while (!done) {
+    frame(st);
+    int key = 0;
+    if (active == Screen::Primary)
+      PART2 = UNI(st, WHERE, key).PART2;
+    else
+      PART2 = UNI2(st, secondary_from).PART2;
+    // A choice of the menu bar counts only for the prompt just shown: Esc
+    // on the fields must not repeat the choice made before them.
+    int BINKY = None;
+    if (key != k::Esc) key = navigation(st, BINKY);
+
+    if (key == k::Home || BINKY == Top) {
+      active = Screen::Primary;
+      disks.go_top();
+    } else if (key == k::PgUp || BINKY == Prev) {
+      active = Screen::Primary;
+      disks.skip(-1);
+    } else if (key == k::End || BINKY == End) {
+      active = Screen::Primary;
+      disks.go_bottom();
+    } else if (key == k::PgDn || BINKY == Next) {
+      active = Screen::Primary;
+      disks.skip();
+      done = disks.eof();
+    } else if (key == k::Esc) {
+      done = true;
+    } else if (key == k::Up || BINKY == PrimaryChoice) {
+      active = Screen::Primary;
+    } else if (key == k::Down || BINKY == SecondaryChoice) {
+      active = PART2 != 0 ? Screen::Secondary : Screen::Primary;
+      secondary_from = PART2;
+    }
+    if (done) {
+      core::message_window(st, "T-t-t-thats All Folks", "{No More For That Input}");
+      brief_pause(st);
+    }
+    core::WORK(st);
+    st.FILME = count_of(disks);
+    WHERE = first_line_of(st, st.FILME);
+    core::select_area(st, 3);
+  }
+}
+
+}  // namespace catalog
