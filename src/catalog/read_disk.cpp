@@ -1,9 +1,6 @@
 #include "catalog/read_disk.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "catalog/describe_files.h"
 #include "catalog/description_copy.h"
 #include "catalog/disk_store.h"
+#include "catalog/listing_files.h"
 #include "catalog/space_summary.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
@@ -35,21 +33,7 @@ namespace catalog {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long kShellKilobytes = 200;
-
-std::string read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void remove_work_files(core::State& st) {
-  for (const char* name : {"BINK.ALI", "BLICK.TXT"}) {
-    std::error_code ignored;
-    fs::remove(core::resolve(st, name), ignored);
-  }
-}
 
 // The COUNT of every disk, ascending, read from the disk table as it
 // stands (the temporary COUNT index would give the same order).
@@ -165,20 +149,20 @@ bool ADD(core::State& st) {
   // A read drive that is no letter lists nothing, like an empty drive.
   if (auto command = listing_command(st.RED, st.OPT)) {
     // A capture left by a run that was stopped must not pass for this one.
-    remove_work_files(st);
+    remove_listing_files(st);
     if (!st.runner->run(*command, kShellKilobytes, "", "")) {
       swap_failure_and_wait(st, true);
       core::select_area(st, 3);
       return false;
     }
-    staged = staged_from_capture(read_whole(core::resolve(st, "BLICK.TXT")));
+    staged = staged_from_capture(read_capture(st));
   }
   if (convert_capture(staged, ReadKind::First) == CaptureOutcome::NoFiles) {
     core::message_window(st, "No Files To Catalog!", "{Vosk Had No Files}");
     core::cursor_to_wait_row(st);
     st.out->line(core::kPressAnyKey);
     core::inkey_wait(st);
-    remove_work_files(st);
+    remove_listing_files(st);
     core::select_area(st, 3);
     return false;
   }
@@ -229,7 +213,7 @@ bool ADD(core::State& st) {
     added = true;
   }
 
-  remove_work_files(st);
+  remove_listing_files(st);
   core::open_catalog_tables(st);
   core::select_area(st, 3);
   st.con.screen().restore(DADD);
