@@ -5,8 +5,8 @@
 //   append one disk      beside  rebuilding that index
 //   open + seek one disk beside  the filtered scan
 //   peak memory of the scan (a child process's max RSS)
-// The catalogue and the peers' inputs are made once in a temporary
-// directory and reused while their stamp matches.
+// The catalogue and the peers' inputs are made in a temporary directory at
+// the start of each run and removed at its end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +43,6 @@ constexpr uint32_t kAppendLines = 100;
 // no description does, so grep over whole lines counts the same lines.
 constexpr const char* kSearch = "ZIP";
 constexpr const char* kFilter = "selectn$upper(substr(l1,1,13))";
-constexpr const char* kStamp = "vellix bench catalogue 1: 20000 x 50";
 
 struct Catalogue {
   fs::path dir;
@@ -52,6 +52,7 @@ struct Catalogue {
   fs::path database;    // the same lines in sqlite3
   uint64_t matches = 0;                // lines whose name holds kSearch
   std::vector<uint32_t> lines_of;      // lines of each COUNT
+  double generated_s = 0;              // gen_catalog's work: both tables, both indexes
 };
 
 std::string read_text(const fs::path& p) {
@@ -97,20 +98,16 @@ bool name_holds_search(std::string_view l1) {
 Catalogue& catalogue() {
   static Catalogue c = [] {
     Catalogue c;
-    c.dir = fs::temp_directory_path() / "vellix-bench-20000x50";
+    c.dir = fs::temp_directory_path() / ("vellix-bench-" + std::to_string(getpid()));
     c.lines_text = c.dir / "lines.txt";
     c.keys_text = c.dir / "keys.txt";
     c.database = c.dir / "lines.sqlite";
-    const fs::path stamp = c.dir / "READY";
-    const bool reuse = fs::exists(stamp) && read_text(stamp) == kStamp;
-    if (!reuse) {
-      fs::remove_all(c.dir);
-      fs::create_directories(c.dir);
-      std::fprintf(stderr, "generating the catalogue in %s ...\n", c.dir.c_str());
-      c.files = bench::generate_catalog(c.dir, "DISKS", kDisks, kLinesPerDisk);
-    } else {
-      c.files = {c.dir / "DISKS.dat", c.dir / "DISKS.NTX", c.dir / "FISKS.dat", c.dir / "FISKS.NTX", 0};
-    }
+    // Made afresh each run, so the files are those of today's engine.
+    fs::remove_all(c.dir);
+    fs::create_directories(c.dir);
+    auto start = std::chrono::steady_clock::now();
+    c.files = bench::generate_catalog(c.dir, "DISKS", kDisks, kLinesPerDisk);
+    c.generated_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The peers' inputs come from the table itself, so they hold its lines.
     xb::DbfTable t(c.files.line_table);
     const xb::FieldInfo& l1 = *t.field("L1");
@@ -125,18 +122,14 @@ Catalogue& catalogue() {
       c.matches += name_holds_search(lines.back());
       if (counts.back() < c.lines_of.size()) ++c.lines_of[counts.back()];
     }
-    c.files.lines = lines.size();
-    if (!reuse) {
-      std::ofstream lt(c.lines_text, std::ios::binary), kt(c.keys_text, std::ios::binary);
-      for (size_t i = 0; i < lines.size(); ++i) {
-        lt << lines[i] << '\n';
-        kt << counts[i] << '\n';
-      }
-      lt.close();
-      kt.close();
-      build_database(c.database, lines, counts);
-      std::ofstream(stamp, std::ios::binary) << kStamp;
+    std::ofstream lt(c.lines_text, std::ios::binary), kt(c.keys_text, std::ios::binary);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      lt << lines[i] << '\n';
+      kt << counts[i] << '\n';
     }
+    lt.close();
+    kt.close();
+    build_database(c.database, lines, counts);
     return c;
   }();
   return c;
@@ -418,9 +411,11 @@ void print_report(const Collector& col, const ScanMemory& mem) {
     auto it = col.ms.find(name);
     return it == col.ms.end() ? -1.0 : it->second;
   };
-  std::printf("\nCatalogue: %u disks, %llu file lines, %llu lines whose name holds \"%s\"; %ld cores\n", kDisks,
-              static_cast<unsigned long long>(catalogue().files.lines),
-              static_cast<unsigned long long>(catalogue().matches), kSearch, sysconf(_SC_NPROCESSORS_ONLN));
+  const Catalogue& c = catalogue();
+  std::printf("\nCatalogue: %u disks, %llu file lines (written with both indexes in %.2f s), %llu lines whose\n"
+              "name holds \"%s\"; %ld cores\n",
+              kDisks, static_cast<unsigned long long>(c.files.lines), c.generated_s,
+              static_cast<unsigned long long>(c.matches), kSearch, sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("%-44s %12s %12s %10s %10s  %s\n", "figure (peer)", "ours", "peer", "ratio", "target", "");
   enum Goal { AtMost, Below, AtLeast };
   auto row = [](const char* name, double ours, double peer, const char* unit, bool ours_over_peer, double target,
@@ -478,5 +473,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_report(collector, scan_memory());
   benchmark::Shutdown();
+  fs::remove_all(catalogue().dir);
   return 0;
 }
