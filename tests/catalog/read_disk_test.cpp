@@ -269,3 +269,28 @@ TEST(ReadDisk, NothingToRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names the shell lists under short aliases, with the long name as the
+// description, and a description too long for its 40 columns: every part
+// of each line stays in its columns.
+TEST(ReadDisk, NamesAndDescriptionsThatDoNotFit) {
+  ReadDisk f;
+  fs::remove_all(f.drive_a);
+  fs::create_directories(f.drive_a / "A Directory With Long Name");
+  write_file(f.drive_a / "M\xc3\xbcller Stra\xc3\x9f" "e.txt", "x");
+  write_file(f.drive_a / "very.long.name.with.dots.tar.gz", "y");
+  write_file(f.drive_a / "notes.doc", "z");
+  write_file(f.drive_a / "DESCRIPT.ION", "notes.doc This description is much longer than forty characters\r\n");
+  testing_support::run_command("find '" + f.drive_a.string() + "' -exec touch -t 199705011430 {} +");
+  ASSERT_TRUE(f.run({k::PgDn, 'N', 'N'}));
+  EXPECT_EQ(f.lines(1), (std::vector<std::string>{
+                            line72("ADIREC~1<DIR>           5-01-97 A Directory With Long Name"),
+                            line72("M_LLER~1.TXT        1   5-01-97 M\x81ller Stra\xe1" "e.txt"),
+                            line72("NOTES.DOC           1   5-01-97 This description is much longer than for"),
+                            line72("VERYLO~1.GZ         1   5-01-97 very.long.name.with.dots.tar.gz"),
+                        }));
+}
+
+}  // namespace
