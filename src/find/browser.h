@@ -9,6 +9,7 @@
 #include <string>
 
 #include "find/catalog_view.h"
+#include "find/found_lines.h"
 #include "platform/screen.h"
 
 namespace core {
@@ -22,23 +23,30 @@ namespace vfind {
 // first line; FFOUND with the file lines on the first found line, FILME
 // its COUNT, ER its columns and the disk table on its disk.
 void FOUND(core::State& st, CatalogView& cat);
-void FFOUND(core::State& st, CatalogView& cat);
+void FFOUND(core::State& st, CatalogView& cat, FoundLines& lines);
 
-// The filter FFOUND sets again whenever it moves between disks: the search
-// text in the columns ER extracts.
+// Whether a line matches, as FFOUND highlights it: the search text in the
+// columns ER extracts.
 inline constexpr std::string_view kLineFilter = "selectn$upper(&er)";
 
 class Browser {
  public:
   static constexpr int kPage = 32;
 
-  Browser(core::State& st, CatalogView& cat, bool files);
+  // `lines` is FFOUND's file-line table with the criterion's filter;
+  // nullptr for FOUND.
+  Browser(core::State& st, CatalogView& cat, FoundLines* lines);
   void run();  // the pick-list loop, until Esc
 
  private:
   enum class Screen { Primary, Secondary };
 
-  xb::WorkArea& listed() { return files_ ? cat_.lines : cat_.disks; }
+  // The table the pick list lists: found disks or found lines.
+  bool listed_eof() const { return files_ ? lines_->eof() : cat_.disks.eof(); }
+  void listed_top() { files_ ? lines_->go_top() : cat_.disks.go_top(); }
+  void listed_skip() { files_ ? lines_->skip() : cat_.disks.skip(); }
+  uint32_t listed_recno() const { return files_ ? lines_->recno() : cat_.disks.recno(); }
+  void listed_go_to(uint32_t r) { files_ ? lines_->go_to(r) : cat_.disks.go_to(r); }
 
   // Pick list (pick_list.cpp).
   void draw_page(core::Menu& menu);  // IFLIP4 / IFLIP5
@@ -66,6 +74,7 @@ class Browser {
 
   core::State& st_;
   CatalogView& cat_;
+  FoundLines* lines_;
   const bool files_;
   std::optional<xb::Expression> matches_;  // FFOUND: does this line match?
 

@@ -22,8 +22,8 @@ void Browser::previous_disk() {
     cat_.disks.skip(-1);
     return after_disk_move();
   }
-  xb::WorkArea& lines = cat_.lines;
-  lines.set_filter(kLineFilter);
+  FoundLines& lines = *lines_;
+  lines.reapply();
   lines.go_top();
   while (!lines.eof() && cat_.line_count() != st_.FILME) lines.skip();
   while (!lines.eof() && cat_.line_count() == st_.FILME) {
@@ -39,8 +39,8 @@ void Browser::next_disk() {
     cat_.disks.skip();
     return after_disk_move();
   }
-  xb::WorkArea& lines = cat_.lines;
-  lines.set_filter(kLineFilter);
+  FoundLines& lines = *lines_;
+  lines.reapply();
   if (cat_.line_count() != st_.FILME) {
     while (!lines.eof() && cat_.line_count() != st_.FILME) lines.skip();
     if (lines.eof())
@@ -54,13 +54,14 @@ void Browser::first_disk() { end_disk(true); }
 void Browser::last_disk() { end_disk(false); }
 
 void Browser::end_disk(bool first) {
-  xb::WorkArea& t = listed();
-  if (files_) {
-    HANGON();
-    t.set_filter(kLineFilter);
+  if (!files_) {
+    first ? cat_.disks.go_top() : cat_.disks.go_bottom();
+    return after_disk_move();
   }
-  first ? t.go_top() : t.go_bottom();
-  files_ ? disk_of_line_reached() : after_disk_move();
+  HANGON();
+  lines_->reapply();
+  first ? lines_->go_top() : lines_->go_bottom();
+  disk_of_line_reached();
 }
 
 }  // namespace vfind

@@ -37,7 +37,7 @@ void Browser::find_first_line() {
     WHERE = cat_.lines.recno();
     return;
   }
-  xb::WorkArea& lines = cat_.lines;
+  FoundLines& lines = *lines_;
   lines.clear_filter();
   bool at_start = false;
   while (!lines.eof() && cat_.line_count() == st_.FILME) {
@@ -124,7 +124,7 @@ void Browser::leave_disk_screens() {
   leaving_ = true;
   if (files_) {
     cat_.disks.clear_filter();
-    cat_.lines.set_filter(kLineFilter);
+    lines_->reapply();
   }
 }
 

@@ -73,17 +73,18 @@ void search_disks(core::State& st, const Criterion& c, CatalogView& cat) {
 
 void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
   st.ER = xb::Value::text(std::string(c.columns));
-  cat.lines.set_filter(c.filter);
+  FoundLines lines(cat);
   core::WORK(st);
-  cat.lines.go_top();
-  if (cat.lines.eof()) {
+  lines.set_filter(c.filter);
+  lines.go_top();
+  if (lines.eof()) {
     st.SELECTNUM = kNotFound;
     return;
   }
   core::WORK(st);
   st.FILME = cat.line_count();
   cat.find_disk(st.FILME);
-  FFOUND(st, cat);
+  FFOUND(st, cat, lines);
 }
 
 void run_criterion(core::State& st, const Criterion& c) {

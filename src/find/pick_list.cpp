@@ -20,10 +20,11 @@ int slot_col(int slot) { return slot <= kSlotsPerColumn ? 11 : 43; }
 
 }  // namespace
 
-void FOUND(core::State& st, CatalogView& cat) { Browser(st, cat, false).run(); }
-void FFOUND(core::State& st, CatalogView& cat) { Browser(st, cat, true).run(); }
+void FOUND(core::State& st, CatalogView& cat) { Browser(st, cat, nullptr).run(); }
+void FFOUND(core::State& st, CatalogView& cat, FoundLines& lines) { Browser(st, cat, &lines).run(); }
 
-Browser::Browser(core::State& st, CatalogView& cat, bool files) : st_(st), cat_(cat), files_(files) {
+Browser::Browser(core::State& st, CatalogView& cat, FoundLines* lines)
+    : st_(st), cat_(cat), lines_(lines), files_(lines != nullptr) {
   if (files_) matches_.emplace(cat_.compile_on_lines(kLineFilter));
 }
 
@@ -33,9 +34,9 @@ void Browser::run() {
   DADD = st_.con.screen().save();
   for (;;) {
     st_.con.screen().restore(DADD);
-    if (listed().eof()) {
+    if (listed_eof()) {
       core::WORK(st_);
-      listed().go_top();
+      listed_top();
       st_.con.screen().restore(DADD);
     }
     core::Menu menu(st_);
@@ -50,14 +51,14 @@ void Browser::run() {
     // Back to the chosen entry itself: moving back over the visible records
     // would miss an entry that does not pass the filter (the first line of
     // a disk that FFOUND's disk screens ended on).
-    listed().go_to(page_records_[SELE - 1]);
+    listed_go_to(page_records_[SELE - 1]);
     if (!files_) {
       st_.FILME = cat_.disk_count();
       cat_.lines.seek(xb::Value::number(static_cast<double>(st_.FILME)));
     } else {
       st_.FILME = cat_.line_count();
-      cat_.lines.seek(xb::Value::number(static_cast<double>(st_.FILME)));
-      cat_.lines.clear_filter();
+      lines_->seek(st_.FILME);
+      lines_->clear_filter();
       cat_.find_disk(st_.FILME);
     }
     core::clear_screen(st_);
@@ -80,12 +81,11 @@ void Browser::draw_page(core::Menu& menu) {
     core::repeat(st_, row, 38, 2, core::shade::Medium);
     core::repeat(st_, row, 70, 2, core::shade::Medium);
   }
-  xb::WorkArea& t = listed();
   if (files_) {
     st_.FILME = cat_.line_count();
     TN = disk_number_of_line();
   }
-  while (!t.eof() && YY <= kPage) {
+  while (!listed_eof() && YY <= kPage) {
     std::string entry;
     if (files_) {
       entry = TN + " " + std::string(cat_.line(cat_.L1).substr(0, 21));
@@ -93,9 +93,9 @@ void Browser::draw_page(core::Menu& menu) {
       entry = std::string(cat_.disk(cat_.TNUM)) + " " + std::string(cat_.disk(cat_.TITLE));
     }
     menu.prompt(slot_row(YY), slot_col(YY), entry);
-    page_records_[YY - 1] = t.recno();
-    t.skip();
-    if (files_ && !t.eof() && cat_.line_count() != st_.FILME) {
+    page_records_[YY - 1] = listed_recno();
+    listed_skip();
+    if (files_ && !listed_eof() && cat_.line_count() != st_.FILME) {
       st_.FILME = cat_.line_count();
       TN = disk_number_of_line();
     }
