@@ -28,14 +28,15 @@ void FoundLines::stand_on(size_t i) { cat_.lines.go_to(found_[i].recno); }
 
 void FoundLines::go_top() {
   if (!filtered_) return cat_.lines.go_top();
-  bof_ = false;
-  found_.empty() ? phantom() : stand_on(0);
+  // With nothing passing, the table is at both ends at once.
+  bof_ = found_.empty();
+  bof_ ? phantom() : stand_on(0);
 }
 
 void FoundLines::go_bottom() {
   if (!filtered_) return cat_.lines.go_bottom();
-  bof_ = false;
-  found_.empty() ? phantom() : stand_on(found_.size() - 1);
+  bof_ = found_.empty();
+  bof_ ? phantom() : stand_on(found_.size() - 1);
 }
 
 void FoundLines::go_to(uint32_t recno) {

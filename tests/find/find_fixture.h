@@ -90,6 +90,9 @@ class FindFixture : public core_test::ScreenFixture {
     core::open_catalog_tables(st);
   }
 
+  // The Linux path of a catalogue file on drive C.
+  std::filesystem::path path_of(const std::string& name) { return drives_.resolve(core::on_drive(st.DD, name)).path; }
+
   // FIND with the keys given; the run stops where the script ends.
   void find(std::initializer_list<int> keys) {
     con.keys(keys);
