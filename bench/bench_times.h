@@ -1,0 +1,45 @@
+// The real time per iteration of each benchmark of a run, kept for the
+// table of ratios a benchmark program prints at its end: the median when
+// the benchmark was repeated, else its one run. Everything is still shown
+// on the console as usual.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class TimesCollector : public benchmark::ConsoleReporter {
+ public:
+  // Plain text: the table goes to logs as often as to a terminal.
+  TimesCollector() : ConsoleReporter(OO_Tabular) {}
+
+  // Milliseconds, by function name ("BM_ReadDisk").
+  std::map<std::string, double> ms;
+
+  // -1 for a benchmark that did not run or failed.
+  double operator()(const std::string& name) const {
+    auto it = ms.find(name);
+    return it == ms.end() ? -1.0 : it->second;
+  }
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      const std::string& name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration && medians_.count(name)) continue;
+      if (r.run_type == Run::RT_Aggregate) medians_.insert(name);
+      ms[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+ private:
+  std::set<std::string> medians_;
+};
+
+}  // namespace bench
