@@ -74,7 +74,7 @@ def on_c(name):
     found = [p for p in glob.glob(home + "/drives/C/*") if os.path.basename(p).upper() == name]
     return found[0]
 for r in records(on_c("VOSKS.DAT")):
-    print("DISK", repr(r["tnum"]), repr(r["title"].rstrip()), r["code"], repr(r["rmk"].rstrip()),
+    print("DISK", repr(r["tnum"]), repr(r["title"].rstrip()), repr(r["code"].rstrip()), repr(r["rmk"].rstrip()),
           repr(r["rmk2"].rstrip()), r["count"])
     free = r["free"].rstrip()
     print("FREE", free.endswith(" BYTES FREE"), isinstance(r["freez"], (int, float)) and r["freez"] > 0,
@@ -116,7 +116,7 @@ e2e_wait_for a "Vosks:       1" || e2e_fail "the disk count did not rise" a
 leave a
 
 out=$(tables)
-expected="DISK '   1' 'Games' ABC 'First remark' 'Second remark' 1
+expected="DISK '   1' 'Games' 'ABC' 'First remark' 'Second remark' 1
 FREE True True True
 LINE 1 |GAMES   <DIR>           5-01-97|
 LINE 1 |MYLONG~1.TXT        1   5-01-97 My Long File Name.txt|
@@ -138,8 +138,8 @@ e2e_wait_for b "Use Same Description For All?" || e2e_fail "no common-descriptio
 e2e_text b N
 e2e_wait_for b "}Vellix Description{" || e2e_fail "no description editor" b
 e2e_wait_for b "README.TXT          6   5-01-97 Read me first" || e2e_fail "no described line in the editor" b
-# The first letter chooses NOTES.DOC and opens its description.
-e2e_text b N
+# NOTES.DOC is the third line: Enter on it opens its description.
+e2e_keys b Down Down Enter
 e2e_wait_for b "New Description For: NOTES.DOC" || e2e_fail "no description box for NOTES.DOC" b
 type_seen b "Meeting notes" "Meeting notes"
 e2e_keys b Enter
@@ -156,8 +156,10 @@ e2e_text b N
 e2e_wait_for b "Vosks:       2" || e2e_fail "the disk count did not rise on the second read" b
 leave b
 
-out=$(tables | grep -E '^(LINE 2|SETTINGS)')
-expected="LINE 2 |GAMES   <DIR>           5-01-97|
+out=$(tables | grep -E '^(DISK|LINE 2|SETTINGS)')
+expected="DISK '   1' 'Games' 'ABC' 'First remark' 'Second remark' 1
+DISK '   2' 'DISK' '' '' '' 2
+LINE 2 |GAMES   <DIR>           5-01-97|
 LINE 2 |MYLONG~1.TXT        1   5-01-97 My Long File Name.txt|
 LINE 2 |NOTES.DOC       12345   5-01-97 Meeting notes|
 SETTINGS FILL 2 USET 3"
