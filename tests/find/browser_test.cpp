@@ -73,6 +73,19 @@ TEST(PickList, PageOfFoundDisks) {
   EXPECT_EQ(fx.row(21, 77, 2), "\xB1\xB1");
 }
 
+TEST(PickList, FoundDisksComeInTheOrderOfTheDiskIndex) {
+  FindFixture fx;
+  Catalogue c = catalogue_of(3, 0);
+  c.disks[0].TITLE = "Zebra";
+  c.disks[1].TITLE = "Apple";
+  c.disks[2].TITLE = "Mango";
+  fx.catalogue(c.disks, c.lines, "TITLE");
+  fx.find({'A'});
+  EXPECT_EQ(fx.slot(1), "   2 " + padded("Apple", 21));
+  EXPECT_EQ(fx.slot(2), "   3 " + padded("Mango", 21));
+  EXPECT_EQ(fx.slot(3), "   1 " + padded("Zebra", 21));
+}
+
 struct PagingCase {
   const char* name;
   int disks;
