@@ -29,6 +29,7 @@ double parse_number(std::string_view text) {
 }
 
 bool format_number(double value, int width, int decimals, char* out) {
+  if (!std::isfinite(value)) return false;  // "inf" and "nan" are no numbers to a reader
   char buf[400];
   double scale = std::pow(10.0, decimals);
   // Round half away from zero, as xBase does, not to even.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -108,6 +109,8 @@ TEST(DbfTable, StoresValuesRightAlignedAndRefusesWhatDoesNotFit) {
       {"COUNT", Value::number(-5), "     -5"},
       {"COUNT", Value::number(9999999), "9999999"},
       {"COUNT", Value::number(10000000), nullptr},
+      {"COUNT", Value::number(1.0 / 0.0), nullptr},
+      {"COUNT", Value::number(std::nan("")), nullptr},
       {"COUNT", Value::number(2.5), "      3"},
       {"SIZE", Value::number(-1.005), "   -1.00"},
       {"SIZE", Value::number(12345.678), "12345.68"},
