@@ -26,8 +26,9 @@ std::string padded(std::string_view s, size_t width) {
   return out;
 }
 
-// The criterion's prompt in the message window. False when the user left
-// it with Esc or typed nothing (0 for Space Find!): nothing is searched.
+// The criterion's prompt in the message window, its field starting empty
+// (blanks, or 0 for Space Find!). False when the user left it with Esc or
+// typed nothing: nothing is searched.
 bool ask(core::State& st, const Criterion& c) {
   core::WIN2(st);
   const int col = ask_column(c);
@@ -90,12 +91,8 @@ void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
 void run_criterion(core::State& st, const Criterion& c) {
   if (c.choice == kAll) {
     st.SELECTN = xb::Value::text("All");
-  } else {
-    if (c.choice == kSpace)
-      st.AF = xb::Value::number(0);
-    else
-      st.AF = xb::Value::text(std::string(static_cast<size_t>(c.width), ' '));
-    if (!ask(st, c)) return;
+  } else if (!ask(st, c)) {
+    return;
   }
   CatalogView cat(st);
   if (c.table == Searched::Disks)
