@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
 #include "core/fault_handlers.h"
@@ -38,6 +39,8 @@ bool no_data_files(const std::string& dat) { return dat.empty() || dat[0] == 'Z'
 }  // namespace
 
 void startup(State& st) {
+  // A change a killed run left is put right before any table is opened.
+  recover_catalog_change(st);
   LOGO(st);
   M_SET_ON(st);
   st.QQ = 18;

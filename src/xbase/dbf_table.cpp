@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "xbase/errors.h"
+#include "xbase/journal.h"
 #include "xbase/le_bytes.h"
 
 namespace xb {
@@ -207,6 +208,7 @@ void DbfTable::write_header_counts() {
 void DbfTable::write_record(uint32_t recno, const char* bytes) {
   require_writable();
   if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
+  if (journal_) journal_->before_write(*this, recno);
   file_.write_at(header_length() + static_cast<uint64_t>(recno - 1) * record_length_, bytes, record_length_);
   if (recno >= block_first_ && recno < block_first_ + block_count_) {
     char* dst = block_.data() + static_cast<size_t>(recno - block_first_) * record_length_;
@@ -239,6 +241,7 @@ uint32_t DbfTable::append(const char* bytes) {
 
 void DbfTable::zap() {
   require_writable();
+  if (journal_) throw Error(ErrorKind::Other, "Cannot empty a table inside a change:", path().string());
   file_.truncate(header_length());
   file_.write_at(header_length(), &kEndMarker, 1);
   count_ = 0;
@@ -247,8 +250,12 @@ void DbfTable::zap() {
   write_header_counts();
 }
 
-void DbfTable::pack() {
+bool DbfTable::pack() {
   require_writable();
+  if (journal_) {
+    journal_->hold_pack(*this);
+    return false;
+  }
   std::filesystem::path target = path();
   {
     DbfWriter w(target, header_);
@@ -259,6 +266,7 @@ void DbfTable::pack() {
     w.commit();
   }
   *this = DbfTable(target);
+  return true;
 }
 
 // ---------------------------------------------------------------- DbfWriter

@@ -16,6 +16,8 @@
 
 namespace xb {
 
+class Journal;
+
 class DbfTable {
  public:
   // Writes an empty table. Error(Database) for a field list that cannot
@@ -59,8 +61,14 @@ class DbfTable {
   uint32_t append(const char* bytes);  // returns the new record's number
   void zap();
   // Removes deleted records for good: the live ones are written beside the
-  // file, flushed and renamed into place.
-  void pack();
+  // file, flushed and renamed into place. False when the table is in a
+  // journalled change, which holds the pack back to its commit.
+  bool pack();
+
+  // The change this table is enlisted in (set by Journal::enlist): it is
+  // told before each record is written in place.
+  Journal* journal() const { return journal_; }
+  void set_journal(Journal* journal) { journal_ = journal; }
 
  private:
   void load_block(uint32_t recno);
@@ -81,6 +89,7 @@ class DbfTable {
   uint32_t block_first_ = 0;  // first record in block_, 0 when empty
   uint32_t block_count_ = 0;
   uint32_t last_read_ = 0;
+  Journal* journal_ = nullptr;
 };
 
 // Writes a new table beside its target and renames it into place on

@@ -531,8 +531,8 @@ void WorkArea::rebuild(Order& o) {
 }
 
 void WorkArea::pack() {
-  table().pack();
-  for (auto& o : orders_) rebuild(*o);
+  if (table().pack())
+    for (auto& o : orders_) rebuild(*o);
   go_top();
 }
 

@@ -1,0 +1,15 @@
+#include "core/catalog_change.h"
+
+#include "core/core_tables.h"
+#include "core/state.h"
+
+namespace core {
+
+CatalogChange::CatalogChange(State& st) : journal_(resolve(st, kChangeJournal)) {
+  journal_.enlist(st.ws.area(2));
+  journal_.enlist(st.ws.area(3));
+}
+
+void recover_catalog_change(State& st) { xb::Journal::recover(resolve(st, kChangeJournal)); }
+
+}  // namespace core

@@ -1,0 +1,42 @@
+// A change to the catalogue tables that lands whole or not at all: the
+// file-line table (area 2) and the disk table (area 3), with their
+// indexes, are enlisted in a journal in the program directory before the
+// first write. Adding a disk, re-reading it and erasing it each run as one
+// change:
+//
+//   core::CatalogChange change(st);   // both tables open, nothing written yet
+//   ... append, replace, delete, pack in areas 2 and 3 ...
+//   change.commit();
+//
+// Leaving the scope without commit() (an Esc, an exception) puts both
+// tables and their indexes back as they were and opens them again. Packs
+// wait for the commit. Areas 2 and 3 must stay open on the same tables
+// until the end; a program killed in between is put right by
+// recover_catalog_change at the next start.
+#pragma once
+#include "xbase/journal.h"
+
+namespace core {
+
+struct State;
+
+// The journal's name in the program directory.
+inline constexpr const char* kChangeJournal = "CHANGE.JNL";
+
+class CatalogChange {
+ public:
+  // Error(Other) when area 2 or 3 has no table open, or a journal of an
+  // unfinished change is still there.
+  explicit CatalogChange(State& st);
+  void commit() { journal_.commit(); }
+  void rollback() { journal_.rollback(); }
+
+ private:
+  xb::Journal journal_;
+};
+
+// At start-up, before the catalogue tables are opened: a change a killed
+// run left is finished when it was committed and undone otherwise.
+void recover_catalog_change(State& st);
+
+}  // namespace core

@@ -1,0 +1,113 @@
+// A change to several tables that lands whole or not at all.
+//
+// The journal is a file of framed entries (type, length, payload, CRC-32),
+// only ever appended to:
+//   - a table entry per enlisted table, written before its first change:
+//     its path, header length, record length, record count, the header's
+//     date, and each index with its key expression, width and decimals;
+//   - before-images: the original bytes of a run of records, written and
+//     flushed before the first in-place write to any of them;
+//   - the commit marker, naming the tables whose pack waits for it.
+// Appended records need no entry: rolling back cuts each table back to
+// the count it had. A pack would renumber records and so outlive any
+// before-image; it is held back to the commit, and since a pack writes
+// beside and renames, running it again after a kill is harmless.
+//
+// Rolling back writes the before-images back, cuts each table to its
+// recorded count (header count and end marker right) and builds its
+// indexes anew from the restored table. A torn entry at the end of the
+// file (killed while it was written) means the write it protected never
+// began: reading stops there.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "xbase/file_io.h"
+
+namespace xb {
+
+class DbfTable;
+class WorkArea;
+
+class Journal {
+ public:
+  // Begins a change journalled in `path`. Error(Other) when a journal is
+  // already there: an unfinished change must be recovered first.
+  explicit Journal(const std::filesystem::path& path);
+  // Rolls back when not committed (an exception, an Esc); errors in doing
+  // so leave the journal for recover() at the next start.
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // Records the area's table and indexes before their first change. The
+  // area must stay open on them until commit() or the rollback; enlisting
+  // an area twice does nothing.
+  void enlist(WorkArea& area);
+
+  // Flushes the tables and indexes, writes the commit marker, runs the
+  // held-back packs (in their areas, which end on the first record) and
+  // removes the journal. Error(Other) when an enlisted table was closed
+  // or opened again meanwhile: its later writes were not journalled.
+  void commit();
+  // Undoes the change now; areas still open on their enlisted tables are
+  // opened again on the restored files (alias and filter kept, at the
+  // first record).
+  void rollback();
+  bool active() const { return active_; }
+
+  // At start-up, before the tables are opened: a journal without a commit
+  // marker is rolled back, one with it is finished; the file is removed.
+  // True when there was a journal.
+  static bool recover(const std::filesystem::path& path);
+
+  // For fault-injection tests only: called at the named points ("table
+  // enlisted", "before-image written", "tables flushed", "commit marker
+  // written", "pack done"). An empty function switches it off.
+  static void set_test_hook(std::function<void(const char* point)> hook);
+
+  // Called by an enlisted DbfTable before it writes record `recno` in place.
+  void before_write(const DbfTable& table, uint32_t recno);
+  // Called by an enlisted DbfTable instead of packing.
+  void hold_pack(const DbfTable& table);
+
+  struct IndexInfo {
+    std::filesystem::path path;
+    std::string key;
+    uint16_t key_size = 0;
+    uint8_t decimals = 0;
+  };
+  struct TableInfo {
+    std::filesystem::path path;
+    uint32_t header_length = 0, record_length = 0, records = 0;
+    std::string date;  // header bytes 1..3
+    std::vector<IndexInfo> indexes;
+  };
+
+ private:
+  struct Enlisted {
+    TableInfo info;
+    WorkArea* area = nullptr;
+    const DbfTable* table = nullptr;
+    File file;                 // read-only: the original bytes and fsync
+    std::set<uint32_t> runs;   // runs of records already imaged
+    bool pack = false;
+  };
+
+  Enlisted& find(const DbfTable& table);
+  void append_entry(char type, const std::string& payload);
+  bool holds(const Enlisted& e) const;
+  void detach();
+
+  std::filesystem::path path_;
+  File file_;
+  uint64_t end_ = 0;
+  bool active_ = true;
+  std::vector<Enlisted> tables_;
+};
+
+}  // namespace xb

@@ -1,0 +1,565 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "support/test_support.h"
+#include "xbase/errors.h"
+#include "xbase/journal.h"
+#include "xbase/workspace.h"
+
+using namespace xb;
+using testing_support::read_file;
+using testing_support::run_command;
+using testing_support::source_dir;
+using testing_support::TempDir;
+using testing_support::write_file;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small catalogue: a disk table on TNUM and a file-line table on COUNT.
+// Disk 1 has so many lines that disk 2's lines straddle the boundary of a
+// run of before-images (64 KiB of 46-byte records), and line 7 is deleted.
+struct Catalog {
+  explicit Catalog(fs::path d) : dir(std::move(d)) {}
+  fs::path dir;
+  fs::path disks() const { return dir / "DISKS.DBF"; }
+  fs::path disks_ntx() const { return dir / "DISKS.NTX"; }
+  fs::path lines() const { return dir / "LINES.DBF"; }
+  fs::path lines_ntx() const { return dir / "LINES.NTX"; }
+  fs::path journal() const { return dir / "CHANGE.JNL"; }
+};
+
+constexpr int kLinesPerDisk[] = {1410, 30, 1500};
+
+const Catalog& template_catalog() {
+  static TempDir dir;
+  static Catalog c = [] {
+    Catalog cat(dir.path());
+    DbfTable::create(cat.disks(), {{"TNUM", FieldType::Character, 4, 0},
+                                   {"TITLE", FieldType::Character, 20, 0},
+                                   {"COUNT", FieldType::Numeric, 5, 0},
+                                   {"FREE", FieldType::Character, 12, 0}});
+    DbfTable::create(cat.lines(), {{"L1", FieldType::Character, 40, 0}, {"COUNT", FieldType::Numeric, 5, 0}});
+    Workspace ws;
+    WorkArea& disks = ws.area(3);
+    WorkArea& lines = ws.area(2);
+    disks.use(cat.disks());
+    disks.index_on("TNUM", cat.disks_ntx());
+    lines.use(cat.lines());
+    lines.index_on("COUNT", cat.lines_ntx());
+    for (int d = 1; d <= 3; ++d) {
+      disks.append_blank();
+      disks.replace("TNUM", Value::text("000" + std::to_string(d)));
+      disks.replace("TITLE", Value::text("DISK " + std::to_string(d)));
+      disks.replace("COUNT", Value::number(d));
+      disks.replace("FREE", Value::text("1,000"));
+      for (int i = 1; i <= kLinesPerDisk[d - 1]; ++i) {
+        lines.append_blank();
+        lines.replace("L1", Value::text("file" + std::to_string(d) + "-" + std::to_string(i) + ".txt"));
+        lines.replace("COUNT", Value::number(d));
+      }
+    }
+    lines.go_to(7);
+    lines.delete_record();
+    return cat;
+  }();
+  return c;
+}
+
+Catalog fresh_catalog(const fs::path& dir) {
+  const Catalog& t = template_catalog();
+  Catalog c(dir);
+  for (auto [from, to] : {std::pair{t.disks(), c.disks()}, {t.disks_ntx(), c.disks_ntx()}, {t.lines(), c.lines()},
+                          {t.lines_ntx(), c.lines_ntx()}})
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  return c;
+}
+
+// A table and its index as text: every byte of the table but the date, and
+// every index entry in index order. Fails the test when an index entry
+// does not carry its record's key or a record is not in the index once.
+std::string state_of(const fs::path& table, const fs::path& index, const char* key_field) {
+  std::string bytes = read_file(table);
+  EXPECT_GT(bytes.size(), 4u) << table;
+  if (bytes.size() > 4) bytes.replace(1, 3, "ymd");
+  std::ostringstream out;
+  out << bytes << "\n";
+  DbfTable t(table);
+  NtxIndex x(index);
+  const FieldInfo* f = t.field(key_field);
+  EXPECT_EQ(x.verify(), t.record_count()) << index;
+  std::vector<int> seen(t.record_count() + 1, 0);
+  for (bool ok = x.first(); ok; ok = x.next()) {
+    out << x.key() << ':' << x.recno() << '\n';
+    if (x.recno() == 0 || x.recno() > t.record_count()) {
+      ADD_FAILURE() << index << " names record " << x.recno();
+      continue;
+    }
+    ++seen[x.recno()];
+    std::string expected(t.record(x.recno()) + f->offset, f->def.length);
+    if (f->def.type == FieldType::Numeric) std::replace(expected.begin(), expected.end(), ' ', '0');
+    EXPECT_EQ(std::string(x.key()), expected) << index << " record " << x.recno();
+  }
+  for (uint32_t r = 1; r <= t.record_count(); ++r) EXPECT_EQ(seen[r], 1) << index << " record " << r;
+  return out.str();
+}
+
+std::string state_of(const Catalog& c) {
+  return state_of(c.disks(), c.disks_ntx(), "TNUM") + state_of(c.lines(), c.lines_ntx(), "COUNT");
+}
+
+// ------------------------------------------------------------ changes
+
+using Step = std::function<void(const char*)>;
+
+struct Areas {
+  explicit Areas(const Catalog& c) {
+    lines.use(c.lines(), {c.lines_ntx()});
+    disks.use(c.disks(), {c.disks_ntx()});
+  }
+  Workspace ws;
+  WorkArea& lines = ws.area(2);
+  WorkArea& disks = ws.area(3);
+};
+
+void delete_lines_of(WorkArea& lines, int count, const Step& step) {
+  for (lines.seek(Value::number(count)); !lines.eof() && lines.value("COUNT").number() == count; lines.skip()) {
+    lines.delete_record();
+    step("line deleted");
+  }
+}
+
+void append_lines(WorkArea& lines, int count, int n, const Step& step) {
+  for (int i = 1; i <= n; ++i) {
+    lines.append_blank();
+    lines.replace("L1", Value::text("new" + std::to_string(count) + "-" + std::to_string(i) + ".txt"));
+    lines.replace("COUNT", Value::number(count));
+    step("line appended");
+  }
+}
+
+// The three changes the catalogue makes, each run with a journal when
+// one is given and on the bare engine otherwise.
+struct Scenario {
+  const char* name;
+  std::function<void(Areas&, const Step&)> run;
+};
+
+const Scenario kScenarios[] = {
+    {"add",
+     [](Areas& a, const Step& step) {
+       a.disks.append_blank();
+       a.disks.replace("TNUM", Value::text("0004"));
+       a.disks.replace("TITLE", Value::text("NEW DISK"));
+       a.disks.replace("COUNT", Value::number(4));
+       step("disk appended");
+       append_lines(a.lines, 4, 3, step);
+     }},
+    {"re-read",
+     [](Areas& a, const Step& step) {
+       delete_lines_of(a.lines, 2, step);
+       append_lines(a.lines, 2, 4, step);
+       ASSERT_TRUE(a.disks.seek(Value::text("0002")));
+       a.disks.replace("FREE", Value::text("2,500"));
+       step("disk replaced");
+       a.lines.pack();
+       step("lines packed");
+     }},
+    {"erase",
+     [](Areas& a, const Step& step) {
+       ASSERT_TRUE(a.disks.seek(Value::text("0002")));
+       a.disks.delete_record();
+       step("disk deleted");
+       delete_lines_of(a.lines, 2, step);
+       a.lines.pack();
+       a.disks.pack();
+       step("tables packed");
+     }},
+};
+
+void run_journalled(const Catalog& c, const Scenario& s, const Step& step) {
+  Areas a(c);
+  Journal j(c.journal());
+  j.enlist(a.disks);
+  j.enlist(a.lines);
+  s.run(a, step);
+  j.commit();
+}
+
+// What the change gives on the bare engine.
+std::string reference_state(const Scenario& s) {
+  TempDir dir;
+  Catalog c = fresh_catalog(dir.path());
+  {
+    Areas a(c);
+    s.run(a, [](const char*) {});
+  }
+  return state_of(c);
+}
+
+class HookGuard {
+ public:
+  explicit HookGuard(std::function<void(const char*)> hook) { Journal::set_test_hook(std::move(hook)); }
+  ~HookGuard() { Journal::set_test_hook({}); }
+};
+
+struct Killed {};
+
+// Runs the change in a child process that stops dead at its event number
+// `at` (a journal point or a step of the change). The events reached are
+// written to `log`, one "name journal-size" line each. True when the
+// child was stopped, false when it ran to its end.
+bool run_killed_at(const Catalog& c, const Scenario& s, int at, const fs::path& log) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int n = 0;
+    std::string events;
+    Step event = [&](const char* name) {
+      std::error_code ec;
+      events += std::string(name) + " " + std::to_string(fs::file_size(c.journal(), ec)) + "\n";
+      if (++n == at) {
+        std::ofstream(log) << events;
+        _exit(9);
+      }
+    };
+    try {
+      Journal::set_test_hook(event);
+      run_journalled(c, s, event);
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0)) << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
+std::vector<std::pair<std::string, uint64_t>> read_events(const fs::path& log) {
+  std::vector<std::pair<std::string, uint64_t>> events;
+  std::istringstream in(read_file(log));
+  for (std::string line; std::getline(in, line);) {
+    size_t sp = line.rfind(' ');
+    events.emplace_back(line.substr(0, sp), std::stoull(line.substr(sp + 1)));
+  }
+  return events;
+}
+
+bool committed(const std::vector<std::pair<std::string, uint64_t>>& events) {
+  for (const auto& e : events)
+    if (e.first == "commit marker written") return true;
+  return false;
+}
+
+// ------------------------------------------------------------ tests
+
+// A killed change, recovered at the next start, leaves the old state when
+// it was killed before its commit marker and the whole new one after it:
+// tried at every journal point and after every write of the change.
+TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
+  const std::string old_state = state_of(template_catalog());
+  for (const Scenario& s : kScenarios) {
+    const std::string new_state = reference_state(s);
+    ASSERT_NE(new_state, old_state) << s.name;
+    bool stopped = true;
+    int at = 1;
+    std::set<std::string> points;
+    for (; stopped; ++at) {
+      TempDir dir;
+      Catalog c = fresh_catalog(dir.path());
+      stopped = run_killed_at(c, s, at, dir / "events");
+      if (!stopped) {
+        EXPECT_FALSE(fs::exists(c.journal())) << s.name << ": a finished change leaves no journal";
+        EXPECT_EQ(state_of(c), new_state) << s.name;
+        break;
+      }
+      auto events = read_events(dir / "events");
+      points.insert(events.back().first);
+      EXPECT_TRUE(Journal::recover(c.journal())) << s.name << " at " << events.back().first;
+      EXPECT_FALSE(fs::exists(c.journal()));
+      EXPECT_EQ(state_of(c), committed(events) ? new_state : old_state) << s.name << " stopped at event " << at
+                                                                        << " (" << events.back().first << ")";
+      ASSERT_FALSE(::testing::Test::HasFailure()) << s.name << " at event " << at;
+    }
+    // An add writes nothing in place and packs nothing.
+    const bool add = std::string(s.name) == "add";
+    for (const char* p : {"table enlisted", "before-image written", "tables flushed", "commit marker written", "pack done"})
+      EXPECT_EQ(points.count(p), add && p[0] != 't' && p[0] != 'c' ? 0u : 1u) << s.name << " at " << p;
+  }
+}
+
+// A journal cut inside its last entry (killed while writing it) is read up
+// to the cut: the write the entry protected never began, so the change is
+// undone. A flipped byte is a torn entry too.
+TEST(JournalKill, TornTailIsRolledBack) {
+  struct Case {
+    const char* scenario;
+    const char* point;  // the child stops at the last event of this name
+    int occurrence;
+  };
+  const std::string old_state = state_of(template_catalog());
+  for (const Case& k : {Case{"add", "table enlisted", 2}, Case{"erase", "before-image written", 2},
+                        Case{"re-read", "before-image written", 1}, Case{"re-read", "commit marker written", 1}}) {
+    const Scenario& s = *std::find_if(std::begin(kScenarios), std::end(kScenarios),
+                                      [&](const Scenario& sc) { return std::string(sc.name) == k.scenario; });
+    // The event number of the point, and the journal's size before and
+    // after it, from a run that is not stopped.
+    int at = 0;
+    uint64_t before = 0, after = 0;
+    {
+      TempDir dir;
+      Catalog c = fresh_catalog(dir.path());
+      int n = 0, seen = 0;
+      uint64_t last = 0;
+      Step event = [&](const char* name) {
+        ++n;
+        uint64_t size = fs::file_size(c.journal());
+        if (std::string(name) == k.point && ++seen == k.occurrence) {
+          at = n;
+          before = last;
+          after = size;
+        }
+        last = size;
+      };
+      HookGuard guard(event);
+      run_journalled(c, s, event);
+    }
+    ASSERT_GT(at, 0) << k.scenario << " " << k.point;
+    ASSERT_GT(after, before);
+    const uint64_t len = after - before;
+    for (uint64_t cut : {uint64_t{1}, uint64_t{5}, uint64_t{9}, len / 2, len - 1, len}) {
+      TempDir dir;
+      Catalog c = fresh_catalog(dir.path());
+      ASSERT_TRUE(run_killed_at(c, s, at, dir / "events"));
+      std::string bytes = read_file(c.journal());
+      ASSERT_EQ(bytes.size(), after);
+      if (cut == len) bytes[before + len / 2] ^= 0x20;  // whole but damaged
+      else bytes.resize(before + cut);
+      write_file(c.journal(), bytes);
+      EXPECT_TRUE(Journal::recover(c.journal()));
+      EXPECT_EQ(state_of(c), old_state) << k.scenario << " " << k.point << " cut at " << cut << " of " << len;
+      EXPECT_FALSE(fs::exists(c.journal()));
+    }
+  }
+}
+
+// A journal that is empty or not ours changes nothing and is removed.
+TEST(JournalRecover, ForeignOrEmptyJournalIsRemoved) {
+  const std::string old_state = state_of(template_catalog());
+  for (const std::string& bytes : {std::string(), std::string("vellix store journal 1\0x", 24), std::string(300, 'T')}) {
+    TempDir dir;
+    Catalog c = fresh_catalog(dir.path());
+    write_file(c.journal(), bytes);
+    EXPECT_TRUE(Journal::recover(c.journal()));
+    EXPECT_FALSE(fs::exists(c.journal()));
+    EXPECT_EQ(state_of(c), old_state);
+  }
+  TempDir dir;
+  EXPECT_FALSE(Journal::recover(dir / "none.jnl"));
+}
+
+// Rolling back, by rollback() or by leaving the change with an exception,
+// gives the tables back byte for byte (the header date too), their indexes
+// with every record once, and the open areas the restored tables.
+TEST(JournalRollback, RestoresTablesIndexesAndAreas) {
+  struct Case {
+    const char* name;
+    std::function<void(Areas&)> change;
+  };
+  const Step none = [](const char*) {};
+  const std::vector<Case> cases = {
+      {"appends", [&](Areas& a) { kScenarios[0].run(a, none); }},
+      {"delete flags across a run boundary", [&](Areas& a) {
+         delete_lines_of(a.lines, 2, none);
+         ASSERT_TRUE(a.disks.seek(Value::text("0002")));
+         a.disks.delete_record();
+       }},
+      {"replaced fields and moved keys", [&](Areas& a) {
+         for (uint32_t r : {1u, 1424u, 1425u, 2940u}) {
+           a.lines.go_to(r);
+           a.lines.replace("L1", Value::text("changed"));
+         }
+         a.lines.go_to(5);
+         a.lines.replace("COUNT", Value::number(9));
+         a.disks.go_to(1);  // the filter hides it from seek
+         a.disks.replace("TNUM", Value::text("0009"));
+       }},
+      {"recall", [&](Areas& a) {
+         a.lines.go_to(7);
+         a.lines.recall();
+         a.lines.replace("L1", Value::text("recalled"));
+       }},
+      {"everything with a held pack", [&](Areas& a) {
+         a.lines.replace_all("L1", Value::text("all of disk 3"), "COUNT = 3");
+         kScenarios[1].run(a, none);
+         EXPECT_EQ(a.lines.lastrec(), 2940u + 4u) << "the pack waits for the commit";
+         kScenarios[0].run(a, none);
+         a.lines.go_to(2000);
+         a.lines.replace("L1", Value::text("after the pack"));
+       }},
+  };
+  for (const Case& k : cases) {
+    for (bool by_exception : {false, true}) {
+      TempDir dir;
+      Catalog c = fresh_catalog(dir.path());
+      for (const fs::path& p : {c.disks(), c.lines()}) {  // an old date, to see it restored
+        std::string b = read_file(p);
+        b[1] = 97, b[2] = 5, b[3] = 1;
+        write_file(p, b);
+      }
+      const std::string disks_bytes = read_file(c.disks()), lines_bytes = read_file(c.lines());
+      const std::string old_state = state_of(c);
+      Areas a(c);
+      a.disks.set_filter("COUNT > 1");
+      try {
+        Journal j(c.journal());
+        j.enlist(a.disks);
+        j.enlist(a.lines);
+        j.enlist(a.lines);  // a second time changes nothing
+        k.change(a);
+        if (by_exception) throw Killed{};
+        j.rollback();
+        EXPECT_FALSE(j.active());
+      } catch (const Killed&) {
+      }
+      EXPECT_FALSE(fs::exists(c.journal())) << k.name;
+      EXPECT_EQ(read_file(c.disks()), disks_bytes) << k.name;
+      EXPECT_EQ(read_file(c.lines()), lines_bytes) << k.name;
+      EXPECT_EQ(state_of(c), old_state) << k.name;
+      // The areas see the restored tables, with alias and filter kept.
+      EXPECT_EQ(a.lines.lastrec(), 2940u) << k.name;
+      EXPECT_EQ(a.disks.alias(), "DISKS");
+      EXPECT_EQ(a.disks.value("TNUM").text(), "0002") << k.name << ": the filter hides disk 1";
+      for (int d = 1; d <= 3; ++d) {
+        int n = 0;
+        for (a.lines.seek(Value::number(d)); !a.lines.eof() && a.lines.value("COUNT").number() == d; a.lines.skip()) ++n;
+        EXPECT_EQ(n, kLinesPerDisk[d - 1]) << k.name << " disk " << d;
+      }
+      a.lines.go_to(7);
+      EXPECT_TRUE(a.lines.deleted()) << k.name;
+      EXPECT_EQ(a.lines.table().journal(), nullptr);
+    }
+  }
+}
+
+// What XBase::Index reads from an index rebuilt by a rollback: every
+// record once, in COUNT order.
+TEST(JournalRollback, PeerReadsTheRebuiltIndex) {
+  TempDir dir;
+  Catalog c = fresh_catalog(dir.path());
+  {
+    Areas a(c);
+    Journal j(c.journal());
+    j.enlist(a.lines);
+    delete_lines_of(a.lines, 3, [](const char*) {});
+    append_lines(a.lines, 1, 5, [](const char*) {});
+  }
+  int status = 0;
+  std::string out = run_command("perl " + (source_dir() / "tests/peers/ntx_walk.pl").string() + " " +
+                                    c.lines_ntx().string() + " N 2>&1",
+                                &status);
+  ASSERT_EQ(status, 0) << out;
+  std::istringstream in(out);
+  std::vector<int> seen(2941, 0);
+  double prev = 0;
+  int n = 0;
+  DbfTable t(c.lines());
+  for (std::string line; std::getline(in, line); ++n) {
+    size_t tab = line.find('\t');
+    double key = std::stod(line.substr(0, tab));
+    uint32_t recno = static_cast<uint32_t>(std::stoul(line.substr(tab + 1)));
+    ASSERT_TRUE(recno >= 1 && recno <= 2940) << line;
+    ++seen[recno];
+    EXPECT_GE(key, prev);
+    EXPECT_EQ(key, std::stod(std::string(t.record(recno) + 41, 5))) << line;
+    prev = key;
+  }
+  EXPECT_EQ(n, 2940);
+  EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), 2940);
+}
+
+// A committed change equals the same change on the bare engine, packs
+// included; the areas see the packed tables.
+TEST(JournalCommit, EqualsTheChangeOnTheBareEngine) {
+  for (const Scenario& s : kScenarios) {
+    TempDir dir;
+    Catalog c = fresh_catalog(dir.path());
+    Areas a(c);
+    {
+      Journal j(c.journal());
+      j.enlist(a.disks);
+      j.enlist(a.lines);
+      s.run(a, [](const char*) {});
+      j.commit();
+      EXPECT_FALSE(j.active());
+      EXPECT_FALSE(fs::exists(c.journal())) << s.name;
+    }
+    const std::string state = state_of(c);
+    EXPECT_EQ(state, reference_state(s)) << s.name;
+    EXPECT_EQ(a.lines.lastrec(), DbfTable(c.lines()).record_count()) << s.name;
+    EXPECT_EQ(a.lines.table().journal(), nullptr);
+    a.lines.go_to(1);  // later writes go straight to the table again
+    a.lines.replace("L1", Value::text("later"));
+    EXPECT_FALSE(fs::exists(c.journal()));
+  }
+}
+
+// Stopped after its commit marker (here by an exception from the test
+// hook, as a kill would), a change is finished by recover(): the packs
+// still waiting are run, also when one of them was already done.
+TEST(JournalCommit, RecoverFinishesACommittedChange) {
+  struct Case {
+    const char* point;
+    int occurrence;
+  };
+  const Scenario& erase = kScenarios[2];
+  const std::string new_state = reference_state(erase);
+  for (const Case& k : {Case{"commit marker written", 1}, Case{"pack done", 1}}) {
+    TempDir dir;
+    Catalog c = fresh_catalog(dir.path());
+    int seen = 0;
+    {
+      HookGuard guard([&](const char* p) {
+        if (std::string(p) == k.point && ++seen == k.occurrence) throw Killed{};
+      });
+      EXPECT_THROW(run_journalled(c, erase, [](const char*) {}), Killed) << k.point;
+    }
+    ASSERT_TRUE(fs::exists(c.journal())) << k.point;
+    EXPECT_TRUE(Journal::recover(c.journal()));
+    EXPECT_FALSE(fs::exists(c.journal()));
+    EXPECT_EQ(state_of(c), new_state) << k.point;
+  }
+}
+
+// A journal left behind stops the next change until it is recovered; a
+// table closed and opened again inside the change cannot be committed,
+// since its later writes were not journalled, and the change is undone.
+TEST(JournalMisuse, RefusedWithoutHarm) {
+  TempDir dir;
+  Catalog c = fresh_catalog(dir.path());
+  const std::string old_state = state_of(c);
+  {
+    Areas a(c);
+    Journal j(c.journal());
+    EXPECT_THROW(Journal(c.journal()), Error);
+    j.enlist(a.lines);
+    delete_lines_of(a.lines, 2, [](const char*) {});
+    EXPECT_THROW(a.lines.zap(), Error);
+    a.lines.use(c.lines(), {c.lines_ntx()});
+    EXPECT_THROW(j.commit(), Error);
+  }
+  EXPECT_FALSE(fs::exists(c.journal()));
+  EXPECT_EQ(state_of(c), old_state);
+}
+
+}  // namespace
