@@ -74,8 +74,10 @@ void put_text(std::string& out, std::string_view s) {
   out.append(s);
 }
 
-// Reads a payload the CRC vouched for; anything that does not add up is
-// not a journal of ours.
+// A payload the CRC vouched for that does not add up: not a journal of
+// this program's, so nothing in it can be trusted.
+[[noreturn]] void malformed() { throw Error(ErrorKind::Database, "Change journal entry is malformed"); }
+
 class Reader {
  public:
   explicit Reader(std::string_view bytes) : rest_(bytes) {}
@@ -95,7 +97,7 @@ class Reader {
 
  private:
   void need(size_t n) const {
-    if (rest_.size() < n) throw Error(ErrorKind::Database, "Change journal entry is malformed");
+    if (rest_.size() < n) malformed();
   }
   std::string_view rest_;
 };
@@ -133,7 +135,7 @@ Journal::TableInfo decode_table(std::string_view payload) {
     i.decimals = static_cast<uint8_t>(r.u32());
     t.indexes.push_back(std::move(i));
   }
-  if (t.date.size() != 3 || t.record_length == 0) throw Error(ErrorKind::Database, "Change journal entry is malformed");
+  if (t.date.size() != 3 || t.record_length == 0) malformed();
   return t;
 }
 
@@ -171,10 +173,10 @@ Contents parse(std::string_view file) {
       case kTable: c.tables.push_back(decode_table(payload)); break;
       case kImage: {
         Image im{r.u32(), r.u32(), r.u32(), {}};
-        if (im.table >= c.tables.size()) throw Error(ErrorKind::Database, "Change journal entry is malformed");
+        if (im.table >= c.tables.size()) malformed();
         const Journal::TableInfo& t = c.tables[im.table];
         if (im.first == 0 || im.count > t.records || im.first - 1 > t.records - im.count)
-          throw Error(ErrorKind::Database, "Change journal entry is malformed");
+          malformed();
         im.bytes = r.bytes(static_cast<size_t>(im.count) * t.record_length);
         c.images.push_back(im);
         break;
@@ -182,12 +184,13 @@ Contents parse(std::string_view file) {
       case kCommit:
         for (uint32_t n = r.u32(); n > 0; --n) {
           uint32_t id = r.u32();
-          if (id >= c.tables.size()) throw Error(ErrorKind::Database, "Change journal entry is malformed");
+          if (id >= c.tables.size()) malformed();
           c.packs.push_back(id);
         }
         c.committed = true;
         return c;  // nothing follows a commit marker
-      default: throw Error(ErrorKind::Database, "Change journal entry is malformed");
+      default:
+        malformed();
     }
   }
   return c;
@@ -416,14 +419,22 @@ bool Journal::recover(const fs::path& path) {
     bytes.resize(f.size());
     bytes.resize(f.read_at(0, bytes.data(), bytes.size()));
   }
-  Contents c = parse(bytes);
+  Contents c;
+  try {
+    c = parse(bytes);
+  } catch (const Error& e) {
+    throw Error(ErrorKind::Database, e.info(), path.string());  // left in place: not ours to throw away
+  }
   if (c.committed) {
     for (uint32_t id : c.packs) {
       pack_files(c.tables[id]);
       point("pack done");
     }
   } else {
-    for (uint32_t id = 0; id < c.tables.size(); ++id) restore(c.tables[id], c.images, id);
+    for (uint32_t id = 0; id < c.tables.size(); ++id) {
+      restore(c.tables[id], c.images, id);
+      point("table restored");
+    }
   }
   remove_journal(path);
   return true;

@@ -67,7 +67,8 @@ class Journal {
 
   // For fault-injection tests only: called at the named points ("table
   // enlisted", "before-image written", "tables flushed", "commit marker
-  // written", "pack done"). An empty function switches it off.
+  // written", "pack done", and in a rollback "table restored"). An empty
+  // function switches it off.
   static void set_test_hook(std::function<void(const char* point)> hook);
 
   // Called by an enlisted DbfTable before it writes record `recno` in place.

@@ -213,14 +213,31 @@ class HookGuard {
 
 struct Killed {};
 
-// Runs the change in a child process that stops dead at its event number
-// `at` (a journal point or a step of the change). The events reached are
-// written to `log`, one "name journal-size" line each. True when the
-// child was stopped, false when it ran to its end.
-bool run_killed_at(const Catalog& c, const Scenario& s, int at, const fs::path& log) {
+// Runs `body` in a child process; a test hook in it stops the child dead
+// with _exit(9). True when the child was stopped, false when it ran to
+// its end.
+bool stopped_in_child(const std::function<void()>& body) {
   fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
+    try {
+      body();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0)) << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
+// The change, stopped at its event number `at` (a journal point or a step
+// of the change). The events reached are written to `log`, one
+// "name journal-size" line each.
+bool run_killed_at(const Catalog& c, const Scenario& s, int at, const fs::path& log) {
+  return stopped_in_child([&] {
     int n = 0;
     std::string events;
     Step event = [&](const char* name) {
@@ -231,18 +248,18 @@ bool run_killed_at(const Catalog& c, const Scenario& s, int at, const fs::path& 
         _exit(9);
       }
     };
-    try {
-      Journal::set_test_hook(event);
-      run_journalled(c, s, event);
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0)) << status;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+    Journal::set_test_hook(event);
+    run_journalled(c, s, event);
+  });
+}
+
+// Recovery stopped at its first point (a table restored, a pack done), as
+// a second kill at the next start would.
+bool recover_killed(const Catalog& c) {
+  return stopped_in_child([&] {
+    Journal::set_test_hook([](const char*) { _exit(9); });
+    Journal::recover(c.journal());
+  });
 }
 
 std::vector<std::pair<std::string, uint64_t>> read_events(const fs::path& log) {
@@ -265,7 +282,8 @@ bool committed(const std::vector<std::pair<std::string, uint64_t>>& events) {
 
 // A killed change, recovered at the next start, leaves the old state when
 // it was killed before its commit marker and the whole new one after it:
-// tried at every journal point and after every write of the change.
+// tried at every journal point and after every write of the change, each
+// time with the recovery killed once too.
 TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
   const std::string old_state = state_of(template_catalog());
   for (const Scenario& s : kScenarios) {
@@ -285,7 +303,9 @@ TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
       }
       auto events = read_events(dir / "events");
       points.insert(events.back().first);
-      EXPECT_TRUE(Journal::recover(c.journal())) << s.name << " at " << events.back().first;
+      // The recovery itself is stopped once and then done again.
+      const bool stopped_again = recover_killed(c);
+      EXPECT_EQ(Journal::recover(c.journal()), stopped_again) << s.name << " at " << events.back().first;
       EXPECT_FALSE(fs::exists(c.journal()));
       EXPECT_EQ(state_of(c), committed(events) ? new_state : old_state) << s.name << " stopped at event " << at
                                                                         << " (" << events.back().first << ")";
