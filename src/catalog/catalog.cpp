@@ -3,7 +3,6 @@
 #include "catalog/change_disk.h"
 #include "catalog/erase_disk.h"
 #include "catalog/read_disk.h"
-#include "catalog/table_rewrite.h"
 #include "core/state.h"
 
 namespace catalog {
@@ -12,8 +11,6 @@ void link(core::State& st) {
   st.ADD = ADD;
   st.UPDATE = UPDATE;
   st.DELETE = DELETE;
-  recover_unfinished_store(st);
-  recover_unfinished_rewrite(st);
 }
 
 }  // namespace catalog

@@ -1,5 +1,5 @@
 // What the cataloguing subsystem offers the program: the main menu's
-// read-disk choice, and the repair of a read that was cut short.
+// choices that read, change and erase disks.
 #pragma once
 
 namespace core {
@@ -8,8 +8,7 @@ struct State;
 
 namespace catalog {
 
-// Hooks ADD into the State and, before start-up opens the catalogue,
-// undoes a store that a killed run left unfinished.
+// Hooks ADD, UPDATE and DELETE into the State.
 void link(core::State& st);
 
 }  // namespace catalog

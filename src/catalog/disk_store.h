@@ -1,20 +1,16 @@
-// Storing a read disk: its record in the disk table and its lines in the
-// file-line table, both with their indexes, as one step that is either
-// done whole or not at all.
-//
-// Before the first byte is written, a journal in the program directory
-// records how many records each table held and what its index is built on.
-// The journal is removed once both tables and indexes are written and
-// flushed. A start that finds a journal left behind (the program was killed
-// in between) takes the tables back to the counts it records and builds
-// their indexes anew, so that the catalogue holds the disk with all its
-// lines or neither, and every file opens cleanly.
+// Storing a read disk: its record in the disk table (area 3) and its lines
+// in the file-line table (area 2), with their indexes, as one change to the
+// catalogue that lands whole or not at all (core::CatalogChange): killed at
+// any moment, the next start finds the disk with all its lines or neither.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace core {
+struct State;
+}
 
 namespace catalog {
 
@@ -25,22 +21,12 @@ struct DiskToStore {
   std::vector<std::string> lines;  // L1 of each file line, in the order listed
 };
 
-struct CatalogFiles {
-  std::filesystem::path disks, disks_index, lines, lines_index;
-};
-
-// The journal's name in the program directory.
-inline constexpr const char* kStoreJournal = "STORE.JNL";
-
 // Points at which a test may stop a store, in the order they are reached.
-enum class StoreStep { JournalWritten, DiskAppended, LineAppended, TablesFlushed, JournalRemoved };
+enum class StoreStep { DiskAppended, LineAppended };
 
-// Appends the disk and its lines. `at_step` (for tests) is called at each
-// step, once per line for LineAppended.
-void store_disk(const CatalogFiles& files, const std::filesystem::path& journal, const DiskToStore& disk,
-                const std::function<void(StoreStep)>& at_step = {});
-
-// Undoes a store that a journal shows was cut short; true when there was one.
-bool undo_unfinished_store(const std::filesystem::path& journal);
+// Areas 2 and 3 open on the catalogue tables with their indexes; they stay
+// open. `at_step` (for tests) is called at each step, once per line for
+// LineAppended.
+void store_disk(core::State& st, const DiskToStore& disk, const std::function<void(StoreStep)>& at_step = {});
 
 }  // namespace catalog

@@ -119,20 +119,6 @@ DiskToStore gather(std::vector<StagedRecord>& staged) {
   return disk;
 }
 
-CatalogFiles catalog_files(core::State& st) {
-  auto on_dd = [&](const std::string& name) { return core::resolve(st, core::on_drive(st.DD, name)); };
-  return {on_dd(st.SS), on_dd(st.TT + ".NTX"), on_dd(st.FF), on_dd(st.FFN + ".NTX")};
-}
-
-// The catalogue tables are written by the store alone: areas 2 and 3 are
-// closed first and opened again afterwards.
-void store(core::State& st, const DiskToStore& disk) {
-  st.ws.area(2).close();
-  st.ws.area(3).close();
-  CatalogFiles files = catalog_files(st);
-  store_disk(files, core::resolve(st, kStoreJournal), disk);
-}
-
 void ask_another(core::State& st) {
   std::string answer = fit(st.ANS, 1);
   st.ANS = core::ask(st, "Another?", answer, 2) ? answer : "N";
@@ -209,7 +195,7 @@ bool ADD(core::State& st) {
       UPD(st, staged, values, DADD);
       core::WORK(st);
     }
-    store(st, gather(staged));
+    store_disk(st, gather(staged));
     added = true;
   }
 
@@ -220,7 +206,5 @@ bool ADD(core::State& st) {
   ask_another(st);
   return added;
 }
-
-void recover_unfinished_store(core::State& st) { undo_unfinished_store(core::resolve(st, kStoreJournal)); }
 
 }  // namespace catalog

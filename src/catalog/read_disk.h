@@ -15,8 +15,4 @@ namespace catalog {
 // have changed; the caller stores it.
 bool ADD(core::State& st);
 
-// Before the catalogue is opened at start-up: a store that was cut short
-// is undone (see disk_store.h).
-void recover_unfinished_store(core::State& st);
-
 }  // namespace catalog

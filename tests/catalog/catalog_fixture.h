@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/disk_store.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "core/scripted_console.h"
@@ -23,9 +22,14 @@ namespace catalog_test {
 
 namespace fs = std::filesystem;
 
+// The four files of a catalogue.
+struct CatalogFiles {
+  fs::path disks, disks_index, lines, lines_index;
+};
+
 // Empty catalogue tables as the SetUp screen makes them, the disk table
 // indexed on `disk_key`, the file-line table on COUNT.
-inline void make_catalogue(const catalog::CatalogFiles& files, const std::string& disk_key = "TNUM") {
+inline void make_catalogue(const CatalogFiles& files, const std::string& disk_key = "TNUM") {
   xb::DbfTable::create(files.disks, core::disk_table_schema());
   xb::DbfTable::create(files.lines, core::file_line_table_schema());
   xb::Workspace ws;
@@ -67,14 +71,14 @@ struct CatalogFixture : core_test::ScreenFixture {
     setenv("COMSPEC", path.c_str(), 1);
   }
   // The catalogue on drive C under the base name VOSKS.
-  catalog::CatalogFiles use_catalogue() {
+  CatalogFiles use_catalogue() {
     auto names = core::catalog_names("VOSKS");
     st.DD = "C";
     st.SS = names.SS;
     st.TT = names.TT;
     st.FF = names.FF;
     st.FFN = names.FFN;
-    catalog::CatalogFiles files{drive_c / st.SS, drive_c / (st.TT + ".NTX"), drive_c / st.FF,
+    CatalogFiles files{drive_c / st.SS, drive_c / (st.TT + ".NTX"), drive_c / st.FF,
                                 drive_c / (st.FFN + ".NTX")};
     make_catalogue(files);
     return files;

@@ -41,7 +41,7 @@ inline std::string file_line(int n, const std::string& description) {
 }
 
 struct ChangeFixture : CatalogFixture {
-  catalog::CatalogFiles files = use_catalogue();
+  catalog_test::CatalogFiles files = use_catalogue();
   fs::path settings = home / "COLOUR.SET";
 
   explicit ChangeFixture(const std::string& disk_key = "TNUM") {

@@ -5,44 +5,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catalog_fixture.h"
-#include "support/test_support.h"
+#include "core/catalog_change.h"
+#include "core/catalog_tables.h"
 #include "xbase/dbf_table.h"
+#include "xbase/journal.h"
 #include "xbase/ntx_index.h"
-#include "xbase/work_area.h"
-#include "xbase/workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using catalog::StoreStep;
 
-struct Catalogue {
-  testing_support::TempDir dir;
-  catalog::CatalogFiles files{dir / "DISKS.dat", dir / "DISKS.NTX", dir / "FISKS.dat", dir / "FISKS.NTX"};
-  fs::path journal = dir / catalog::kStoreJournal;
+// A catalogue of two disks with three lines each, open in areas 2 and 3,
+// the disk table indexed on TITLE.
+struct Catalogue : catalog_test::CatalogFixture {
+  catalog_test::CatalogFiles files = use_catalogue();
 
-  // Two disks with three lines each, indexed on TITLE and COUNT.
   Catalogue() {
+    fs::remove(files.disks_index);
     catalog_test::make_catalogue(files, "TITLE");
-    xb::Workspace ws;
-    xb::WorkArea& disks = ws.area(3);
-    xb::WorkArea& lines = ws.area(2);
-    disks.use(files.disks, {files.disks_index});
-    lines.use(files.lines, {files.lines_index});
-    for (int count : {1, 2}) {
-      disks.append_blank();
-      disks.replace("TITLE", xb::Value::text("OLD " + std::to_string(count)));
-      disks.replace("COUNT", xb::Value::number(count));
-      for (int n = 0; n < 3; ++n) {
-        lines.append_blank();
-        lines.replace("L1", xb::Value::text("OLD" + std::to_string(n) + ".TXT"));
-        lines.replace("COUNT", xb::Value::number(count));
-      }
+    core::open_catalog_tables(st);
+    for (long count : {1, 2}) {
+      catalog::DiskToStore old{"", "OLD " + std::to_string(count), "", "", "", "", count, 0, {}};
+      for (int n = 0; n < 3; ++n) old.lines.push_back("OLD" + std::to_string(n) + ".TXT");
+      catalog::store_disk(st, old);
     }
   }
 
@@ -55,7 +47,7 @@ struct Catalogue {
 
   // The catalogue as a restart finds it: both tables and indexes open and
   // agree; returns how many disks and lines carry COUNT 3.
-  std::pair<int, int> stored(int* disks_total = nullptr) {
+  std::pair<int, int> stored() {
     xb::DbfTable disks(files.disks), lines(files.lines);
     EXPECT_EQ(xb::NtxIndex(files.disks_index).verify(), disks.record_count());
     EXPECT_EQ(xb::NtxIndex(files.lines_index).verify(), lines.record_count());
@@ -65,26 +57,34 @@ struct Catalogue {
       for (uint32_t r = 1; r <= t.record_count(); ++r) n += xb::parse_number(xb::field_bytes(t.record(r), *f)) == 3;
       return n;
     };
-    if (disks_total) *disks_total = static_cast<int>(disks.record_count());
+    EXPECT_EQ(disks.record_count() - with_count(disks), 2u) << "the disks that were there stay";
+    EXPECT_EQ(lines.record_count() - with_count(lines), 6u);
     return {with_count(disks), with_count(lines)};
   }
 };
 
-// Runs the store in a child process that is killed at the `nth` time it
-// reaches `kill_at`; the parent then starts over as the program would.
-void store_killed_at(Catalogue& c, const catalog::DiskToStore& disk, StoreStep kill_at, int nth) {
+// Runs the store in a child process that is killed when it reaches a step
+// of the store for the `nth` time, or a point of the journal's commit;
+// then starts over as the program would.
+void store_killed(Catalogue& c, const catalog::DiskToStore& disk, StoreStep step, int nth, const char* point) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     int seen = 0;
-    catalog::store_disk(c.files, c.journal, disk, [&](StoreStep s) {
-      if (s == kill_at && ++seen == nth) raise(SIGKILL);
+    if (point)
+      xb::Journal::set_test_hook([point](const char* at) {
+        if (std::strcmp(at, point) == 0) raise(SIGKILL);
+      });
+    catalog::store_disk(c.st, disk, [&](StoreStep s) {
+      if (!point && s == step && ++seen == nth) raise(SIGKILL);
     });
     _exit(0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  core::close_all_tables(c.st);
+  core::recover_catalog_change(c.st);
 }
 
 TEST(DiskStore, KilledAtAnyStepTheDiskIsStoredWholeOrNotAtAll) {
@@ -92,59 +92,43 @@ TEST(DiskStore, KilledAtAnyStepTheDiskIsStoredWholeOrNotAtAll) {
     const char* what;
     StoreStep step;
     int nth;
+    const char* journal_point;  // a point inside the commit instead
     bool stored;
   };
   const Case cases[] = {
-      {"journal written", StoreStep::JournalWritten, 1, false},
-      {"disk record appended", StoreStep::DiskAppended, 1, false},
-      {"first line appended", StoreStep::LineAppended, 1, false},
-      {"half the lines", StoreStep::LineAppended, 100, false},
-      {"every line appended", StoreStep::LineAppended, 200, false},
-      {"tables flushed", StoreStep::TablesFlushed, 1, false},
-      {"journal removed", StoreStep::JournalRemoved, 1, true},
+      {"disk record appended", StoreStep::DiskAppended, 1, nullptr, false},
+      {"first line appended", StoreStep::LineAppended, 1, nullptr, false},
+      {"half the lines", StoreStep::LineAppended, 100, nullptr, false},
+      {"every line appended", StoreStep::LineAppended, 200, nullptr, false},
+      {"tables flushed", StoreStep::LineAppended, 0, "tables flushed", false},
+      {"commit marker written", StoreStep::LineAppended, 0, "commit marker written", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Catalogue cat;
-    store_killed_at(cat, Catalogue::new_disk(200), c.step, c.nth);
-    EXPECT_EQ(catalog::undo_unfinished_store(cat.journal), !c.stored);
-    EXPECT_FALSE(fs::exists(cat.journal));
-    int disks = 0;
-    EXPECT_EQ(cat.stored(&disks), c.stored ? std::make_pair(1, 200) : std::make_pair(0, 0));
-    EXPECT_EQ(disks, c.stored ? 3 : 2);
-    EXPECT_EQ(cat.stored().second + 6, static_cast<int>(xb::DbfTable(cat.files.lines).record_count()));
+    store_killed(cat, Catalogue::new_disk(200), c.step, c.nth, c.journal_point);
+    EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
+    EXPECT_EQ(cat.stored(), c.stored ? std::make_pair(1, 200) : std::make_pair(0, 0));
   }
 }
 
-TEST(DiskStore, AStoreKeepsEveryValueAndTheOldDisks) {
+TEST(DiskStore, AStoreKeepsEveryValueInIndexOrder) {
   Catalogue cat;
-  catalog::store_disk(cat.files, cat.journal, Catalogue::new_disk(2));
-  EXPECT_FALSE(fs::exists(cat.journal));
-  EXPECT_FALSE(catalog::undo_unfinished_store(cat.journal)) << "a finished store leaves nothing to undo";
+  catalog::store_disk(cat.st, Catalogue::new_disk(2));
+  EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
   EXPECT_EQ(cat.stored(), std::make_pair(1, 2));
 
-  xb::Workspace ws;
-  xb::WorkArea& disks = ws.area(3);
-  disks.use(cat.files.disks, {cat.files.disks_index});
+  xb::WorkArea& disks = cat.st.ws.area(3);
   disks.go_top();  // in TITLE order: NEW DISK first
   EXPECT_EQ(disks.value("TITLE").text(), "NEW DISK             ");
   EXPECT_EQ(disks.value("TNUM").text(), "   3");
   EXPECT_EQ(disks.value("FREEZ").number(), 1099511627776.0);
   EXPECT_EQ(disks.value("FREE").text().substr(0, 12), "1 BYTES IN 1");
-  xb::WorkArea& lines = ws.area(2);
-  lines.use(cat.files.lines, {cat.files.lines_index});
+  xb::WorkArea& lines = cat.st.ws.area(2);
   ASSERT_TRUE(lines.seek(xb::Value::number(3)));
   EXPECT_EQ(lines.value("L1").text().substr(0, 9), "FILE0.TXT");
   lines.skip();
   EXPECT_EQ(lines.value("L1").text().substr(0, 9), "FILE1.TXT") << "lines keep the order they were listed in";
-}
-
-TEST(DiskStore, AJournalThatIsNotOursIsPutAway) {
-  Catalogue cat;
-  testing_support::write_file(cat.journal, "something else");
-  EXPECT_TRUE(catalog::undo_unfinished_store(cat.journal));
-  EXPECT_FALSE(fs::exists(cat.journal));
-  EXPECT_EQ(xb::DbfTable(cat.files.disks).record_count(), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include "catalog/columns.h"
 #include "catalog/description_file.h"
+#include "catalog/disk_store.h"
+#include "core/catalog_change.h"
+#include "core/catalog_tables.h"
 #include "core/form.h"
 #include "catalog_fixture.h"
 #include "platform/drives.h"
@@ -34,7 +37,7 @@ std::string field(xb::DbfTable& t, uint32_t r, const char* name) {
 // Drive A holds a small disk: a subdirectory, a described file, a file
 // with a long name and one in lower case, all dated 1 May 1997, 14:30.
 struct ReadDisk : catalog_test::CatalogFixture {
-  catalog::CatalogFiles files = use_catalogue();
+  catalog_test::CatalogFiles files = use_catalogue();
 
   ReadDisk() {
     use_ndos();
@@ -49,6 +52,8 @@ struct ReadDisk : catalog_test::CatalogFixture {
     st.OPT = "GN";
     st.AUDO = 1;
     st.ANS = "Y";
+    // As the main menu leaves them for every choice.
+    core::open_catalog_tables(st);
   }
 
   // Runs ADD; false when the script ran out while it still waited.
@@ -77,6 +82,10 @@ struct ReadDisk : catalog_test::CatalogFixture {
     for (uint32_t r = 1; r <= t.record_count(); ++r)
       if (std::stol(field(t, r, "COUNT")) == count) out.push_back(field(t, r, "L1"));
     return out;
+  }
+  // A disk catalogued before, with one line.
+  void store_old_disk(long count) {
+    catalog::store_disk(st, {"   1", "OLD", "", "", "", "", count, 0, {"OLD.TXT"}});
   }
   bool work_files_left() { return fs::exists(home / "blick.txt") || fs::exists(home / "bink.ali"); }
 };
@@ -114,7 +123,7 @@ TEST(ReadDisk, ADiskEndToEndIntoTheTables) {
   EXPECT_EQ(f.st.USED, 2);
   EXPECT_EQ(f.st.ANS, "N");
   EXPECT_FALSE(f.work_files_left());
-  EXPECT_FALSE(fs::exists(f.home / catalog::kStoreJournal));
+  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
 }
 
 }  // namespace
@@ -178,10 +187,7 @@ TEST(ReadDisk, TheFormShowsTheNumberOrAsksForIt) {
     ReadDisk m;
     m.st.AUDO = 0;
     m.st.USED = c.USED;
-    for (long count : c.counts) {
-      catalog::DiskToStore old{"   1", "OLD", "", "", "", "", count, 0, {"OLD.TXT"}};
-      catalog::store_disk(m.files, m.home / "j", old);
-    }
+    for (long count : c.counts) m.store_old_disk(count);
     ASSERT_TRUE(m.run(c.keys));
     auto disks = m.disks();
     ASSERT_EQ(disks.size(), c.counts.size() + 1);
@@ -194,10 +200,7 @@ TEST(ReadDisk, TheFormShowsTheNumberOrAsksForIt) {
 
 TEST(ReadDisk, AutomaticNumberingFillsTheFirstGap) {
   ReadDisk f;
-  for (long count : {1, 2, 4}) {
-    catalog::DiskToStore old{"", "OLD", "", "", "", "", count, 0, {}};
-    catalog::store_disk(f.files, f.home / "j", old);
-  }
+  for (long count : {1, 2, 4}) f.store_old_disk(count);
   f.st.USED = 5;
   ASSERT_TRUE(f.run({k::PgDn, 'N', 'N'}));
   EXPECT_EQ(f.disks().back().TNUM, "   3");
