@@ -147,7 +147,9 @@ struct Program {
   platform::Drives drives{setup().home};
   platform::CommandRunner runner{setup().home, &con};
   platform::LineOutput out{con.screen(), nullptr};
-  catalog::CatalogFiles files;
+  struct {
+    fs::path disks, disks_index, lines, lines_index;
+  } files;
 
   Program() {
     st.drives = &drives;
@@ -232,10 +234,17 @@ void BM_ReadDisk(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     p.empty_catalogue();
+    core::open_catalog_tables(p.st);  // as the main menu leaves them
     // The form as offered, no descriptions, no other disk.
     p.con.keys({k::PgDn, 'N', 'N'});
     state.ResumeTiming();
-    added = catalog::ADD(p.st) && added;
+    try {
+      added = catalog::ADD(p.st) && added;
+    } catch (const platform::ScriptEnded&) {
+      // ADD waited for a key the script does not have: a message on screen.
+      state.SkipWithError(("the read stopped at: " + p.con.screen().text(11)).c_str());
+      return;
+    }
   }
   auto [lines, indexed] = p.stored_lines();
   if (!added || lines != kEntries || indexed != lines) state.SkipWithError("the disk was not stored whole");
@@ -288,8 +297,9 @@ void BM_Store(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     p.empty_catalogue();
+    core::open_catalog_tables(p.st);
     state.ResumeTiming();
-    catalog::store_disk(p.files, setup().home / catalog::kStoreJournal, disk);
+    catalog::store_disk(p.st, disk);
   }
   auto [lines, indexed] = p.stored_lines();
   if (lines != kEntries || indexed != lines) state.SkipWithError("the store lost lines");
@@ -339,6 +349,10 @@ void print_report(const bench::TimesCollector& t) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!fs::exists(Setup().ndos)) {
+    std::fprintf(stderr, "%s is missing: build the ndos target first\n", Setup().ndos.c_str());
+    return 1;
+  }
   setup();
   bench::TimesCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
