@@ -12,9 +12,12 @@ namespace xb {
 
 namespace {
 
-constexpr size_t kReadAheadBytes = 1 << 20;  // a scan reads 1 MiB per call
-constexpr size_t kRandomBytes = 8 << 10;     // a jump reads a little around it
-// A table this small is read whole: walks in index order jump about it.
+// Reading on in one direction reads ahead in growing blocks, up to 1 MiB
+// a call; a jump reads 8 KiB around its record, enough for a disk's lines.
+constexpr size_t kReadAheadBytes = 1 << 20;
+constexpr size_t kRandomBytes = 8 << 10;
+// A table this small is read whole at its second jump: walks in index
+// order jump about it all the time.
 constexpr size_t kWholeTableBytes = 8 << 20;
 constexpr char kEndMarker = 0x1A;
 
@@ -173,15 +176,18 @@ void DbfTable::load_block(uint32_t recno) {
   if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
   const uint32_t big = static_cast<uint32_t>(std::max<size_t>(1, kReadAheadBytes / record_length_));
   const uint32_t small = static_cast<uint32_t>(std::max<size_t>(1, kRandomBytes / record_length_));
+  const bool forwards = last_read_ != 0 && recno == last_read_ + 1;
+  const bool backwards = last_read_ != 0 && recno + 1 == last_read_;
   uint32_t first = recno, n = small;
-  if (static_cast<uint64_t>(count_) * record_length_ <= kWholeTableBytes) {
+  if (forwards || backwards) {
+    readahead_ = std::min(big, std::max(readahead_, small) * 8);
+    n = readahead_;
+    if (backwards) first = recno >= n ? recno - n + 1 : 1;  // the block ends at recno
+  } else if (last_read_ != 0 && static_cast<uint64_t>(count_) * record_length_ <= kWholeTableBytes) {
     first = 1;
     n = count_;
-  } else if (last_read_ != 0 && recno == last_read_ + 1) {
-    n = big;  // reading forwards
-  } else if (last_read_ != 0 && recno + 1 == last_read_) {
-    n = big;  // reading backwards: end the block at recno
-    first = recno >= big ? recno - big + 1 : 1;
+  } else {
+    readahead_ = small;
   }
   n = std::min(n, count_ - first + 1);
   size_t bytes = static_cast<size_t>(n) * record_length_;

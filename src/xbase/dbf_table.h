@@ -90,6 +90,7 @@ class DbfTable {
   uint32_t block_count_ = 0;
   uint32_t last_read_ = 0;
   Journal* journal_ = nullptr;
+  uint32_t readahead_ = 0;  // records per block while reading on in one direction
 };
 
 // Writes a new table beside its target and renames it into place on
