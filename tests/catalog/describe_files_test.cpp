@@ -198,3 +198,18 @@ TEST(DescribeFiles, AFailedCopyShowsTheSwapErrorAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Z.Z that cannot be written whole is not copied over the disk's own file.
+TEST(DescribeFiles, AZzThatCannotBeWrittenIsNotCopied) {
+  DescribeFiles f;
+  f.records = disk(1);
+  std::filesystem::create_directory(f.home / "Z.Z");
+  EXPECT_FALSE(f.run({'N', k::Esc, k::Esc}));
+  EXPECT_TRUE(f.screen_shows("Error Writing File"));
+  EXPECT_TRUE(f.screen_shows("Press any key to continue..."));
+  EXPECT_TRUE(f.commands().empty()) << "the copy command is not run";
+}
+
+}  // namespace
