@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/disk_pick_list.h"
+#include "catalog/disk_records.h"
 #include "catalog/reread_disk.h"
 #include "catalog/supplemental_screens.h"
 #include "core/catalog_tables.h"
@@ -19,7 +20,7 @@ void UPDATE(core::State& st) {
     xb::WorkArea& disks = st.ws.area(3);
     if (!pick_disk(st, "}Vellix Change{", DADD)) return;
 
-    st.FILME = static_cast<long>(disks.value("COUNT").number());
+    st.FILME = count_of(disks);
     std::string AF = " ";
     if (!core::ask(st, "Change {F}iles/Descriptions Or {S}upplemental Info?", AF, 2, "{ESC=Exit}") || AF == " ") {
       core::clear_screen(st);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "catalog/columns.h"
+#include "catalog/disk_records.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
 #include "core/core_tables.h"
@@ -26,8 +27,6 @@ constexpr int kLeftCol = 11, kRightCol = 43, kFirstRow = 2, kLastRow = 17, kRigh
 constexpr int kPromptWidth = 26;
 constexpr int kFirstSearchChoice = 32;  // QQ before a page is drawn
 constexpr int kNextPage = 99;  // SELE: draw the next page
-
-std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
 
 // A disk's prompt: its number, a blank, its title.
 std::string disk_prompt(xb::WorkArea& disks) {

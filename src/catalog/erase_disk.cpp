@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "catalog/disk_pick_list.h"
+#include "catalog/disk_records.h"
 #include "catalog/supplemental_screens.h"
 #include "core/boxes.h"
+#include "core/catalog_change.h"
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
@@ -20,8 +22,6 @@
 namespace catalog {
 
 namespace {
-
-std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
 
 // "Are You Sure?" on row 22 of the erase screen, pre-set to Y.
 bool sure(core::State& st) {
@@ -46,13 +46,15 @@ void UNIDEL(core::State& st, uint32_t WHERE) {
   show_disk_lines(st, WHERE, 9, 19, 3, 73);
 }
 
-void erase_disk(core::State& st, long FILME, const std::function<void(RewriteStep)>& at_step) {
-  const CatalogueFiles files = catalogue_files(st);
-  st.ws.area(2).close();
-  st.ws.area(3).close();
-  rewrite_tables(core::resolve(st, kRewriteManifest),
-                 {{files.disks, files.disks_index, FILME, {}}, {files.lines, files.lines_index, FILME, {}}},
-                 at_step);
+void erase_disk(core::State& st, long FILME) {
+  xb::WorkArea& lines = st.ws.area(2);
+  xb::WorkArea& disks = st.ws.area(3);
+  core::CatalogChange change(st);
+  if (go_to_disk(disks, FILME)) disks.delete_record();
+  delete_lines(lines, FILME);
+  disks.pack();
+  lines.pack();
+  change.commit();
   core::open_catalog_tables(st);
 }
 
@@ -63,9 +65,9 @@ void DELETE(core::State& st) {
     if (!pick_disk(st, "}Vellix Erase{", DADD)) return;
 
     core::WORK(st);
-    st.FILME = static_cast<long>(disks.value("COUNT").number());
+    st.FILME = count_of(disks);
     core::open_table(st, 2, core::on_drive(st.DD, st.FF), {core::on_drive(st.DD, st.FFN)});
-    const uint32_t WHERE = first_line_of(st, st.FILME);
+    const uint32_t WHERE = first_line_of(st.ws.area(2), st.FILME);
     core::select_area(st, 3);
 
     core::clear_screen(st);

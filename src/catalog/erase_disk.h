@@ -3,9 +3,7 @@
 // record and all its file lines go as one change (see table_rewrite.h) and
 // the disk count is lowered. The disk itself is not touched.
 #pragma once
-#include <functional>
-
-#include "catalog/table_rewrite.h"
+#include <cstdint>
 
 namespace core {
 struct State;
@@ -20,8 +18,9 @@ void DELETE(core::State& st);
 // The erase screen of the disk table's current disk, WHERE its first line.
 void UNIDEL(core::State& st, uint32_t WHERE);
 
-// Removes the disk with COUNT = FILME and all its lines, the catalogue
-// tables closed for it and opened again afterwards.
-void erase_disk(core::State& st, long FILME, const std::function<void(RewriteStep)>& at_step = {});
+// Removes the disk with COUNT = FILME and all its lines for good, as one
+// change, in the catalogue tables open in areas 2 and 3; both are opened
+// again afterwards.
+void erase_disk(core::State& st, long FILME);
 
 }  // namespace catalog

@@ -12,6 +12,8 @@
 #include "catalog/describe_files.h"
 #include "catalog/description_copy.h"
 #include "catalog/space_summary.h"
+#include "catalog/disk_records.h"
+#include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
 #include "core/core_tables.h"
@@ -44,14 +46,11 @@ void remove_work_files(core::State& st) {
   }
 }
 
-std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
-
 // The disk's lines as the catalogue holds them, in index order.
 std::vector<std::string> lines_of(core::State& st, long FILME) {
   xb::WorkArea& lines = st.ws.area(2);
   std::vector<std::string> out;
-  for (lines.seek(xb::Value::number(static_cast<double>(FILME)));
-       !lines.eof() && static_cast<long>(lines.value("COUNT").number()) == FILME; lines.skip())
+  for (lines.go_to(first_line_of(lines, FILME)); !lines.eof() && count_of(lines) == FILME; lines.skip())
     out.push_back(text_of(lines, "L1"));
   return out;
 }
@@ -145,30 +144,23 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
   remove_work_files(st);
 }
 
-void store_reread(core::State& st, const RereadResult& result, const std::function<void(RewriteStep)>& at_step) {
-  const CatalogueFiles files = catalogue_files(st);
-  st.ws.area(2).close();
-  st.ws.area(3).close();
+void store_reread(core::State& st, const RereadResult& result) {
+  xb::WorkArea& lines = st.ws.area(2);
+  xb::WorkArea& disks = st.ws.area(3);
   const long FILME = result.FILME;
-  auto add_lines = [&](xb::WorkArea& lines) {
-    for (const std::string& line : result.lines) {
-      lines.append_blank();
-      lines.replace("L1", xb::Value::text(line));
-      lines.replace("COUNT", xb::Value::number(static_cast<double>(FILME)));
-    }
-  };
-  auto update_disk = [&](xb::WorkArea& disks) {
-    for (disks.go_top(); !disks.eof(); disks.skip())
-      if (static_cast<long>(disks.value("COUNT").number()) == FILME) {
-        disks.replace("FREE", xb::Value::text(result.FREE));
-        disks.replace("FREEZ", xb::Value::number(static_cast<double>(result.FREEZ)));
-        return;
-      }
-  };
-  rewrite_tables(core::resolve(st, kRewriteManifest),
-                 {{files.lines, files.lines_index, FILME, add_lines},
-                  {files.disks, files.disks_index, std::nullopt, update_disk}},
-                 at_step);
+  core::CatalogChange change(st);
+  delete_lines(lines, FILME);
+  for (const std::string& line : result.lines) {
+    lines.append_blank();
+    lines.replace("L1", xb::Value::text(line));
+    lines.replace("COUNT", xb::Value::number(static_cast<double>(FILME)));
+  }
+  if (go_to_disk(disks, FILME)) {
+    disks.replace("FREE", xb::Value::text(result.FREE));
+    disks.replace("FREEZ", xb::Value::number(static_cast<double>(result.FREEZ)));
+  }
+  lines.pack();
+  change.commit();
   core::open_catalog_tables(st);
 }
 

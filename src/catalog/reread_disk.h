@@ -4,18 +4,17 @@
 // written back to the disk, and the disk's space summary and free bytes
 // are brought up to date. Its number, title, code and remarks stay.
 //
-// Nothing in the catalogue changes until the new lines are complete: the
-// old lines and the record's new values go in as one rewrite (see
-// table_rewrite.h), so whatever ends a re-read early leaves the disk with
-// its old lines, and a finished one leaves it with all its new ones.
+// Nothing in the catalogue changes until the new lines are complete, and
+// then the old lines go, the new ones come and the record takes its new
+// values as one change (core::CatalogChange): whatever ends a re-read
+// early leaves the disk with its old lines, and a finished one with all
+// its new ones.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalog/staged_record.h"
-#include "catalog/table_rewrite.h"
 #include "platform/screen.h"
 
 namespace core {
@@ -40,10 +39,10 @@ struct RereadResult {
   int64_t FREEZ = 0;
 };
 
-// Replaces the disk's lines and stores FREE and FREEZ, as one change. The
-// catalogue tables are closed for it and opened again afterwards.
-void store_reread(core::State& st, const RereadResult& result,
-                  const std::function<void(RewriteStep)>& at_step = {});
+// Replaces the disk's lines and stores FREE and FREEZ, as one change, in
+// the catalogue tables open in areas 2 and 3; both are opened again
+// afterwards.
+void store_reread(core::State& st, const RereadResult& result);
 
 // Old descriptions for the new lines: each staged file line whose name
 // (columns 1-12) has a line among `old_lines` takes the first such line's

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalog/columns.h"
+#include "catalog/disk_records.h"
 #include "catalog/disk_pick_list.h"
 #include "core/boxes.h"
 #include "core/catalog_tables.h"
@@ -24,10 +25,6 @@ namespace k = platform::key;
 
 enum class Screen { Primary, Secondary };
 enum Binky { None = 0, PrimaryChoice, SecondaryChoice, Top, Prev, Next, End };
-
-std::string text_of(xb::WorkArea& area, std::string_view field) { return area.value(field).text(); }
-
-long count_of(xb::WorkArea& area) { return static_cast<long>(area.value("COUNT").number()); }
 
 // A field of the disk record, stored there as it is left.
 void record_field(core::State& st, core::Form& form, int row, int col, std::string_view field) {
@@ -96,11 +93,6 @@ LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, 
   return shown;
 }
 
-uint32_t first_line_of(core::State& st, long FILME) {
-  xb::WorkArea& lines = st.ws.area(2);
-  lines.seek(xb::Value::number(static_cast<double>(FILME)));
-  return lines.recno();
-}
 
 LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
   xb::WorkArea& disks = st.ws.area(3);
@@ -140,7 +132,7 @@ void supplemental_info(core::State& st) {
   core::WORK(st);
   Screen active = Screen::Primary;
   st.FILME = count_of(disks);
-  uint32_t WHERE = first_line_of(st, st.FILME);
+  uint32_t WHERE = first_line_of(st.ws.area(2), st.FILME);
   core::select_area(st, 3);
   core::clear_screen(st);
   uint32_t PART2 = 0, secondary_from = 0;
@@ -184,7 +176,7 @@ void supplemental_info(core::State& st) {
     }
     core::WORK(st);
     st.FILME = count_of(disks);
-    WHERE = first_line_of(st, st.FILME);
+    WHERE = first_line_of(st.ws.area(2), st.FILME);
     core::select_area(st, 3);
   }
 }

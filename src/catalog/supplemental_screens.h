@@ -35,10 +35,6 @@ void disk_frame(core::State& st, std::string_view title);
 // centred on the next row and the rows below it blanked from `blank_col`.
 LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, int blank_col, int blank_width);
 
-// WHERE: the record number of the disk's first file line, found through the
-// file-line index (the end of the table when it has none).
-uint32_t first_line_of(core::State& st, long FILME);
-
 LinesShown UNI(core::State& st, uint32_t WHERE, int& key);
 LinesShown UNI2(core::State& st, uint32_t PART2);
 

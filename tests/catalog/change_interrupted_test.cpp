@@ -5,56 +5,55 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalog/erase_disk.h"
 #include "catalog/reread_disk.h"
-#include "catalog/table_rewrite.h"
 #include "change_fixture.h"
+#include "core/catalog_change.h"
+#include "xbase/journal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using catalog::RewriteStep;
 using catalog_test::ChangeFixture;
 using catalog_test::file_line;
 
 struct Kill {
-  RewriteStep step;
-  int nth;  // the how-many-th time the step is reached
-  bool done;  // the change is whole after recovery
+  const char* point;  // where the journal's test hook stops the run
+  int nth;            // the how-many-th time the point is reached
+  bool done;          // the change is whole after recovery
 };
 
-// Every point at which a run can be stopped between two writes of the change.
 const std::vector<Kill> kKills = {
-    {RewriteStep::CopiesWritten, 1, false},  {RewriteStep::ManifestWritten, 1, true},
-    {RewriteStep::TableRenamed, 1, true},     {RewriteStep::TableRenamed, 2, true},
-    {RewriteStep::TableRenamed, 3, true},     {RewriteStep::TableRenamed, 4, true},
-    {RewriteStep::ManifestRemoved, 1, true},
+    {"table enlisted", 1, false},        {"table enlisted", 2, false}, {"before-image written", 1, false},
+    {"tables flushed", 1, false},        {"commit marker written", 1, true}, {"pack done", 1, true},
 };
 
 // Runs `change` in a child that dies at the kill point, then recovers as
 // the next start would.
-void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void(std::function<void(RewriteStep)>)>& change) {
+void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void()>& change) {
   fflush(nullptr);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     int seen = 0;
-    change([&](RewriteStep s) {
-      if (s == kill.step && ++seen == kill.nth) _exit(0);
+    xb::Journal::set_test_hook([&](const char* point) {
+      if (std::strcmp(point, kill.point) == 0 && ++seen == kill.nth) _exit(0);
     });
+    change();
     _exit(1);  // the kill point was never reached
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child never reached its kill point";
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child never reached " << kill.point;
   f.st.ws.area(2).close();
   f.st.ws.area(3).close();
-  catalog::recover_unfinished_rewrite(f.st);
-  EXPECT_FALSE(fs::exists(f.home / catalog::kRewriteManifest));
+  core::recover_catalog_change(f.st);
+  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
 }
 
 struct Interrupted : ChangeFixture {
@@ -63,6 +62,8 @@ struct Interrupted : ChangeFixture {
     core::open_catalog_tables(st);
   }
 };
+
+std::string where(const Kill& kill) { return std::string(kill.point) + " #" + std::to_string(kill.nth); }
 
 TEST(ChangeInterrupted, ARereadKilledAtAnyStepLosesNoLine) {
   catalog::RereadResult result;
@@ -73,21 +74,16 @@ TEST(ChangeInterrupted, ARereadKilledAtAnyStepLosesNoLine) {
 
   for (const Kill& kill : kKills) {
     Interrupted f;
-    const auto before = f.snapshot();
     const auto one = f.lines(1), two = f.lines(2), three = f.lines(3);
-    killed_at(f, kill, [&](auto hook) { catalog::store_reread(f.st, result, hook); });
-    if (!kill.done) {
-      EXPECT_EQ(f.snapshot(), before) << int(kill.step) << "/" << kill.nth;
-      continue;
-    }
-    EXPECT_EQ(f.lines(2), result.lines) << int(kill.step) << "/" << kill.nth;
-    EXPECT_EQ(f.lines(1), one);
-    EXPECT_EQ(f.lines(3), three);
-    EXPECT_EQ(f.line_records(), 4u + 3u + 5u);
+    killed_at(f, kill, [&] { catalog::store_reread(f.st, result); });
+    EXPECT_EQ(f.lines(2), kill.done ? result.lines : two) << where(kill);
+    EXPECT_EQ(f.lines(1), one) << where(kill);
+    EXPECT_EQ(f.lines(3), three) << where(kill);
+    EXPECT_EQ(f.line_records(), kill.done ? 4u + 3u + 5u : 4u + 6u + 5u) << where(kill);
     auto disks = f.disks();
     ASSERT_EQ(disks.size(), 3u);
-    EXPECT_EQ(disks[1].FREE, catalog::fit("NEW SUMMARY", 70));
-    EXPECT_EQ(disks[1].FREEZ, 12345);
+    EXPECT_EQ(disks[1].FREE, catalog::fit(kill.done ? "NEW SUMMARY" : "OLD SUMMARY", 70)) << where(kill);
+    EXPECT_EQ(disks[1].FREEZ, kill.done ? 12345 : 1);
     EXPECT_EQ(disks[1].TITLE, catalog::fit("TWO", 21));
     EXPECT_EQ(disks[0].FREE, catalog::fit("OLD SUMMARY", 70));
   }
@@ -96,26 +92,21 @@ TEST(ChangeInterrupted, ARereadKilledAtAnyStepLosesNoLine) {
 TEST(ChangeInterrupted, AnEraseKilledAtAnyStepTakesTheDiskAndItsLinesTogether) {
   for (const Kill& kill : kKills) {
     Interrupted f;
-    const auto before = f.snapshot();
-    const auto one = f.lines(1), three = f.lines(3);
-    killed_at(f, kill, [&](auto hook) { catalog::erase_disk(f.st, 2, hook); });
-    if (!kill.done) {
-      EXPECT_EQ(f.snapshot(), before) << int(kill.step) << "/" << kill.nth;
-      continue;
-    }
+    const auto one = f.lines(1), two = f.lines(2), three = f.lines(3);
+    killed_at(f, kill, [&] { catalog::erase_disk(f.st, 2); });
     auto disks = f.disks();
-    ASSERT_EQ(disks.size(), 2u) << int(kill.step) << "/" << kill.nth;
+    ASSERT_EQ(disks.size(), kill.done ? 2u : 3u) << where(kill);
     EXPECT_EQ(disks[0].COUNT, 1);
-    EXPECT_EQ(disks[1].COUNT, 3);
-    EXPECT_TRUE(f.lines(2).empty());
-    EXPECT_EQ(f.lines(1), one);
-    EXPECT_EQ(f.lines(3), three);
-    EXPECT_EQ(f.line_records(), 9u);
+    EXPECT_EQ(disks.back().COUNT, 3);
+    EXPECT_EQ(f.lines(2), kill.done ? std::vector<std::string>{} : two) << where(kill);
+    EXPECT_EQ(f.lines(1), one) << where(kill);
+    EXPECT_EQ(f.lines(3), three) << where(kill);
+    EXPECT_EQ(f.line_records(), kill.done ? 9u : 15u) << where(kill);
   }
 }
 
-// The disk index is built for the table it stands beside: after an erase
-// it seeks every disk left.
+// After a whole change the disk index seeks every disk left, and no work
+// file of the change stays behind.
 TEST(ChangeInterrupted, IndexesMatchTheirTablesAfterAWholeChange) {
   Interrupted f;
   catalog::erase_disk(f.st, 1);
@@ -124,6 +115,7 @@ TEST(ChangeInterrupted, IndexesMatchTheirTablesAfterAWholeChange) {
   EXPECT_FALSE(disks.seek(xb::Value::text("   1")));
   for (const auto& e : fs::directory_iterator(f.drive_c))
     EXPECT_EQ(e.path().string().find("~"), std::string::npos) << "left behind: " << e.path();
+  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
 }
 
 }  // namespace

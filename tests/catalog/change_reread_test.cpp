@@ -10,7 +10,7 @@
 #include "catalog/change_disk.h"
 #include "catalog/columns.h"
 #include "catalog/reread_disk.h"
-#include "catalog/table_rewrite.h"
+#include "core/catalog_change.h"
 #include "change_fixture.h"
 
 namespace {
@@ -64,7 +64,7 @@ struct Reread : ChangeFixture {
   }
   bool work_files_left() {
     return fs::exists(home / "blick.txt") || fs::exists(home / "bink.ali") ||
-           fs::exists(home / catalog::kRewriteManifest);
+           fs::exists(home / core::kChangeJournal);
   }
 };
 

@@ -109,6 +109,15 @@ TEST(ChangeSupplemental, FieldsAreStoredInTheDiskRecord) {
   }
 }
 
+// Typing a field to its end moves on at once; the field still shows all
+// that was typed.
+TEST(ChangeSupplemental, AFieldTypedToItsEndShowsItsLastCharacter) {
+  ChangeFixture f;
+  f.add_numbered(1);
+  EXPECT_FALSE(run_keys(f, {k::Enter, 'S', k::Enter, 'Q', 'R', 'S'}));
+  EXPECT_EQ(f.row(2, 64, 9), "Code: QRS");
+}
+
 TEST(ChangeSupplemental, NavigationKeysPageThroughTheDisks) {
   struct Case {
     std::vector<int> keys;  // at the navigation prompt, one per screen

@@ -7,7 +7,7 @@
 
 #include "catalog/erase_disk.h"
 #include "catalog/read_disk.h"
-#include "catalog/table_rewrite.h"
+#include "core/catalog_change.h"
 #include "change_fixture.h"
 #include "core/screen_text.h"
 
@@ -34,7 +34,7 @@ TEST(EraseDisk, TheOnlyDiskLeavesBothTablesEmpty) {
   EXPECT_EQ(f.st.FILL, 0);
   EXPECT_EQ(f.stored_fill(), 0);
   EXPECT_EQ(f.st.ws.current_number(), 4) << "left with the settings area current";
-  EXPECT_FALSE(fs::exists(f.home / catalog::kRewriteManifest));
+  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
 
   EXPECT_FALSE(erase(f, {}));
   EXPECT_TRUE(f.screen_shows("You Have No Vosks To Erase!"));

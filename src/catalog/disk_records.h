@@ -1,0 +1,30 @@
+// One disk's records in the catalogue tables: its record in the disk
+// table and its lines in the file-line table, both found by its COUNT.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xb {
+class WorkArea;
+}
+
+namespace catalog {
+
+// A character field of the area's current record, and its COUNT.
+std::string text_of(xb::WorkArea& area, std::string_view field);
+long count_of(xb::WorkArea& area);
+
+// The disk table's record with this COUNT made current, whatever the
+// order of its index; false (at the end of the table) when there is none.
+bool go_to_disk(xb::WorkArea& disks, long COUNT);
+
+// WHERE: the record number of the disk's first file line, found through the
+// file-line index (the end of the table when it has none).
+uint32_t first_line_of(xb::WorkArea& lines, long COUNT);
+
+// Marks every line with this COUNT deleted, found through the file-line
+// index; returns how many.
+uint32_t delete_lines(xb::WorkArea& lines, long COUNT);
+
+}  // namespace catalog
