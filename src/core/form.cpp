@@ -180,6 +180,7 @@ int Form::read() {
         f.text[pos] = static_cast<char>(key);
       }
       if (++pos == f.width) {
+        draw(f);  // the field is left at once: show its last character
         store(f);
         if (i == last) done = true;
         else enter(i + 1);
