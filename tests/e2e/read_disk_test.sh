@@ -103,7 +103,7 @@ e2e_wait_for a "Vosk Title: DISK" || e2e_fail "the volume label is not the offer
 type_seen a "Games" "Vosk Title: Games"
 e2e_keys a Enter
 # The code fills its field, which passes on to the first remark.
-e2e_text a "ABC"
+type_seen a "ABC" "Code: ABC"
 type_seen a "First remark" "First remark"
 e2e_keys a Enter
 type_seen a "Second remark" "Second remark"
