@@ -93,7 +93,6 @@ LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, 
   return shown;
 }
 
-
 LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
   xb::WorkArea& disks = st.ws.area(3);
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
