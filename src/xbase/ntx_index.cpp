@@ -213,11 +213,19 @@ void NtxIndex::check_depth(size_t depth) const {
 }
 
 const char* NtxIndex::page(uint32_t offset) {
+  // A walk asks for the same leaf again and again: one page is remembered.
+  if (offset == memo_offset_ && memo_page_) return memo_page_;
   auto it = cache_.find(offset);
-  if (it != cache_.end()) return it->second.get();
+  if (it != cache_.end()) {
+    memo_offset_ = offset;
+    return memo_page_ = it->second.get();
+  }
   if (offset < kPage || offset % kPage != 0 || offset >= end_)
     not_an_index(path(), "page outside the file");
-  if (cache_.size() >= kCachedPages) cache_.clear();
+  if (cache_.size() >= kCachedPages) {
+    cache_.clear();
+    memo_page_ = nullptr;
+  }
   auto buf = std::make_unique<char[]>(kPage);
   if (file_.read_at(offset, buf.get(), kPage) != kPage) not_an_index(path(), "page cut short");
   uint16_t count = get16(buf.get());
@@ -226,7 +234,8 @@ const char* NtxIndex::page(uint32_t offset) {
     uint16_t at = get16(buf.get() + 2 + 2 * i);
     if (at < 2 || at + key_size_ + 8u > kPage) not_an_index(path(), "bad item offset");
   }
-  return cache_.emplace(offset, std::move(buf)).first->second.get();
+  memo_offset_ = offset;
+  return memo_page_ = cache_.emplace(offset, std::move(buf)).first->second.get();
 }
 
 namespace {
@@ -262,6 +271,7 @@ void NtxIndex::store(uint32_t offset, const Node& node) {
   auto buf = std::make_unique<char[]>(kPage);
   put_page(buf.get(), max_items_, key_size_, n, children.data(), recnos.data(), keys.data(), node.last_child);
   file_.write_at(offset, buf.get(), kPage);
+  if (memo_offset_ == offset) memo_page_ = buf.get();
   cache_[offset] = std::move(buf);
 }
 
@@ -284,6 +294,7 @@ void NtxIndex::release(uint32_t offset) {
   std::memset(buf.get(), 0, kPage);
   put32(buf.get(), free_);
   file_.write_at(offset, buf.get(), kPage);
+  if (memo_offset_ == offset) memo_page_ = nullptr;
   cache_.erase(offset);
   free_ = offset;
 }

@@ -122,6 +122,8 @@ class NtxIndex {
   uint16_t half_page_ = 0;
 
   std::unordered_map<uint32_t, std::unique_ptr<char[]>> cache_;
+  uint32_t memo_offset_ = 0;
+  const char* memo_page_ = nullptr;  // the page at memo_offset_, in cache_
   std::vector<Step> stack_;
   uint32_t cur_recno_ = 0;
   std::string cur_key_;
