@@ -19,6 +19,9 @@ class Workspace : public NameScope {
 
   explicit Workspace(VariableLookup variables = {});
   ~Workspace() override;
+  // The areas point back at their workspace: it stays where it was made.
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
 
   WorkArea& area(int number);  // 1..10; Error(Other) otherwise
   WorkArea& current() { return *areas_[static_cast<size_t>(current_ - 1)]; }
