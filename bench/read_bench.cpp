@@ -32,6 +32,7 @@
 #include "catalog/columns.h"
 #include "catalog/command_lines.h"
 #include "catalog/disk_store.h"
+#include "catalog/listing_files.h"
 #include "catalog/read_disk.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
@@ -279,10 +280,11 @@ const std::string& capture() {
 }
 
 void BM_Conversion(benchmark::State& state) {
-  const std::string& text = capture();
+  capture();  // BLICK.TXT written once, staged by every round
+  Program p;
   size_t lines = 0;
   for (auto _ : state) {
-    auto staged = catalog::staged_from_capture(text);
+    auto staged = catalog::stage_capture(p.st);
     catalog::convert_capture(staged, catalog::ReadKind::First);
     lines = disk_from(staged).lines.size();
   }
@@ -290,8 +292,9 @@ void BM_Conversion(benchmark::State& state) {
 }
 
 void BM_Store(benchmark::State& state) {
+  capture();
   Program p;
-  auto staged = catalog::staged_from_capture(capture());
+  auto staged = catalog::stage_capture(p.st);
   catalog::convert_capture(staged, catalog::ReadKind::First);
   const catalog::DiskToStore disk = disk_from(staged);
   for (auto _ : state) {

@@ -12,16 +12,6 @@ constexpr size_t kFirstReadRemainder = 50;
 constexpr size_t kRereadRemainder = 60;
 constexpr size_t kTitleWidth = 21;
 
-StagedRecord fill_by_position(std::string_view line) {
-  StagedRecord r;
-  r.L1 = fit(line, kStagedLineWidth);
-  if (line.size() > kStagedLineWidth) {
-    r.DIT = line[kStagedLineWidth];
-    r.TNUM = columns(line, kStagedLineWidth + 2, 4);
-  }
-  return r;
-}
-
 bool begins_with_blank(const StagedRecord& r) { return r.L1.empty() || r.L1[0] == ' '; }
 
 // A listing of a subdirectory names its path on the directory line, from
@@ -36,22 +26,6 @@ void add_subdirectory_to_title(StagedRecord& volume, const StagedRecord& directo
 }
 
 }  // namespace
-
-std::vector<StagedRecord> staged_from_capture(std::string_view capture) {
-  std::vector<StagedRecord> records;
-  size_t end = capture.find('\x1a');
-  if (end != std::string_view::npos) capture = capture.substr(0, end);
-  size_t pos = 0;
-  while (pos < capture.size()) {
-    size_t eol = capture.find_first_of("\r\n", pos);
-    if (eol == std::string_view::npos) eol = capture.size();
-    records.push_back(fill_by_position(capture.substr(pos, eol - pos)));
-    pos = eol;
-    if (pos < capture.size() && capture[pos] == '\r') ++pos;
-    if (pos < capture.size() && capture[pos] == '\n') ++pos;
-  }
-  return records;
-}
 
 std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
   // The time of day (columns 32-38) is dropped, so the description moves

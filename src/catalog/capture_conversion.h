@@ -10,12 +10,6 @@
 
 namespace catalog {
 
-// The capture read into the staging table one record per line, each line
-// filling the record by position: its first 80 characters go to L1 and the
-// rest spills into DIT and TNUM, where the conversion overwrites it for
-// every record it keeps. Lines end with CR LF, LF or CR; Ctrl-Z ends the text.
-std::vector<StagedRecord> staged_from_capture(std::string_view capture);
-
 // A first read takes the volume label as the disk's title (and adds the
 // subdirectory to it); a re-read keeps the title the disk already has and
 // takes a longer remainder of a subdirectory line.

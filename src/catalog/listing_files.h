@@ -1,19 +1,32 @@
 // The work files of a listing in the program directory: BLICK.TXT, the
-// shell's capture of the read drive, and BINK.ALI, the user's aliases while
-// the listing runs.
+// shell's capture of the read drive; BINK.ALI, the user's aliases while
+// the listing runs; and the staging table RED.STS, which receives the
+// capture one record per line.
 #pragma once
-#include <string>
+#include <vector>
+
+#include "catalog/staged_record.h"
 
 namespace core {
 struct State;
 }
+namespace xb {
+class WorkArea;
+}
 
 namespace catalog {
 
-// BLICK.TXT as bytes; empty when the shell wrote none.
-std::string read_capture(core::State& st);
+// RED.STS opened in area 1 and emptied, BLICK.TXT appended to it one
+// record per line (each line filling the record by position: its first 80
+// characters in L1, the rest spilling into DIT, TNUM and COUNT), and the
+// records read back as the disk's staged records. Area 1 stays current.
+std::vector<StagedRecord> stage_capture(core::State& st);
 
-// Both files deleted (those that are there).
+// The records of a staging table, in record order.
+std::vector<StagedRecord> staged_records(xb::WorkArea& staging);
+
+// BLICK.TXT and BINK.ALI deleted (those that are there) and the staging
+// table emptied, as every read leaves them.
 void remove_listing_files(core::State& st);
 
 }  // namespace catalog

@@ -141,7 +141,7 @@ bool ADD(core::State& st) {
       core::select_area(st, 3);
       return false;
     }
-    staged = staged_from_capture(read_capture(st));
+    staged = stage_capture(st);
   }
   if (convert_capture(staged, ReadKind::First) == CaptureOutcome::NoFiles) {
     core::message_window(st, "No Files To Catalog!", "{Vosk Had No Files}");

@@ -1,8 +1,6 @@
 #include "catalog/reread_disk.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,6 +11,7 @@
 #include "catalog/description_copy.h"
 #include "catalog/space_summary.h"
 #include "catalog/disk_records.h"
+#include "catalog/listing_files.h"
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
@@ -33,18 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kShellKilobytes = 200;
-
-std::string read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void remove_work_files(core::State& st) {
-  for (const char* name : {"BINK.ALI", "BLICK.TXT"}) {
-    std::error_code ignored;
-    fs::remove(core::resolve(st, name), ignored);
-  }
-}
 
 // The disk's lines as the catalogue holds them, in index order.
 std::vector<std::string> lines_of(core::State& st, long FILME) {
@@ -108,15 +95,17 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
   std::vector<StagedRecord> staged;
   // A read drive that is no letter lists nothing, like an empty drive.
   if (auto command = relisting_command(st.RED, st.OPT)) {
+    // A capture left by a run that was stopped must not pass for this one.
+    remove_listing_files(st);
     if (!st.runner->run(*command, kShellKilobytes, "", "")) {
       swap_failure_and_wait(st, false);
       return;
     }
-    staged = staged_from_capture(read_whole(core::resolve(st, "BLICK.TXT")));
+    staged = stage_capture(st);
   }
   if (convert_capture(staged, ReadKind::Reread) == CaptureOutcome::NoFiles) {
     core::message_and_wait(st, "No Files To Catalog!", "{Vosk Had No Files}");
-    remove_work_files(st);
+    remove_listing_files(st);
     return;
   }
 
@@ -141,7 +130,7 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
   for (const StagedRecord& r : staged)
     if (!r.deleted && r.DIT == 'F' && !r.omitted()) result.lines.push_back(columns(r.L1, 1, kFileLineWidth));
   store_reread(st, result);
-  remove_work_files(st);
+  remove_listing_files(st);
 }
 
 void store_reread(core::State& st, const RereadResult& result) {

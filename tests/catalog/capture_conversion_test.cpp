@@ -6,6 +6,7 @@
 #include "catalog/capture_conversion.h"
 #include "catalog/columns.h"
 #include "catalog/listing_lines.h"
+#include "catalog/staging_table.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using catalog::ReadKind;
 using catalog::StagedRecord;
 
 using listing_lines::file_line;
+using staging_table::staged_from_capture;
 
 std::string entry(const std::string& name, const std::string& size, const std::string& date,
                   const std::string& description = "") {
@@ -81,7 +83,7 @@ TEST(CaptureConversion, EntriesTakeTheFileLineLayout) {
 }
 
 TEST(CaptureConversion, RootListingGivesTitleFilesAndSummary) {
-  auto records = catalog::staged_from_capture(capture(
+  auto records = staged_from_capture(capture(
       "DATA        ", "\\",
       {entry("readme.txt", "1234", " 1-05-97", "Read me first"), entry("GAMES", "<DIR>", "12-31-96")}, kTotals,
       kFree));
@@ -114,7 +116,7 @@ TEST(CaptureConversion, SubdirectoryListingNamesThePathInTheTitle) {
       {"unlabeled   ", "\\A\\B\\C\\D\\E\\F\\", "unlabeled"},  // 9 + 13 = 22
   };
   for (const auto& c : cases) {
-    auto records = catalog::staged_from_capture(
+    auto records = staged_from_capture(
         capture(c.label, c.path,
                 {entry(".", "<DIR>", "01-01-01"), entry("..", "<DIR>", "01-01-01"), entry("x.txt", "1", "01-01-01")},
                 kTotals, kFree));
@@ -127,7 +129,7 @@ TEST(CaptureConversion, SubdirectoryListingNamesThePathInTheTitle) {
 }
 
 TEST(CaptureConversion, ARereadKeepsTheTitleAndDropsTheVolumeLine) {
-  auto records = catalog::staged_from_capture(capture(
+  auto records = staged_from_capture(capture(
       "DATA        ", "\\GAMES\\", {entry(".", "<DIR>", "01-01-01"), entry("x.txt", "1", "01-01-01")}, kTotals, kFree));
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::Reread), CaptureOutcome::Converted);
   auto kept = live(records);
@@ -166,7 +168,7 @@ TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
        CaptureOutcome::Converted, 2, "12000000000000 BYTES IN 2 FILES AN WITH 17592186044416 BYTES FREE"},
   };
   for (const auto& c : cases) {
-    auto records = catalog::staged_from_capture(c.text);
+    auto records = staged_from_capture(c.text);
     ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), c.outcome) << c.what;
     if (c.outcome != CaptureOutcome::Converted) continue;
     size_t files = 0;
@@ -182,7 +184,7 @@ TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
 
 TEST(CaptureConversion, EachLineFillsOneRecordByPosition) {
   std::string long_line = std::string(80, 'x') + "FABCDrest";
-  auto records = catalog::staged_from_capture("one\r\ntwo\nthree\r\r\n" + long_line + "\nlast\x1aignored\r\n");
+  auto records = staged_from_capture("one\r\ntwo\nthree\r\r\n" + long_line + "\nlast\x1aignored\r\n");
   ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[0].L1, catalog::fit("one", 80));
   EXPECT_EQ(records[1].L1, catalog::fit("two", 80));
@@ -195,9 +197,9 @@ TEST(CaptureConversion, EachLineFillsOneRecordByPosition) {
 }
 
 TEST(CaptureConversion, TwoReadsInARowEachParseTheirOwnCapture) {
-  auto failed = catalog::staged_from_capture("ndos: no such drive\r\n");
+  auto failed = staged_from_capture("ndos: no such drive\r\n");
   EXPECT_EQ(catalog::convert_capture(failed, ReadKind::First), CaptureOutcome::NoFiles);
-  auto records = catalog::staged_from_capture(capture("SECOND", "\\", {entry("a.b", "1", "01-01-01")}, kTotals, kFree));
+  auto records = staged_from_capture(capture("SECOND", "\\", {entry("a.b", "1", "01-01-01")}, kTotals, kFree));
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
   EXPECT_EQ(live(records)[0].L1, catalog::fit("SECOND", 80));
 }

@@ -121,6 +121,8 @@ struct CatalogFixture : core_test::ScreenFixture {
     fs::create_directories(drive_c);
     testing_support::write_file(home / "platform.cfg",
                                 "A = " + drive_a.string() + "\nC = " + drive_c.string() + "\n");
+    // The staging table a read appends its capture to ships in the program directory.
+    xb::DbfTable::create(home / "RED.STS", core::staging_table_schema());
     return home.path();
   }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +130,22 @@ TEST(ReadDisk, ADiskEndToEndIntoTheTables) {
 }  // namespace
 
 namespace {
+
+// The capture goes through the staging table: one record per line of
+// BLICK.TXT while the disk is being read, nothing once the read is over.
+TEST(ReadDisk, TheCaptureIsStagedInTheStagingTable) {
+  ReadDisk f;
+  ASSERT_FALSE(f.run({}));  // stops on the supplemental form
+  std::string capture = read_file(f.home / "blick.txt");
+  ASSERT_FALSE(capture.empty());
+  xb::DbfTable staging(f.home / "RED.STS");
+  ASSERT_EQ(staging.record_count(), static_cast<uint32_t>(std::count(capture.begin(), capture.end(), '\n')));
+  EXPECT_EQ(field(staging, 2, "L1"), catalog::fit(capture.substr(1, capture.find('\n', 1) - 1), 80))
+      << "the volume line, by position";
+  ReadDisk g;
+  ASSERT_TRUE(g.run({k::PgDn, 'N', 'N'}));
+  EXPECT_EQ(xb::DbfTable(g.home / "RED.STS").record_count(), 0u);
+}
 
 TEST(ReadDisk, EscAtEachQuestion) {
   struct Case {
