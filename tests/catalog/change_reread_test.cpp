@@ -121,7 +121,7 @@ TEST(ChangeReread, EveryEarlyEndLeavesTheCatalogueAsItWas) {
       {"shell not run", {' ', ' '}, [](Reread& f) { f.use_missing_shell(); }, "Vosk Swap Error!"},
       {"no files listed",
        {' ', ' '},
-       [](Reread& f) { f.use_shell("#!/bin/sh\nprintf 'Invalid drive specification\\r\\n' > blick.txt\n"); },
+       [](Reread& f) { f.use_shell("#!/bin/sh\nprintf 'Invalid drive A:\\r\\n' > blick.txt\n"); },
        "No Files To Catalog!"},
       {"read drive no letter", {' ', ' '}, [](Reread& f) { f.st.RED = "1"; }, "No Files To Catalog!"},
   };
