@@ -41,7 +41,7 @@
 #                                  prompt with TEXTs), to the supplemental form
 #   e2e_read_end NAME COUNT [MESSAGE]  from that form: no descriptions, no other
 #                                  disk, to the main menu with COUNT disks
-#   e2e_type NAME TEXT SEEN        types TEXT, a piece the key queue holds, waits for SEEN
+#   e2e_type NAME TEXT SEEN        types TEXT (14 keys at most), waits for SEEN
 #   e2e_exit NAME [TEXT ...]       Esc, the exit question (with TEXTs), Y, and the end
 
 E2E_SOCKET="vellix-e2e-$$"
@@ -224,10 +224,11 @@ e2e_read_end() {
   e2e_menu "$1" "$2" "${3:-the disk count did not rise}"
 }
 
-# The key queue holds 15 keys, so text goes in pieces no longer, each one
-# seen on the screen before the next.
+# The key queue holds 15 keys and drops the rest, as the keyboard did; a
+# piece of at most 14 leaves room for a key sent right after it. Each piece
+# is seen on the screen before the next.
 e2e_type() {
-  ((${#2} <= 15)) || e2e_fail "\"$2\" is more than the key queue holds" "$1"
+  ((${#2} <= 14)) || e2e_fail "\"$2\" is more than a piece the key queue holds" "$1"
   e2e_text "$1" "$2"
   e2e_see "$1" "$3" "typed \"$2\", but the screen lacks \"$3\""
 }
