@@ -334,21 +334,30 @@ uint32_t NtxIndex::position(const char* p, const char* key, uint32_t recno) cons
   return lo;
 }
 
-void NtxIndex::insert(const char* key, uint32_t recno) {
+NtxIndex::Found NtxIndex::descend(const char* key, uint32_t recno, bool to_entry, std::vector<Step>& path) {
   stack_.clear();
-  std::vector<Step> path;
   uint32_t off = root_;
-  uint32_t pos;
   for (;;) {
     const char* p = page(off);
-    pos = position(p, key, recno);
-    if (is_leaf(p)) break;
+    uint32_t pos = position(p, key, recno);
+    bool found = false;
+    if (pos < count_of(p)) {
+      const char* it = item_at(p, pos);
+      found = compare(it + 8, get32(it + 4), key, recno) == 0;
+    }
+    if ((to_entry && found) || is_leaf(p)) return {off, pos, found};
     path.push_back({off, pos});
     check_depth(path.size());
     off = get32(item_at(p, pos));
   }
+}
+
+void NtxIndex::insert(const char* key, uint32_t recno) {
+  std::vector<Step> path;
+  const Found at = descend(key, recno, false, path);
+  uint32_t off = at.page;
   Node node = load(off);
-  node.entries.insert(node.entries.begin() + pos, Entry{0, recno, std::string(key, key_size_)});
+  node.entries.insert(node.entries.begin() + at.pos, Entry{0, recno, std::string(key, key_size_)});
   while (node.entries.size() > max_items_) {
     const size_t mid = node.entries.size() / 2;
     Node right;
@@ -384,22 +393,10 @@ void NtxIndex::insert(const char* key, uint32_t recno) {
 }
 
 bool NtxIndex::remove(const char* key, uint32_t recno) {
-  stack_.clear();
   std::vector<Step> path;
-  uint32_t off = root_;
-  uint32_t pos;
-  for (;;) {
-    const char* p = page(off);
-    pos = position(p, key, recno);
-    if (pos < count_of(p)) {
-      const char* it = item_at(p, pos);
-      if (compare(it + 8, get32(it + 4), key, recno) == 0) break;
-    }
-    if (is_leaf(p)) return false;
-    path.push_back({off, pos});
-    check_depth(path.size());
-    off = get32(item_at(p, pos));
-  }
+  const Found at = descend(key, recno, true, path);
+  if (!at.found) return false;
+  const uint32_t off = at.page, pos = at.pos;
   Node node = load(off);
   if (!node.leaf()) {
     // Take the entry's place with its predecessor, the last entry of the

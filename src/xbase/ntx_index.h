@@ -87,6 +87,12 @@ class NtxIndex {
     uint32_t pos;  // the entry visited, or the child descended into
   };
 
+  struct Found {
+    uint32_t page;
+    uint32_t pos;
+    bool found;  // the entry itself stands at pos
+  };
+
   const char* page(uint32_t offset);
   void check_depth(size_t depth) const;
   Node load(uint32_t offset);
@@ -96,6 +102,10 @@ class NtxIndex {
   void write_header();
   int compare(const char* key_a, uint32_t rec_a, const char* key_b, uint32_t rec_b) const;
   uint32_t position(const char* page, const char* key, uint32_t recno) const;
+  // Down from the root towards (key, recno), each branch passed noted in
+  // `path`: to the page holding that entry when `to_entry` and it is met
+  // on the way, else to the leaf where it belongs.
+  Found descend(const char* key, uint32_t recno, bool to_entry, std::vector<Step>& path);
   void descend_first(uint32_t offset);
   void descend_last(uint32_t offset);
   bool climb_forward();

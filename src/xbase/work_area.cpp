@@ -494,6 +494,21 @@ void WorkArea::append_blank() {
   append_bytes(blank.data());
 }
 
+uint32_t WorkArea::append_record(std::string_view record) {
+  if (record.size() != table().record_length())
+    throw Error(ErrorKind::Database, "Record length does not match the table", table_->path().string());
+  // Any other first byte would end the table for every reader.
+  if (record[0] != ' ' && record[0] != '*')
+    throw Error(ErrorKind::Database, "Record flag is neither live nor deleted in", table_->path().string());
+  return append_bytes(record.data());
+}
+
+uint32_t WorkArea::append_record(std::initializer_list<FieldValue> values) {
+  std::string rec(table().blank_record(), table_->record_length());
+  for (const FieldValue& v : values) store_value(rec.data(), field_info(v.field), v.value);
+  return append_bytes(rec.data());
+}
+
 // Deleted records keep their index entries: only the flag changes.
 void WorkArea::set_flag(char flag) {
   if (!table_ || eof_) return;

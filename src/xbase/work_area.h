@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@
 namespace xb {
 
 class Workspace;
+
+// A field and the value it takes, for WorkArea::append_record.
+struct FieldValue {
+  std::string_view field;
+  Value value;
+};
 
 struct SortKey {
   std::string field;
@@ -87,6 +94,14 @@ class WorkArea {
   uint32_t replace_all(std::string_view field, const Value& value, std::string_view condition = {});
 
   void append_blank();
+  // APPEND of a whole record in one go: the table gets one write and each
+  // index the record's key once. `record` is record_length() bytes, the
+  // flag (' ' or '*') first. Ends on the new record.
+  uint32_t append_record(std::string_view record);
+  // The same for a blank record with these fields filled in. A value that
+  // does not fit its field or a key, or a field the table lacks, is an
+  // error before anything is written.
+  uint32_t append_record(std::initializer_list<FieldValue> values);
   void delete_record();
   void recall();
   uint32_t recall_all();

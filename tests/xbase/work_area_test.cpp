@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "support/test_support.h"
 #include "xbase/errors.h"
+#include "xbase/journal.h"
 #include "xbase/workspace.h"
 
 using namespace xb;
+using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
 
@@ -53,6 +57,16 @@ class WorkAreaTest : public ::testing::Test {
   WorkArea& open_rows() {
     WorkArea& a = ws.area(1);
     a.use(make_table("t.dbf", kRows));
+    return a;
+  }
+
+  // kRows open in area 1 in NAME order, N order kept too.
+  WorkArea& open_indexed_rows() {
+    WorkArea& a = open_rows();
+    auto table = a.table().path();
+    a.index_on("N", dir / "n.ntx");
+    a.index_on("NAME", dir / "name.ntx");
+    a.use(table, {dir / "name.ntx", dir / "n.ntx"});
     return a;
   }
 
@@ -216,11 +230,8 @@ TEST_F(WorkAreaTest, EqualKeysComeInRecordOrder) {
 }
 
 TEST_F(WorkAreaTest, IndexesStayCurrentThroughEveryChange) {
-  WorkArea& a = open_rows();
+  WorkArea& a = open_indexed_rows();
   auto table = a.table().path();
-  a.index_on("N", dir / "n.ntx");
-  a.index_on("NAME", dir / "name.ntx");
-  a.use(table, {dir / "name.ntx", dir / "n.ntx"});
   a.append_blank();  // 7
   a.replace("NAME", Value::text("AARDVARK"));
   a.replace("N", Value::number(9));
@@ -257,6 +268,60 @@ TEST_F(WorkAreaTest, IndexesStayCurrentThroughEveryChange) {
   EXPECT_EQ(a.index(0).verify(), 0u);
   a.append_blank();
   EXPECT_TRUE(a.seek(Value::number(0)));
+}
+
+// A whole record appended at once: both indexes take its key, the change
+// it makes inside a journal needs no before-image, and a record that
+// cannot be stored leaves the files byte for byte as they were.
+TEST_F(WorkAreaTest, AppendRecordStoresItWholeOrNotAtAll) {
+  WorkArea& a = open_indexed_rows();
+  auto table = a.table().path();
+
+  int images = 0;
+  Journal::set_test_hook([&](const char* at) { images += std::string_view(at) == "before-image written"; });
+  {
+    Journal j(dir / "change.jnl");
+    j.enlist(a);
+    EXPECT_EQ(a.append_record({{"name", Value::text("AARDVARK")}, {"N", Value::number(9)}}), 7u);
+    EXPECT_EQ(a.recno(), 7u);
+    EXPECT_FALSE(a.eof());
+    EXPECT_EQ(a.value("NAME").text(), "AARDVARK");
+    std::string bytes = std::string("*") + "BRAVO   " + "  8";
+    EXPECT_EQ(a.append_record(bytes), 8u);
+    EXPECT_TRUE(a.deleted());
+    j.commit();
+  }
+  Journal::set_test_hook({});
+  EXPECT_EQ(images, 0) << "an append changes no record in place";
+
+  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(a.index(i).verify(), 8u);
+  EXPECT_EQ(walk(a), (std::vector<uint32_t>{7, 2, 6, 4, 8, 3, 1, 5}));  // equal keys in record order
+  a.use(table, {dir / "n.ntx"});
+  ASSERT_TRUE(a.seek(Value::number(8)));
+  EXPECT_EQ(a.recno(), 8u);
+  ASSERT_TRUE(a.seek(Value::number(9)));
+  EXPECT_EQ(a.recno(), 7u);
+
+  a.use(table, {dir / "name.ntx", dir / "n.ntx"});
+  const std::string before[] = {read_file(table), read_file(dir / "name.ntx"), read_file(dir / "n.ntx")};
+  struct Refused {
+    const char* what;
+    std::function<void()> append;
+  };
+  const Refused refused[] = {
+      {"number too wide", [&] { a.append_record({{"NAME", Value::text("X")}, {"N", Value::number(1000)}}); }},
+      {"wrong type", [&] { a.append_record({{"N", Value::text("12")}}); }},
+      {"unknown field", [&] { a.append_record({{"NAME", Value::text("X")}, {"SIZE", Value::number(1)}}); }},
+      {"short record", [&] { a.append_record(std::string(" ALPHA     1", 11)); }},
+      {"not a record flag", [&] { a.append_record(std::string("\x1A") + "ALPHA   " + "  1"); }},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    EXPECT_THROW(r.append(), Error);
+    EXPECT_EQ(a.lastrec(), 8u);
+  }
+  const std::string after[] = {read_file(table), read_file(dir / "name.ntx"), read_file(dir / "n.ntx")};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
 }
 
 TEST_F(WorkAreaTest, LocateCountReplaceAndRecall) {
