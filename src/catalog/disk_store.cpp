@@ -12,28 +12,27 @@ xb::Value text(const std::string& s) { return xb::Value::text(s); }
 xb::Value number(double n) { return xb::Value::number(n); }
 }  // namespace
 
+// Each record goes in whole: appending a blank and filling it field by
+// field would put every index key in, take it out and put it in again.
 void store_disk(core::State& st, const DiskToStore& disk, const std::function<void(StoreStep)>& at_step) {
   auto step = [&](StoreStep s) {
     if (at_step) at_step(s);
   };
   core::CatalogChange change(st);
-  xb::WorkArea& disks = st.ws.area(3);
-  disks.append_blank();
-  disks.replace("TITLE", text(disk.TITLE));
-  disks.replace("CODE", text(disk.CODE));
-  disks.replace("RMK", text(disk.RMK));
-  disks.replace("RMK2", text(disk.RMK2));
-  disks.replace("COUNT", number(static_cast<double>(disk.COUNT)));
-  disks.replace("TNUM", text(disk.TNUM));
-  disks.replace("FREE", text(disk.FREE));
-  disks.replace("FREEZ", number(static_cast<double>(disk.FREEZ)));
+  const xb::Value count = number(static_cast<double>(disk.COUNT));
+  st.ws.area(3).append_record({{"TITLE", text(disk.TITLE)},
+                               {"CODE", text(disk.CODE)},
+                               {"RMK", text(disk.RMK)},
+                               {"RMK2", text(disk.RMK2)},
+                               {"COUNT", count},
+                               {"TNUM", text(disk.TNUM)},
+                               {"FREE", text(disk.FREE)},
+                               {"FREEZ", number(static_cast<double>(disk.FREEZ))}});
   step(StoreStep::DiskAppended);
 
   xb::WorkArea& lines = st.ws.area(2);
   for (const std::string& line : disk.lines) {
-    lines.append_blank();
-    lines.replace("L1", text(line));
-    lines.replace("COUNT", number(static_cast<double>(disk.COUNT)));
+    lines.append_record({{"L1", text(line)}, {"COUNT", count}});
     step(StoreStep::LineAppended);
   }
   change.commit();
