@@ -38,6 +38,7 @@
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
+#include "core/program_files.h"
 #include "core/state.h"
 #include "platform/command_runner.h"
 #include "platform/drives.h"
@@ -130,6 +131,7 @@ Setup& setup() {
     fs::remove_all(s.dir);
     fs::create_directories(s.home);
     fs::create_directories(s.drive_c);
+    core::write_program_files(s.home);  // RED.STS stages the capture
     make_disk(s.disk);
     write_text(s.home / "platform.cfg", "A = " + s.disk.string() + "\nC = " + s.drive_c.string() + "\n");
     setenv("COMSPEC", s.ndos.c_str(), 1);
