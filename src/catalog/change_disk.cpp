@@ -8,6 +8,7 @@
 #include "catalog/supplemental_screens.h"
 #include "core/catalog_tables.h"
 #include "core/message_window.h"
+#include "core/pick_list_frames.h"
 #include "core/question.h"
 #include "core/screen_text.h"
 #include "core/state.h"
@@ -15,7 +16,7 @@
 namespace catalog {
 
 void UPDATE(core::State& st) {
-  platform::Screen::Saved DADD = shaded_screen(st);
+  platform::Screen::Saved DADD = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Change!")) {
     xb::WorkArea& disks = st.ws.area(3);
     if (!pick_disk(st, "}Vellix Change{", DADD)) return;

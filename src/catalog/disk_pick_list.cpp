@@ -12,6 +12,7 @@
 #include "core/menu.h"
 #include "core/message_window.h"
 #include "core/pick_list_completion.h"
+#include "core/pick_list_frames.h"
 #include "core/question.h"
 #include "core/screen_text.h"
 #include "core/state.h"
@@ -40,20 +41,6 @@ bool find_disk(xb::WorkArea& disks, Match matches) {
   for (disks.go_top(); !disks.eof(); disks.skip())
     if (matches(disks)) return true;
   return false;
-}
-
-// The frame over the bottom of the list with the keys it takes.
-void hint_frame(core::State& st, std::string_view title) {
-  core::box(st, 18, 3, 21, 76);
-  for (int col : {10, 37, 42, 69}) core::repeat(st, 18, col, 1, 202);
-  core::blank(st, 19, 4, 72);
-  core::blank(st, 20, 4, 72);
-  for (int row = 19; row <= 21; ++row) core::repeat(st, row, 77, 2, core::shade::Medium);
-  core::repeat(st, 22, 4, 75, core::shade::Medium);
-  core::say_centred(st, 21, title);
-  core::say(st, 19, 18, "Highlight Option With ");
-  core::say(st, 19, 40, "\x18 Or \x19 And Press \x11\xD9");
-  core::say(st, 20, 25, "PageDown=Next Page    ESC=Exit");
 }
 
 // The searches: kNextPage when nothing was typed or nothing found, else the
@@ -88,12 +75,7 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
   xb::WorkArea& disks = st.ws.current();
   page.clear();
   int YY = 1;
-  core::box(st, 1, 10, 18, 37);
-  core::box(st, 1, 42, 18, 69);
-  for (int row = 2; row <= 17; ++row) {
-    core::repeat(st, row, 38, 2, core::shade::Medium);
-    core::repeat(st, row, 70, 2, core::shade::Medium);
-  }
+  core::pick_list_boxes(st);
   // The slots of a longer page drawn before stay on the screen otherwise.
   for (int row = kFirstRow; row <= kLastRow; ++row)
     for (int col : {kLeftCol, kRightCol}) core::repeat(st, row, col, kPromptWidth, core::shade::Dark);
@@ -129,7 +111,7 @@ bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved&
     core::Menu menu(st);
     std::vector<uint32_t> page;
     IFLIP3(st, menu, page);
-    hint_frame(st, title);
+    core::pick_list_panel(st, title);
     DADD = st.con.screen().save();
 
     int SELE = menu.choose(1, {k::PgDn});
@@ -140,12 +122,6 @@ bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved&
     else disks.go_to(page[static_cast<size_t>(SELE - 1)]);
     if (SELE != kNextPage) return true;
   }
-}
-
-platform::Screen::Saved shaded_screen(core::State& st) {
-  core::clear_screen(st);
-  for (int row = 0; row <= 23; ++row) core::repeat(st, row, 0, 80, core::shade::Dark);
-  return st.con.screen().save();
 }
 
 bool open_disk_table(core::State& st, std::string_view nothing_message) {

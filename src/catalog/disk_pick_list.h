@@ -30,10 +30,6 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page);
 // it was last shown.
 bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& DADD);
 
-// Where Change and Erase begin: the screen shaded from row 0 to 23, saved
-// and returned as the DADD the pick list stands on.
-platform::Screen::Saved shaded_screen(core::State& st);
-
 // The disk table opened with its index in area 3 at its first disk; when
 // it has none, `nothing_message` ("You Have No Vosks To Change!") with
 // "{Returning To Main Menu}" and a key wait, and false.

@@ -11,8 +11,10 @@
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
+#include "core/disk_screen_frame.h"
 #include "core/form.h"
 #include "core/message_window.h"
+#include "core/pick_list_frames.h"
 #include "core/question.h"
 #include "core/screen_text.h"
 #include "core/settings_table.h"
@@ -59,7 +61,7 @@ void erase_disk(core::State& st, long FILME) {
 }
 
 void DELETE(core::State& st) {
-  platform::Screen::Saved DADD = shaded_screen(st);
+  platform::Screen::Saved DADD = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Erase!")) {
     xb::WorkArea& disks = st.ws.area(3);
     if (!pick_disk(st, "}Vellix Erase{", DADD)) return;
@@ -71,7 +73,7 @@ void DELETE(core::State& st) {
     core::select_area(st, 3);
 
     core::clear_screen(st);
-    disk_frame(st, "}Vellix Erase{");
+    core::disk_screen_frame(st, "}Vellix Erase{");
     UNIDEL(st, WHERE);
     if (sure(st)) {
       core::WORK(st);

@@ -6,13 +6,10 @@
 #include "catalog/columns.h"
 #include "catalog/disk_records.h"
 #include "catalog/disk_pick_list.h"
-#include "core/boxes.h"
 #include "core/catalog_tables.h"
+#include "core/disk_screen_frame.h"
 #include "core/form.h"
-#include "core/key_wait.h"
-#include "core/menu.h"
 #include "core/message_window.h"
-#include "core/mouse/mouse_module.h"
 #include "core/screen_text.h"
 #include "core/state.h"
 #include "platform/keys.h"
@@ -24,7 +21,6 @@ namespace {
 namespace k = platform::key;
 
 enum class Screen { Primary, Secondary };
-enum Binky { None = 0, PrimaryChoice, SecondaryChoice, Top, Prev, Next, End };
 
 // A field of the disk record, stored there as it is left.
 void record_field(core::State& st, core::Form& form, int row, int col, std::string_view field) {
@@ -36,41 +32,11 @@ void record_field(core::State& st, core::Form& form, int row, int col, std::stri
 
 void frame(core::State& st) {
   core::WIPE(st);
-  disk_frame(st, "}Vellix Change{");
+  core::disk_screen_frame(st, "}Vellix Change{");
   core::say_centred(st, 22, "Page Down=Done");
 }
 
-// The navigation prompt: the key that ended it, and with a mouse the
-// choice of its menu bar.
-int navigation(core::State& st, int& BINKY) {
-  if (core::M_SET_ON(st)) {
-    core::blank(st, 22, core::centre_col(30), 30);
-    core::Menu menu(st);
-    menu.prompt(22, 15, "Primary Screen");
-    menu.prompt(22, 48, "Secondary Screen");
-    core::say_centred(st, 23, "   ESC=Exit   ");
-    menu.prompt(23, 10, "TOP");
-    menu.prompt(23, 20, "PREV");
-    menu.prompt(23, 55, "NEXT");
-    menu.prompt(23, 66, "END");
-    BINKY = menu.choose(1);
-    return st.BEE;
-  }
-  core::say_centred(st, 22, "\x18 = Primary Screen   \x19 = Secondary Screen");
-  core::say_centred(st, 23, "ESC=Exit  Home=Top  PageUp=Prev  PageDown=Next  End=End");
-  st.BEE = core::inkey_wait(st);
-  return st.BEE;
-}
-
 }  // namespace
-
-void disk_frame(core::State& st, std::string_view title) {
-  core::box(st, 1, 0, 24, 79);
-  core::say_centred(st, 1, title);
-  core::say(st, 21, 1, st.LINE1);
-  core::blank(st, 22, 2, 65);
-  core::blank(st, 23, 2, 65);
-}
 
 LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, int blank_col, int blank_width) {
   xb::WorkArea& lines = st.ws.area(2);
@@ -144,28 +110,29 @@ void supplemental_info(core::State& st) {
     else
       PART2 = UNI2(st, secondary_from).PART2;
     // A choice of the menu bar counts only for the prompt just shown: Esc
-    // on the fields must not repeat the choice made before them.
-    int BINKY = None;
-    if (key != k::Esc) key = navigation(st, BINKY);
+    // on the fields must not repeat the choice made before them. So the
+    // highlight starts on the first prompt each time.
+    int BINKY = core::binky::None;
+    if (key != k::Esc) key = core::disk_screen_keys(st, BINKY, core::binky::Primary);
 
-    if (key == k::Home || BINKY == Top) {
+    if (key == k::Home || BINKY == core::binky::Top) {
       active = Screen::Primary;
       disks.go_top();
-    } else if (key == k::PgUp || BINKY == Prev) {
+    } else if (key == k::PgUp || BINKY == core::binky::Prev) {
       active = Screen::Primary;
       disks.skip(-1);
-    } else if (key == k::End || BINKY == End) {
+    } else if (key == k::End || BINKY == core::binky::End) {
       active = Screen::Primary;
       disks.go_bottom();
-    } else if (key == k::PgDn || BINKY == Next) {
+    } else if (key == k::PgDn || BINKY == core::binky::Next) {
       active = Screen::Primary;
       disks.skip();
       done = disks.eof();
     } else if (key == k::Esc) {
       done = true;
-    } else if (key == k::Up || BINKY == PrimaryChoice) {
+    } else if (key == k::Up || BINKY == core::binky::Primary) {
       active = Screen::Primary;
-    } else if (key == k::Down || BINKY == SecondaryChoice) {
+    } else if (key == k::Down || BINKY == core::binky::Secondary) {
       active = PART2 != 0 ? Screen::Secondary : Screen::Primary;
       secondary_from = PART2;
     }

@@ -26,10 +26,6 @@ struct LinesShown {
 // current record (FILME its COUNT), WHERE / PART2 the record number of the
 // first file line to show. UNI reads its fields before it returns and gives
 // the key that ended them.
-// The frame of a disk's screens: FRAME round rows 1 to 24 with `title`,
-// LINE1 on row 21, rows 22 and 23 cleared for the prompt.
-void disk_frame(core::State& st, std::string_view title);
-
 // The disk FILME's lines from record `from` at column 4 of rows `first` up
 // to `last`; where they end above `last`, the disk's trimmed FREE text
 // centred on the next row and the rows below it blanked from `blank_col`.

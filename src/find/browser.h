@@ -51,7 +51,6 @@ class Browser {
   // Pick list (pick_list.cpp).
   void draw_page(core::Menu& menu);  // IFLIP4 / IFLIP5
   void TTB(int yy);
-  void bottom_panel();
   std::string disk_number_of_line();  // TN: the TNUM of FILME's disk
 
   // Disk screens (disk_screens.cpp).
@@ -59,7 +58,6 @@ class Browser {
   void find_first_line();        // WHERE, and the disk record of FILME
   void show(Screen which);       // UNIFND / UNIFND2 / UNIALT / UNIALT2
   void list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row);
-  int key_line();                // BEE
   void leave_disk_screens();
   void HANGON();
 

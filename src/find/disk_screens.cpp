@@ -1,12 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "core/boxes.h"
 #include "core/colours.h"
-#include "core/key_wait.h"
-#include "core/menu.h"
+#include "core/disk_screen_frame.h"
 #include "core/message_window.h"
-#include "core/mouse/mouse_module.h"
 #include "core/screen_text.h"
 #include "core/state.h"
 #include "find/browser.h"
@@ -100,26 +98,6 @@ void Browser::show(Screen which) {
   }
 }
 
-int Browser::key_line() {
-  if (core::M_SET_ON(st_)) {
-    core::blank(st_, 22, 25, 30);
-    core::Menu menu(st_);
-    menu.prompt(22, 15, "Primary Screen");
-    menu.prompt(22, 48, "Secondary Screen");
-    core::say_centred(st_, 23, "   ESC=Exit   ");
-    menu.prompt(23, 10, "TOP");
-    menu.prompt(23, 20, "PREV");
-    menu.prompt(23, 55, "NEXT");
-    menu.prompt(23, 66, "END");
-    BINKY = menu.choose(BINKY > 0 ? BINKY : 1, {platform::key::PgUp, platform::key::PgDn});
-    return st_.BEE;
-  }
-  core::say_centred(st_, 22, "\x18 = Primary Screen   \x19 = Secondary Screen");
-  core::say_centred(st_, 23, "ESC=Exit  Home=Top  PageUp=Prev  PageDown=Next  End=End");
-  st_.BEE = core::inkey_wait(st_);
-  return st_.BEE;
-}
-
 void Browser::leave_disk_screens() {
   leaving_ = true;
   if (files_) {
@@ -133,34 +111,29 @@ void Browser::disk_screens() {
   leaving_ = false;
   while (!leaving_) {
     find_first_line();
-    core::box(st_, 1, 0, 24, 79);
-    core::say_centred(st_, 1, "}VellixFound!{");
-    core::say(st_, 21, 1, st_.LINE1);
-    if (files_) {
-      core::blank(st_, 22, 2, 65);
-      core::blank(st_, 23, 2, 65);
-    }
+    core::disk_screen_frame(st_, "}VellixFound!{", /*clear_key_rows=*/files_);
     show(next_);
-    const int BEE = key_line();
-    if (BEE == k::PgUp || BINKY == 4) {
+    // The highlight starts on the prompt chosen last time, the first at first.
+    const int BEE = core::disk_screen_keys(st_, BINKY, std::max(BINKY, core::binky::Primary), {k::PgUp, k::PgDn});
+    if (BEE == k::PgUp || BINKY == core::binky::Prev) {
       previous_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::PgDn || BINKY == 5) {
+    } else if (BEE == k::PgDn || BINKY == core::binky::Next) {
       next_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::Up || BINKY == 1) {
+    } else if (BEE == k::Up || BINKY == core::binky::Primary) {
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::Down || BINKY == 2) {
+    } else if (BEE == k::Down || BINKY == core::binky::Secondary) {
       core::WIPE(st_);
       next_ = PART2 != 0 ? Screen::Secondary : Screen::Primary;
-    } else if (BEE == k::Home || BINKY == 3) {
+    } else if (BEE == k::Home || BINKY == core::binky::Top) {
       first_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::End || BINKY == 6) {
+    } else if (BEE == k::End || BINKY == core::binky::End) {
       last_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;

@@ -3,6 +3,7 @@
 #include "core/boxes.h"
 #include "core/menu.h"
 #include "core/message_window.h"
+#include "core/pick_list_frames.h"
 #include "core/screen_text.h"
 #include "core/state.h"
 #include "find/browser.h"
@@ -29,9 +30,7 @@ Browser::Browser(core::State& st, CatalogView& cat, FoundLines* lines)
 }
 
 void Browser::run() {
-  core::clear_screen(st_);
-  for (int row = 0; row <= 23; ++row) core::repeat(st_, row, 0, 80, core::shade::Dark);
-  DADD = st_.con.screen().save();
+  DADD = core::pick_list_background(st_);
   for (;;) {
     st_.con.screen().restore(DADD);
     if (listed_eof()) {
@@ -41,7 +40,7 @@ void Browser::run() {
     }
     core::Menu menu(st_);
     draw_page(menu);
-    bottom_panel();
+    core::pick_list_panel(st_, "}VellixFind!{");
     DADD = st_.con.screen().save();
     if (menu.size() == 0) return;  // nothing left to list
     const int SELE = menu.choose(1, {platform::key::PgDn});
@@ -75,12 +74,7 @@ std::string Browser::disk_number_of_line() {
 
 void Browser::draw_page(core::Menu& menu) {
   int YY = 1;
-  core::box(st_, 1, 10, 18, 37);
-  core::box(st_, 1, 42, 18, 69);
-  for (int row = 2; row <= 17; ++row) {
-    core::repeat(st_, row, 38, 2, core::shade::Medium);
-    core::repeat(st_, row, 70, 2, core::shade::Medium);
-  }
+  core::pick_list_boxes(st_);
   if (files_) {
     st_.FILME = cat_.line_count();
     TN = disk_number_of_line();
@@ -107,18 +101,6 @@ void Browser::draw_page(core::Menu& menu) {
 void Browser::TTB(int yy) {
   for (int slot = yy; slot <= kPage; ++slot)
     core::repeat(st_, slot_row(slot), slot_col(slot), kEntryWidth, core::shade::Dark);
-}
-
-void Browser::bottom_panel() {
-  core::box(st_, 18, 3, 21, 76);
-  for (int col : {10, 37, 42, 69}) core::repeat(st_, 18, col, 1, 202);
-  core::blank(st_, 19, 4, 72);
-  core::blank(st_, 20, 4, 72);
-  core::shadow(st_, 18, 3, 21, 76, core::shade::Medium);
-  core::say_centred(st_, 21, "}VellixFind!{");
-  core::say(st_, 19, 18, "Highlight Option With ");
-  core::say(st_, 19, 40, "\x18 Or \x19 And Press \x11\xD9");
-  core::say(st_, 20, 25, "PageDown=Next Page    ESC=Exit");
 }
 
 }  // namespace vfind
