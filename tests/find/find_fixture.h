@@ -3,7 +3,9 @@
 // script. Screens are read back by row and column.
 #pragma once
 #include <cmath>
+#include <concepts>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,5 +153,19 @@ class FindFixture : public core_test::ScreenFixture {
   testing_support::TempDir dir_;
   platform::Drives drives_{dir_.path()};
 };
+
+// A case of a parameterised table prints as its name, so that the listed
+// test names (ctest's among them) read as the case, not as its bytes. In
+// the unnamed namespace because the test files keep their cases there,
+// where argument-dependent lookup finds this.
+namespace {
+template <class Case>
+  requires requires(const Case& c) {
+    { c.name } -> std::convertible_to<const char*>;
+  }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+}  // namespace
 
 }  // namespace find_test
