@@ -64,7 +64,7 @@ constexpr const char* kOPT = "GN";
 
 struct Setup {
   fs::path dir, home, disk, drive_c;
-  fs::path ndos = fs::path(VELLIX_BINARY_DIR) / "src" / "ndos";
+  fs::path ndos = fs::path(VELLIX_BINARY_DIR) / "ndos";
 };
 
 void write_text(const fs::path& p, const std::string& text) {

@@ -81,9 +81,7 @@ fs::path shipped_files_dir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  fs::path here = exe.parent_path() / "share" / "vellix";
-  if (fs::is_directory(here, ec)) return here;
-  return exe.parent_path().parent_path() / "share" / "vellix";
+  return exe.parent_path() / "share" / "vellix";
 }
 
 PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {

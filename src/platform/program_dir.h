@@ -15,8 +15,7 @@ namespace platform {
 std::filesystem::path program_dir_path();
 
 // Where the shipped program files are: $VELLIX_SHARE, else share/vellix
-// beside the running executable or one level up from it (the build tree
-// keeps the programs in a subdirectory).
+// beside the running executable (the build writes them there).
 std::filesystem::path shipped_files_dir();
 
 struct PreparedDir {

@@ -83,7 +83,7 @@ struct CatalogFixture : core_test::ScreenFixture {
     make_catalogue(files);
     return files;
   }
-  void use_ndos() { setenv("COMSPEC", (testing_support::binary_dir() / "src" / "ndos").c_str(), 1); }
+  void use_ndos() { setenv("COMSPEC", (testing_support::binary_dir() / "ndos").c_str(), 1); }
   void use_missing_shell() { setenv("COMSPEC", (home / "no-such-shell").c_str(), 1); }
 
   std::vector<std::string> commands() const {

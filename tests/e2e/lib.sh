@@ -150,9 +150,9 @@ e2e_python() { PYTHONPATH="$E2E_DIR" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 
 
 e2e_init() {
   build=${1:?usage: $(basename "$0") BUILD_DIR}
-  vellix=$build/src/vellix
+  vellix=$build/vellix
   [ -x "$vellix" ] || vellix=$build/vellix
-  ndos=$build/src/ndos
+  ndos=$build/ndos
   [ -x "$ndos" ] || ndos=$build/ndos
   home=$(mktemp -d)
   dir=$home/vellix

@@ -75,7 +75,7 @@ class Ndos : public ::testing::Test {
     set_time(home / "disk/GAMES", 1996, 12, 31, 23, 59);
   }
 
-  static fs::path ndos() { return testing_support::binary_dir() / "src/ndos"; }
+  static fs::path ndos() { return testing_support::binary_dir() / "ndos"; }
 
   Outcome run(const std::string& line, const std::string& input = "") {
     std::string env = "cd " + quote(home.path().string()) + " && VELLIX_HOME=" + quote(home.path().string()) +
