@@ -31,10 +31,12 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
   step(StoreStep::DiskAppended);
 
   xb::WorkArea& lines = st.ws.area(2);
+  lines.hold_index_pages();
   for (const std::string& line : disk.lines) {
     lines.append_record({{"L1", text(line)}, {"COUNT", count}});
     step(StoreStep::LineAppended);
   }
+  lines.write_held_index_pages();
   change.commit();
 }
 

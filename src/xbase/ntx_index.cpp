@@ -206,7 +206,26 @@ NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, t
   cur_key_.assign(key_size_, ' ');
 }
 
+NtxIndex::~NtxIndex() {
+  try {
+    write_held();
+  } catch (...) {
+    // Left stale: the change that held the writes rebuilds the index.
+  }
+}
+
 // ------------------------------------------------------------------ pages
+
+void NtxIndex::write_held() {
+  holding_ = false;
+  write_held_pages();
+  write_header();
+}
+
+void NtxIndex::write_held_pages() {
+  for (uint32_t offset : held_) file_.write_at(offset, cache_.at(offset).get(), kPage);
+  held_.clear();
+}
 
 void NtxIndex::check_depth(size_t depth) const {
   if (depth > kMaxDepth) not_an_index(path(), "pages form a loop");
@@ -223,6 +242,7 @@ const char* NtxIndex::page(uint32_t offset) {
   if (offset < kPage || offset % kPage != 0 || offset >= end_)
     not_an_index(path(), "page outside the file");
   if (cache_.size() >= kCachedPages) {
+    write_held_pages();  // the cache is all that holds them
     cache_.clear();
     memo_page_ = nullptr;
   }
@@ -270,7 +290,8 @@ void NtxIndex::store(uint32_t offset, const Node& node) {
   }
   auto buf = std::make_unique<char[]>(kPage);
   put_page(buf.get(), max_items_, key_size_, n, children.data(), recnos.data(), keys.data(), node.last_child);
-  file_.write_at(offset, buf.get(), kPage);
+  if (holding_) held_.insert(offset);
+  else file_.write_at(offset, buf.get(), kPage);
   if (memo_offset_ == offset) memo_page_ = buf.get();
   cache_[offset] = std::move(buf);
 }
@@ -293,16 +314,18 @@ void NtxIndex::release(uint32_t offset) {
   auto buf = std::make_unique<char[]>(kPage);
   std::memset(buf.get(), 0, kPage);
   put32(buf.get(), free_);
+  // Written at once: allocate() reads the list back from the file.
   file_.write_at(offset, buf.get(), kPage);
   if (memo_offset_ == offset) memo_page_ = nullptr;
   cache_.erase(offset);
+  held_.erase(offset);
   free_ = offset;
 }
 
 // Only the root and the unused-page list live in the header; a change that
 // leaves both alone needs no write there.
 void NtxIndex::write_header() {
-  if (root_ == written_root_ && free_ == written_free_) return;
+  if (holding_ || (root_ == written_root_ && free_ == written_free_)) return;
   written_root_ = root_;
   written_free_ = free_;
   char h[12];

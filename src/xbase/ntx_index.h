@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,9 +48,20 @@ class NtxIndex {
   uint16_t max_items() const { return max_items_; }
   uint16_t half_page() const { return half_page_; }
 
+  ~NtxIndex();
+  NtxIndex(const NtxIndex&) = delete;
+  NtxIndex& operator=(const NtxIndex&) = delete;
+
   // Both leave the cursor unpositioned.
   void insert(const char* key, uint32_t recno);
   bool remove(const char* key, uint32_t recno);  // false when the entry is not there
+
+  // Between these, changed pages and the header stay in memory and are
+  // written once each at write_held(), not once per key: for many keys
+  // changed in a row. The file is stale meanwhile, so only a change that
+  // rebuilds its indexes when it fails (a journalled one) should hold.
+  void hold_writes() { holding_ = true; }
+  void write_held();
 
   // The cursor: each returns whether it stands on an entry.
   bool first();
@@ -100,6 +112,7 @@ class NtxIndex {
   uint32_t allocate();
   void release(uint32_t offset);
   void write_header();
+  void write_held_pages();
   int compare(const char* key_a, uint32_t rec_a, const char* key_b, uint32_t rec_b) const;
   uint32_t position(const char* page, const char* key, uint32_t recno) const;
   // Down from the root towards (key, recno), each branch passed noted in
@@ -132,6 +145,8 @@ class NtxIndex {
   uint16_t half_page_ = 0;
 
   std::unordered_map<uint32_t, std::unique_ptr<char[]>> cache_;
+  bool holding_ = false;
+  std::set<uint32_t> held_;  // pages changed in cache_ but not yet in the file
   uint32_t memo_offset_ = 0;
   const char* memo_page_ = nullptr;  // the page at memo_offset_, in cache_
   std::vector<Step> stack_;

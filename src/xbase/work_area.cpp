@@ -509,6 +509,14 @@ uint32_t WorkArea::append_record(std::initializer_list<FieldValue> values) {
   return append_bytes(rec.data());
 }
 
+void WorkArea::hold_index_pages() {
+  for (auto& o : orders_) o->ntx->hold_writes();
+}
+
+void WorkArea::write_held_index_pages() {
+  for (auto& o : orders_) o->ntx->write_held();
+}
+
 // Deleted records keep their index entries: only the flag changes.
 void WorkArea::set_flag(char flag) {
   if (!table_ || eof_) return;

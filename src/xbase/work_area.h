@@ -102,6 +102,12 @@ class WorkArea {
   // does not fit its field or a key, or a field the table lacks, is an
   // error before anything is written.
   uint32_t append_record(std::initializer_list<FieldValue> values);
+  // For many appends in a row inside a journalled change, whose rollback
+  // rebuilds the indexes: the index pages they change are written once
+  // each, at write_held_index_pages() (due before the commit) or when the
+  // area closes, rather than once per key.
+  void hold_index_pages();
+  void write_held_index_pages();
   void delete_record();
   void recall();
   uint32_t recall_all();

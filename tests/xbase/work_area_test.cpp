@@ -324,6 +324,42 @@ TEST_F(WorkAreaTest, AppendRecordStoresItWholeOrNotAtAll) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
 }
 
+// Index pages held in memory over many appends to a large index: the
+// area reads them all along, and they reach the file whole when written
+// or when the area closes, however often the page cache filled up with
+// pages read from the file on the way.
+TEST_F(WorkAreaTest, HeldIndexPagesReachTheFile) {
+  constexpr uint32_t kRecords = 40000;  // far more pages than are cached
+  // Record r is named (r - 1) * 7919 mod kRecords: each name once, all
+  // over the order, so every append splits somewhere else.
+  auto name_of = [](uint32_t recno) { return std::to_string((recno - 1) * 7919 % kRecords); };
+  for (bool close_instead : {false, true}) {
+    SCOPED_TRACE(close_instead ? "closed" : "written");
+    WorkArea& a = ws.area(1);
+    a.use(make_table("held.dbf", {}));
+    for (uint32_t r = 1; r <= kRecords / 2; ++r) a.append_record({{"NAME", Value::text(name_of(r))}});
+    a.index_on("NAME", dir / "held.ntx");  // its pages in the file, none in memory
+    a.hold_index_pages();
+    for (uint32_t r = kRecords / 2 + 1; r <= kRecords; ++r) a.append_record({{"NAME", Value::text(name_of(r))}});
+    ASSERT_TRUE(a.seek(Value::text(name_of(kRecords))));
+    EXPECT_EQ(a.recno(), kRecords);
+    if (close_instead) a.close();
+    else a.write_held_index_pages();
+    NtxIndex ntx(dir / "held.ntx");
+    ASSERT_EQ(ntx.verify(), kRecords);
+    std::string last;
+    uint32_t n = 0;
+    for (bool on = ntx.first(); on; on = ntx.next(), ++n) {
+      std::string key(ntx.key());
+      ASSERT_LT(last, key);
+      ASSERT_EQ(key.substr(0, key.find(' ')), name_of(ntx.recno()));
+      last = key;
+    }
+    EXPECT_EQ(n, kRecords);
+    a.close();
+  }
+}
+
 TEST_F(WorkAreaTest, LocateCountReplaceAndRecall) {
   WorkArea& a = open_rows();
   EXPECT_EQ(a.count(), 6u);
