@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
@@ -153,23 +154,7 @@ BENCHMARK(BM_RareFirstPage)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RareScan)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RareScanIndexOrder)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration for the table of ratios.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        ms[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void print_ratios(const Collector& c) {
-  auto t = [&](const std::string& name) {
-    auto it = c.ms.find(name);
-    return it == c.ms.end() ? -1.0 : it->second;
-  };
+void print_ratios(const bench::TimesCollector& t) {
   std::printf("\n%-44s %12s %12s %8s  %s\n", "figure (beside the engine's filtered scan)", "ours", "scan", "ratio",
               "target");
   auto row = [&](const char* label, const std::string& ours, const std::string& scan, bool target) {
@@ -191,7 +176,7 @@ void print_ratios(const Collector& c) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  bench::TimesCollector collector;
   program();
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_ratios(collector);

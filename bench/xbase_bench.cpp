@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/catalog_schema.h"
 #include "xbase/dbf_table.h"
@@ -386,31 +387,7 @@ ScanMemory scan_memory() {
 
 // ----------------------------------------------------------------- report
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;  // real time per iteration, by benchmark
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      const std::string& name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Iteration && ms.count(name) && medians_.count(name)) continue;
-      if (r.run_type == Run::RT_Aggregate) medians_[name] = true;
-      ms[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  std::map<std::string, bool> medians_;
-};
-
-void print_report(const Collector& col, const ScanMemory& mem) {
-  auto t = [&](const char* name) {
-    auto it = col.ms.find(name);
-    return it == col.ms.end() ? -1.0 : it->second;
-  };
+void print_report(const bench::TimesCollector& t, const ScanMemory& mem) {
   const Catalogue& c = catalogue();
   std::printf("\nCatalogue: %u disks, %llu file lines (written with both indexes in %.2f s), %llu lines whose\n"
               "name holds \"%s\"; %ld cores\n",
@@ -469,7 +446,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   catalogue();
-  Collector collector;
+  bench::TimesCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_report(collector, scan_memory());
   benchmark::Shutdown();
