@@ -44,7 +44,13 @@ void write_description_file(core::State& st, std::span<const StagedRecord> stage
     core::inkey_wait(st);
     return;
   }
-  if (!st.runner->run(*command, kShellKilobytes, "", "")) swap_failure_and_wait(st, false);
+  run_shell(st, *command, false);
+}
+
+bool run_shell(core::State& st, const std::string& line, bool show_code) {
+  if (st.runner->run(line, kShellKilobytes, "", "")) return true;
+  swap_failure_and_wait(st, show_code);
+  return false;
 }
 
 }  // namespace catalog

@@ -2,6 +2,7 @@
 // copied onto the disk by the command shell.
 #pragma once
 #include <span>
+#include <string>
 
 #include "catalog/description_file.h"
 #include "catalog/staged_record.h"
@@ -20,5 +21,9 @@ void write_description_file(core::State& st, std::span<const StagedRecord> stage
 // After a failed run of a command line: the swap failure dialog chosen by
 // the runner's major error code, then the key wait on the next line.
 void swap_failure_and_wait(core::State& st, bool show_code);
+
+// Runs a command line through the shell with the memory every catalogue
+// command asks for; when the run fails, swap_failure_and_wait. True when it ran.
+bool run_shell(core::State& st, const std::string& line, bool show_code);
 
 }  // namespace catalog

@@ -24,7 +24,6 @@
 #include "core/question.h"
 #include "core/screen_text.h"
 #include "core/state.h"
-#include "platform/command_runner.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
 #include "xbase/dbf_table.h"
@@ -32,8 +31,6 @@
 namespace catalog {
 
 namespace {
-
-constexpr long kShellKilobytes = 200;
 
 // The COUNT of every disk, ascending, read from the disk table as it
 // stands (the temporary COUNT index would give the same order).
@@ -136,8 +133,7 @@ bool ADD(core::State& st) {
   if (auto command = listing_command(st.RED, st.OPT)) {
     // A capture left by a run that was stopped must not pass for this one.
     remove_listing_files(st);
-    if (!st.runner->run(*command, kShellKilobytes, "", "")) {
-      swap_failure_and_wait(st, true);
+    if (!run_shell(st, *command, true)) {
       core::select_area(st, 3);
       return false;
     }

@@ -1,6 +1,5 @@
 #include "catalog/reread_disk.h"
 
-#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 
@@ -21,17 +20,12 @@
 #include "core/question.h"
 #include "core/screen_text.h"
 #include "core/state.h"
-#include "platform/command_runner.h"
 #include "platform/keys.h"
 #include "xbase/work_area.h"
 
 namespace catalog {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr long kShellKilobytes = 200;
 
 // The disk's lines as the catalogue holds them, in index order.
 std::vector<std::string> lines_of(core::State& st, long FILME) {
@@ -97,8 +91,7 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
   if (auto command = relisting_command(st.RED, st.OPT)) {
     // A capture left by a run that was stopped must not pass for this one.
     remove_listing_files(st);
-    if (!st.runner->run(*command, kShellKilobytes, "", "")) {
-      swap_failure_and_wait(st, false);
+    if (!run_shell(st, *command, false)) {
       return;
     }
     staged = stage_capture(st);
