@@ -128,18 +128,18 @@ struct Slot {
   uint32_t length;
 };
 
-Slot slot(const xb::Schema& schema, std::string_view name) {
+Slot slot(const xbase::Schema& schema, std::string_view name) {
   uint32_t offset = 1;
-  for (const xb::FieldDef& f : schema) {
+  for (const xbase::FieldDef& f : schema) {
     if (f.name == name) return {offset, f.length};
     offset += f.length;
   }
-  throw xb::Error(xb::ErrorKind::Database, "Catalogue layout has no field", std::string(name));
+  throw xbase::Error(xbase::ErrorKind::Database, "Catalogue layout has no field", std::string(name));
 }
 
-uint32_t record_length(const xb::Schema& schema) {
+uint32_t record_length(const xbase::Schema& schema) {
   uint32_t n = 1;
-  for (const xb::FieldDef& f : schema) n += f.length;
+  for (const xbase::FieldDef& f : schema) n += f.length;
   return n;
 }
 
@@ -151,7 +151,7 @@ void put_text(std::string& record, Slot s, std::string_view text) {
 
 void put_number(std::string& record, Slot s, uint64_t n) {
   std::string digits = std::to_string(n);
-  if (digits.size() > s.length) throw xb::Error(xb::ErrorKind::Database, "Number does not fit its field", digits);
+  if (digits.size() > s.length) throw xbase::Error(xbase::ErrorKind::Database, "Number does not fit its field", digits);
   put_text(record, s, std::string(s.length - digits.size(), ' ') + digits);
 }
 
@@ -278,7 +278,7 @@ GeneratedDisk DiskGenerator::next(uint32_t count, uint32_t lines) {
   disk.lines.reserve(lines);
   for (const Entry& e : entries) disk.lines.push_back(file_line(e));
 
-  const xb::Schema& schema = core::disk_table_schema();
+  const xbase::Schema& schema = core::disk_table_schema();
   disk.record.assign(record_length(schema), ' ');
   // Four columns hold disk numbers up to 9999; a bigger catalogue numbers
   // its disks from 1 again, as a user with several boxes does. COUNT stays
@@ -304,18 +304,18 @@ CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view
                               uint32_t lines_per_disk) {
   // A base name beginning with F would give both tables one file.
   if (base.empty() || base.size() > 8 || core::reserved_base_name(base))
-    throw xb::Error(xb::ErrorKind::Other, "Not a catalogue base name:", std::string(base));
+    throw xbase::Error(xbase::ErrorKind::Other, "Not a catalogue base name:", std::string(base));
   const core::CatalogNames names = core::catalog_names(base);
   CatalogFiles files{dir / names.SS, dir / (names.TT + ".NTX"), dir / names.FF, dir / (names.FFN + ".NTX"), 0};
 
-  const xb::Schema& line_schema = core::file_line_table_schema();
+  const xbase::Schema& line_schema = core::file_line_table_schema();
   const Slot l1 = slot(line_schema, "L1");
   const Slot line_count = slot(line_schema, "COUNT");
   const Slot tnum = slot(core::disk_table_schema(), "TNUM");
   const uint16_t tnum_width = static_cast<uint16_t>(tnum.length);
 
-  xb::DbfWriter disk_out(files.disk_table, core::disk_table_schema());
-  xb::DbfWriter line_out(files.line_table, line_schema);
+  xbase::DbfWriter disk_out(files.disk_table, core::disk_table_schema());
+  xbase::DbfWriter line_out(files.line_table, line_schema);
   std::string disk_keys;
   std::string line_keys;
   disk_keys.reserve(static_cast<size_t>(disks) * tnum_width);
@@ -349,15 +349,15 @@ CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view
   }
   disk_out.commit();
   line_out.commit();
-  xb::NtxIndex::build(files.disk_index, "TNUM", tnum_width, 0, disk_keys.data(), disks);
-  xb::NtxIndex::build(files.line_index, "COUNT", core::kCountWidth, 0, line_keys.data(),
+  xbase::NtxIndex::build(files.disk_index, "TNUM", tnum_width, 0, disk_keys.data(), disks);
+  xbase::NtxIndex::build(files.line_index, "COUNT", core::kCountWidth, 0, line_keys.data(),
                       static_cast<uint32_t>(files.lines));
 
   // The date of last update is pinned, so that the same arguments give the
   // same bytes on any day.
   const char pinned[3] = {99, 12, 31};
   for (const auto& table : {files.disk_table, files.line_table}) {
-    xb::File f = xb::File::open(table, true);
+    xbase::File f = xbase::File::open(table, true);
     f.write_at(1, pinned, sizeof pinned);
   }
   return files;

@@ -23,7 +23,7 @@
 #include "find/find.h"
 #include "platform/drives.h"
 #include "platform/keys.h"
-#include "platform/script_console.h"
+#include "support/script_console.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +60,7 @@ std::string read_text(const fs::path& p) {
 // catalogue as drive C, keys from a script.
 struct Program {
   fs::path dir = fs::temp_directory_path() / "vellix-find-bench-20000x50";
-  platform::ScriptConsole con;
+  testing_support::ScriptConsole con;
   core::State st{con};
   std::unique_ptr<platform::Drives> drives;
 
@@ -92,8 +92,8 @@ struct Program {
     con.key(s.letter).text(s.typed).key(platform::key::Enter);
     for (int i = 0; i < page_downs; ++i) con.key(platform::key::PgDn);
     try {
-      vfind::FIND(st);
-    } catch (const platform::ScriptEnded&) {
+      find::FIND(st);
+    } catch (const testing_support::ScriptEnded&) {
     }
   }
 };
@@ -117,9 +117,9 @@ void find_benchmark(benchmark::State& state, const Search& s, int page_downs) {
 // (record order), or a walk of the table in the order of its index.
 void scan_benchmark(benchmark::State& state, const Search& s, bool index_order) {
   Program& p = program();
-  p.st.SELECTN = xb::Value::text(xb::upper_ascii(s.typed));
+  p.st.SELECTN = xbase::Value::text(xbase::upper_ascii(s.typed));
   core::open_catalog_tables(p.st);
-  xb::WorkArea& lines = p.st.ws.area(2);
+  xbase::WorkArea& lines = p.st.ws.area(core::Area::FileLines);
   uint32_t n = 0;
   for (auto _ : state) {
     lines.set_filter(s.filter);

@@ -44,7 +44,7 @@
 #include "platform/drives.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
-#include "platform/script_console.h"
+#include "support/script_console.h"
 #include "xbase/dbf_table.h"
 #include "xbase/ntx_index.h"
 #include "xbase/workspace.h"
@@ -145,7 +145,7 @@ Setup& setup() {
 // A State as start-up leaves it, on a scripted console, with the
 // catalogue on drive C and the disk in drive A.
 struct Program {
-  platform::ScriptConsole con;
+  testing_support::ScriptConsole con;
   core::State st{con};
   platform::Drives drives{setup().home};
   platform::CommandRunner runner{setup().home, &con};
@@ -183,13 +183,13 @@ struct Program {
   // Empty tables and indexes, as the SetUp screen makes them.
   void empty_catalogue() {
     core::close_all_tables(st);
-    xb::DbfTable::create(files.disks, core::disk_table_schema());
-    xb::DbfTable::create(files.lines, core::file_line_table_schema());
-    xb::Workspace ws;
-    ws.area(3).use(files.disks);
-    ws.area(3).index_on("TNUM", files.disks_index);
-    ws.area(2).use(files.lines);
-    ws.area(2).index_on("COUNT", files.lines_index);
+    xbase::DbfTable::create(files.disks, core::disk_table_schema());
+    xbase::DbfTable::create(files.lines, core::file_line_table_schema());
+    xbase::Workspace ws;
+    ws.area(core::Area::Disks).use(files.disks);
+    ws.area(core::Area::Disks).index_on("TNUM", files.disks_index);
+    ws.area(core::Area::FileLines).use(files.lines);
+    ws.area(core::Area::FileLines).index_on("COUNT", files.lines_index);
     st.USED = 0;
     st.ANS = std::string(1, 'Y');  // assigned from a literal, GCC 12 warns falsely (-Wrestrict)
   }
@@ -197,9 +197,9 @@ struct Program {
   // Lines of the file-line table, and how many its index holds.
   std::pair<uint64_t, uint64_t> stored_lines() {
     core::close_all_tables(st);
-    xb::Workspace ws;
-    ws.area(2).use(files.lines, {files.lines_index});
-    return {ws.area(2).lastrec(), ws.area(2).index(0).verify()};
+    xbase::Workspace ws;
+    ws.area(core::Area::FileLines).use(files.lines, {files.lines_index});
+    return {ws.area(core::Area::FileLines).lastrec(), ws.area(core::Area::FileLines).index(0).verify()};
   }
 };
 
@@ -243,7 +243,7 @@ void BM_ReadDisk(benchmark::State& state) {
     state.ResumeTiming();
     try {
       added = catalog::ADD(p.st) && added;
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
       // ADD waited for a key the script does not have: a message on screen.
       state.SkipWithError(("the read stopped at: " + p.con.screen().text(11)).c_str());
       return;

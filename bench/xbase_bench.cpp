@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/work_areas.h"
 #include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/catalog_schema.h"
@@ -110,16 +111,16 @@ Catalogue& catalogue() {
     c.files = bench::generate_catalog(c.dir, "DISKS", kDisks, kLinesPerDisk);
     c.generated_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The peers' inputs come from the table itself, so they hold its lines.
-    xb::DbfTable t(c.files.line_table);
-    const xb::FieldInfo& l1 = *t.field("L1");
-    const xb::FieldInfo& count = *t.field("COUNT");
+    xbase::DbfTable t(c.files.line_table);
+    const xbase::FieldInfo& l1 = *t.field("L1");
+    const xbase::FieldInfo& count = *t.field("COUNT");
     std::vector<std::string> lines;
     std::vector<uint32_t> counts;
     c.lines_of.assign(kDisks + 2, 0);
     for (uint32_t r = 1; r <= t.record_count(); ++r) {
       const char* rec = t.record(r);
-      lines.emplace_back(xb::field_bytes(rec, l1));
-      counts.push_back(static_cast<uint32_t>(xb::parse_number(xb::field_bytes(rec, count))));
+      lines.emplace_back(xbase::field_bytes(rec, l1));
+      counts.push_back(static_cast<uint32_t>(xbase::parse_number(xbase::field_bytes(rec, count))));
       c.matches += name_holds_search(lines.back());
       if (counts.back() < c.lines_of.size()) ++c.lines_of[counts.back()];
     }
@@ -172,15 +173,15 @@ PeerRun run_peer(const std::vector<std::string>& args) {
 
 // ------------------------------------------------------------ our engine
 
-const xb::Value kSelectn = xb::Value::text(kSearch);
+const xbase::Value kSelectn = xbase::Value::text(kSearch);
 
-xb::Workspace make_workspace() {
-  return xb::Workspace([](std::string_view name) -> const xb::Value* {
+xbase::Workspace make_workspace() {
+  return xbase::Workspace([](std::string_view name) -> const xbase::Value* {
     return name == "SELECTN" ? &kSelectn : nullptr;
   });
 }
 
-uint64_t filtered_scan(xb::WorkArea& a) {
+uint64_t filtered_scan(xbase::WorkArea& a) {
   uint64_t n = 0;
   for (a.go_top(); !a.eof(); a.skip()) ++n;
   return n;
@@ -188,8 +189,8 @@ uint64_t filtered_scan(xb::WorkArea& a) {
 
 void scan_benchmark(benchmark::State& state, const std::vector<fs::path>& indexes) {
   Catalogue& c = catalogue();
-  xb::Workspace ws = make_workspace();
-  xb::WorkArea& a = ws.area(2);
+  xbase::Workspace ws = make_workspace();
+  xbase::WorkArea& a = ws.area(core::Area::FileLines);
   a.use(c.files.line_table, indexes);
   a.set_filter(kFilter);
   uint64_t n = 0;
@@ -240,8 +241,8 @@ void BM_Sqlite(benchmark::State& state) {
 
 void BM_IndexOnCount(benchmark::State& state) {
   Catalogue& c = catalogue();
-  xb::Workspace ws = make_workspace();
-  xb::WorkArea& a = ws.area(2);
+  xbase::Workspace ws = make_workspace();
+  xbase::WorkArea& a = ws.area(core::Area::FileLines);
   a.use(c.files.line_table);
   const fs::path target = c.dir / "BENCH.NTX";
   for (auto _ : state) a.index_on("COUNT", target);
@@ -272,7 +273,7 @@ AppendCopy append_copy() {
   // TEMP.DBF before they are appended.
   bench::DiskGenerator gen(42);
   bench::GeneratedDisk disk = gen.next(kDisks + 1, kAppendLines);
-  xb::DbfWriter w(a.disk, core::file_line_table_schema());
+  xbase::DbfWriter w(a.disk, core::file_line_table_schema());
   std::string rec(w.record_length(), ' ');
   char count[16];
   std::snprintf(count, sizeof count, "%*u", core::kCountWidth, kDisks + 1);
@@ -287,8 +288,8 @@ AppendCopy append_copy() {
 
 void BM_AppendDisk(benchmark::State& state) {
   AppendCopy copy = append_copy();
-  xb::Workspace ws = make_workspace();
-  xb::WorkArea& a = ws.area(2);
+  xbase::Workspace ws = make_workspace();
+  xbase::WorkArea& a = ws.area(core::Area::FileLines);
   a.use(copy.table, {copy.index});
   for (auto _ : state)
     if (a.append_from(copy.disk) != kAppendLines) state.SkipWithError("append lost lines");
@@ -297,8 +298,8 @@ void BM_AppendDisk(benchmark::State& state) {
 
 void BM_Reindex(benchmark::State& state) {
   AppendCopy copy = append_copy();
-  xb::Workspace ws = make_workspace();
-  xb::WorkArea& a = ws.area(2);
+  xbase::Workspace ws = make_workspace();
+  xbase::WorkArea& a = ws.area(core::Area::FileLines);
   a.use(copy.table, {copy.index});
   for (auto _ : state) a.reindex();
 }
@@ -308,12 +309,12 @@ void BM_OpenSeekDisk(benchmark::State& state) {
   uint32_t k = 1;
   uint64_t read = 0, expected = 0;
   for (auto _ : state) {
-    xb::Workspace ws = make_workspace();
-    xb::WorkArea& lines = ws.area(2);
+    xbase::Workspace ws = make_workspace();
+    xbase::WorkArea& lines = ws.area(core::Area::FileLines);
     lines.use(c.files.line_table, {c.files.line_index});
-    ws.area(3).use(c.files.disk_table, {c.files.disk_index});
+    ws.area(core::Area::Disks).use(c.files.disk_table, {c.files.disk_index});
     k = k * 7919 % kDisks + 1;  // disks all over the catalogue
-    if (lines.seek(xb::Value::number(k)))
+    if (lines.seek(xbase::Value::number(k)))
       for (; !lines.eof() && lines.value("COUNT").number() == k; lines.skip()) {
         benchmark::DoNotOptimize(lines.record());
         ++read;
@@ -339,8 +340,8 @@ BENCHMARK(BM_OpenSeekDisk)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The child: the filtered scan alone, in a process of its own.
 int scan_child(const char* table, const char* expected) {
-  xb::Workspace ws = make_workspace();
-  xb::WorkArea& a = ws.area(2);
+  xbase::Workspace ws = make_workspace();
+  xbase::WorkArea& a = ws.area(core::Area::FileLines);
   a.use(table);
   a.set_filter(kFilter);
   unsigned long long n = filtered_scan(a);

@@ -17,7 +17,7 @@ constexpr const char* kVersion = "vellix 2.10";
 // they are built; an empty hook returns to the menu at once.
 void link_subsystems(core::State& st) {
   catalog::link(st);
-  vfind::link(st);
+  find::link(st);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace catalog {
 void UPDATE(core::State& st) {
   platform::Screen::Saved DADD = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Change!")) {
-    xb::WorkArea& disks = st.ws.area(3);
+    xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
     if (!pick_disk(st, "}Vellix Change{", DADD)) return;
 
     st.FILME = count_of(disks);
@@ -31,7 +31,7 @@ void UPDATE(core::State& st) {
       reread(st, DADD);
     else if (AF == "S" || AF == "s")
       supplemental_info(st);
-    core::select_area(st, 3);
+    core::select_area(st, core::Area::Disks);
     core::WORK(st);
     st.con.screen().restore(DADD);
   }

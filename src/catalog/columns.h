@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 namespace catalog {
 
 // `count` characters from column `from` (1-based), padded with blanks.
@@ -15,12 +17,11 @@ std::string columns(std::string_view s, size_t from, size_t count);
 // character field holds it.
 std::string fit(std::string_view s, size_t width);
 
-// Only the ASCII letters change: everything else is CP437 and stays as it is.
-std::string upper(std::string_view s);
-std::string lower(std::string_view s);
-
-std::string_view trim(std::string_view s);        // both sides
-std::string_view trim_left(std::string_view s);
-std::string_view trim_right(std::string_view s);
+// Case and blanks, as every layer has them.
+using base::lower;
+using base::trim;
+using base::trim_left;
+using base::trim_right;
+using base::upper;
 
 }  // namespace catalog

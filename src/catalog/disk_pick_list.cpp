@@ -30,14 +30,14 @@ constexpr int kFirstSearchChoice = 32;  // QQ before a page is drawn
 constexpr int kNextPage = 99;  // SELE: draw the next page
 
 // A disk's prompt: its number, a blank, its title.
-std::string disk_prompt(xb::WorkArea& disks) {
+std::string disk_prompt(xbase::WorkArea& disks) {
   return fit(text_of(disks, "TNUM") + " " + text_of(disks, "TITLE"), kPromptWidth);
 }
 
 // Walks the disk table from its first disk for the first one `matches`
 // accepts; at the end of the table when there is none.
 template <class Match>
-bool find_disk(xb::WorkArea& disks, Match matches) {
+bool find_disk(xbase::WorkArea& disks, Match matches) {
   for (disks.go_top(); !disks.eof(); disks.skip())
     if (matches(disks)) return true;
   return false;
@@ -45,24 +45,24 @@ bool find_disk(xb::WorkArea& disks, Match matches) {
 
 // The searches: kNextPage when nothing was typed or nothing found, else the
 // choice that stands for the disk found (QQ), which is then current.
-int search_number(core::State& st, xb::WorkArea& disks) {
+int search_number(core::State& st, xbase::WorkArea& disks) {
   std::string AF(4, ' ');
   bool typed = core::ask(st, "Vosk Number?", AF, 5, "{ESC=Exit}");
   if (!typed || trim(AF).empty()) return kNextPage;
   const std::string wanted(trim_right(AF));
-  if (find_disk(disks, [&](xb::WorkArea& d) { return text_of(d, "TNUM").find(wanted) != std::string::npos; }))
+  if (find_disk(disks, [&](xbase::WorkArea& d) { return text_of(d, "TNUM").find(wanted) != std::string::npos; }))
     return st.QQ;
   core::message_window(st, "No Such Vosk Number:" + AF, "{Try Again!}");
   brief_pause(st);
   return kNextPage;
 }
 
-int search_title(core::State& st, xb::WorkArea& disks) {
+int search_title(core::State& st, xbase::WorkArea& disks) {
   std::string AF(30, ' ');
   bool typed = core::ask(st, "Vosk Title ?", AF, 31, "{ESC=Exit}");
   if (!typed || trim(columns(AF, 1, 24)).empty()) return kNextPage;
   const std::string TITL = upper(trim_right(AF));
-  if (find_disk(disks, [&](xb::WorkArea& d) { return upper(text_of(d, "TITLE")).find(TITL) != std::string::npos; }))
+  if (find_disk(disks, [&](xbase::WorkArea& d) { return upper(text_of(d, "TITLE")).find(TITL) != std::string::npos; }))
     return st.QQ;
   core::message_window(st, "No Such Vosk Title: " + TITL, "{Try Again!}");
   brief_pause(st);
@@ -72,7 +72,7 @@ int search_title(core::State& st, xb::WorkArea& disks) {
 }  // namespace
 
 void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
-  xb::WorkArea& disks = st.ws.current();
+  xbase::WorkArea& disks = st.ws.current();
   page.clear();
   int YY = 1;
   core::pick_list_boxes(st);
@@ -97,7 +97,7 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
 }
 
 bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& DADD) {
-  xb::WorkArea& disks = st.ws.current();
+  xbase::WorkArea& disks = st.ws.current();
   st.QQ = kFirstSearchChoice;
   st.con.screen().restore(DADD);
   for (;;) {
@@ -125,8 +125,8 @@ bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved&
 }
 
 bool open_disk_table(core::State& st, std::string_view nothing_message) {
-  core::open_table(st, 3, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
-  xb::WorkArea& disks = st.ws.area(3);
+  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::WORK(st);
   disks.go_top();
   if (!disks.eof()) return true;

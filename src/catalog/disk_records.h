@@ -5,26 +5,26 @@
 #include <string>
 #include <string_view>
 
-namespace xb {
+namespace xbase {
 class WorkArea;
 }
 
 namespace catalog {
 
 // A character field of the area's current record, and its COUNT.
-std::string text_of(xb::WorkArea& area, std::string_view field);
-long count_of(xb::WorkArea& area);
+std::string text_of(xbase::WorkArea& area, std::string_view field);
+long count_of(xbase::WorkArea& area);
 
 // The disk table's record with this COUNT made current, whatever the
 // order of its index; false (at the end of the table) when there is none.
-bool go_to_disk(xb::WorkArea& disks, long COUNT);
+bool go_to_disk(xbase::WorkArea& disks, long COUNT);
 
 // WHERE: the record number of the disk's first file line, found through the
 // file-line index (the end of the table when it has none).
-uint32_t first_line_of(xb::WorkArea& lines, long COUNT);
+uint32_t first_line_of(xbase::WorkArea& lines, long COUNT);
 
 // Marks every line with this COUNT deleted, found through the file-line
 // index; returns how many.
-uint32_t delete_lines(xb::WorkArea& lines, long COUNT);
+uint32_t delete_lines(xbase::WorkArea& lines, long COUNT);
 
 }  // namespace catalog

@@ -8,8 +8,8 @@
 namespace catalog {
 
 namespace {
-xb::Value text(const std::string& s) { return xb::Value::text(s); }
-xb::Value number(double n) { return xb::Value::number(n); }
+xbase::Value text(const std::string& s) { return xbase::Value::text(s); }
+xbase::Value number(double n) { return xbase::Value::number(n); }
 }  // namespace
 
 // Each record goes in whole: appending a blank and filling it field by
@@ -19,8 +19,8 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
     if (at_step) at_step(s);
   };
   core::CatalogChange change(st);
-  const xb::Value count = number(static_cast<double>(disk.COUNT));
-  st.ws.area(3).append_record({{"TITLE", text(disk.TITLE)},
+  const xbase::Value count = number(static_cast<double>(disk.COUNT));
+  st.ws.area(core::Area::Disks).append_record({{"TITLE", text(disk.TITLE)},
                                {"CODE", text(disk.CODE)},
                                {"RMK", text(disk.RMK)},
                                {"RMK2", text(disk.RMK2)},
@@ -30,7 +30,7 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
                                {"FREEZ", number(static_cast<double>(disk.FREEZ))}});
   step(StoreStep::DiskAppended);
 
-  xb::WorkArea& lines = st.ws.area(2);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   lines.hold_index_pages();
   for (const std::string& line : disk.lines) {
     lines.append_record({{"L1", text(line)}, {"COUNT", count}});

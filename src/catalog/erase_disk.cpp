@@ -36,7 +36,7 @@ bool sure(core::State& st) {
 }  // namespace
 
 void UNIDEL(core::State& st, uint32_t WHERE) {
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
   core::say(st, 2, 6, "Vosk #:" + text_of(disks, "TNUM"));
   core::say(st, 2, 26, "Title:" + text_of(disks, "TITLE"));
@@ -49,8 +49,8 @@ void UNIDEL(core::State& st, uint32_t WHERE) {
 }
 
 void erase_disk(core::State& st, long FILME) {
-  xb::WorkArea& lines = st.ws.area(2);
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::CatalogChange change(st);
   if (go_to_disk(disks, FILME)) disks.delete_record();
   delete_lines(lines, FILME);
@@ -63,14 +63,14 @@ void erase_disk(core::State& st, long FILME) {
 void DELETE(core::State& st) {
   platform::Screen::Saved DADD = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Erase!")) {
-    xb::WorkArea& disks = st.ws.area(3);
+    xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
     if (!pick_disk(st, "}Vellix Erase{", DADD)) return;
 
     core::WORK(st);
     st.FILME = count_of(disks);
-    core::open_table(st, 2, core::on_drive(st.DD, st.FF), {core::on_drive(st.DD, st.FFN)});
-    const uint32_t WHERE = first_line_of(st.ws.area(2), st.FILME);
-    core::select_area(st, 3);
+    core::open_table(st, core::Area::FileLines, core::on_drive(st.DD, st.FF), {core::on_drive(st.DD, st.FFN)});
+    const uint32_t WHERE = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
+    core::select_area(st, core::Area::Disks);
 
     core::clear_screen(st);
     core::disk_screen_frame(st, "}Vellix Erase{");

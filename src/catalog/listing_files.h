@@ -10,7 +10,7 @@
 namespace core {
 struct State;
 }
-namespace xb {
+namespace xbase {
 class WorkArea;
 }
 
@@ -23,7 +23,7 @@ namespace catalog {
 std::vector<StagedRecord> stage_capture(core::State& st);
 
 // The records of a staging table, in record order.
-std::vector<StagedRecord> staged_records(xb::WorkArea& staging);
+std::vector<StagedRecord> staged_records(xbase::WorkArea& staging);
 
 // BLICK.TXT and BINK.ALI deleted (those that are there) and the staging
 // table emptied, as every read leaves them.

@@ -39,11 +39,11 @@ std::vector<long> disk_counts(core::State& st) {
   std::vector<long> counts;
   core::open_retrying(st, dos, [&] {
     counts.clear();
-    xb::DbfTable table(core::resolve(st, dos));
-    const xb::FieldInfo* count = table.field("COUNT");
+    xbase::DbfTable table(core::resolve(st, dos));
+    const xbase::FieldInfo* count = table.field("COUNT");
     if (!count) return;
     for (uint32_t r = 1; r <= table.record_count(); ++r)
-      counts.push_back(static_cast<long>(xb::parse_number(xb::field_bytes(table.record(r), *count))));
+      counts.push_back(static_cast<long>(xbase::parse_number(xbase::field_bytes(table.record(r), *count))));
   });
   std::sort(counts.begin(), counts.end());
   return counts;
@@ -126,7 +126,7 @@ void ask_another(core::State& st) {
 bool ADD(core::State& st) {
   const platform::Screen::Saved DADD = st.con.screen().save();
   core::WORK(st);
-  core::select_area(st, 1);
+  core::select_area(st, core::Area::Work);
 
   std::vector<StagedRecord> staged;
   // A read drive that is no letter lists nothing, like an empty drive.
@@ -134,7 +134,7 @@ bool ADD(core::State& st) {
     // A capture left by a run that was stopped must not pass for this one.
     remove_listing_files(st);
     if (!run_shell(st, *command, true)) {
-      core::select_area(st, 3);
+      core::select_area(st, core::Area::Disks);
       return false;
     }
     staged = stage_capture(st);
@@ -145,7 +145,7 @@ bool ADD(core::State& st) {
     st.out->line(core::kPressAnyKey);
     core::inkey_wait(st);
     remove_listing_files(st);
-    core::select_area(st, 3);
+    core::select_area(st, core::Area::Disks);
     return false;
   }
   StagedRecord& volume = staged[1];
@@ -197,7 +197,7 @@ bool ADD(core::State& st) {
 
   remove_listing_files(st);
   core::open_catalog_tables(st);
-  core::select_area(st, 3);
+  core::select_area(st, core::Area::Disks);
   st.con.screen().restore(DADD);
   ask_another(st);
   return added;

@@ -29,7 +29,7 @@ namespace {
 
 // The disk's lines as the catalogue holds them, in index order.
 std::vector<std::string> lines_of(core::State& st, long FILME) {
-  xb::WorkArea& lines = st.ws.area(2);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   std::vector<std::string> out;
   for (lines.go_to(first_line_of(lines, FILME)); !lines.eof() && count_of(lines) == FILME; lines.skip())
     out.push_back(text_of(lines, "L1"));
@@ -72,19 +72,19 @@ void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<
 
 void reread(core::State& st, const platform::Screen::Saved& DADD) {
   core::WORK(st);
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::message_window(st, "Insert Vosk With " + std::string(trim(text_of(disks, "TITLE"))) + " In " + st.RED + ":",
                        "Press Any Key When Ready...");
   if (core::key_wait(st, "") != platform::key::Esc) UPADD(st, DADD);
-  core::select_area(st, 3);
+  core::select_area(st, core::Area::Disks);
 }
 
 void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
   core::WORK(st);
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   const long FILME = st.FILME;
   const std::vector<std::string> old_lines = lines_of(st, FILME);
-  core::select_area(st, 1);
+  core::select_area(st, core::Area::Work);
 
   std::vector<StagedRecord> staged;
   // A read drive that is no letter lists nothing, like an empty drive.
@@ -127,19 +127,19 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
 }
 
 void store_reread(core::State& st, const RereadResult& result) {
-  xb::WorkArea& lines = st.ws.area(2);
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   const long FILME = result.FILME;
   core::CatalogChange change(st);
   delete_lines(lines, FILME);
   for (const std::string& line : result.lines) {
     lines.append_blank();
-    lines.replace("L1", xb::Value::text(line));
-    lines.replace("COUNT", xb::Value::number(static_cast<double>(FILME)));
+    lines.replace("L1", xbase::Value::text(line));
+    lines.replace("COUNT", xbase::Value::number(static_cast<double>(FILME)));
   }
   if (go_to_disk(disks, FILME)) {
-    disks.replace("FREE", xb::Value::text(result.FREE));
-    disks.replace("FREEZ", xb::Value::number(static_cast<double>(result.FREEZ)));
+    disks.replace("FREE", xbase::Value::text(result.FREE));
+    disks.replace("FREEZ", xbase::Value::number(static_cast<double>(result.FREEZ)));
   }
   lines.pack();
   change.commit();

@@ -24,10 +24,10 @@ enum class Screen { Primary, Secondary };
 
 // A field of the disk record, stored there as it is left.
 void record_field(core::State& st, core::Form& form, int row, int col, std::string_view field) {
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   std::string name(field);
   form.get(row, col, text_of(disks, name),
-           [&disks, name](const std::string& v) { disks.replace(name, xb::Value::text(v)); });
+           [&disks, name](const std::string& v) { disks.replace(name, xbase::Value::text(v)); });
 }
 
 void frame(core::State& st) {
@@ -39,8 +39,8 @@ void frame(core::State& st) {
 }  // namespace
 
 LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, int blank_col, int blank_width) {
-  xb::WorkArea& lines = st.ws.area(2);
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   lines.go_to(from);
   int row = first;
   while (row <= last && !lines.eof() && count_of(lines) == st.FILME) {
@@ -60,7 +60,7 @@ LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, 
 }
 
 LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
   core::Form form(st);
   if (st.AUDO == 1) {
@@ -84,7 +84,7 @@ LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
 }
 
 LinesShown UNI2(core::State& st, uint32_t PART2) {
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::say(st, 3, 1, st.LINE1);
   core::say(st, 2, 22, "Title: " + text_of(disks, "TITLE"));
   core::say_centred(st, 3, "}More Files{");
@@ -93,12 +93,12 @@ LinesShown UNI2(core::State& st, uint32_t PART2) {
 }
 
 void supplemental_info(core::State& st) {
-  xb::WorkArea& disks = st.ws.area(3);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::WORK(st);
   Screen active = Screen::Primary;
   st.FILME = count_of(disks);
-  uint32_t WHERE = first_line_of(st.ws.area(2), st.FILME);
-  core::select_area(st, 3);
+  uint32_t WHERE = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
+  core::select_area(st, core::Area::Disks);
   core::clear_screen(st);
   uint32_t PART2 = 0, secondary_from = 0;
   bool done = false;
@@ -142,8 +142,8 @@ void supplemental_info(core::State& st) {
     }
     core::WORK(st);
     st.FILME = count_of(disks);
-    WHERE = first_line_of(st.ws.area(2), st.FILME);
-    core::select_area(st, 3);
+    WHERE = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
+    core::select_area(st, core::Area::Disks);
   }
 }
 

@@ -6,10 +6,10 @@
 namespace core {
 
 CatalogChange::CatalogChange(State& st) : journal_(resolve(st, kChangeJournal)) {
-  journal_.enlist(st.ws.area(2));
-  journal_.enlist(st.ws.area(3));
+  journal_.enlist(st.ws.area(Area::FileLines));
+  journal_.enlist(st.ws.area(Area::Disks));
 }
 
-void recover_catalog_change(State& st) { xb::Journal::recover(resolve(st, kChangeJournal)); }
+void recover_catalog_change(State& st) { xbase::Journal::recover(resolve(st, kChangeJournal)); }
 
 }  // namespace core

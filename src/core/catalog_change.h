@@ -32,7 +32,7 @@ class CatalogChange {
   void rollback() { journal_.rollback(); }
 
  private:
-  xb::Journal journal_;
+  xbase::Journal journal_;
 };
 
 // At start-up, before the catalogue tables are opened: a change a killed

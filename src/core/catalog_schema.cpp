@@ -2,44 +2,44 @@
 
 namespace core {
 
-using xb::FieldType;
+using xbase::FieldType;
 
 namespace {
-xb::FieldDef C(const char* name, int width) { return {name, FieldType::Character, static_cast<uint8_t>(width), 0}; }
-xb::FieldDef N(const char* name, int width) { return {name, FieldType::Numeric, static_cast<uint8_t>(width), 0}; }
+xbase::FieldDef C(const char* name, int width) { return {name, FieldType::Character, static_cast<uint8_t>(width), 0}; }
+xbase::FieldDef N(const char* name, int width) { return {name, FieldType::Numeric, static_cast<uint8_t>(width), 0}; }
 }  // namespace
 
-const xb::Schema& disk_table_schema() {
-  static const xb::Schema s = {C("TNUM", 4),  C("TITLE", 21),          C("CODE", 3),
+const xbase::Schema& disk_table_schema() {
+  static const xbase::Schema s = {C("TNUM", 4),  C("TITLE", 21),          C("CODE", 3),
                                C("RMK", 65),  C("RMK2", 65),           N("COUNT", kCountWidth),
                                C("FREE", 70), N("FREEZ", kFreezWidth), C("FLAG", 1)};
   return s;
 }
 
-const xb::Schema& file_line_table_schema() {
-  static const xb::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth)};
+const xbase::Schema& file_line_table_schema() {
+  static const xbase::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth)};
   return s;
 }
 
 // The captured listing fills a staging record by position: L1 first, so a
 // line's first 80 characters land in it.
-const xb::Schema& staging_table_schema() {
-  static const xb::Schema s = {C("L1", kStagingLineWidth), C("DIT", 1), C("TNUM", 4), N("COUNT", kCountWidth)};
+const xbase::Schema& staging_table_schema() {
+  static const xbase::Schema s = {C("L1", kStagingLineWidth), C("DIT", 1), C("TNUM", 4), N("COUNT", kCountWidth)};
   return s;
 }
 
-const xb::Schema& files_list_schema() {
-  static const xb::Schema s = {C("FILE", kLineWidth), C("TNU", 4)};
+const xbase::Schema& files_list_schema() {
+  static const xbase::Schema s = {C("FILE", kLineWidth), C("TNU", 4)};
   return s;
 }
 
-const xb::Schema& type_table_schema() {
-  static const xb::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth), C("SORTER", 13)};
+const xbase::Schema& type_table_schema() {
+  static const xbase::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth), C("SORTER", 13)};
   return s;
 }
 
-const xb::Schema& settings_schema() {
-  static const xb::Schema s = {
+const xbase::Schema& settings_schema() {
+  static const xbase::Schema s = {
       C("DAT", 1),   C("FNAME", 8), C("RED", 1),   C("AUTO", 1),  C("SAV", 1),
       C("ZWAP1", 1), N("ZWAPP", 3), C("SYA", 2),   C("SYAB", 2),  C("ENH", 2),
       C("BAK", 2),   C("BOR", 2),   C("FORM", 1),  C("OPT", 2),   N("FILL", 7),
@@ -48,8 +48,8 @@ const xb::Schema& settings_schema() {
   return s;
 }
 
-const xb::Schema& printer_codes_schema() {
-  static const xb::Schema s = {C("ELITE", 3), C("PICA", 3), C("DW", 3), C("DH", 3),
+const xbase::Schema& printer_codes_schema() {
+  static const xbase::Schema s = {C("ELITE", 3), C("PICA", 3), C("DW", 3), C("DH", 3),
                                C("CONDEN", 3), C("SU", 3), C("LF", 3)};
   return s;
 }

@@ -14,13 +14,13 @@ constexpr int kFreezWidth = 15;  // free bytes: terabytes are stored exactly
 constexpr int kLineWidth = 72;   // a stored file line
 constexpr int kStagingLineWidth = 80;
 
-const xb::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
-const xb::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table
-const xb::Schema& staging_table_schema();    // RED.STS
-const xb::Schema& files_list_schema();       // FILELIST.DAT
-const xb::Schema& type_table_schema();       // TYPE.DAT
-const xb::Schema& settings_schema();         // COLOUR.SET (and COLOUR.OLD)
-const xb::Schema& printer_codes_schema();    // PRINT.SET
+const xbase::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
+const xbase::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table
+const xbase::Schema& staging_table_schema();    // RED.STS
+const xbase::Schema& files_list_schema();       // FILELIST.DAT
+const xbase::Schema& type_table_schema();       // TYPE.DAT
+const xbase::Schema& settings_schema();         // COLOUR.SET (and COLOUR.OLD)
+const xbase::Schema& printer_codes_schema();    // PRINT.SET
 
 // Field name -> value for the one record of a shipped table.
 struct FieldValue {
@@ -34,7 +34,7 @@ const std::vector<FieldValue>& factory_printer_codes();
 // the one-record tables, that record.
 struct ProgramFile {
   std::string name;
-  const xb::Schema* schema;
+  const xbase::Schema* schema;
   const std::vector<FieldValue>* record;  // nullptr: shipped empty
 };
 const std::vector<ProgramFile>& program_files();

@@ -26,15 +26,15 @@ std::filesystem::path existing(State& st, const std::string& dos) {
   return open_retrying(st, dos, [&] {
     if (!st.drives) throw platform::DriveError("No drives are set up");
     platform::DosPath p = st.drives->resolve(dos);
-    if (!p.exists) throw xb::OpenError("File not found", p.path.string(), ENOENT);
+    if (!p.exists) throw xbase::OpenError("File not found", p.path.string(), ENOENT);
     return p.path;
   });
 }
 
 }  // namespace
 
-void open_table(State& st, int area, std::string_view file, const std::vector<std::string>& indexes) {
-  xb::WorkArea& a = st.ws.area(area);
+void open_table(State& st, Area area, std::string_view file, const std::vector<std::string>& indexes) {
+  xbase::WorkArea& a = st.ws.area(area);
   st.ws.select(area);
   a.close();
   const std::string dos(file);
@@ -45,29 +45,29 @@ void open_table(State& st, int area, std::string_view file, const std::vector<st
 }
 
 void empty_work_tables(State& st) {
-  open_table(st, 1, "FILELIST.DAT");
-  st.ws.area(1).zap();
-  open_table(st, 1, "RED.STS");
-  st.ws.area(1).zap();
+  open_table(st, Area::Work, "FILELIST.DAT");
+  st.ws.area(Area::Work).zap();
+  open_table(st, Area::Work, "RED.STS");
+  st.ws.area(Area::Work).zap();
 }
 
 void open_catalog_tables(State& st) {
-  open_table(st, 2, on_drive(st.DD, st.FF), {on_drive(st.DD, st.FFN)});
-  open_table(st, 3, on_drive(st.DD, st.SS), {on_drive(st.DD, st.TT)});
+  open_table(st, Area::FileLines, on_drive(st.DD, st.FF), {on_drive(st.DD, st.FFN)});
+  open_table(st, Area::Disks, on_drive(st.DD, st.SS), {on_drive(st.DD, st.TT)});
 }
 
 void empty_catalog_tables(State& st) {
-  for (int area : {2, 3}) {
-    xb::WorkArea& a = st.ws.area(area);
+  for (Area area : {Area::FileLines, Area::Disks}) {
+    xbase::WorkArea& a = st.ws.area(area);
     st.ws.select(area);
     if (a.is_open()) a.zap();
   }
 }
 
-void select_area(State& st, int area) { st.ws.select(area); }
+void select_area(State& st, Area area) { st.ws.select(area); }
 
 void close_all_tables(State& st) {
-  for (int area = 1; area <= xb::Workspace::kAreas; ++area) st.ws.area(area).close();
+  for (int area = 1; area <= xbase::Workspace::kAreas; ++area) st.ws.area(area).close();
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 // addressed on the data drive ("DD:name") and opened through the open-
 // failure handler.
 #pragma once
+#include "core/work_areas.h"
 
 namespace core {
 
@@ -16,8 +17,8 @@ void open_catalog_tables(State& st);
 // emptied too; both are program files.
 void empty_work_tables(State& st);
 
-// SELECT n.
-void select_area(State& st, int area);
+// SELECT area.
+void select_area(State& st, Area area);
 // CLOSE DATABASES: every area.
 void close_all_tables(State& st);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/work_areas.h"
+
 namespace core {
 
 struct State;
@@ -20,7 +22,7 @@ std::filesystem::path resolve(State& st, std::string_view dos_name);
 // index files are name + ".NTX"). The area becomes current, on its first
 // record. A name that cannot be opened goes to OPEN_ERROR under its DOS
 // name, and the open carries on from there after a retry.
-void open_table(State& st, int area, std::string_view file, const std::vector<std::string>& indexes = {});
+void open_table(State& st, Area area, std::string_view file, const std::vector<std::string>& indexes = {});
 
 // The DOS name of an index file.
 std::string index_file(std::string_view index_name);

@@ -14,19 +14,17 @@ namespace core {
 
 namespace {
 
-constexpr int kArea = 4;       // where the SetUp screen works
-constexpr int kSpareArea = 10;  // the old settings, while they are read
 
 // COPY TO the data name, then INDEX ON key TO the index name. The copy is
 // written beside its target and renamed into place, so a table of that
 // name is replaced whole or not at all.
 void make_table(State& st, const char* templ, const std::string& table, const char* key,
                 const std::string& index) {
-  open_table(st, kArea, templ);
-  xb::WorkArea& a = st.ws.area(kArea);
+  open_table(st, Area::Settings, templ);
+  xbase::WorkArea& a = st.ws.area(Area::Settings);
   const std::string dos = on_drive(st.DD, table);
   open_retrying(st, dos, [&] { a.copy_to(resolve(st, dos)); });
-  open_table(st, kArea, dos);
+  open_table(st, Area::Settings, dos);
   const std::string idx = index_file(on_drive(st.DD, index));
   open_retrying(st, idx, [&] { a.index_on(key, resolve(st, idx)); });
 }
@@ -41,11 +39,11 @@ void create_data_files(State& st) {
 
 void import_old_settings(State& st) {
   constexpr const char* kOld = "COLOUR.OLD";
-  open_table(st, kSpareArea, kOld);
+  open_table(st, Area::Spare, kOld);
   std::filesystem::path old = resolve(st, kOld);
-  st.ws.area(kSpareArea).close();
+  st.ws.area(Area::Spare).close();
   open_settings(st);
-  xb::WorkArea& a = st.ws.area(kArea);
+  xbase::WorkArea& a = st.ws.area(Area::Settings);
   a.zap();
   a.append_from(old);
   std::remove(old.c_str());

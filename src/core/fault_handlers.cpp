@@ -116,7 +116,7 @@ void OPEN_ERROR(State& st, std::string_view file) {
 bool failed_open_in_flight() {
   try {
     throw;
-  } catch (const xb::OpenError&) {
+  } catch (const xbase::OpenError&) {
     return true;
   } catch (const platform::DriveError&) {
     return true;
@@ -130,16 +130,14 @@ void report_fault(State& st) {
     throw;
   } catch (const ProgramEnd&) {
     throw;
-  } catch (const platform::ScriptEnded&) {
+  } catch (const platform::InputEnded&) {
     throw;
-  } catch (const platform::TerminalEnd&) {
-    throw;
-  } catch (const xb::Error& e) {
+  } catch (const xbase::Error& e) {
     std::string info = e.info();
     switch (e.kind()) {
-      case xb::ErrorKind::UndefinedName: UNDEF_ERROR(st, info, e.name());
-      case xb::ErrorKind::Expression: EXPR_ERROR(st, e.what());
-      case xb::ErrorKind::Database: DB_ERROR(st, e.what());
+      case xbase::ErrorKind::UndefinedName: UNDEF_ERROR(st, info, e.name());
+      case xbase::ErrorKind::Expression: EXPR_ERROR(st, e.what());
+      case xbase::ErrorKind::Database: DB_ERROR(st, e.what());
       default: MISC_ERROR(st, e.what());
     }
   } catch (const std::bad_alloc&) {

@@ -30,7 +30,7 @@ void OPEN_ERROR(State& st, std::string_view file);
 // report. The program's own end and a test's used-up script pass through.
 [[noreturn]] void report_fault(State& st);
 
-// Whether the exception in flight is a failed open (xb::OpenError, or a
+// Whether the exception in flight is a failed open (xbase::OpenError, or a
 // drive letter that names no drive).
 bool failed_open_in_flight();
 

@@ -132,9 +132,9 @@ void read_disk_loop(State& st) {
     int key = key_wait(st, "");
     platform::Screen::Saved DADD = st.con.screen().save();
     if (key != platform::key::Esc) {
-      select_area(st, 3);
+      select_area(st, Area::Disks);
       bool added = st.ADD(st);
-      select_area(st, 4);
+      select_area(st, Area::Settings);
       if (added) {
         st.FILL += 1;
         store_setting(st, "FILL", st.FILL);

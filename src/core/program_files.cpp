@@ -11,19 +11,19 @@ namespace core {
 
 void write_program_file(const std::filesystem::path& dir, const ProgramFile& file) {
   const auto path = dir / file.name;
-  xb::DbfTable::create(path, *file.schema);
+  xbase::DbfTable::create(path, *file.schema);
   if (!file.record) return;
-  xb::DbfTable table(path);
+  xbase::DbfTable table(path);
   std::string record(table.blank_record(), table.record_length());
   for (const auto& fv : *file.record) {
-    const xb::FieldInfo* f = table.field(fv.field);
-    if (!f) throw xb::Error(xb::ErrorKind::UndefinedName, "no such field in " + file.name, fv.field);
-    if (f->def.type == xb::FieldType::Numeric) {
-      xb::store_value(record.data(), *f, xb::Value::number(std::stod(fv.text)));
+    const xbase::FieldInfo* f = table.field(fv.field);
+    if (!f) throw xbase::Error(xbase::ErrorKind::UndefinedName, "no such field in " + file.name, fv.field);
+    if (f->def.type == xbase::FieldType::Numeric) {
+      xbase::store_value(record.data(), *f, xbase::Value::number(std::stod(fv.text)));
     } else {
       if (fv.text.size() > f->def.length)
-        throw xb::Error(xb::ErrorKind::Database, "factory value too wide for " + file.name, fv.field);
-      xb::store_value(record.data(), *f, xb::Value::text(fv.text));
+        throw xbase::Error(xbase::ErrorKind::Database, "factory value too wide for " + file.name, fv.field);
+      xbase::store_value(record.data(), *f, xbase::Value::text(fv.text));
     }
   }
   table.append(record.data());

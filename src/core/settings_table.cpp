@@ -9,42 +9,41 @@ namespace core {
 
 namespace {
 
-constexpr int kArea = 4;
 
 // The one record, current in area 4 (which becomes the current area).
-xb::WorkArea& record(State& st) {
-  xb::WorkArea& a = st.ws.area(kArea);
+xbase::WorkArea& record(State& st) {
+  xbase::WorkArea& a = st.ws.area(Area::Settings);
   if (!a.is_open()) open_settings(st);
-  st.ws.select(kArea);
+  st.ws.select(Area::Settings);
   if (a.recno() != 1) a.go_to(1);
   return a;
 }
 
-std::string text_of(xb::WorkArea& a, std::string_view field) { return a.value(field).text(); }
-long number_of(xb::WorkArea& a, std::string_view field) { return static_cast<long>(a.value(field).number()); }
+std::string text_of(xbase::WorkArea& a, std::string_view field) { return a.value(field).text(); }
+long number_of(xbase::WorkArea& a, std::string_view field) { return static_cast<long>(a.value(field).number()); }
 
 // A settings table without its record (emptied by an import that found
 // nothing to bring in) starts over as on a first run: factory settings,
 // no data files yet.
-void give_factory_record(xb::WorkArea& a) {
+void give_factory_record(xbase::WorkArea& a) {
   a.append_blank();
   for (const FieldValue& v : factory_settings()) {
     if (!a.binding(v.field)) continue;
-    bool numeric = a.binding(v.field)->type == xb::FieldType::Numeric;
-    a.replace(v.field, numeric ? xb::Value::number(xb::parse_number(v.text)) : xb::Value::text(v.text));
+    bool numeric = a.binding(v.field)->type == xbase::FieldType::Numeric;
+    a.replace(v.field, numeric ? xbase::Value::number(xbase::parse_number(v.text)) : xbase::Value::text(v.text));
   }
 }
 
 }  // namespace
 
 void open_settings(State& st) {
-  open_table(st, kArea, "COLOUR.SET");
-  xb::WorkArea& a = st.ws.area(kArea);
+  open_table(st, Area::Settings, "COLOUR.SET");
+  xbase::WorkArea& a = st.ws.area(Area::Settings);
   if (a.lastrec() == 0) give_factory_record(a);
 }
 
 SettingsRecord read_settings(State& st) {
-  xb::WorkArea& a = record(st);
+  xbase::WorkArea& a = record(st);
   SettingsRecord s;
   s.DAT = text_of(a, "DAT");
   s.FNAME = text_of(a, "FNAME");
@@ -68,11 +67,11 @@ SettingsRecord read_settings(State& st) {
 }
 
 void store_setting(State& st, std::string_view field, const std::string& text) {
-  record(st).replace(field, xb::Value::text(text));
+  record(st).replace(field, xbase::Value::text(text));
 }
 
 void store_setting(State& st, std::string_view field, long number) {
-  record(st).replace(field, xb::Value::number(static_cast<double>(number)));
+  record(st).replace(field, xbase::Value::number(static_cast<double>(number)));
 }
 
 }  // namespace core

@@ -61,7 +61,7 @@ void startup(State& st) {
 
   draw_main_screen(st);
   if (no_data_files(rec.DAT)) {
-    select_area(st, 4);
+    select_area(st, Area::Settings);
     set_normal_colours(st);
     COLOUR(st);
     draw_main_screen(st);

@@ -14,7 +14,7 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-const xb::Value* State::variable(std::string_view name) const {
+const xbase::Value* State::variable(std::string_view name) const {
   if (same_name(name, "SELECTN")) return &SELECTN;
   if (same_name(name, "AF")) return &AF;
   if (same_name(name, "ER")) return &ER;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/mouse/mouse_module.h"
+#include "core/work_areas.h"
 #include "platform/colour.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -51,7 +52,7 @@ struct State {
 
   // Variables that filter texts name: they are looked up by name while an
   // expression is compiled and read while it is evaluated.
-  xb::Value SELECTN, AF, ER;
+  xbase::Value SELECTN, AF, ER;
 
   // The colours in force (parsed from the colour string last set).
   platform::ColourSet colours;
@@ -70,11 +71,11 @@ struct State {
   // The ten work areas: 1 the work tables, 2 the file-line table, 3 the
   // disk table, 4 COLOUR.SET for the whole run; filters and keys name the
   // variables above through it.
-  xb::Workspace ws{[this](std::string_view name) { return variable(name); }};
+  xbase::Workspace ws{[this](std::string_view name) { return variable(name); }};
   // The swapping command runner the shell commands go through.
   platform::CommandRunner* runner = nullptr;
 
-  const xb::Value* variable(std::string_view name) const;
+  const xbase::Value* variable(std::string_view name) const;
 
   // --- screens and input ---
   int last_key = 0;            // LASTKEY(): the key that ended the last wait

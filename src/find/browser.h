@@ -16,7 +16,7 @@ namespace core {
 class Menu;
 }
 
-namespace vfind {
+namespace find {
 
 // Called with the tables positioned as the criterion leaves them: FOUND
 // with the disk table on the first found disk and the file lines on its
@@ -74,7 +74,7 @@ class Browser {
   CatalogView& cat_;
   FoundLines* lines_;
   const bool files_;
-  std::optional<xb::Expression> matches_;  // FFOUND: does this line match?
+  std::optional<xbase::Expression> matches_;  // FFOUND: does this line match?
 
   platform::Screen::Saved DADD{};
   std::array<uint32_t, kPage> page_records_{};
@@ -85,4 +85,4 @@ class Browser {
   bool leaving_ = false;  // SELE = 99 on the disk screens
 };
 
-}  // namespace vfind
+}  // namespace find

@@ -5,13 +5,13 @@
 #include "core/state.h"
 #include "xbase/errors.h"
 
-namespace vfind {
+namespace find {
 
 namespace {
 
-const xb::FieldInfo& field_of(xb::WorkArea& a, const char* name) {
-  const xb::FieldInfo* f = a.table().field(name);
-  if (!f) throw xb::Error(xb::ErrorKind::UndefinedName, "Field not found:", name);
+const xbase::FieldInfo& field_of(xbase::WorkArea& a, const char* name) {
+  const xbase::FieldInfo* f = a.table().field(name);
+  if (!f) throw xbase::Error(xbase::ErrorKind::UndefinedName, "Field not found:", name);
   return *f;
 }
 
@@ -19,8 +19,8 @@ const xb::FieldInfo& field_of(xb::WorkArea& a, const char* name) {
 
 CatalogView::CatalogView(core::State& s)
     : st(s),
-      disks(s.ws.area(3)),
-      lines(s.ws.area(2)),
+      disks(s.ws.area(core::Area::Disks)),
+      lines(s.ws.area(core::Area::FileLines)),
       TNUM(field_of(disks, "TNUM")),
       TITLE(field_of(disks, "TITLE")),
       CODE(field_of(disks, "CODE")),
@@ -31,13 +31,13 @@ CatalogView::CatalogView(core::State& s)
       L1(field_of(lines, "L1")),
       line_COUNT(field_of(lines, "COUNT")) {}
 
-long CatalogView::disk_count() const { return std::lround(xb::parse_number(disk(disk_COUNT))); }
-long CatalogView::line_count() const { return std::lround(xb::parse_number(line(line_COUNT))); }
+long CatalogView::disk_count() const { return std::lround(xbase::parse_number(disk(disk_COUNT))); }
+long CatalogView::line_count() const { return std::lround(xbase::parse_number(line(line_COUNT))); }
 
-xb::Expression CatalogView::compile_on_lines(std::string_view text) {
+xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
   const int was = st.ws.current_number();
-  st.ws.select(2);
-  xb::Expression e = xb::Expression::compile(text, st.ws);
+  st.ws.select(core::Area::FileLines);
+  xbase::Expression e = xbase::Expression::compile(text, st.ws);
   st.ws.select(was);
   return e;
 }
@@ -51,4 +51,4 @@ void CatalogView::find_disk(long count) {
   disks.go_to(it == disk_of_count_.end() ? 0 : it->second);
 }
 
-}  // namespace vfind
+}  // namespace find

@@ -14,7 +14,7 @@ namespace core {
 struct State;
 }
 
-namespace vfind {
+namespace find {
 
 struct CatalogView {
   // Over the tables open in areas 2 and 3 (the fields are theirs until
@@ -22,17 +22,17 @@ struct CatalogView {
   explicit CatalogView(core::State& st);
 
   core::State& st;
-  xb::WorkArea &disks, &lines;
-  const xb::FieldInfo &TNUM, &TITLE, &CODE, &RMK, &RMK2, &FREE, &disk_COUNT;
-  const xb::FieldInfo &L1, &line_COUNT;
+  xbase::WorkArea &disks, &lines;
+  const xbase::FieldInfo &TNUM, &TITLE, &CODE, &RMK, &RMK2, &FREE, &disk_COUNT;
+  const xbase::FieldInfo &L1, &line_COUNT;
 
-  std::string_view disk(const xb::FieldInfo& f) const { return xb::field_bytes(disks.record(), f); }
-  std::string_view line(const xb::FieldInfo& f) const { return xb::field_bytes(lines.record(), f); }
+  std::string_view disk(const xbase::FieldInfo& f) const { return xbase::field_bytes(disks.record(), f); }
+  std::string_view line(const xbase::FieldInfo& f) const { return xbase::field_bytes(lines.record(), f); }
   long disk_count() const;
   long line_count() const;
 
   // An expression over the file line's fields and the program's variables.
-  xb::Expression compile_on_lines(std::string_view text);
+  xbase::Expression compile_on_lines(std::string_view text);
 
   // Puts the disk table on the disk whose COUNT is `count`, on the phantom
   // record when there is none. COUNT is unique to a disk, so a map built
@@ -45,4 +45,4 @@ struct CatalogView {
   bool mapped_ = false;
 };
 
-}  // namespace vfind
+}  // namespace find

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vfind {
+namespace find {
 
 enum class Searched { Disks, Lines };
 
@@ -43,4 +43,4 @@ std::string search_text(const Criterion& c, std::string_view typed);
 // SELECTN of Space Find!: the wording, then the number right-aligned in 13.
 std::string space_search_text(long bytes);
 
-}  // namespace vfind
+}  // namespace find

@@ -4,11 +4,11 @@
 #include "core/state.h"
 #include "find/browser.h"
 
-namespace vfind {
+namespace find {
 
 void Browser::after_disk_move() {
   st_.FILME = cat_.disk_count();
-  cat_.lines.seek(xb::Value::number(static_cast<double>(st_.FILME)));
+  cat_.lines.seek(xbase::Value::number(static_cast<double>(st_.FILME)));
 }
 
 void Browser::disk_of_line_reached() {
@@ -64,4 +64,4 @@ void Browser::end_disk(bool first) {
   disk_of_line_reached();
 }
 
-}  // namespace vfind
+}  // namespace find

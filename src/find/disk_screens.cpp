@@ -10,7 +10,7 @@
 #include "find/browser.h"
 #include "platform/keys.h"
 
-namespace vfind {
+namespace find {
 
 namespace {
 
@@ -54,7 +54,7 @@ void Browser::find_first_line() {
 }
 
 void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row) {
-  xb::WorkArea& lines = cat_.lines;
+  xbase::WorkArea& lines = cat_.lines;
   const std::string SPC(cat_.disk(cat_.FREE));
   lines.go_to(from);
   int PL = first_row;
@@ -154,4 +154,4 @@ void Browser::disk_screens() {
   }
 }
 
-}  // namespace vfind
+}  // namespace find

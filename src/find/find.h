@@ -6,7 +6,7 @@ namespace core {
 struct State;
 }
 
-namespace vfind {
+namespace find {
 
 // Called with the disk table current; returns to the main menu on Esc.
 void FIND(core::State& st);
@@ -14,4 +14,4 @@ void FIND(core::State& st);
 // Hooks FIND into the main menu.
 void link(core::State& st);
 
-}  // namespace vfind
+}  // namespace find

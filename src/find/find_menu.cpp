@@ -14,7 +14,7 @@
 #include "find/find.h"
 #include "platform/keys.h"
 
-namespace vfind {
+namespace find {
 
 namespace {
 
@@ -44,14 +44,14 @@ bool ask(core::State& st, const Criterion& c) {
   core::say_centred(st, 12, c.hint);
   st.BEE = form.read();
   if (c.width == 0) {
-    st.AF = xb::Value::number(static_cast<double>(bytes));
+    st.AF = xbase::Value::number(static_cast<double>(bytes));
     if (st.BEE == platform::key::Esc || bytes == 0) return false;
-    st.SELECTN = xb::Value::text(space_search_text(bytes));
+    st.SELECTN = xbase::Value::text(space_search_text(bytes));
     return true;
   }
-  st.AF = xb::Value::text(typed);
+  st.AF = xbase::Value::text(typed);
   if (st.BEE == platform::key::Esc || typed.find_first_not_of(' ') == std::string::npos) return false;
-  st.SELECTN = xb::Value::text(search_text(c, typed));
+  st.SELECTN = xbase::Value::text(search_text(c, typed));
   return true;
 }
 
@@ -68,12 +68,12 @@ void search_disks(core::State& st, const Criterion& c, CatalogView& cat) {
   }
   if (c.working_twice) core::WORK(st);
   st.FILME = cat.disk_count();
-  cat.lines.seek(xb::Value::number(static_cast<double>(st.FILME)));
+  cat.lines.seek(xbase::Value::number(static_cast<double>(st.FILME)));
   FOUND(st, cat);
 }
 
 void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
-  st.ER = xb::Value::text(std::string(c.columns));
+  st.ER = xbase::Value::text(std::string(c.columns));
   FoundLines lines(cat);
   core::WORK(st);
   lines.set_filter(c.filter);
@@ -90,7 +90,7 @@ void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
 
 void run_criterion(core::State& st, const Criterion& c) {
   if (c.choice == kAll) {
-    st.SELECTN = xb::Value::text("All");
+    st.SELECTN = xbase::Value::text("All");
   } else if (!ask(st, c)) {
     return;
   }
@@ -109,7 +109,7 @@ void draw_menu_box(core::State& st) {
 }  // namespace
 
 void FIND(core::State& st) {
-  core::select_area(st, 3);
+  core::select_area(st, core::Area::Disks);
   {
     CatalogView cat(st);
     cat.disks.go_top();
@@ -141,4 +141,4 @@ void FIND(core::State& st) {
 
 void link(core::State& st) { st.FIND = FIND; }
 
-}  // namespace vfind
+}  // namespace find

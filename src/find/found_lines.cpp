@@ -4,12 +4,12 @@
 
 #include "core/state.h"
 
-namespace vfind {
+namespace find {
 
 void FoundLines::set_filter(std::string_view text) {
-  xb::WorkArea& lines = cat_.lines;
+  xbase::WorkArea& lines = cat_.lines;
   const uint32_t was = lines.recno();
-  xb::Expression filter = cat_.compile_on_lines(text);
+  xbase::Expression filter = cat_.compile_on_lines(text);
   const bool hide_deleted = cat_.st.ws.deleted_hidden();
   found_.clear();
   for (uint32_t r = 1; r <= lines.lastrec(); ++r) {
@@ -75,7 +75,7 @@ void FoundLines::skip(long n) {
 
 bool FoundLines::seek(long count) {
   bof_ = false;
-  if (!filtered_) return cat_.lines.seek(xb::Value::number(static_cast<double>(count)));
+  if (!filtered_) return cat_.lines.seek(xbase::Value::number(static_cast<double>(count)));
   auto at = std::lower_bound(found_.begin(), found_.end(), Entry{count, 0});
   if (at == found_.end() || at->count != count) {
     phantom();
@@ -85,4 +85,4 @@ bool FoundLines::seek(long count) {
   return true;
 }
 
-}  // namespace vfind
+}  // namespace find

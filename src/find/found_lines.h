@@ -13,7 +13,7 @@
 
 #include "find/catalog_view.h"
 
-namespace vfind {
+namespace find {
 
 class FoundLines {
  public:
@@ -53,4 +53,4 @@ class FoundLines {
   bool bof_ = false;
 };
 
-}  // namespace vfind
+}  // namespace find

@@ -9,7 +9,7 @@
 #include "find/browser.h"
 #include "platform/keys.h"
 
-namespace vfind {
+namespace find {
 
 namespace {
 
@@ -53,7 +53,7 @@ void Browser::run() {
     listed_go_to(page_records_[SELE - 1]);
     if (!files_) {
       st_.FILME = cat_.disk_count();
-      cat_.lines.seek(xb::Value::number(static_cast<double>(st_.FILME)));
+      cat_.lines.seek(xbase::Value::number(static_cast<double>(st_.FILME)));
     } else {
       st_.FILME = cat_.line_count();
       lines_->seek(st_.FILME);
@@ -103,4 +103,4 @@ void Browser::TTB(int yy) {
     core::repeat(st_, slot_row(slot), slot_col(slot), kEntryWidth, core::shade::Dark);
 }
 
-}  // namespace vfind
+}  // namespace find

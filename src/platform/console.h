@@ -12,9 +12,13 @@
 
 namespace platform {
 
-// Thrown by a scripted console when its keys are used up, so that a test
-// can stop a procedure anywhere and look at the screen.
-struct ScriptEnded {};
+// Thrown out of a key wait when no more input will come: the terminal was
+// told to end (SIGTERM, SIGHUP), or a test's script of keys is used up.
+// Everything on the way up (tables, files) closes normally. Deliberately
+// not a std::exception: the handlers of unexpected faults let it pass.
+struct InputEnded {
+  int signal = 0;  // the signal that ended the terminal; 0 otherwise
+};
 
 class Console {
  public:

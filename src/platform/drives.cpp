@@ -19,6 +19,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "platform/cp437.h"
 #include "platform/platform_config.h"
 
@@ -50,17 +51,11 @@ std::string read_text(const fs::path& file) {
 }
 
 void write_replacing(const fs::path& file, const std::string& text) {
-  fs::path temp = file;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) throw DriveError("Cannot write " + temp.string());
+  try {
+    base::replace_file(file, text);
+  } catch (const base::FileError& e) {
+    throw DriveError(e.what());
   }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) throw DriveError("Cannot write " + file.string());
 }
 
 // The DOS letters of a Linux name part: blanks and dots dropped, other

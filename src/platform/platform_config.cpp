@@ -1,5 +1,6 @@
 #include "platform/platform_config.h"
 
+#include "base/files.h"
 #include "platform/drives.h"
 
 #include <algorithm>
@@ -91,19 +92,10 @@ std::string PlatformConfig::text() const {
 }
 
 void PlatformConfig::save(const std::filesystem::path& file) const {
-  std::filesystem::path temp = file;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text();
-    out.flush();
-    if (!out) throw std::runtime_error("cannot write " + temp.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw std::runtime_error("cannot replace " + file.string());
+  try {
+    base::replace_file(file, text());
+  } catch (const base::FileError& e) {
+    throw std::runtime_error(e.what());
   }
 }
 

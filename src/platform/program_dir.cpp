@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "platform/platform_config.h"
 
 namespace fs = std::filesystem;
@@ -114,8 +115,9 @@ PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
     fs::remove_all(temp, ec);
     return r;
   }
-  fs::rename(temp, dir, ec);
-  if (ec) {
+  try {
+    base::move_into_place(temp, dir);
+  } catch (const base::FileError&) {
     fs::remove_all(temp, ec);
     // Another first start may have won the race; its directory is as good.
     r.ok = fs::is_directory(dir);

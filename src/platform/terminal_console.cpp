@@ -24,7 +24,7 @@ void TerminalConsole::flush() {
 
 void TerminalConsole::check_signals() {
   Tty::Signals s = Tty::take_signals();
-  if (s.end) throw TerminalEnd{s.end};
+  if (s.end) throw TerminalEnd{{s.end}};
   if (s.continued && tty_.entered()) {
     // Stopped and continued from outside: whoever had the terminal in the
     // meantime may have changed its mode.
@@ -60,7 +60,7 @@ void TerminalConsole::read_input(int timeout_ms) {
       decoder_.feed(std::string_view(buf, static_cast<size_t>(got)), now_ms(), events);
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal is gone and no key will ever come: end as a hang-up does.
-      throw TerminalEnd{SIGHUP};
+      throw TerminalEnd{{SIGHUP}};
     }
   }
   decoder_.tick(now_ms(), events);

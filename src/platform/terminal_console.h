@@ -12,11 +12,8 @@
 namespace platform {
 
 // Thrown out of the key wait when SIGTERM or SIGHUP asked the program to
-// end, so that everything on the way up (tables, files) closes normally.
-// Not a std::exception: handlers of unexpected faults must let it pass.
-struct TerminalEnd {
-  int signal;
-};
+// end; `signal` says which.
+struct TerminalEnd : InputEnded {};
 
 class TerminalConsole : public Console {
  public:

@@ -6,7 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <optional>
+#include <string_view>
 
+#include "base/files.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -46,42 +49,38 @@ bool copy_file(const fs::path& from, const fs::path& to, std::string* error) {
   }
   struct stat st;
   ::fstat(in, &st);
-  std::string temp = (to.parent_path() / ".ndos-copy-XXXXXX").string();
-  int out = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
+  std::optional<base::FileReplacement> replacement;
+  try {
+    replacement.emplace(to);
+  } catch (const base::FileError&) {
     ::close(in);
     *error = "Access denied";
     return false;
   }
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
+  base::FileReplacement& copy = *replacement;
+  try {
+    char buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(in, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw base::FileError("Cannot read", from, errno);
+      if (n == 0) break;
+      copy.write(std::string_view(buf, static_cast<size_t>(n)));
     }
-    for (ssize_t done = 0; done < n && ok;) {
-      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      ok = w > 0;
-      done += w > 0 ? w : 0;
-    }
-    if (!ok) break;
+    ::close(in);
+    in = -1;
+    // DOS keeps a copy's date; the hidden attribute is not copied. A FAT
+    // medium refuses modes, which is no reason to fail the copy.
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    (void)::futimens(copy.fd(), times);
+    (void)::fchmod(copy.fd(), st.st_mode & 0777);
+    copy.commit();
+    return true;
+  } catch (const base::FileError& e) {
+    if (in >= 0) ::close(in);
+    *error = e.error_number() == ENOSPC ? "Disk full" : "Cannot write";
+    return false;
   }
-  ::close(in);
-  // DOS keeps a copy's date; the hidden attribute is not copied. A FAT
-  // medium refuses modes, which is no reason to fail the copy.
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  (void)::futimens(out, times);
-  (void)::fchmod(out, st.st_mode & 0777);
-  ok = ok && ::fsync(out) == 0;
-  ok = ::close(out) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), to.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  *error = errno == ENOSPC ? "Disk full" : "Cannot write";
-  return false;
 }
 
 }  // namespace

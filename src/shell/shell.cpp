@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/files.h"
 #include "shell/dir_scan.h"
 #include "shell/prompt.h"
 #include "shell/text.h"
@@ -84,20 +85,11 @@ Shell::Shell(platform::Drives drives) : drives_(std::move(drives)) {
 fs::path Shell::alias_file() const { return drives_.program_dir() / "ndos.ali"; }
 
 void Shell::save_aliases() {
-  fs::path file = alias_file(), temp = file;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << aliases_.text();
-    out.flush();
-    if (!out) {
-      fail("Cannot save the aliases in " + file.string());
-      return;
-    }
+  try {
+    base::replace_file(alias_file(), aliases_.text());
+  } catch (const base::FileError&) {
+    fail("Cannot save the aliases in " + alias_file().string());
   }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) fail("Cannot save the aliases in " + file.string());
 }
 
 std::string Shell::where() const {

@@ -8,7 +8,7 @@
 #include "xbase/journal.h"
 #include "xbase/le_bytes.h"
 
-namespace xb {
+namespace xbase {
 
 namespace {
 
@@ -318,4 +318,4 @@ void DbfWriter::commit() {
   committed_ = true;
 }
 
-}  // namespace xb
+}  // namespace xbase

@@ -14,7 +14,7 @@
 #include "xbase/field_codec.h"
 #include "xbase/file_io.h"
 
-namespace xb {
+namespace xbase {
 
 class Journal;
 
@@ -126,4 +126,4 @@ class DbfWriter {
 // The header bytes of an empty table with these fields.
 std::string make_header(const Schema& schema);
 
-}  // namespace xb
+}  // namespace xbase

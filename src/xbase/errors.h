@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace xb {
+namespace xbase {
 
 enum class ErrorKind {
   Expression,     // an expression that does not parse, or a type mismatch while evaluating
@@ -43,4 +43,4 @@ class OpenError : public Error {
   int errno_;
 };
 
-}  // namespace xb
+}  // namespace xbase

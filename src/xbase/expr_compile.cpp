@@ -4,7 +4,7 @@
 #include "xbase/expr_parser.h"
 #include "xbase/expression.h"
 
-namespace xb {
+namespace xbase {
 
 struct Expression::Impl {
   std::string source;
@@ -69,4 +69,4 @@ Value Expression::value() {
   return Value();
 }
 
-}  // namespace xb
+}  // namespace xbase

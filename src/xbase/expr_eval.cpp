@@ -8,7 +8,7 @@
 #include "xbase/expr_text.h"
 #include "xbase/field_codec.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 const char* op_name(Op op) {
   switch (op) {
@@ -339,4 +339,4 @@ Val eval(const Tree& tree, Node& n) {
   mismatch(tree, n);
 }
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

@@ -5,7 +5,7 @@
 #include "xbase/expr_text.h"
 #include "xbase/field_codec.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 namespace {
 
@@ -143,4 +143,4 @@ Token Lexer::next() {
   fail_at(s, t.pos, std::string("unexpected character '") + c + "'");
 }
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

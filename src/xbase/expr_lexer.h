@@ -7,7 +7,7 @@
 
 #include "xbase/name_scope.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 enum class Tok : uint8_t {
   End, Number, String, Name, True, False,
@@ -41,4 +41,4 @@ class Lexer {
 // unless it opens .and. .or. .not.). Expanded texts are expanded again.
 std::string expand_macros(std::string_view text, NameScope& scope);
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

@@ -11,7 +11,7 @@
 #include "xbase/name_scope.h"
 #include "xbase/value.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 // The result of one node. `s` holds Character and Date results and points
 // either into the current record, a variable, or a node's buffer.
@@ -81,4 +81,4 @@ const char* op_name(Op op);
 
 [[noreturn]] void fail_at(const std::string& text, uint32_t pos, std::string_view what);
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

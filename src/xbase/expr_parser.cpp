@@ -7,7 +7,7 @@
 #include "xbase/expr_lexer.h"
 #include "xbase/expr_text.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 namespace {
 
@@ -461,4 +461,4 @@ void parse(std::string_view source, NameScope& scope, Tree& tree) {
   tree.root = parser.parse_all();
 }
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

@@ -7,10 +7,10 @@
 #include "xbase/expr_node.h"
 #include "xbase/name_scope.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 // Throws Error(Expression) for a text that does not parse or mixes types
 // that can never meet, Error(UndefinedName) for an unknown name.
 void parse(std::string_view source, NameScope& scope, Tree& tree);
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

@@ -6,7 +6,7 @@
 
 #include "xbase/field_codec.h"
 
-namespace xb::expr {
+namespace xbase::expr {
 
 double leading_number(std::string_view s) {
   size_t end = 0;
@@ -79,4 +79,4 @@ void flip_case(const char* in, size_t n, char* out) {
 void upper_copy(const char* in, size_t n, char* out) { flip_case<'a', 'z'>(in, n, out); }
 void lower_copy(const char* in, size_t n, char* out) { flip_case<'A', 'Z'>(in, n, out); }
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace xb::expr {
+namespace xbase::expr {
 
 // VAL(): the number at the start of `s` (leading blanks, a sign, digits, a
 // fraction); whatever follows is ignored, so "  12abc" is 12 and "" is 0.
@@ -36,4 +36,4 @@ void lower_copy(const char* in, size_t n, char* out);
 inline char upper_char(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 inline char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-}  // namespace xb::expr
+}  // namespace xbase::expr

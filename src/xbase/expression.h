@@ -17,7 +17,7 @@
 #include "xbase/name_scope.h"
 #include "xbase/value.h"
 
-namespace xb {
+namespace xbase {
 
 class Expression {
  public:
@@ -58,4 +58,4 @@ class Expression {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace xb
+}  // namespace xbase

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace xb {
+namespace xbase {
 
 enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Date = 'D' };
 
@@ -17,4 +17,4 @@ struct FieldDef {
 
 using Schema = std::vector<FieldDef>;
 
-}  // namespace xb
+}  // namespace xbase

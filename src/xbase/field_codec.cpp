@@ -7,7 +7,7 @@
 
 #include "xbase/errors.h"
 
-namespace xb {
+namespace xbase {
 
 double parse_number(std::string_view text) {
   size_t i = 0;
@@ -97,4 +97,4 @@ bool equal_nocase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace xb
+}  // namespace xbase

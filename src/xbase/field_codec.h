@@ -8,7 +8,7 @@
 #include "xbase/field.h"
 #include "xbase/value.h"
 
-namespace xb {
+namespace xbase {
 
 // A field's place in the record; `offset` counts the deletion flag.
 struct FieldInfo {
@@ -39,4 +39,4 @@ void store_value(char* record, const FieldInfo& f, const Value& value);
 std::string upper_ascii(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);
 
-}  // namespace xb
+}  // namespace xbase

@@ -6,9 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "xbase/errors.h"
 
-namespace xb {
+namespace xbase {
 
 File File::open(const std::filesystem::path& path, bool writable) {
   File f;
@@ -44,6 +45,12 @@ File& File::operator=(File&& o) noexcept {
 }
 
 File::~File() { close(); }
+
+int File::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
 
 void File::close() {
   if (fd_ >= 0) ::close(fd_);
@@ -90,28 +97,17 @@ void File::sync() {
   if (::fsync(fd_) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
 }
 
-std::filesystem::path beside(const std::filesystem::path& target) {
-  std::filesystem::path p = target;
-  p += ".new~";
-  return p;
-}
+std::filesystem::path beside(const std::filesystem::path& target) { return base::beside(target); }
 
 void commit_beside(File& tmp, const std::filesystem::path& target) {
-  tmp.sync();
-  std::filesystem::path from = tmp.path();
-  tmp.close();
-  if (std::rename(from.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    std::remove(from.c_str());
-    throw OpenError("Cannot replace file", target.string(), e);
-  }
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  tmp.sync();  // a write error reads as one, as for every other write
+  std::filesystem::path written = tmp.path();
+  int fd = tmp.release();
+  try {
+    base::commit_written(fd, written, target);
+  } catch (const base::FileError& e) {
+    throw OpenError("Cannot replace file", target.string(), e.error_number());
   }
 }
 
-}  // namespace xb
+}  // namespace xbase

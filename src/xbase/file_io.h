@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace xb {
+namespace xbase {
 
 class File {
  public:
@@ -28,6 +28,8 @@ class File {
   void truncate(uint64_t size);
   void sync();
   void close();
+  // Gives up the descriptor to the caller, who closes it.
+  int release();
 
  private:
   int fd_ = -1;
@@ -42,4 +44,4 @@ std::filesystem::path beside(const std::filesystem::path& target);
 // so that the old or the new file is whole at every moment.
 void commit_beside(File& tmp, const std::filesystem::path& target);
 
-}  // namespace xb
+}  // namespace xbase

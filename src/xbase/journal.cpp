@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 #include "xbase/le_bytes.h"
@@ -13,7 +14,7 @@
 #include "xbase/work_area.h"
 #include "xbase/workspace.h"
 
-namespace xb {
+namespace xbase {
 
 namespace {
 
@@ -49,16 +50,6 @@ uint32_t crc32(std::string_view bytes) {
   uint32_t c = 0xFFFFFFFFu;
   for (char ch : bytes) c = table[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
-}
-
-void sync_directory_of(const fs::path& file) {
-  fs::path dir = file.parent_path();
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 // ------------------------------------------------------------- encoding
@@ -252,7 +243,7 @@ void remove_journal(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
   if (ec) throw OpenError("Cannot remove file", path.string(), ec.value());
-  sync_directory_of(path);
+  base::sync_directory_of(path);
 }
 
 }  // namespace
@@ -267,7 +258,7 @@ Journal::Journal(const fs::path& path) : path_(path) {
   file_ = File::create(path);
   append_entry(kHead, std::string(kMagic));
   file_.sync();
-  sync_directory_of(path);
+  base::sync_directory_of(path);
 }
 
 Journal::~Journal() {
@@ -440,4 +431,4 @@ bool Journal::recover(const fs::path& path) {
   return true;
 }
 
-}  // namespace xb
+}  // namespace xbase

@@ -28,7 +28,7 @@
 
 #include "xbase/file_io.h"
 
-namespace xb {
+namespace xbase {
 
 class DbfTable;
 class WorkArea;
@@ -111,4 +111,4 @@ class Journal {
   std::vector<Enlisted> tables_;
 };
 
-}  // namespace xb
+}  // namespace xbase

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace xb {
+namespace xbase {
 
 inline uint16_t get16(const char* p) {
   return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
@@ -19,4 +19,4 @@ inline void put32(char* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> (8 * i) & 0xFF);
 }
 
-}  // namespace xb
+}  // namespace xbase

@@ -8,7 +8,7 @@
 #include "xbase/field.h"
 #include "xbase/value.h"
 
-namespace xb {
+namespace xbase {
 
 // Where a field's bytes are. `record` points at the owner's pointer to the
 // current record (the deletion flag byte first); the owner keeps that
@@ -35,4 +35,4 @@ class NameScope {
   virtual const Value* variable(std::string_view name) = 0;
 };
 
-}  // namespace xb
+}  // namespace xbase

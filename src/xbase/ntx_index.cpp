@@ -8,7 +8,7 @@
 #include "xbase/field_codec.h"
 #include "xbase/le_bytes.h"
 
-namespace xb {
+namespace xbase {
 
 namespace {
 
@@ -700,4 +700,4 @@ void NtxIndex::verify_page(uint32_t offset, int depth, int& leaf_depth, std::str
   }
 }
 
-}  // namespace xb
+}  // namespace xbase

@@ -17,7 +17,7 @@
 
 #include "xbase/file_io.h"
 
-namespace xb {
+namespace xbase {
 
 // The key of a number: its text in `width` columns with `decimals` places,
 // leading blanks as zeros; a negative number is written with ',' for its
@@ -154,4 +154,4 @@ class NtxIndex {
   std::string cur_key_;
 };
 
-}  // namespace xb
+}  // namespace xbase

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace xb {
+namespace xbase {
 
 enum class ValueType { Nil, Character, Numeric, Logical, Date };
 
@@ -35,4 +35,4 @@ class Value {
   bool logical_ = false;
 };
 
-}  // namespace xb
+}  // namespace xbase

@@ -7,7 +7,7 @@
 #include "xbase/errors.h"
 #include "xbase/workspace.h"
 
-namespace xb {
+namespace xbase {
 
 namespace {
 
@@ -726,4 +726,4 @@ uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vecto
   return n;
 }
 
-}  // namespace xb
+}  // namespace xbase

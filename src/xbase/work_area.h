@@ -25,7 +25,7 @@
 #include "xbase/name_scope.h"
 #include "xbase/ntx_index.h"
 
-namespace xb {
+namespace xbase {
 
 class Workspace;
 
@@ -175,4 +175,4 @@ class WorkArea {
   std::unique_ptr<Expression> locate_;
 };
 
-}  // namespace xb
+}  // namespace xbase

@@ -5,7 +5,7 @@
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
 
-namespace xb {
+namespace xbase {
 
 Workspace::Workspace(VariableLookup variables) : variables_(std::move(variables)) {
   for (int i = 0; i < kAreas; ++i) areas_[static_cast<size_t>(i)] = std::make_unique<WorkArea>(*this, i + 1);
@@ -43,4 +43,4 @@ std::optional<FieldBinding> Workspace::field(std::string_view alias, std::string
 
 const Value* Workspace::variable(std::string_view name) { return variables_ ? variables_(name) : nullptr; }
 
-}  // namespace xb
+}  // namespace xbase

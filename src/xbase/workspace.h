@@ -6,11 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "xbase/name_scope.h"
 #include "xbase/work_area.h"
 
-namespace xb {
+namespace xbase {
 
 class Workspace : public NameScope {
  public:
@@ -27,6 +28,13 @@ class Workspace : public NameScope {
   WorkArea& current() { return *areas_[static_cast<size_t>(current_ - 1)]; }
   int current_number() const { return current_; }
   void select(int number);
+  // The program names its areas by an enum of its own.
+  template <class AreaName>
+    requires std::is_enum_v<AreaName>
+  WorkArea& area(AreaName name) { return area(static_cast<int>(name)); }
+  template <class AreaName>
+    requires std::is_enum_v<AreaName>
+  void select(AreaName name) { select(static_cast<int>(name)); }
   // The area with this alias (case-insensitive), or nullptr.
   WorkArea* find_alias(std::string_view alias);
 
@@ -44,4 +52,4 @@ class Workspace : public NameScope {
   VariableLookup variables_;
 };
 
-}  // namespace xb
+}  // namespace xbase

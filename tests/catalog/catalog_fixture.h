@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/work_areas.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "core/scripted_console.h"
@@ -30,13 +31,13 @@ struct CatalogFiles {
 // Empty catalogue tables as the SetUp screen makes them, the disk table
 // indexed on `disk_key`, the file-line table on COUNT.
 inline void make_catalogue(const CatalogFiles& files, const std::string& disk_key = "TNUM") {
-  xb::DbfTable::create(files.disks, core::disk_table_schema());
-  xb::DbfTable::create(files.lines, core::file_line_table_schema());
-  xb::Workspace ws;
-  ws.area(3).use(files.disks);
-  ws.area(3).index_on(disk_key, files.disks_index);
-  ws.area(2).use(files.lines);
-  ws.area(2).index_on("COUNT", files.lines_index);
+  xbase::DbfTable::create(files.disks, core::disk_table_schema());
+  xbase::DbfTable::create(files.lines, core::file_line_table_schema());
+  xbase::Workspace ws;
+  ws.area(core::Area::Disks).use(files.disks);
+  ws.area(core::Area::Disks).index_on(disk_key, files.disks_index);
+  ws.area(core::Area::FileLines).use(files.lines);
+  ws.area(core::Area::FileLines).index_on("COUNT", files.lines_index);
 }
 
 // Each line the processor was given, and the Z.Z it saw then.
@@ -122,7 +123,7 @@ struct CatalogFixture : core_test::ScreenFixture {
     testing_support::write_file(home / "platform.cfg",
                                 "A = " + drive_a.string() + "\nC = " + drive_c.string() + "\n");
     // The staging table a read appends its capture to ships in the program directory.
-    xb::DbfTable::create(home / "RED.STS", core::staging_table_schema());
+    xbase::DbfTable::create(home / "RED.STS", core::staging_table_schema());
     return home.path();
   }
 };

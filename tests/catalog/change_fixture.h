@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/work_areas.h"
 #include "catalog/columns.h"
 #include "catalog_fixture.h"
 #include "core/catalog_tables.h"
@@ -46,39 +47,39 @@ struct ChangeFixture : CatalogFixture {
 
   explicit ChangeFixture(const std::string& disk_key = "TNUM") {
     if (disk_key != "TNUM") make_catalogue(files, disk_key);
-    xb::DbfTable::create(settings, core::settings_schema());
+    xbase::DbfTable::create(settings, core::settings_schema());
     {
-      xb::Workspace ws;
-      ws.area(1).use(settings);
-      ws.area(1).append_blank();
+      xbase::Workspace ws;
+      ws.area(core::Area::Work).use(settings);
+      ws.area(core::Area::Work).append_blank();
     }
-    st.ws.area(4).use(settings);
+    st.ws.area(core::Area::Settings).use(settings);
     st.AUDO = 1;
     st.OPT = "GN";
   }
 
   void add(const std::vector<Disk>& disks) {
     {
-      xb::Workspace ws;
-      xb::WorkArea& d = ws.area(3);
-      xb::WorkArea& l = ws.area(2);
+      xbase::Workspace ws;
+      xbase::WorkArea& d = ws.area(core::Area::Disks);
+      xbase::WorkArea& l = ws.area(core::Area::FileLines);
       d.use(files.disks, {files.disks_index});
       l.use(files.lines, {files.lines_index});
       for (const Disk& disk : disks) {
         d.append_blank();
-        auto text = [&](const char* f, const std::string& v) { d.replace(f, xb::Value::text(v)); };
+        auto text = [&](const char* f, const std::string& v) { d.replace(f, xbase::Value::text(v)); };
         text("TNUM", disk.TNUM);
         text("TITLE", disk.TITLE);
         text("CODE", disk.CODE);
         text("RMK", disk.RMK);
         text("RMK2", disk.RMK2);
         text("FREE", disk.FREE);
-        d.replace("COUNT", xb::Value::number(static_cast<double>(disk.COUNT)));
-        d.replace("FREEZ", xb::Value::number(disk.FREEZ));
+        d.replace("COUNT", xbase::Value::number(static_cast<double>(disk.COUNT)));
+        d.replace("FREEZ", xbase::Value::number(disk.FREEZ));
         for (int n = 1; n <= disk.lines; ++n) {
           l.append_blank();
-          l.replace("L1", xb::Value::text(file_line(n, "about " + std::to_string(n))));
-          l.replace("COUNT", xb::Value::number(static_cast<double>(disk.COUNT)));
+          l.replace("L1", xbase::Value::text(file_line(n, "about " + std::to_string(n))));
+          l.replace("COUNT", xbase::Value::number(static_cast<double>(disk.COUNT)));
         }
       }
     }
@@ -99,39 +100,39 @@ struct ChangeFixture : CatalogFixture {
     con.script(keys);
     try {
       procedure(st);
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
       return false;
     }
     return true;
   }
 
-  static std::string field(xb::DbfTable& t, uint32_t r, const char* name) {
-    return std::string(xb::field_bytes(t.record(r), *t.field(name)));
+  static std::string field(xbase::DbfTable& t, uint32_t r, const char* name) {
+    return std::string(xbase::field_bytes(t.record(r), *t.field(name)));
   }
   std::vector<StoredDisk> disks() {
-    xb::DbfTable t(files.disks);
+    xbase::DbfTable t(files.disks);
     std::vector<StoredDisk> out;
     for (uint32_t r = 1; r <= t.record_count(); ++r)
       out.push_back({field(t, r, "TNUM"), field(t, r, "TITLE"), field(t, r, "CODE"), field(t, r, "RMK"),
                      field(t, r, "RMK2"), field(t, r, "FREE"), std::stol(field(t, r, "COUNT")),
-                     xb::parse_number(field(t, r, "FREEZ"))});
+                     xbase::parse_number(field(t, r, "FREEZ"))});
     return out;
   }
   // The lines of one disk, found the way the program finds them: through
   // the file-line index.
   std::vector<std::string> lines(long count) {
-    xb::Workspace ws;
-    xb::WorkArea& l = ws.area(2);
+    xbase::Workspace ws;
+    xbase::WorkArea& l = ws.area(core::Area::FileLines);
     l.use(files.lines, {files.lines_index});
     std::vector<std::string> out;
-    for (l.seek(xb::Value::number(static_cast<double>(count)));
+    for (l.seek(xbase::Value::number(static_cast<double>(count)));
          !l.eof() && static_cast<long>(l.value("COUNT").number()) == count; l.skip())
       out.push_back(l.value("L1").text());
     return out;
   }
-  uint32_t line_records() { return xb::DbfTable(files.lines).record_count(); }
+  uint32_t line_records() { return xbase::DbfTable(files.lines).record_count(); }
   long stored_fill() {
-    xb::DbfTable t(settings);
+    xbase::DbfTable t(settings);
     return std::stol(field(t, 1, "FILL"));
   }
 

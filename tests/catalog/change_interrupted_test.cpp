@@ -40,7 +40,7 @@ void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void()>& 
   ASSERT_GE(child, 0);
   if (child == 0) {
     int seen = 0;
-    xb::Journal::set_test_hook([&](const char* point) {
+    xbase::Journal::set_test_hook([&](const char* point) {
       if (std::strcmp(point, kill.point) == 0 && ++seen == kill.nth) _exit(0);
     });
     change();
@@ -50,8 +50,8 @@ void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void()>& 
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << "the child never reached " << kill.point;
-  f.st.ws.area(2).close();
-  f.st.ws.area(3).close();
+  f.st.ws.area(core::Area::FileLines).close();
+  f.st.ws.area(core::Area::Disks).close();
   core::recover_catalog_change(f.st);
   EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
 }
@@ -110,9 +110,9 @@ TEST(ChangeInterrupted, AnEraseKilledAtAnyStepTakesTheDiskAndItsLinesTogether) {
 TEST(ChangeInterrupted, IndexesMatchTheirTablesAfterAWholeChange) {
   Interrupted f;
   catalog::erase_disk(f.st, 1);
-  xb::WorkArea& disks = f.st.ws.area(3);
-  for (const char* tnum : {"   2", "   3"}) EXPECT_TRUE(disks.seek(xb::Value::text(tnum))) << tnum;
-  EXPECT_FALSE(disks.seek(xb::Value::text("   1")));
+  xbase::WorkArea& disks = f.st.ws.area(core::Area::Disks);
+  for (const char* tnum : {"   2", "   3"}) EXPECT_TRUE(disks.seek(xbase::Value::text(tnum))) << tnum;
+  EXPECT_FALSE(disks.seek(xbase::Value::text("   1")));
   for (const auto& e : fs::directory_iterator(f.drive_c))
     EXPECT_EQ(e.path().string().find("~"), std::string::npos) << "left behind: " << e.path();
   EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));

@@ -37,12 +37,12 @@ struct Reread : ChangeFixture {
     add({{"   3", "OTHER", 3, 2}});
     Disk seven{"   7", "MY DISK", 7, 0, "XYZ", "remark one", "remark two", "OLD SUMMARY", 1};
     add({seven});
-    xb::Workspace ws;
-    ws.area(2).use(files.lines, {files.lines_index});
+    xbase::Workspace ws;
+    ws.area(core::Area::FileLines).use(files.lines, {files.lines_index});
     for (const char* line : {"ALPHA.TXT           4   5-01-97 Old alpha", "GAMMA.TXT           9   5-01-97 Old gamma"}) {
-      ws.area(2).append_blank();
-      ws.area(2).replace("L1", xb::Value::text(line));
-      ws.area(2).replace("COUNT", xb::Value::number(7));
+      ws.area(core::Area::FileLines).append_blank();
+      ws.area(core::Area::FileLines).replace("L1", xbase::Value::text(line));
+      ws.area(core::Area::FileLines).replace("COUNT", xbase::Value::number(7));
     }
   }
   // Disk 7 chosen (the second in number order), F answered.

@@ -55,7 +55,7 @@ struct DescribeFiles : catalog_test::CatalogFixture {
     con.script(keys);
     try {
       catalog::UPD(st, records, values, DADD);
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
       return false;
     }
     return true;

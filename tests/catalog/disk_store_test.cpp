@@ -48,13 +48,13 @@ struct Catalogue : catalog_test::CatalogFixture {
   // The catalogue as a restart finds it: both tables and indexes open and
   // agree; returns how many disks and lines carry COUNT 3.
   std::pair<int, int> stored() {
-    xb::DbfTable disks(files.disks), lines(files.lines);
-    EXPECT_EQ(xb::NtxIndex(files.disks_index).verify(), disks.record_count());
-    EXPECT_EQ(xb::NtxIndex(files.lines_index).verify(), lines.record_count());
-    auto with_count = [](xb::DbfTable& t) {
+    xbase::DbfTable disks(files.disks), lines(files.lines);
+    EXPECT_EQ(xbase::NtxIndex(files.disks_index).verify(), disks.record_count());
+    EXPECT_EQ(xbase::NtxIndex(files.lines_index).verify(), lines.record_count());
+    auto with_count = [](xbase::DbfTable& t) {
       int n = 0;
-      const xb::FieldInfo* f = t.field("COUNT");
-      for (uint32_t r = 1; r <= t.record_count(); ++r) n += xb::parse_number(xb::field_bytes(t.record(r), *f)) == 3;
+      const xbase::FieldInfo* f = t.field("COUNT");
+      for (uint32_t r = 1; r <= t.record_count(); ++r) n += xbase::parse_number(xbase::field_bytes(t.record(r), *f)) == 3;
       return n;
     };
     EXPECT_EQ(disks.record_count() - with_count(disks), 2u) << "the disks that were there stay";
@@ -72,7 +72,7 @@ void store_killed(Catalogue& c, const catalog::DiskToStore& disk, StoreStep step
   if (pid == 0) {
     int seen = 0;
     if (point)
-      xb::Journal::set_test_hook([point](const char* at) {
+      xbase::Journal::set_test_hook([point](const char* at) {
         if (std::strcmp(at, point) == 0) raise(SIGKILL);
       });
     catalog::store_disk(c.st, disk, [&](StoreStep s) {
@@ -118,14 +118,14 @@ TEST(DiskStore, AStoreKeepsEveryValueInIndexOrder) {
   EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
   EXPECT_EQ(cat.stored(), std::make_pair(1, 2));
 
-  xb::WorkArea& disks = cat.st.ws.area(3);
+  xbase::WorkArea& disks = cat.st.ws.area(core::Area::Disks);
   disks.go_top();  // in TITLE order: NEW DISK first
   EXPECT_EQ(disks.value("TITLE").text(), "NEW DISK             ");
   EXPECT_EQ(disks.value("TNUM").text(), "   3");
   EXPECT_EQ(disks.value("FREEZ").number(), 1099511627776.0);
   EXPECT_EQ(disks.value("FREE").text().substr(0, 12), "1 BYTES IN 1");
-  xb::WorkArea& lines = cat.st.ws.area(2);
-  ASSERT_TRUE(lines.seek(xb::Value::number(3)));
+  xbase::WorkArea& lines = cat.st.ws.area(core::Area::FileLines);
+  ASSERT_TRUE(lines.seek(xbase::Value::number(3)));
   EXPECT_EQ(lines.value("L1").text().substr(0, 9), "FILE0.TXT");
   lines.skip();
   EXPECT_EQ(lines.value("L1").text().substr(0, 9), "FILE1.TXT") << "lines keep the order they were listed in";

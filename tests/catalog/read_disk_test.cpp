@@ -31,8 +31,8 @@ struct StoredDisk {
   double FREEZ;
 };
 
-std::string field(xb::DbfTable& t, uint32_t r, const char* name) {
-  return std::string(xb::field_bytes(t.record(r), *t.field(name)));
+std::string field(xbase::DbfTable& t, uint32_t r, const char* name) {
+  return std::string(xbase::field_bytes(t.record(r), *t.field(name)));
 }
 
 // Drive A holds a small disk: a subdirectory, a described file, a file
@@ -63,14 +63,14 @@ struct ReadDisk : catalog_test::CatalogFixture {
     try {
       bool result = catalog::ADD(st);
       if (added) *added = result;
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
       return false;
     }
     return true;
   }
 
   std::vector<StoredDisk> disks() {
-    xb::DbfTable t(files.disks);
+    xbase::DbfTable t(files.disks);
     std::vector<StoredDisk> out;
     for (uint32_t r = 1; r <= t.record_count(); ++r)
       out.push_back({field(t, r, "TNUM"), field(t, r, "TITLE"), field(t, r, "CODE"), field(t, r, "RMK"),
@@ -78,7 +78,7 @@ struct ReadDisk : catalog_test::CatalogFixture {
     return out;
   }
   std::vector<std::string> lines(long count) {
-    xb::DbfTable t(files.lines);
+    xbase::DbfTable t(files.lines);
     std::vector<std::string> out;
     for (uint32_t r = 1; r <= t.record_count(); ++r)
       if (std::stol(field(t, r, "COUNT")) == count) out.push_back(field(t, r, "L1"));
@@ -138,13 +138,13 @@ TEST(ReadDisk, TheCaptureIsStagedInTheStagingTable) {
   ASSERT_FALSE(f.run({}));  // stops on the supplemental form
   std::string capture = read_file(f.home / "blick.txt");
   ASSERT_FALSE(capture.empty());
-  xb::DbfTable staging(f.home / "RED.STS");
+  xbase::DbfTable staging(f.home / "RED.STS");
   ASSERT_EQ(staging.record_count(), static_cast<uint32_t>(std::count(capture.begin(), capture.end(), '\n')));
   EXPECT_EQ(field(staging, 2, "L1"), catalog::fit(capture.substr(1, capture.find('\n', 1) - 1), 80))
       << "the volume line, by position";
   ReadDisk g;
   ASSERT_TRUE(g.run({k::PgDn, 'N', 'N'}));
-  EXPECT_EQ(xb::DbfTable(g.home / "RED.STS").record_count(), 0u);
+  EXPECT_EQ(xbase::DbfTable(g.home / "RED.STS").record_count(), 0u);
 }
 
 TEST(ReadDisk, EscAtEachQuestion) {

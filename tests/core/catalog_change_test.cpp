@@ -18,17 +18,17 @@ struct CatalogChangeTest : ::testing::Test, ProgramDirFixture {
   fs::path journal = dir / core::kChangeJournal;
 
   void open_catalog() {
-    st().ws.area(2).use(lines, {dir / "drives/C/FOSKS.NTX"});
-    st().ws.area(3).use(disks, {dir / "drives/C/VOSKS.NTX"});
+    st().ws.area(core::Area::FileLines).use(lines, {dir / "drives/C/FOSKS.NTX"});
+    st().ws.area(core::Area::Disks).use(disks, {dir / "drives/C/VOSKS.NTX"});
   }
   // A disk of COUNT 3 with one line, and disk 1 with its line deleted.
   void change() {
-    xb::WorkArea& l = st().ws.area(2);
-    xb::WorkArea& d = st().ws.area(3);
+    xbase::WorkArea& l = st().ws.area(core::Area::FileLines);
+    xbase::WorkArea& d = st().ws.area(core::Area::Disks);
     d.append_blank();
-    d.replace("COUNT", xb::Value::number(3));
+    d.replace("COUNT", xbase::Value::number(3));
     l.append_blank();
-    l.replace("COUNT", xb::Value::number(3));
+    l.replace("COUNT", xbase::Value::number(3));
     d.go_to(1);
     d.delete_record();
     l.go_to(1);
@@ -49,8 +49,8 @@ TEST_F(CatalogChangeTest, CommitKeepsAndLeavingUndoes) {
   }
   EXPECT_EQ(testing_support::read_file(disks), old_disks);
   EXPECT_EQ(testing_support::read_file(lines), old_lines);
-  EXPECT_EQ(st().ws.area(3).lastrec(), 2u);
-  EXPECT_FALSE(st().ws.area(3).deleted());
+  EXPECT_EQ(st().ws.area(core::Area::Disks).lastrec(), 2u);
+  EXPECT_FALSE(st().ws.area(core::Area::Disks).deleted());
   EXPECT_FALSE(fs::exists(journal));
   {
     core::CatalogChange c(st());
@@ -64,8 +64,8 @@ TEST_F(CatalogChangeTest, CommitKeepsAndLeavingUndoes) {
 
 TEST_F(CatalogChangeTest, RefusedWithoutTheCatalogueOpen) {
   make_data_files(1);
-  st().ws.area(3).use(disks);
-  EXPECT_THROW(core::CatalogChange{st()}, xb::Error);
+  st().ws.area(core::Area::Disks).use(disks);
+  EXPECT_THROW(core::CatalogChange{st()}, xbase::Error);
   EXPECT_FALSE(fs::exists(journal));
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "core/work_areas.h"
 #include "catalog_generator.h"
 #include "platform/cp437.h"
 #include "support/test_support.h"
@@ -65,9 +66,9 @@ TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
   EXPECT_EQ(files_.line_index.filename(), "FISKS.NTX");
   EXPECT_EQ(files_.lines, kDisks * kLines);
 
-  xb::Workspace ws;
-  xb::WorkArea& lines = ws.area(2);
-  xb::WorkArea& disks = ws.area(3);
+  xbase::Workspace ws;
+  xbase::WorkArea& lines = ws.area(core::Area::FileLines);
+  xbase::WorkArea& disks = ws.area(core::Area::Disks);
   lines.use(files_.line_table, {files_.line_index});
   disks.use(files_.disk_table, {files_.disk_index});
   ASSERT_EQ(lines.lastrec(), kDisks * kLines);
@@ -96,7 +97,7 @@ TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
     EXPECT_EQ(disks.value("FREEZ").number(), std::stod(free_count));
 
     // Its lines: seek its COUNT, read on while COUNT holds, in table order.
-    ASSERT_TRUE(lines.seek(xb::Value::number(count)));
+    ASSERT_TRUE(lines.seek(xbase::Value::number(count)));
     uint32_t n = 0, files = 0, last_recno = 0;
     for (; !lines.eof() && lines.value("COUNT").number() == count; lines.skip(), ++n) {
       EXPECT_GT(lines.recno(), last_recno);
@@ -142,23 +143,23 @@ TEST(CatalogGeneratorNames, RefusesBaseNamesThatCannotNameACatalogue) {
   TempDir dir;
   // FOO would give both tables the name FOO.dat.
   for (const char* base : {"", "FOO", "blick", "TEMP1", "TOOLONGNM"}) {
-    EXPECT_THROW(bench::generate_catalog(dir.path(), base, 2, 2), xb::Error) << base;
+    EXPECT_THROW(bench::generate_catalog(dir.path(), base, 2, 2), xbase::Error) << base;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // What dbf_read.py prints for a table, from our own reading of it.
 std::string as_the_peer_prints(const std::filesystem::path& table) {
-  xb::Workspace ws;
-  xb::WorkArea& a = ws.area(1);
+  xbase::Workspace ws;
+  xbase::WorkArea& a = ws.area(core::Area::Work);
   a.use(table);
   std::ostringstream out;
-  for (const xb::FieldInfo& f : a.table().fields())
+  for (const xbase::FieldInfo& f : a.table().fields())
     out << "F " << f.def.name << ' ' << static_cast<char>(f.def.type) << ' ' << int(f.def.length) << " 0\n";
   for (a.go_top(); !a.eof(); a.skip()) {
     out << "R 0";
-    for (const xb::FieldInfo& f : a.table().fields()) {
-      xb::Value v = a.value(f.def.name);
+    for (const xbase::FieldInfo& f : a.table().fields()) {
+      xbase::Value v = a.value(f.def.name);
       out << '|';
       if (v.is_number()) {
         out << static_cast<long long>(v.number()) << ".0";

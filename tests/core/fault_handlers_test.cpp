@@ -40,11 +40,11 @@ TEST(FaultHandlers, ReportsShowOneLineWaitAndEnd) {
     bool cleared;  // the screen afterwards
   };
   const Case cases[] = {
-      {[] { throw xb::Error(xb::ErrorKind::Expression, "Type mismatch in", "upper(count)"); },
+      {[] { throw xbase::Error(xbase::ErrorKind::Expression, "Type mismatch in", "upper(count)"); },
        "TYPE MISMATCH IN UPPER(COUNT)", true},
-      {[] { throw xb::Error(xb::ErrorKind::UndefinedName, "Variable does not exist:", "selectx"); },
+      {[] { throw xbase::Error(xbase::ErrorKind::UndefinedName, "Variable does not exist:", "selectx"); },
        "VARIABLE DOES NOT EXIST: SELECTX", false},
-      {[] { throw xb::Error(xb::ErrorKind::Database, "Table is cut short inside a record:", "C:VOSKS.dat"); },
+      {[] { throw xbase::Error(xbase::ErrorKind::Database, "Table is cut short inside a record:", "C:VOSKS.dat"); },
        "TABLE IS CUT SHORT INSIDE A RECORD: C:VOSKS.DAT", true},
       {[] { throw std::runtime_error("out of range\nin the middle"); }, "OUT OF RANGE IN THE MIDDLE", true},
       {[] { throw 42; }, "INTERNAL ERROR", true},
@@ -128,7 +128,7 @@ TEST(FaultHandlers, RetryContinuesWhereTheOpenFailed) {
   EXPECT_EQ(f.at_wait(2, 0, 0, 35), "Can't Find Drive/File(C:FOSKS.DAT)!");  // a retry that fails asks again
   EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
   EXPECT_EQ(f.row(0), std::string(80, ' '));  // the question's row is cleared on the way back
-  EXPECT_TRUE(f.st().ws.area(3).is_open());
+  EXPECT_TRUE(f.st().ws.area(core::Area::Disks).is_open());
   EXPECT_EQ(f.st().ws.current_number(), 3);
 }
 
@@ -137,7 +137,7 @@ TEST(FaultHandlers, OpenRetryingRunsTheAttemptAgain) {
   f.con.script({'R', 'r'});
   int tries = 0;
   int got = core::open_retrying(f.st(), "C:VOSKS.dat", [&] {
-    if (++tries < 3) throw xb::OpenError("Cannot open", "/x/VOSKS.dat", ENOENT);
+    if (++tries < 3) throw xbase::OpenError("Cannot open", "/x/VOSKS.dat", ENOENT);
     return 7;
   });
   EXPECT_EQ(got, 7);

@@ -7,13 +7,13 @@
 
 #include "core/boxes.h"
 #include "core/state.h"
-#include "platform/script_console.h"
+#include "support/script_console.h"
 
 namespace core_test {
 
 // The tests' script of keys, keeping a copy of the screen at every wait,
 // as the user would have seen it then.
-class ScriptedConsole : public platform::ScriptConsole {
+class ScriptedConsole : public testing_support::ScriptConsole {
  public:
   void script(std::initializer_list<int> codes) { keys(codes); }
   int wait_key() override {

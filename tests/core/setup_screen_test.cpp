@@ -31,7 +31,7 @@ struct SetUpPass : ProgramDirFixture {
     try {
       core::COLOUR(st());
       return "returned";
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
       return "script";
     } catch (const core::ProgramEnd&) {
       return "ended";
@@ -192,11 +192,11 @@ TEST(SetUpScreen, UpgradeImportsTheOldSettings) {
   SetUpPass f;
   fs::copy_file(f.dir / "COLOUR.SET", f.dir / "COLOUR.OLD");
   {
-    xb::DbfTable old(f.dir / "COLOUR.OLD");
+    xbase::DbfTable old(f.dir / "COLOUR.OLD");
     std::string rec(old.record(1), old.record_length());
-    xb::store_value(rec.data(), *old.field("FNAME"), xb::Value::text("OLDCAT"));
-    xb::store_value(rec.data(), *old.field("TIP1"), xb::Value::text("from before"));
-    xb::store_value(rec.data(), *old.field("USET"), xb::Value::number(99));
+    xbase::store_value(rec.data(), *old.field("FNAME"), xbase::Value::text("OLDCAT"));
+    xbase::store_value(rec.data(), *old.field("TIP1"), xbase::Value::text("from before"));
+    xbase::store_value(rec.data(), *old.field("USET"), xbase::Value::number(99));
     old.write_record(1, rec.data());
   }
   f.type_at(kFname, "UPGRADE ");

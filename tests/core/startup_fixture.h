@@ -43,16 +43,16 @@ struct ProgramDirFixture {
 
   // A field of the one settings record, as stored (or written).
   std::string setting(const std::string& field) {
-    xb::DbfTable t(dir / "COLOUR.SET");
-    return std::string(xb::field_bytes(t.record(1), *t.field(field)));
+    xbase::DbfTable t(dir / "COLOUR.SET");
+    return std::string(xbase::field_bytes(t.record(1), *t.field(field)));
   }
-  void set_setting(const std::string& field, const xb::Value& v) {
-    xb::DbfTable t(dir / "COLOUR.SET");
+  void set_setting(const std::string& field, const xbase::Value& v) {
+    xbase::DbfTable t(dir / "COLOUR.SET");
     std::string rec(t.record(1), t.record_length());
-    xb::store_value(rec.data(), *t.field(field), v);
+    xbase::store_value(rec.data(), *t.field(field), v);
     t.write_record(1, rec.data());
   }
-  void set_setting(const std::string& field, const char* text) { set_setting(field, xb::Value::text(text)); }
+  void set_setting(const std::string& field, const char* text) { set_setting(field, xbase::Value::text(text)); }
 
   // The data files of the base name VOSKS on drive C, as the SetUp screen
   // makes them, with `disks` disk records and as many file lines.
@@ -62,18 +62,18 @@ struct ProgramDirFixture {
     fs::copy_file(dir / "NEWUSER.DAT", dir / "drives/C/VOSKS.dat", fs::copy_options::overwrite_existing);
     fs::copy_file(dir / "FEWUSER.DAT", dir / "drives/C/FOSKS.dat", fs::copy_options::overwrite_existing);
     for (const char* name : {"VOSKS.dat", "FOSKS.dat"}) {
-      xb::DbfTable t(dir / "drives/C" / name);
+      xbase::DbfTable t(dir / "drives/C" / name);
       for (int i = 1; i <= disks; ++i) {
         std::string rec(t.blank_record(), t.record_length());
-        xb::store_value(rec.data(), *t.field("COUNT"), xb::Value::number(i));
+        xbase::store_value(rec.data(), *t.field("COUNT"), xbase::Value::number(i));
         t.append(rec.data());
       }
     }
     // Empty indexes are enough for opening; the keys are the engine's business.
-    xb::NtxIndex::build(dir / "drives/C/VOSKS.NTX", "TNUM", 4, 0, nullptr, 0);
-    xb::NtxIndex::build(dir / "drives/C/FOSKS.NTX", "COUNT", 7, 0, nullptr, 0);
+    xbase::NtxIndex::build(dir / "drives/C/VOSKS.NTX", "TNUM", 4, 0, nullptr, 0);
+    xbase::NtxIndex::build(dir / "drives/C/FOSKS.NTX", "COUNT", 7, 0, nullptr, 0);
   }
-  uint32_t records(const fs::path& table) { return xb::DbfTable(table).record_count(); }
+  uint32_t records(const fs::path& table) { return xbase::DbfTable(table).record_count(); }
 
   // The whole program: the exit status of ProgramEnd, or -1 when the
   // script ran out first.
@@ -82,7 +82,7 @@ struct ProgramDirFixture {
       core::run_program(st());
     } catch (const core::ProgramEnd& end) {
       return end.status;
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
       return -1;
     }
   }

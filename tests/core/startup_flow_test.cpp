@@ -41,18 +41,18 @@ TEST(Startup, FirstRunGoesThroughSetUpToTheMainMenu) {
   for (const char* name : {"VOSKS.dat", "VOSKS.NTX", "FOSKS.dat", "FOSKS.NTX"})
     EXPECT_TRUE(fs::exists(f.dir / "drives/C" / name)) << name;
   EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
-  EXPECT_EQ(xb::NtxIndex(f.dir / "drives/C/VOSKS.NTX").expression(), "TNUM");
-  EXPECT_EQ(xb::NtxIndex(f.dir / "drives/C/FOSKS.NTX").expression(), "COUNT");
+  EXPECT_EQ(xbase::NtxIndex(f.dir / "drives/C/VOSKS.NTX").expression(), "TNUM");
+  EXPECT_EQ(xbase::NtxIndex(f.dir / "drives/C/FOSKS.NTX").expression(), "COUNT");
 }
 
 TEST(Startup, WorkTablesAreEmptiedAndTheSettingsApplied) {
   ProgramDirFixture f;
   f.make_data_files();
-  f.set_setting("FILL", xb::Value::number(12345));
+  f.set_setting("FILL", xbase::Value::number(12345));
   f.set_setting("FORM", "g");
   f.set_setting("SYA", "R ");
   for (const char* name : {"RED.STS", "FILELIST.DAT"}) {
-    xb::DbfTable t(f.dir / name);
+    xbase::DbfTable t(f.dir / name);
     t.append(t.blank_record());
   }
   f.con.script({key::Enter});
@@ -100,8 +100,8 @@ TEST(Startup, SaveDataNoEmptiesTheCatalogueOnExit) {
   ProgramDirFixture f;
   f.make_data_files(3);
   f.set_setting("SAV", "N");
-  f.set_setting("FILL", xb::Value::number(3));
-  f.set_setting("USET", xb::Value::number(4));
+  f.set_setting("FILL", xbase::Value::number(3));
+  f.set_setting("USET", xbase::Value::number(4));
   f.con.script({key::Enter, key::Esc, 'Y'});
   ASSERT_EQ(f.run(), 0);
   EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
@@ -122,7 +122,7 @@ TEST(Startup, SaveDataNoEmptiesTheCatalogueOnExit) {
 TEST(Startup, SaveDataYesKeepsTheCatalogue) {
   ProgramDirFixture f;
   f.make_data_files(2);
-  f.set_setting("FILL", xb::Value::number(2));
+  f.set_setting("FILL", xbase::Value::number(2));
   f.con.script({key::Enter, key::Esc, 'y'});
   ASSERT_EQ(f.run(), 0);
   EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 2u);
@@ -176,7 +176,7 @@ TEST(Startup, DamagedOrEmptySettingsTable) {
     const char* seen;  // at row 0, or the SetUp title
   };
   const Case cases[] = {
-      {"no record", [](const fs::path& p) { xb::DbfTable(p).zap(); }, -1, "}Default SetUp{"},
+      {"no record", [](const fs::path& p) { xbase::DbfTable(p).zap(); }, -1, "}Default SetUp{"},
       {"not a table", [](const fs::path& p) { testing_support::write_file(p, "hello, world\n"); }, 1, "COLOUR.SET"},
       {"cut inside the record",
        [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 100); }, 1, "COLOUR.SET"},
@@ -214,8 +214,8 @@ TEST(Startup, AfterEachChoiceTheMenuComesBack) {
   f.make_data_files();
   f.st().UPDATE = [](core::State& st) {
     st.con.screen().clear(0x07);  // a subsystem leaves the screen as it likes
-    st.ws.select(1);
-    st.ws.area(3).close();
+    st.ws.select(core::Area::Work);
+    st.ws.area(core::Area::Disks).close();
   };
   f.st().UTIL = [](core::State& st) {
     st.S = "R ";
@@ -227,7 +227,7 @@ TEST(Startup, AfterEachChoiceTheMenuComesBack) {
   EXPECT_EQ(f.row(11), f.at_wait(1, 11, 0, 80));
   EXPECT_EQ(f.row(24, 0, 16), "Read In New Vosk");
   EXPECT_EQ(f.con.screen().at(2, 2).attr, f.st().colours.input);
-  EXPECT_TRUE(f.st().ws.area(3).is_open());
+  EXPECT_TRUE(f.st().ws.area(core::Area::Disks).is_open());
   EXPECT_EQ(f.st().ws.current_number(), 3);
 
   ProgramDirFixture g;

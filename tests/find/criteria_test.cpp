@@ -218,10 +218,10 @@ TEST(FindMenu, EachCriterionAsksInTheMessageWindow) {
 }
 
 TEST(SearchText, TrailingBlanksGoLeadingOnesStay) {
-  using vfind::criterion;
-  EXPECT_EQ(vfind::search_text(criterion(vfind::kTitle), "  game   "), "  GAME");
-  EXPECT_EQ(vfind::search_text(criterion(vfind::kNumber), " x1 "), " x1");
-  EXPECT_EQ(vfind::space_search_text(100000), "Free Space >        100000");
+  using find::criterion;
+  EXPECT_EQ(find::search_text(criterion(find::kTitle), "  game   "), "  GAME");
+  EXPECT_EQ(find::search_text(criterion(find::kNumber), " x1 "), " x1");
+  EXPECT_EQ(find::space_search_text(100000), "Free Space >        100000");
 }
 
 }  // namespace

@@ -72,21 +72,21 @@ class FindFixture : public core_test::ScreenFixture {
   // Writes both tables and their indexes (the disks on `disk_key`), then
   // opens them as the main menu does.
   void catalogue(const std::vector<Disk>& disks, const std::vector<Line>& lines, const char* disk_key = "TNUM") {
-    write_table(st.SS, core::disk_table_schema(), disks.size(), [&](xb::DbfTable& t, char* rec, size_t i) {
+    write_table(st.SS, core::disk_table_schema(), disks.size(), [&](xbase::DbfTable& t, char* rec, size_t i) {
       const Disk& d = disks[i];
-      set(t, rec, "TNUM", xb::Value::text(d.TNUM));
-      set(t, rec, "TITLE", xb::Value::text(d.TITLE));
-      set(t, rec, "CODE", xb::Value::text(d.CODE));
-      set(t, rec, "RMK", xb::Value::text(d.RMK));
-      set(t, rec, "RMK2", xb::Value::text(d.RMK2));
-      set(t, rec, "FREE", xb::Value::text(d.FREE));
-      set(t, rec, "COUNT", xb::Value::number(static_cast<double>(d.COUNT)));
-      set(t, rec, "FREEZ", xb::Value::number(static_cast<double>(d.FREEZ)));
+      set(t, rec, "TNUM", xbase::Value::text(d.TNUM));
+      set(t, rec, "TITLE", xbase::Value::text(d.TITLE));
+      set(t, rec, "CODE", xbase::Value::text(d.CODE));
+      set(t, rec, "RMK", xbase::Value::text(d.RMK));
+      set(t, rec, "RMK2", xbase::Value::text(d.RMK2));
+      set(t, rec, "FREE", xbase::Value::text(d.FREE));
+      set(t, rec, "COUNT", xbase::Value::number(static_cast<double>(d.COUNT)));
+      set(t, rec, "FREEZ", xbase::Value::number(static_cast<double>(d.FREEZ)));
     });
     index_on(st.SS, disk_key, st.TT);
-    write_table(st.FF, core::file_line_table_schema(), lines.size(), [&](xb::DbfTable& t, char* rec, size_t i) {
-      set(t, rec, "L1", xb::Value::text(lines[i].L1));
-      set(t, rec, "COUNT", xb::Value::number(static_cast<double>(lines[i].COUNT)));
+    write_table(st.FF, core::file_line_table_schema(), lines.size(), [&](xbase::DbfTable& t, char* rec, size_t i) {
+      set(t, rec, "L1", xbase::Value::text(lines[i].L1));
+      set(t, rec, "COUNT", xbase::Value::number(static_cast<double>(lines[i].COUNT)));
     });
     index_on(st.FF, "COUNT", st.FFN);
     core::open_catalog_tables(st);
@@ -99,9 +99,9 @@ class FindFixture : public core_test::ScreenFixture {
   void find(std::initializer_list<int> keys) {
     con.keys(keys);
     try {
-      vfind::FIND(st);
+      find::FIND(st);
       returned = true;
-    } catch (const platform::ScriptEnded&) {
+    } catch (const testing_support::ScriptEnded&) {
     }
   }
   void type(const std::string& text) { con.text(text); }
@@ -119,10 +119,10 @@ class FindFixture : public core_test::ScreenFixture {
 
  private:
   template <class Fill>
-  void write_table(const std::string& name, const xb::Schema& schema, size_t count, Fill fill) {
+  void write_table(const std::string& name, const xbase::Schema& schema, size_t count, Fill fill) {
     const std::filesystem::path p = drives_.resolve(core::on_drive(st.DD, name)).path;
-    xb::DbfTable::create(p, schema);
-    xb::DbfTable t(p);
+    xbase::DbfTable::create(p, schema);
+    xbase::DbfTable t(p);
     std::string rec(t.record_length(), ' ');
     for (size_t i = 0; i < count; ++i) {
       rec.assign(t.blank_record(), t.record_length());
@@ -130,23 +130,23 @@ class FindFixture : public core_test::ScreenFixture {
       t.append(rec.data());
     }
   }
-  static void set(xb::DbfTable& t, char* rec, const char* field, const xb::Value& v) {
-    xb::store_value(rec, *t.field(field), v);
+  static void set(xbase::DbfTable& t, char* rec, const char* field, const xbase::Value& v) {
+    xbase::store_value(rec, *t.field(field), v);
   }
   void index_on(const std::string& table, const char* field, const std::string& index) {
-    xb::DbfTable t(drives_.resolve(core::on_drive(st.DD, table)).path);
-    const xb::FieldInfo* f = t.field(field);
+    xbase::DbfTable t(drives_.resolve(core::on_drive(st.DD, table)).path);
+    const xbase::FieldInfo* f = t.field(field);
     const uint16_t width = f->def.length;
     std::vector<char> keys(static_cast<size_t>(width) * t.record_count());
     for (uint32_t r = 1; r <= t.record_count(); ++r) {
-      std::string_view bytes = xb::field_bytes(t.record(r), *f);
+      std::string_view bytes = xbase::field_bytes(t.record(r), *f);
       char* key = keys.data() + static_cast<size_t>(r - 1) * width;
-      if (f->def.type == xb::FieldType::Numeric)
-        xb::encode_numeric_key(xb::parse_number(bytes), width, f->def.decimals, key);
+      if (f->def.type == xbase::FieldType::Numeric)
+        xbase::encode_numeric_key(xbase::parse_number(bytes), width, f->def.decimals, key);
       else
         bytes.copy(key, width);
     }
-    xb::NtxIndex::build(drives_.resolve(core::on_drive(st.DD, index + ".NTX")).path, field, width,
+    xbase::NtxIndex::build(drives_.resolve(core::on_drive(st.DD, index + ".NTX")).path, field, width,
                         f->def.decimals, keys.data(), t.record_count());
   }
 

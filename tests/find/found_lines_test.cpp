@@ -3,6 +3,7 @@
 // index order: the same record, EOF and BOF after every step.
 #include <gtest/gtest.h>
 
+#include "core/work_areas.h"
 #include "find/catalog_view.h"
 #include "find/found_lines.h"
 #include "find_fixture.h"
@@ -40,13 +41,13 @@ TEST_P(FoundLinesWalk, MovesAsTheFilteredWorkArea) {
   std::vector<Disk> disks;
   for (long d = 1; d <= 4; ++d) disks.push_back(Disk{"   " + std::to_string(d), "Disk", d});
   fx.catalogue(disks, scrambled());
-  fx.st.SELECTN = xb::Value::text(GetParam().search);
+  fx.st.SELECTN = xbase::Value::text(GetParam().search);
   const char* filter = "selectn$upper(substr(l1,1,13))";
-  xb::WorkArea& peer = fx.st.ws.area(5);
+  xbase::WorkArea& peer = fx.st.ws.area(core::Area::PrinterCodes);
   peer.use(fx.path_of(fx.st.FF), {fx.path_of(fx.st.FFN + ".NTX")});
   peer.set_filter(filter);
-  vfind::CatalogView cat(fx.st);
-  vfind::FoundLines found(cat);
+  find::CatalogView cat(fx.st);
+  find::FoundLines found(cat);
   found.set_filter(filter);
   int i = 0;
   for (const Step& s : GetParam().steps) {
@@ -55,7 +56,7 @@ TEST_P(FoundLinesWalk, MovesAsTheFilteredWorkArea) {
       case Op::Bottom: found.go_bottom(); peer.go_bottom(); break;
       case Op::Skip: found.skip(s.arg); peer.skip(s.arg); break;
       case Op::GoTo: found.go_to(static_cast<uint32_t>(s.arg)); peer.go_to(static_cast<uint32_t>(s.arg)); break;
-      case Op::Seek: found.seek(s.arg); peer.seek(xb::Value::number(static_cast<double>(s.arg))); break;
+      case Op::Seek: found.seek(s.arg); peer.seek(xbase::Value::number(static_cast<double>(s.arg))); break;
     }
     SCOPED_TRACE(i++);
     EXPECT_EQ(found.recno(), peer.recno());

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "platform/script_console.h"
+#include "support/script_console.h"
 #include "support/test_support.h"
 
 using namespace platform;
+using testing_support::ScriptConsole;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;

@@ -1,8 +1,10 @@
-#include "platform/script_console.h"
+#include "support/script_console.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
+using testing_support::ScriptConsole;
+using testing_support::ScriptEnded;
 
 namespace {
 

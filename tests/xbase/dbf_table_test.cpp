@@ -8,7 +8,7 @@
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 
-using namespace xb;
+using namespace xbase;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;

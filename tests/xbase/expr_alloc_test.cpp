@@ -43,8 +43,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using expr_test::FakeScope;
-using xb::Expression;
-using xb::Value;
+using xbase::Expression;
+using xbase::Value;
 
 TEST(ExprAlloc, EvaluationAllocatesNothingAfterTheFirstRecord) {
   if (!EXPR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the plain build";
@@ -76,7 +76,7 @@ TEST(ExprAlloc, EvaluationAllocatesNothingAfterTheFirstRecord) {
         scope.set("L1", line);
         scope.set("COUNT", std::to_string(round));
         long before = allocations.load();
-        if (e.type() == xb::ValueType::Logical) e.test();
+        if (e.type() == xbase::ValueType::Logical) e.test();
         else e.text();
         EXPECT_EQ(allocations.load(), before) << text << " on " << line;
       }

@@ -13,9 +13,9 @@
 namespace {
 
 using expr_test::FakeScope;
-using xb::ErrorKind;
-using xb::Expression;
-using xb::Value;
+using xbase::ErrorKind;
+using xbase::Expression;
+using xbase::Value;
 
 FakeScope scope_with_variables() {
   FakeScope s;
@@ -83,7 +83,7 @@ TEST(ExprErrors, RefusedWhenCompiled) {
     try {
       Expression::compile(c.text, scope);
       ADD_FAILURE() << "compiled: " << c.text;
-    } catch (const xb::Error& e) {
+    } catch (const xbase::Error& e) {
       EXPECT_EQ(e.kind(), c.kind) << c.text << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.in_message), std::string::npos) << c.text << ": " << e.what();
     }
@@ -94,7 +94,7 @@ TEST(ExprErrors, LongChainIsRefusedNotOverflowed) {
   FakeScope scope = scope_with_variables();
   std::string sum = "count";
   for (int i = 0; i < 5000; ++i) sum += "+count";
-  EXPECT_THROW(Expression::compile(sum, scope), xb::Error);
+  EXPECT_THROW(Expression::compile(sum, scope), xbase::Error);
   std::string shorter = "count";
   for (int i = 0; i < 500; ++i) shorter += "+count";
   scope.set("COUNT", "2");
@@ -107,7 +107,7 @@ TEST(ExprErrors, TypeFaultsWhenEvaluated) {
     try {
       evaluate();
       ADD_FAILURE() << what << " did not throw";
-    } catch (const xb::Error& e) {
+    } catch (const xbase::Error& e) {
       EXPECT_EQ(e.kind(), ErrorKind::Expression) << what;
     }
   };
@@ -128,8 +128,8 @@ TEST(ExprErrors, TypeFaultsWhenEvaluated) {
   throws_expression([&] { divide.number(); }, "division by a zero variable");
 }
 
-// Random and cut-short texts either compile or are refused with xb::Error;
-// what compiles evaluates or is refused with xb::Error.
+// Random and cut-short texts either compile or are refused with xbase::Error;
+// what compiles evaluates or is refused with xbase::Error.
 TEST(ExprErrors, FuzzedTextsNeverCrash) {
   FakeScope scope = scope_with_variables();
   scope.set("L1", "PKZIP.EXE      42,166  03-01-93 zip it");
@@ -151,8 +151,8 @@ TEST(ExprErrors, FuzzedTextsNeverCrash) {
     try {
       Expression e = Expression::compile(text, scope);
       e.value();
-      if (e.type() == xb::ValueType::Character) e.text();
-    } catch (const xb::Error&) {
+      if (e.type() == xbase::ValueType::Character) e.text();
+    } catch (const xbase::Error&) {
     }
   };
   for (const std::string& seed : seeds) {

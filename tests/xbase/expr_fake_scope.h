@@ -13,14 +13,14 @@
 
 namespace expr_test {
 
-class FakeScope : public xb::NameScope {
+class FakeScope : public xbase::NameScope {
  public:
   // Areas are named by alias; the first added is the current area.
-  void add_area(const std::string& alias, const xb::Schema& fields) {
+  void add_area(const std::string& alias, const xbase::Schema& fields) {
     Area& a = areas_[alias];
     a.fields = fields;
     uint32_t offset = 1;
-    for (const xb::FieldDef& f : fields) {
+    for (const xbase::FieldDef& f : fields) {
       a.offsets.push_back(offset);
       offset += f.length;
     }
@@ -37,7 +37,7 @@ class FakeScope : public xb::NameScope {
       if (a.fields[i].name != field) continue;
       size_t width = a.fields[i].length;
       std::string cell = text.substr(0, width);
-      cell = a.fields[i].type == xb::FieldType::Numeric ? std::string(width - cell.size(), ' ') + cell
+      cell = a.fields[i].type == xbase::FieldType::Numeric ? std::string(width - cell.size(), ' ') + cell
                                                          : cell + std::string(width - cell.size(), ' ');
       a.record.replace(a.offsets[i], width, cell);
       return;
@@ -45,19 +45,19 @@ class FakeScope : public xb::NameScope {
     throw std::out_of_range("no field " + field);
   }
 
-  xb::Value& var(const std::string& name) { return vars_[name]; }
+  xbase::Value& var(const std::string& name) { return vars_[name]; }
 
   int field_lookups = 0;
   int variable_lookups = 0;
 
-  std::optional<xb::FieldBinding> field(std::string_view alias, std::string_view name) override {
+  std::optional<xbase::FieldBinding> field(std::string_view alias, std::string_view name) override {
     ++field_lookups;
     auto area = areas_.find(alias.empty() ? current_ : std::string(alias));
     if (area == areas_.end()) return std::nullopt;
     const Area& a = area->second;
     for (size_t i = 0; i < a.fields.size(); ++i) {
       if (a.fields[i].name != name) continue;
-      xb::FieldBinding b;
+      xbase::FieldBinding b;
       b.record = &a.current;
       b.offset = a.offsets[i];
       b.length = a.fields[i].length;
@@ -68,7 +68,7 @@ class FakeScope : public xb::NameScope {
     return std::nullopt;
   }
 
-  const xb::Value* variable(std::string_view name) override {
+  const xbase::Value* variable(std::string_view name) override {
     ++variable_lookups;
     auto it = vars_.find(std::string(name));
     return it == vars_.end() ? nullptr : &it->second;
@@ -76,27 +76,27 @@ class FakeScope : public xb::NameScope {
 
  private:
   struct Area {
-    xb::Schema fields;
+    xbase::Schema fields;
     std::vector<uint32_t> offsets;
     std::string record;
     const char* current = nullptr;
   };
   std::map<std::string, Area> areas_;
   std::string current_;
-  std::map<std::string, xb::Value> vars_;
+  std::map<std::string, xbase::Value> vars_;
 };
 
 // The tables of the catalogue, as far as the expressions read them.
-inline const xb::Schema kDiskFields = {
-    {"TNUM", xb::FieldType::Character, 4, 0},   {"TITLE", xb::FieldType::Character, 21, 0},
-    {"CODE", xb::FieldType::Character, 3, 0},   {"RMK", xb::FieldType::Character, 65, 0},
-    {"RMK2", xb::FieldType::Character, 65, 0},  {"COUNT", xb::FieldType::Numeric, 7, 0},
-    {"FREE", xb::FieldType::Character, 70, 0},  {"FREEZ", xb::FieldType::Numeric, 15, 0},
-    {"FLAG", xb::FieldType::Character, 1, 0},
+inline const xbase::Schema kDiskFields = {
+    {"TNUM", xbase::FieldType::Character, 4, 0},   {"TITLE", xbase::FieldType::Character, 21, 0},
+    {"CODE", xbase::FieldType::Character, 3, 0},   {"RMK", xbase::FieldType::Character, 65, 0},
+    {"RMK2", xbase::FieldType::Character, 65, 0},  {"COUNT", xbase::FieldType::Numeric, 7, 0},
+    {"FREE", xbase::FieldType::Character, 70, 0},  {"FREEZ", xbase::FieldType::Numeric, 15, 0},
+    {"FLAG", xbase::FieldType::Character, 1, 0},
 };
-inline const xb::Schema kLineFields = {
-    {"L1", xb::FieldType::Character, 72, 0},
-    {"COUNT", xb::FieldType::Numeric, 7, 0},
+inline const xbase::Schema kLineFields = {
+    {"L1", xbase::FieldType::Character, 72, 0},
+    {"COUNT", xbase::FieldType::Numeric, 7, 0},
 };
 
 // A stored file line: name in 1-12, size ending in 21, date in 24-31,

@@ -12,8 +12,8 @@ namespace {
 
 using expr_test::FakeScope;
 using expr_test::file_line;
-using xb::Expression;
-using xb::Value;
+using xbase::Expression;
+using xbase::Value;
 
 struct Row {
   std::string value;  // of the field the filter reads
@@ -154,7 +154,7 @@ TEST(ExprFilters, ColumnExpressionThroughMacro) {
     Expression macro = Expression::compile("selectn$upper(&er)", scope);
     Expression extract = Expression::compile(er, scope);
     EXPECT_EQ(macro.test(), direct.test()) << er;
-    EXPECT_EQ(extract.type(), xb::ValueType::Character);
+    EXPECT_EQ(extract.type(), xbase::ValueType::Character);
     EXPECT_EQ(extract.text().find("ZIP") != std::string_view::npos, direct.test()) << er;
   }
   // Only the date columns miss ZIP.
@@ -167,11 +167,11 @@ TEST(ExprFilters, IndexAndSortKeys) {
   scope.set("TNUM", "   7");
   scope.set("TITLE", "Games");
   scope.set("FREEZ", "1457664");
-  struct { const char* key; xb::ValueType type; int width; } keys[] = {
-      {"TNUM", xb::ValueType::Character, 4},   {"title", xb::ValueType::Character, 21},
-      {"CODE", xb::ValueType::Character, 3},   {"FREEZ", xb::ValueType::Numeric, 15},
-      {"COUNT", xb::ValueType::Numeric, 7},    {"upper(title)", xb::ValueType::Character, 21},
-      {"str(count,7)+tnum", xb::ValueType::Character, 11},
+  struct { const char* key; xbase::ValueType type; int width; } keys[] = {
+      {"TNUM", xbase::ValueType::Character, 4},   {"title", xbase::ValueType::Character, 21},
+      {"CODE", xbase::ValueType::Character, 3},   {"FREEZ", xbase::ValueType::Numeric, 15},
+      {"COUNT", xbase::ValueType::Numeric, 7},    {"upper(title)", xbase::ValueType::Character, 21},
+      {"str(count,7)+tnum", xbase::ValueType::Character, 11},
   };
   for (const auto& k : keys) {
     Expression e = Expression::compile(k.key, scope);

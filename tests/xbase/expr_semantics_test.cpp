@@ -11,8 +11,8 @@
 namespace {
 
 using expr_test::FakeScope;
-using xb::Expression;
-using xb::Value;
+using xbase::Expression;
+using xbase::Value;
 
 Value T(bool b) { return Value::logical(b); }
 Value S(std::string s) { return Value::text(std::move(s)); }
@@ -26,12 +26,12 @@ struct Case {
 // Area MISC (current) and DISKS, one record each, and a few variables.
 FakeScope sample_scope() {
   FakeScope s;
-  s.add_area("MISC", {{"NAME", xb::FieldType::Character, 10, 0},
-                      {"AMOUNT", xb::FieldType::Numeric, 8, 2},
-                      {"EMPTY", xb::FieldType::Numeric, 5, 0},
-                      {"OK", xb::FieldType::Logical, 1, 0},
-                      {"NO", xb::FieldType::Logical, 1, 0},
-                      {"MADE", xb::FieldType::Date, 8, 0}});
+  s.add_area("MISC", {{"NAME", xbase::FieldType::Character, 10, 0},
+                      {"AMOUNT", xbase::FieldType::Numeric, 8, 2},
+                      {"EMPTY", xbase::FieldType::Numeric, 5, 0},
+                      {"OK", xbase::FieldType::Logical, 1, 0},
+                      {"NO", xbase::FieldType::Logical, 1, 0},
+                      {"MADE", xbase::FieldType::Date, 8, 0}});
   s.add_area("DISKS", expr_test::kDiskFields);
   s.set("NAME", "Games");
   s.set("AMOUNT", "12.50");
@@ -53,7 +53,7 @@ void run(const std::vector<Case>& cases) {
     try {
       Expression e = Expression::compile(c.text, scope);
       EXPECT_EQ(e.value(), c.result) << c.text << " gave " << e.value().text() << e.value().number();
-    } catch (const xb::Error& err) {
+    } catch (const xbase::Error& err) {
       ADD_FAILURE() << c.text << ": " << err.what();
     }
   }
@@ -138,22 +138,22 @@ TEST(ExprSemantics, FieldsVariablesAndNames) {
 // What an index key on the expression is as wide as.
 TEST(ExprSemantics, ResultWidths) {
   FakeScope scope = sample_scope();
-  struct { const char* text; xb::ValueType type; int width; int decimals; } cases[] = {
-      {"amount", xb::ValueType::Numeric, 8, 2},       {"str(amount)", xb::ValueType::Character, 8, 0},
-      {"str(amount,5)", xb::ValueType::Character, 5, 0}, {"str(limit)", xb::ValueType::Character, 10, 0},
-      {"space(3)", xb::ValueType::Character, 3, 0},   {"chr(16)", xb::ValueType::Character, 1, 0},
-      {"left(name,3)", xb::ValueType::Character, 3, 0}, {"right(name,20)", xb::ValueType::Character, 10, 0},
-      {"substr(name,8)", xb::ValueType::Character, 3, 0}, {"substr(name,11)", xb::ValueType::Character, 0, 0},
-      {"upper(name)+'x'", xb::ValueType::Character, 11, 0}, {"made", xb::ValueType::Date, 8, 0},
-      {"trim(name)", xb::ValueType::Character, -1, 0}, {"selectn", xb::ValueType::Nil, -1, 0},
-      {"substr(name,1,limit)", xb::ValueType::Character, -1, 0},
+  struct { const char* text; xbase::ValueType type; int width; int decimals; } cases[] = {
+      {"amount", xbase::ValueType::Numeric, 8, 2},       {"str(amount)", xbase::ValueType::Character, 8, 0},
+      {"str(amount,5)", xbase::ValueType::Character, 5, 0}, {"str(limit)", xbase::ValueType::Character, 10, 0},
+      {"space(3)", xbase::ValueType::Character, 3, 0},   {"chr(16)", xbase::ValueType::Character, 1, 0},
+      {"left(name,3)", xbase::ValueType::Character, 3, 0}, {"right(name,20)", xbase::ValueType::Character, 10, 0},
+      {"substr(name,8)", xbase::ValueType::Character, 3, 0}, {"substr(name,11)", xbase::ValueType::Character, 0, 0},
+      {"upper(name)+'x'", xbase::ValueType::Character, 11, 0}, {"made", xbase::ValueType::Date, 8, 0},
+      {"trim(name)", xbase::ValueType::Character, -1, 0}, {"selectn", xbase::ValueType::Nil, -1, 0},
+      {"substr(name,1,limit)", xbase::ValueType::Character, -1, 0},
   };
   for (const auto& c : cases) {
     Expression e = Expression::compile(c.text, scope);
     EXPECT_EQ(e.type(), c.type) << c.text;
     EXPECT_EQ(e.width(), c.width) << c.text;
     EXPECT_EQ(e.decimals(), c.decimals) << c.text;
-    if (c.width >= 0 && c.type == xb::ValueType::Character) {
+    if (c.width >= 0 && c.type == xbase::ValueType::Character) {
       EXPECT_EQ(int(e.text().size()), c.width) << c.text;
     }
   }
@@ -161,7 +161,7 @@ TEST(ExprSemantics, ResultWidths) {
 
 TEST(ExprSemantics, LogicalFieldLetters) {
   FakeScope scope;
-  scope.add_area("A", {{"OK", xb::FieldType::Logical, 1, 0}});
+  scope.add_area("A", {{"OK", xbase::FieldType::Logical, 1, 0}});
   Expression e = Expression::compile("ok", scope);
   for (const char* yes : {"T", "t", "Y", "y"}) {
     scope.set("OK", yes);
@@ -176,11 +176,11 @@ TEST(ExprSemantics, LogicalFieldLetters) {
 TEST(ExprSemantics, VariablesAreReadAtEachEvaluationAndMayChangeType) {
   FakeScope scope = sample_scope();
   Expression e = Expression::compile("selectn", scope);
-  EXPECT_EQ(e.type(), xb::ValueType::Nil);
+  EXPECT_EQ(e.type(), xbase::ValueType::Nil);
   EXPECT_EQ(e.text(), "GAM");
   scope.var("SELECTN") = Value::number(55);
   EXPECT_EQ(e.number(), 55);
-  EXPECT_THROW(e.text(), xb::Error);
+  EXPECT_THROW(e.text(), xbase::Error);
 
   Expression plus = Expression::compile("selectn + selectn", scope);
   EXPECT_EQ(plus.number(), 110);

@@ -14,7 +14,7 @@
 #include "xbase/journal.h"
 #include "xbase/workspace.h"
 
-using namespace xb;
+using namespace xbase;
 using testing_support::read_file;
 using testing_support::run_command;
 using testing_support::source_dir;

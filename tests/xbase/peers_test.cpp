@@ -10,7 +10,7 @@
 #include "support/test_support.h"
 #include "xbase/workspace.h"
 
-using namespace xb;
+using namespace xbase;
 using testing_support::read_file;
 using testing_support::run_command;
 using testing_support::source_dir;

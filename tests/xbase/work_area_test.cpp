@@ -10,7 +10,7 @@
 #include "xbase/journal.h"
 #include "xbase/workspace.h"
 
-using namespace xb;
+using namespace xbase;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;

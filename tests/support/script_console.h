@@ -12,9 +12,14 @@
 
 #include "platform/console.h"
 
-namespace platform {
+namespace testing_support {
 
-class ScriptConsole : public Console {
+using platform::MouseDriver;
+
+// Thrown by wait_key when the script is used up.
+struct ScriptEnded : platform::InputEnded {};
+
+class ScriptConsole : public platform::Console {
  public:
   ScriptConsole() = default;
   explicit ScriptConsole(std::initializer_list<int> codes) { keys(codes); }
@@ -51,4 +56,4 @@ class ScriptConsole : public Console {
   int waits_ = 0, flushes_ = 0;
 };
 
-}  // namespace platform
+}  // namespace testing_support

@@ -1,6 +1,9 @@
-#include "platform/script_console.h"
+#include "support/script_console.h"
 
-namespace platform {
+namespace testing_support {
+
+using platform::inkey_code;
+using platform::key_word;
 
 ScriptConsole& ScriptConsole::keys(std::initializer_list<int> codes) {
   for (int c : codes) key(c);
@@ -64,4 +67,4 @@ int ScriptConsole::poll_key() {
   return take_key();
 }
 
-}  // namespace platform
+}  // namespace testing_support

@@ -1,0 +1,97 @@
+#include "base/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace base {
+
+namespace fs = std::filesystem;
+
+FileError::FileError(const std::string& what, fs::path path, int error_number)
+    : std::runtime_error(what + " " + path.string() + ": " + reason(error_number)),
+      path_(std::move(path)),
+      error_number_(error_number) {}
+
+std::string reason(int error_number) {
+  switch (error_number) {
+    case ENOSPC: return "disk full";
+    case EDQUOT: return "disk quota exceeded";
+    case EROFS: return "read-only";
+    case EACCES: case EPERM: return "permission denied";
+    case ENOENT: return "no such file or directory";
+    case EIO: return "input/output error";
+    default: return std::strerror(error_number);
+  }
+}
+
+fs::path beside(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".new~");
+}
+
+void sync_directory_of(const fs::path& path) {
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    (void)::fsync(fd);
+    ::close(fd);
+  }
+}
+
+void commit_written(int fd, const fs::path& written, const fs::path& target) {
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(written.c_str());
+    throw FileError("Cannot write", target, error);
+  }
+  if (std::rename(written.c_str(), target.c_str()) != 0) {
+    error = errno;
+    ::unlink(written.c_str());
+    throw FileError("Cannot replace", target, error);
+  }
+  sync_directory_of(target);
+}
+
+void move_into_place(const fs::path& from, const fs::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) throw FileError("Cannot rename", to, errno);
+  sync_directory_of(to);
+}
+
+FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)), written_(beside(target_)) {
+  fd_ = ::open(written_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) throw FileError("Cannot write", target_, errno);
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(written_.c_str());
+  }
+}
+
+void FileReplacement::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw FileError("Cannot write", target_, n < 0 ? errno : ENOSPC);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void FileReplacement::commit() {
+  int fd = fd_;
+  fd_ = -1;
+  commit_written(fd, written_, target_);
+}
+
+void replace_file(const fs::path& target, std::string_view bytes) {
+  FileReplacement replacement(target);
+  replacement.write(bytes);
+  replacement.commit();
+}
+
+}  // namespace base

@@ -1,0 +1,72 @@
+// Replacing a whole file so that a power cut or a kill at any moment
+// leaves either the old file or the whole new one: the new bytes are
+// written beside the target, flushed, renamed over it, and the directory
+// is flushed so that the rename itself survives. Every rewrite of a whole
+// file in the program goes through here; so does the one directory that is
+// built beside its place (the program directory on a first start).
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// A file operation that failed: the path it was about and the errno.
+class FileError : public std::runtime_error {
+ public:
+  FileError(const std::string& what, std::filesystem::path path, int error_number);
+  const std::filesystem::path& path() const { return path_; }
+  int error_number() const { return error_number_; }
+
+ private:
+  std::filesystem::path path_;
+  int error_number_;
+};
+
+// Why a file operation failed, in words a user understands: "disk full",
+// "read-only", "permission denied", else the system's own text.
+std::string reason(int error_number);
+
+// The name a rewrite of `target` is written under before it takes its
+// place: ".NAME.new~" in the same directory, hidden from listings (ours and
+// the shell's) should a kill leave it behind.
+std::filesystem::path beside(const std::filesystem::path& target);
+
+// Flushes the directory that holds `path` (a rename or a new file in it).
+void sync_directory_of(const std::filesystem::path& path);
+
+// The last step of every replacement: `written` (whole, open as `fd`) is
+// flushed and closed, renamed over `target` and the directory flushed.
+// `fd` is closed whatever happens; on failure `written` is removed and
+// FileError names the step that failed.
+void commit_written(int fd, const std::filesystem::path& written, const std::filesystem::path& target);
+
+// Renames `from` (a file or a directory already complete and flushed) to
+// `to` and flushes the directory. FileError on failure; `from` is left.
+void move_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A replacement written in pieces: bytes go to beside(target) until
+// commit(); a replacement destroyed without commit removes what it wrote
+// and leaves the target as it was.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::filesystem::path target);  // FileError when it cannot be created
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  void write(std::string_view bytes);  // FileError (a full disk, say)
+  void commit();                       // FileError; the target is untouched then
+  int fd() const { return fd_; }       // for callers that copy with their own loop
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  std::filesystem::path target_, written_;
+  int fd_ = -1;
+};
+
+// The whole of `target` replaced by `bytes`.
+void replace_file(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace base

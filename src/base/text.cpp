@@ -1,0 +1,36 @@
+#include "base/text.h"
+
+namespace base {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upper_char(c);
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lower_char(c);
+  return out;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper_char(a[i]) != upper_char(b[i])) return false;
+  return true;
+}
+
+std::string_view trim_left(std::string_view s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string_view::npos ? std::string_view{} : s.substr(i);
+}
+
+std::string_view trim_right(std::string_view s) {
+  size_t i = s.find_last_not_of(' ');
+  return i == std::string_view::npos ? std::string_view{} : s.substr(0, i + 1);
+}
+
+std::string_view trim(std::string_view s) { return trim_right(trim_left(s)); }
+
+}  // namespace base

@@ -1,0 +1,24 @@
+// Text helpers every layer shares. Texts are CP437 bytes (or Linux names
+// as UTF-8); only the ASCII letters have a case, as DOS compares them, so
+// nothing here depends on the locale.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace base {
+
+inline char upper_char(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+
+// Equal but for the case of ASCII letters.
+bool iequals(std::string_view a, std::string_view b);
+
+// Blanks (character 32) off one side or both; the views point into `s`.
+std::string_view trim_left(std::string_view s);
+std::string_view trim_right(std::string_view s);
+std::string_view trim(std::string_view s);
+
+}  // namespace base

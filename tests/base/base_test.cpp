@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "base/utf8.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+TEST(Text, OnlyAsciiLettersHaveACase) {
+  // 0x81 is u-umlaut in CP437 and stays as it is.
+  EXPECT_EQ(base::upper("abc\x81z-9"), "ABC\x81Z-9");
+  EXPECT_EQ(base::lower("ABC\x9AZ"), "abc\x9Az");
+  EXPECT_TRUE(base::iequals("Disks.DAT", "DISKS.dat"));
+  EXPECT_FALSE(base::iequals("DISK", "DISKS"));
+  EXPECT_FALSE(base::iequals("\x81", "\x9A"));
+}
+
+TEST(Text, TrimTakesBlanksOnly) {
+  EXPECT_EQ(base::trim("  a b  "), "a b");
+  EXPECT_EQ(base::trim_left("  a "), "a ");
+  EXPECT_EQ(base::trim_right("  a "), "  a");
+  EXPECT_EQ(base::trim("    "), "");
+  EXPECT_EQ(base::trim("\ta\t"), "\ta\t");
+}
+
+TEST(Utf8, DecodesWholeSequencesOnly) {
+  struct Case {
+    std::string bytes;
+    size_t length;
+    char32_t cp;
+  } cases[] = {
+      {"A", 1, U'A'},
+      {"\xC3\xA9", 2, U'\u00E9'},
+      {"\xE2\x95\x94", 3, U'\u2554'},
+      {"\xF0\x9F\x98\x80", 4, U'\U0001F600'},
+      {"\xE2\x95", 0, 0},      // cut short
+      {"\xC3\x41", 0, 0},      // not a continuation byte
+      {"\x80", 0, 0},          // a continuation byte alone
+      {"\xC0\x80", 0, 0},      // overlong lead
+      {"\xF5\x80\x80\x80", 0, 0},
+  };
+  for (const Case& c : cases) {
+    char32_t cp = 0;
+    EXPECT_EQ(base::decode_utf8(c.bytes, 0, &cp), c.length) << c.bytes;
+    if (c.length) {
+      EXPECT_EQ(cp, c.cp);
+      std::string again;
+      base::append_utf8(again, cp);
+      EXPECT_EQ(again, c.bytes);
+    }
+  }
+}
+
+TEST(Files, ReplaceFileLeavesNothingBeside) {
+  TempDir dir;
+  write_file(dir / "a.cfg", "old");
+  base::replace_file(dir / "a.cfg", "new text");
+  EXPECT_EQ(read_file(dir / "a.cfg"), "new text");
+  EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.cfg")));
+  EXPECT_EQ(base::beside(dir / "a.cfg").filename(), ".a.cfg.new~");
+}
+
+TEST(Files, AnUncommittedReplacementLeavesTheOldFile) {
+  TempDir dir;
+  write_file(dir / "a.cfg", "old");
+  {
+    base::FileReplacement r(dir / "a.cfg");
+    r.write("half");
+  }
+  EXPECT_EQ(read_file(dir / "a.cfg"), "old");
+  EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.cfg")));
+}
+
+TEST(Files, AFailureNamesTheFileAndTheReason) {
+  TempDir dir;
+  try {
+    base::replace_file(dir / "gone" / "a.cfg", "new");
+    ADD_FAILURE() << "no error";
+  } catch (const base::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("a.cfg: no such file or directory"), std::string::npos) << e.what();
+    EXPECT_EQ(e.path(), dir / "gone" / "a.cfg");
+  }
+}
+
+}  // namespace
