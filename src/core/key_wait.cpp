@@ -14,7 +14,7 @@ int inkey_wait(State& st) {
       HELP(st);
       continue;
     }
-    st.last_key = k;
+    st.BEE = k;
     return k;
   }
 }

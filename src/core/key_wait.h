@@ -11,7 +11,7 @@ struct State;
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue...";
 inline constexpr std::string_view kPressAnyKeyPause = "Press Any Key to Continue...";
 
-// The next key other than F1 (INKEY(0) in a wait state); kept in last_key.
+// The next key other than F1 (INKEY(0) in a wait state); kept in BEE.
 int inkey_wait(State& st);
 
 // The key wait: an empty text at row 23, column 0, then `text` at row 24,

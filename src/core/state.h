@@ -46,7 +46,7 @@ struct State {
 
   // --- menu and work values ---
   int SELECTNUM = 0;
-  int BEE = 0;     // last key
+  int BEE = 0;     // the last key: LASTKEY(), the key that ended the last wait, menu or form
   std::string ANS;
   long FILME = 0;  // COUNT of the disk being worked on
 
@@ -78,7 +78,6 @@ struct State {
   const xbase::Value* variable(std::string_view name) const;
 
   // --- screens and input ---
-  int last_key = 0;            // LASTKEY(): the key that ended the last wait
   bool insert_mode = false;    // typing inserts instead of overwriting (Ins)
   platform::LineOutput* out = nullptr;  // the line output stream, once start-up made it
   MouseModule mouse;           // countdowns and directions, for the whole run

@@ -64,7 +64,7 @@ TEST(QuikInfo, FromAKeyWaitAndTheScreenComesBackExactly) {
   const platform::ColourSet colours = f.st.colours;
   f.con.script({k::F1, 'x', 'q'});
   EXPECT_EQ(core::inkey_wait(f.st), 'q');
-  EXPECT_EQ(f.st.last_key, 'q');
+  EXPECT_EQ(f.st.BEE, 'q');
   ASSERT_EQ(f.con.seen.size(), 3u);
   f.expect_popup(seen(f.con, 1));
   EXPECT_EQ(f.screen().cells(), before.cells);
