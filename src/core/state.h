@@ -54,6 +54,20 @@ struct State {
   // expression is compiled and read while it is evaluated.
   xbase::Value SELECTN, AF, ER;
 
+  // --- printing ---
+  std::string FILT;  // the disks chosen for printing, as the text of a filter on the disk table
+  // The printer codes, copied from PRINT.SET each time the Lists&Labels menu
+  // is entered; only the first character of each is sent (a blank when empty).
+  std::string CPI;   // 12 cpi (ELITE), sent after ESC
+  std::string CPII;  // 10 cpi (PICA), sent after ESC
+  std::string DDW;   // enlarged (DW), sent alone
+  std::string DDH;   // double high/wide (DH): ESC, code, 1 on; ESC, code, 0 off
+  std::string CCPI;  // condensed (CONDEN), sent after ESC
+  std::string SUB;   // subscript (SU): ESC, code, 49, 1
+  std::string LFED;  // n/72 line spacing (LF): ESC, code, 6
+  // The printer-or-file answer ("P" prints); for a label run, the label kind 4 to 12.
+  xbase::Value PR;
+
   // The colours in force (parsed from the colour string last set).
   platform::ColourSet colours;
 
