@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +26,8 @@ fs::path default_comspec() {
   return exe.parent_path() / "ndos";
 }
 
-int major_error_for(int err) {
-  switch (err) {
+int major_error_for(int error_number) {
+  switch (error_number) {
     case ENOSPC: return 12;
     case EDQUOT: return 13;
     case EIO: return 14;
@@ -38,125 +39,213 @@ int major_error_for(int err) {
 }
 
 CommandRunner::CommandRunner(fs::path program_dir, Console* console)
-    : dir_(std::move(program_dir)), console_(console) {}
+    : program_dir_(std::move(program_dir)), console_(console) {}
 
 namespace {
 
-bool valid_name(std::string_view name) {
+// The command processor to start.
+struct CommandProcessor {
+  std::string path;
+  bool search_path = false;  // a bare name, looked up in PATH
+};
+
+CommandProcessor command_processor() {
+  const char* comspec = std::getenv("COMSPEC");
+  CommandProcessor processor;
+  processor.path = comspec && *comspec ? comspec : default_comspec().string();
+  // The child starts in the program directory, so a relative COMSPEC is
+  // taken from where we are; a bare name is looked up in PATH.
+  processor.search_path = processor.path.find('/') == std::string::npos;
+  if (!processor.search_path && processor.path[0] != '/') processor.path = fs::absolute(processor.path).string();
+  return processor;
+}
+
+bool is_variable_name(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name)
     if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   return !(name[0] >= '0' && name[0] <= '9');
 }
 
-// Our environment with `assignments` put in (replacing a variable of the same name).
+bool is_assignment(std::string_view text) {
+  size_t eq = text.find('=');
+  return eq != std::string_view::npos && is_variable_name(text.substr(0, eq));
+}
+
+std::string_view variable_of(std::string_view assignment) { return assignment.substr(0, assignment.find('=')); }
+
+// Our environment with `assignments` put in (each replacing a variable of
+// the same name).
 std::vector<std::string> child_environment(const std::vector<std::string>& assignments) {
-  std::vector<std::string> out;
-  for (char** e = environ; *e; ++e) {
-    std::string_view var(*e);
-    std::string_view name = var.substr(0, var.find('='));
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string_view variable(*entry);
     bool replaced = false;
-    for (const auto& a : assignments)
-      if (std::string_view(a).substr(0, a.find('=')) == name) replaced = true;
-    if (!replaced) out.emplace_back(var);
+    for (const auto& assignment : assignments)
+      if (variable_of(assignment) == variable_of(variable)) replaced = true;
+    if (!replaced) variables.emplace_back(variable);
   }
-  for (const auto& a : assignments) out.push_back(a);
-  return out;
+  for (const auto& assignment : assignments) variables.push_back(assignment);
+  return variables;
+}
+
+// `COMSPEC /C line`, or COMSPEC alone for an interactive shell: the line is
+// one argument, so nothing in it is split or interpreted on the way.
+std::vector<std::string> command_arguments(const CommandProcessor& processor, std::string_view line) {
+  if (line.empty()) return {processor.path};
+  return {processor.path, "/C", std::string(line)};
+}
+
+// The null-terminated array of pointers that exec wants, into `texts`
+// (which must outlive it).
+std::vector<char*> exec_array(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// How the child is started beside its arguments: in the program directory,
+// with standard input from /dev/null for a command line (a command's stray
+// reads must not take the user's keys), and with the default disposition of
+// every signal we ignore or catch (the break key, broken pipes, ...: the
+// command must not inherit what we do with them).
+class SpawnSettings {
+ public:
+  SpawnSettings(const fs::path& dir, bool interactive) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addchdir_np(&actions_, dir.c_str());
+    if (!interactive) posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults, unblocked;
+    sigemptyset(&defaults);
+    for (int s : {SIGINT, SIGPIPE, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+      sigaddset(&defaults, s);
+    sigemptyset(&unblocked);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setsigmask(&attributes_, &unblocked);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnSettings() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+// Signals ignored for as long as the object lives; their dispositions are
+// put back as they were when it goes, on every way out.
+class IgnoredSignals {
+ public:
+  explicit IgnoredSignals(std::initializer_list<int> signals) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int s : signals) {
+      saved_.push_back({s, {}});
+      sigaction(s, &ignore, &saved_.back().disposition);
+    }
+  }
+  ~IgnoredSignals() {
+    for (const auto& saved : saved_) sigaction(saved.signal, &saved.disposition, nullptr);
+  }
+  IgnoredSignals(const IgnoredSignals&) = delete;
+  IgnoredSignals& operator=(const IgnoredSignals&) = delete;
+
+ private:
+  struct Saved {
+    int signal;
+    struct sigaction disposition;
+  };
+  std::vector<Saved> saved_;
+};
+
+// The terminal handed to an interactive shell for as long as the object
+// lives (nothing happens for a command line or without a console).
+class TerminalHandOver {
+ public:
+  TerminalHandOver(Console* console, bool interactive) : console_(interactive ? console : nullptr) {
+    if (console_) console_->release_terminal();
+  }
+  ~TerminalHandOver() {
+    if (console_) console_->reclaim_terminal();
+  }
+  TerminalHandOver(const TerminalHandOver&) = delete;
+  TerminalHandOver& operator=(const TerminalHandOver&) = delete;
+
+ private:
+  Console* console_;
+};
+
+// Starts the child; 0 with its id in `*pid`, else the errno of the failure.
+int spawn_child(const CommandProcessor& processor, std::vector<char*>& arguments, std::vector<char*>& environment,
+                const SpawnSettings& settings, pid_t* pid) {
+  return processor.search_path ? posix_spawnp(pid, processor.path.c_str(), settings.actions(),
+                                              settings.attributes(), arguments.data(), environment.data())
+                               : posix_spawn(pid, processor.path.c_str(), settings.actions(),
+                                             settings.attributes(), arguments.data(), environment.data());
+}
+
+// Waits until the child has ended. A shell stopped by its suspend key would
+// wait for us forever, so a stopped child is continued.
+void wait_for_end(pid_t pid) {
+  for (;;) {
+    int status;
+    pid_t waited = waitpid(pid, &status, WUNTRACED);
+    if (waited < 0 && errno == EINTR) continue;
+    if (waited < 0) return;
+    if (!WIFSTOPPED(status)) return;
+    kill(pid, SIGCONT);
+  }
 }
 
 }  // namespace
 
-bool CommandRunner::run(std::string_view line, long kilobytes, std::string_view third, std::string_view env) {
-  (void)kilobytes;  // nothing is swapped: every command gets what it needs
-  (void)third;
+bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::string_view reserved,
+                        std::string_view assignment) {
+  (void)kilobytes_to_free;  // nothing is swapped: every command gets what it needs
+  (void)reserved;
   major_error_ = 0;
   error_.clear();
 
-  const char* comspec_env = std::getenv("COMSPEC");
-  std::string comspec = comspec_env && *comspec_env ? comspec_env : default_comspec().string();
-  // The child starts in the program directory, so a relative COMSPEC is
-  // taken from where we are; a bare name is looked up in PATH.
-  bool search_path = comspec.find('/') == std::string::npos;
-  if (!search_path && comspec[0] != '/') comspec = fs::absolute(comspec).string();
-
-  std::vector<std::string> assignments;
   // ndos finds platform.cfg and the drives' current directories here.
-  assignments.push_back("VELLIX_HOME=" + dir_.string());
-  if (!env.empty()) {
-    size_t eq = env.find('=');
-    if (eq == std::string_view::npos || !valid_name(env.substr(0, eq))) {
+  std::vector<std::string> assignments = {"VELLIX_HOME=" + program_dir_.string()};
+  if (!assignment.empty()) {
+    if (!is_assignment(assignment)) {
       major_error_ = 1;
-      error_ = "not an environment assignment: " + std::string(env);
+      error_ = "not an environment assignment: " + std::string(assignment);
       return false;
     }
-    assignments.emplace_back(env);
+    assignments.emplace_back(assignment);
   }
-  std::vector<std::string> envs = child_environment(assignments);
-  std::vector<char*> envp;
-  for (auto& e : envs) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  std::string line_arg(line);
-  std::string slash_c = "/C";
-  std::vector<char*> argv = {comspec.data()};
+  CommandProcessor processor = command_processor();
+  std::vector<std::string> environment_texts = child_environment(assignments);
+  std::vector<std::string> argument_texts = command_arguments(processor, line);
+  std::vector<char*> environment = exec_array(environment_texts);
+  std::vector<char*> arguments = exec_array(argument_texts);
   bool interactive = line.empty();
-  if (!interactive) {
-    argv.push_back(slash_c.data());
-    argv.push_back(line_arg.data());
+  SpawnSettings settings(program_dir_, interactive);
+
+  int spawn_error;
+  {
+    TerminalHandOver hand_over(console_, interactive);
+    // Keys meant for the shell must not stop or end us while it runs.
+    IgnoredSignals ignored({SIGTSTP, SIGQUIT});
+    pid_t pid = -1;
+    spawn_error = spawn_child(processor, arguments, environment, settings, &pid);
+    if (spawn_error == 0) wait_for_end(pid);
   }
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
-  // A command's stray reads must not take the user's keys.
-  if (!interactive) posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // What we ignore (the break key, broken pipes) the command must not.
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  for (int s : {SIGINT, SIGPIPE, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
-    sigaddset(&defaults, s);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &empty);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  if (interactive && console_) console_->release_terminal();
-  // Keys meant for the shell must not stop or end us while it runs.
-  struct sigaction ignore {}, old_tstp {}, old_quit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTSTP, &ignore, &old_tstp);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-
-  pid_t pid = -1;
-  int rc = search_path ? posix_spawnp(&pid, comspec.c_str(), &fa, &attr, argv.data(), envp.data())
-                       : posix_spawn(&pid, comspec.c_str(), &fa, &attr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
-  if (rc == 0) {
-    int status;
-    for (;;) {
-      pid_t w = waitpid(pid, &status, WUNTRACED);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) break;
-      // A shell stopped by its suspend key would wait for us forever.
-      if (WIFSTOPPED(status)) {
-        kill(pid, SIGCONT);
-        continue;
-      }
-      break;
-    }
-  }
-  sigaction(SIGTSTP, &old_tstp, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  if (interactive && console_) console_->reclaim_terminal();
-
-  if (rc != 0) {
-    major_error_ = major_error_for(rc);
-    error_ = "cannot start " + comspec + ": " + std::strerror(rc);
+  if (spawn_error != 0) {
+    major_error_ = major_error_for(spawn_error);
+    error_ = "cannot start " + processor.path + ": " + std::strerror(spawn_error);
     return false;
   }
   return true;

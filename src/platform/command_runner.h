@@ -25,35 +25,41 @@ class CommandRunner {
 
   // The extended-memory options of a swapping runner. Nothing is swapped
   // here, but the settings are kept as given.
-  void use_extended_memory(bool use) { extended_ = use; }
-  void extended_memory_in_use(long kilobytes) { extended_in_use_kb_ = kilobytes; }
-  bool extended_memory() const { return extended_; }
-  long extended_memory_in_use() const { return extended_in_use_kb_; }
+  void use_extended_memory(bool use) { use_extended_memory_ = use; }
+  void extended_memory_in_use(long kilobytes) { extended_memory_in_use_kb_ = kilobytes; }
+  bool extended_memory() const { return use_extended_memory_; }
+  long extended_memory_in_use() const { return extended_memory_in_use_kb_; }
 
   // Runs `line` (empty: an interactive shell) and waits for it to end.
-  // `kilobytes` is the memory the command wants and `third` an unused
-  // text, both accepted as the callers pass them; `env` is "NAME=value"
-  // set for the command (empty for none). True when the command ran (its
-  // own outcome is not reported); false when it could not be started,
-  // with `major_error()` set.
-  bool run(std::string_view line, long kilobytes, std::string_view third, std::string_view env);
+  // `kilobytes_to_free` is the memory the command wants (nothing is swapped
+  // out, so every command has what it needs); `reserved` is the third text
+  // of a swapping runner's call, which every caller passes empty and which
+  // changes nothing; `assignment` is one "NAME=value" set for the command
+  // (empty for none). VELLIX_HOME is always set to the program directory.
+  // True when the command ran (its own outcome is not reported); false when
+  // it could not be started or `assignment` is not one, with `major_error()`
+  // and `error()` set. The signal dispositions and the terminal are as they
+  // were afterwards, whatever happened.
+  bool run(std::string_view line, long kilobytes_to_free, std::string_view reserved, std::string_view assignment);
 
   // After a false run: 12 to 14 for no space or a write error, 8 for
-  // memory, another number for the other reasons.
+  // memory, another number for the other reasons; 0 after a true one.
   int major_error() const { return major_error_; }
   // A one-line reason for the last failure, for logs and tests.
   const std::string& error() const { return error_; }
 
  private:
-  std::filesystem::path dir_;
+  std::filesystem::path program_dir_;
   Console* console_;
-  bool extended_ = false;
-  long extended_in_use_kb_ = 0;
+  bool use_extended_memory_ = false;
+  long extended_memory_in_use_kb_ = 0;
   int major_error_ = 0;
   std::string error_;
 };
 
-// The major error code for the errno of a failed start.
-int major_error_for(int err);
+// The major error code for the errno of a failed start: ENOSPC 12, EDQUOT
+// 13, EIO 14, ENOMEM, E2BIG and EAGAIN 8, ENOENT and ENOTDIR 2, EACCES and
+// EPERM 5, any other 1.
+int major_error_for(int error_number);
 
 }  // namespace platform
