@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "base/utf8.h"
 #include "platform/cp437.h"
 #include "platform/platform_config.h"
 
@@ -241,22 +242,16 @@ std::string dos_upper(std::string_view name) {
   return out;
 }
 
-std::string dos_text(std::string_view s) {
+std::string dos_text(std::string_view linux_name) {
   std::string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    bool ok = len > 0 && i + len <= s.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char next = static_cast<unsigned char>(s[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    std::optional<uint8_t> byte = ok ? (cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp)) : unicode_to_cp437(cp))
-                                     : std::nullopt;
+  for (size_t at = 0; at < linux_name.size();) {
+    char32_t cp = 0;
+    size_t length = base::decode_utf8(linux_name, at, &cp);
+    std::optional<uint8_t> byte = length == 0 ? std::nullopt
+                                  : cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp))
+                                              : unicode_to_cp437(cp);
     out += byte && *byte >= 32 && *byte != 127 ? static_cast<char>(*byte) : '?';
-    i += ok ? len : 1;
+    at += length == 0 ? 1 : length;
   }
   return out;
 }

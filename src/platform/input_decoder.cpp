@@ -1,5 +1,6 @@
 #include "platform/input_decoder.h"
 
+#include "base/utf8.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -91,13 +92,13 @@ std::optional<MouseReport> mouse_report(int b, int x, int y, bool release) {
   return m;
 }
 
-// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that
-// cannot start one.
-int utf8_length(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
+// True when `s` is the start of a UTF-8 sequence of `length` bytes that
+// has not fully arrived: fewer bytes, each after the lead a continuation.
+bool utf8_still_arriving(std::string_view s, int length) {
+  if (s.size() >= static_cast<size_t>(length)) return false;
+  for (size_t i = 1; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
+  return true;
 }
 
 }  // namespace
@@ -118,20 +119,13 @@ InputDecoder::Match InputDecoder::decode_one(std::string_view s, size_t& used,
       out.push_back(key_event(b));
       return Match::Done;
     }
-    int len = utf8_length(b);
-    if (len == 0) return Match::Done;  // a stray byte: dropped
-    if (s.size() < static_cast<size_t>(len)) {
-      for (size_t i = 1; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return Match::Done;
-      return Match::NeedMore;
-    }
-    char32_t cp = b & (0x7F >> len);
-    for (int i = 1; i < len; ++i) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
-      if ((c & 0xC0) != 0x80) return Match::Done;  // broken: drop the lead byte
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    used = len;
+    int length = base::utf8_length(b);
+    if (length == 0) return Match::Done;  // a stray byte: dropped
+    if (utf8_still_arriving(s, length)) return Match::NeedMore;
+    char32_t cp = 0;
+    size_t decoded = base::decode_utf8(s, 0, &cp);
+    if (decoded == 0) return Match::Done;  // broken: drop the lead byte
+    used = decoded;
     if (auto ch = unicode_to_cp437(cp)) out.push_back(key_event(*ch));
     return Match::Done;
   }

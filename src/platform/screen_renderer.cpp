@@ -1,5 +1,6 @@
 #include "platform/screen_renderer.h"
 
+#include "base/utf8.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -93,7 +94,7 @@ std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term
       hid_cursor = true;
       move_to(out, r, c);
       set_attr(out, cell.attr);
-      append_utf8(out, cp437_to_unicode(cell.ch));
+      base::append_utf8(out, cp437_to_unicode(cell.ch));
       shown = cell;
       // After the last column the terminal's cursor position is not to be
       // trusted (pending wrap), so the next cell moves explicitly.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/utf8.h"
 #include "core/work_areas.h"
 #include "catalog_generator.h"
 #include "platform/cp437.h"
@@ -166,7 +167,7 @@ std::string as_the_peer_prints(const std::filesystem::path& table) {
         continue;
       }
       std::string text;
-      for (char c : rtrimmed(v.text())) platform::append_utf8(text, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
+      for (char c : rtrimmed(v.text())) base::append_utf8(text, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
       out << text;
     }
     out << '\n';

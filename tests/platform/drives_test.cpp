@@ -94,6 +94,7 @@ TEST(DosNames, LinuxNamesAsDosText) {
       {"line\nbreak\ttab\x7F", "line?break?tab?"},
       {"\xE2\x98\xBA smile", "? smile"},      // CP437 draws it at byte 1, a control character here
       {"\xF0\x9F\x98\x80 \xFF\xC3", "? ??"},  // outside CP437; broken UTF-8
+      {"a\xC0\xAF" "b", "a??b"},               // an overlong "/" is two bad bytes, not a slash
   };
   for (const Case& c : cases) EXPECT_EQ(platform::dos_text(c.utf8), c.cp437) << c.utf8;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "platform/cp437.h"
 
 using namespace platform;
@@ -10,7 +11,7 @@ namespace {
 
 std::string utf8(char32_t cp) {
   std::string s;
-  append_utf8(s, cp);
+  base::append_utf8(s, cp);
   return s;
 }
 
