@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace base {
@@ -86,6 +88,14 @@ void FileReplacement::commit() {
   int fd = fd_;
   fd_ = -1;
   commit_written(fd, written_, target_);
+}
+
+std::optional<std::string> read_whole_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 void replace_file(const fs::path& target, std::string_view bytes) {

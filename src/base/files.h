@@ -1,11 +1,13 @@
-// Replacing a whole file so that a power cut or a kill at any moment
-// leaves either the old file or the whole new one: the new bytes are
-// written beside the target, flushed, renamed over it, and the directory
-// is flushed so that the rename itself survives. Every rewrite of a whole
-// file in the program goes through here; so does the one directory that is
-// built beside its place (the program directory on a first start).
+// Whole files: read in one call, and replaced so that a power cut or a
+// kill at any moment leaves either the old file or the whole new one: the
+// new bytes are written beside the target, flushed, renamed over it, and
+// the directory is flushed so that the rename itself survives. Every
+// rewrite of a whole file in the program goes through here; so does the one
+// directory that is built beside its place (the program directory on a
+// first start).
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +67,9 @@ class FileReplacement {
   std::filesystem::path target_, written_;
   int fd_ = -1;
 };
+
+// The bytes of a whole file; nullopt when it cannot be opened.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
 // The whole of `target` replaced by `bytes`.
 void replace_file(const std::filesystem::path& target, std::string_view bytes);

@@ -21,16 +21,18 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view trim_left(std::string_view s) {
-  size_t i = s.find_first_not_of(' ');
+std::string_view trim_left(std::string_view s, std::string_view white_space) {
+  size_t i = s.find_first_not_of(white_space);
   return i == std::string_view::npos ? std::string_view{} : s.substr(i);
 }
 
-std::string_view trim_right(std::string_view s) {
-  size_t i = s.find_last_not_of(' ');
+std::string_view trim_right(std::string_view s, std::string_view white_space) {
+  size_t i = s.find_last_not_of(white_space);
   return i == std::string_view::npos ? std::string_view{} : s.substr(0, i + 1);
 }
 
-std::string_view trim(std::string_view s) { return trim_right(trim_left(s)); }
+std::string_view trim(std::string_view s, std::string_view white_space) {
+  return trim_right(trim_left(s, white_space), white_space);
+}
 
 }  // namespace base

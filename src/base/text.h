@@ -16,9 +16,15 @@ std::string lower(std::string_view s);
 // Equal but for the case of ASCII letters.
 bool iequals(std::string_view a, std::string_view b);
 
-// Blanks (character 32) off one side or both; the views point into `s`.
-std::string_view trim_left(std::string_view s);
-std::string_view trim_right(std::string_view s);
-std::string_view trim(std::string_view s);
+// A blank or a tab: the white space of texts in which a tab separates words
+// as a blank does (command lines, DESCRIPT.ION, configuration lines).
+inline constexpr std::string_view kBlankOrTab = " \t";
+inline bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks (character 32) off one side or both, or else the characters of
+// `white_space` (kBlankOrTab, say); the views point into `s`.
+std::string_view trim_left(std::string_view s, std::string_view white_space = " ");
+std::string_view trim_right(std::string_view s, std::string_view white_space = " ");
+std::string_view trim(std::string_view s, std::string_view white_space = " ");
 
 }  // namespace base

@@ -1,27 +1,16 @@
 #include "platform/colour.h"
 
-#include <cctype>
+#include "base/text.h"
 
 namespace platform {
 
-namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 std::optional<Colour> parse_colour(std::string_view code) {
-  code = trim(code);
+  code = base::trim(code);
   Colour c;
   bool bright = false;
   bool red = false, green = false, blue = false, black = false, white = false;
-  for (char raw : code) {
-    char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
-    switch (ch) {
+  for (char ch : code) {
+    switch (base::upper_char(ch)) {
       case '+': bright = true; break;
       case '*': c.blink = true; break;
       case 'R': red = true; break;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <numeric>
 #include <pwd.h>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "base/utf8.h"
 #include "platform/cp437.h"
 #include "platform/platform_config.h"
@@ -33,10 +33,6 @@ namespace {
 constexpr const char* kConfigFile = "platform.cfg";
 constexpr const char* kCurrentDirsFile = "drives.cur";
 
-char upper_char(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-std::string upper(std::string_view s) { return dos_upper(s); }
-
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool dos_char(unsigned char c) {
@@ -44,12 +40,9 @@ bool dos_char(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+// A missing file reads as empty: no current directories stored yet, no
+// mounts to look at.
+std::string read_text(const fs::path& file) { return base::read_whole_file(file).value_or(""); }
 
 void write_replacing(const fs::path& file, const std::string& text) {
   try {
@@ -67,13 +60,13 @@ std::string dos_letters(std::string_view part, size_t max) {
   for (unsigned char c : part) {
     if (out.size() == max) break;
     if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    out += dos_char(c) ? upper_char(static_cast<char>(c)) : '_';
+    out += dos_char(c) ? base::upper_char(static_cast<char>(c)) : '_';
   }
   return out;
 }
 
 std::string alias_basis_ext(std::string_view name, std::string* ext) {
-  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  name = base::trim_left(name, ".");
   size_t dot = name.rfind('.');
   std::string_view base = name.substr(0, dot);
   *ext = dot == std::string_view::npos ? std::string{} : dos_letters(name.substr(dot + 1), 3);
@@ -192,9 +185,9 @@ std::optional<std::string> find_entry(const fs::path& dir, const std::string& na
   if (::lstat((dir / name).c_str(), &st) == 0) return name;
   std::vector<std::string> names = entry_names(dir);
   std::sort(names.begin(), names.end());
-  std::string wanted = upper(name);
   for (const auto& n : names)
-    if (upper(n) == wanted) return n;
+    if (base::iequals(n, name)) return n;
+  std::string wanted = base::upper(name);
   std::vector<std::string> short_names = dos_names(names);
   for (size_t i = 0; i < names.size(); ++i)
     if (short_names[i] == wanted) return names[i];
@@ -202,12 +195,12 @@ std::optional<std::string> find_entry(const fs::path& dir, const std::string& na
 }
 
 std::string dos_name_in(const fs::path& dir, const std::string& name) {
-  if (is_dos_name(name)) return upper(name);
+  if (is_dos_name(name)) return base::upper(name);
   std::vector<std::string> names = entry_names(dir);
   std::vector<std::string> short_names = dos_names(names);
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return short_names[i];
-  return upper(name);
+  return base::upper(name);
 }
 
 std::string dos_dir_text(const fs::path& root, const std::vector<std::string>& components) {
@@ -221,7 +214,7 @@ std::string dos_dir_text(const fs::path& root, const std::vector<std::string>& c
   return out.empty() ? "\\" : out;
 }
 
-char drive_letter(char c) { return upper_char(c); }
+char drive_letter(char c) { return base::upper_char(c); }
 
 }  // namespace
 
@@ -233,13 +226,6 @@ std::vector<std::string> directory_names(const fs::path& dir, std::error_code& e
     it.increment(ec);
   }
   return names;
-}
-
-std::string dos_upper(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 std::string dos_text(std::string_view linux_name) {
@@ -279,8 +265,8 @@ std::vector<std::string> dos_names(const std::vector<std::string>& names) {
   std::set<std::string> taken;
   std::vector<size_t> need_alias;
   for (size_t i : order) {
-    if (is_dos_name(names[i]) && taken.insert(upper(names[i])).second)
-      out[i] = upper(names[i]);
+    if (is_dos_name(names[i]) && taken.insert(base::upper(names[i])).second)
+      out[i] = base::upper(names[i]);
     else
       need_alias.push_back(i);
   }
@@ -403,7 +389,7 @@ fs::path Drives::root(char letter) const {
       is_letter(letter) ? PlatformConfig::load(program_dir_ / kConfigFile).drive(drive) : std::nullopt;
   if (!value) throw DriveError(std::string("Invalid drive ") + (is_letter(letter) ? drive : '?') + ":");
   fs::path dir;
-  if (upper(*value) == "AUTO") {
+  if (base::iequals(*value, "AUTO")) {
     std::optional<fs::path> medium = newest_removable_mount(read_text(mount_table_));
     dir = medium ? *medium : program_dir_ / "drives" / std::string(1, drive);
   } else {
@@ -422,7 +408,7 @@ std::vector<std::string> Drives::current(char drive) const {
   std::string line;
   std::vector<std::string> components;
   while (std::getline(in, line)) {
-    if (line.size() < 2 || upper_char(line[0]) != drive || line[1] != '=') continue;
+    if (line.size() < 2 || base::upper_char(line[0]) != drive || line[1] != '=') continue;
     components.clear();
     std::istringstream parts(line.substr(2));
     std::string part;
@@ -443,7 +429,7 @@ void Drives::store_current(char drive, const std::vector<std::string>& component
   std::istringstream in(read_text(program_dir_ / kCurrentDirsFile));
   std::string line, out;
   while (std::getline(in, line))
-    if (line.size() >= 2 && !(upper_char(line[0]) == drive && line[1] == '=')) out += line + "\n";
+    if (line.size() >= 2 && !(base::upper_char(line[0]) == drive && line[1] == '=')) out += line + "\n";
   if (!components.empty()) {
     out += std::string(1, drive) + "=";
     for (size_t i = 0; i < components.size(); ++i) out += (i ? "/" : "") + encode_component(components[i]);
@@ -526,7 +512,7 @@ DosPath Drives::resolve(std::string_view name, char bare_drive) const {
   std::vector<std::string> known = w.components;
   std::string tail;
   if (!w.exists) {
-    tail = "\\" + upper(known.back());
+    tail = "\\" + base::upper(known.back());
     known.pop_back();
   }
   std::string dir = dos_dir_text(w.root, known);
@@ -557,11 +543,9 @@ void Drives::mount(char letter, std::string_view value) {
   char drive = drive_letter(letter);
   for (unsigned char c : value)
     if (c < 32 || c == 127) throw DriveError("Invalid name");
-  std::string text(value);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+  std::string text(base::trim(value, base::kBlankOrTab));
   std::error_code ec;
-  if (text.empty() || (upper(text) != "AUTO" && !fs::is_directory(expand(text), ec)))
+  if (text.empty() || (!base::iequals(text, "AUTO") && !fs::is_directory(expand(text), ec)))
     throw DriveError("Directory not found: " + text);
   PlatformConfig config = PlatformConfig::load(program_dir_ / kConfigFile);
   config.set_drive(drive, text);
@@ -587,7 +571,7 @@ Medium Drives::medium(char letter) const {
   for (const auto& entry : mount_entries(read_text(mount_table_)))
     if (!ec && fs::path(entry.point) == canonical_dir) label = label_of_device(entry.source);
   if (label.empty()) label = (ec ? dir : canonical_dir).filename().string();
-  m.label = upper(dos_text(label)).substr(0, 11);
+  m.label = base::upper(dos_text(label)).substr(0, 11);
   return m;
 }
 

@@ -41,9 +41,6 @@ struct DosPath {
 // The names in a directory; `ec` says when it could not be read (whole).
 std::vector<std::string> directory_names(const std::filesystem::path& dir, std::error_code& ec);
 
-// Upper case as DOS compares names: ASCII letters only.
-std::string dos_upper(std::string_view name);
-
 // A Linux name (UTF-8) as text for a DOS listing: CP437, with "?" for what
 // CP437 cannot show and for control characters, so that it stays one line.
 std::string dos_text(std::string_view linux_name);

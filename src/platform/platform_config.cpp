@@ -1,31 +1,23 @@
 #include "platform/platform_config.h"
 
-#include "base/files.h"
-#include "platform/drives.h"
-
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "base/files.h"
+#include "base/text.h"
 
 namespace platform {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// What separates a key, its value and a comment: blanks, tabs, and a
+// carriage return a DOS editor left.
+constexpr std::string_view kWhiteSpace = " \t\r";
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+bool is_white_space(char c) { return kWhiteSpace.find(c) != std::string_view::npos; }
 
-std::string upper(std::string_view s) { return dos_upper(s); }
-
-std::string drive_key(char letter) {
-  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-}
+std::string drive_key(char letter) { return std::string(1, base::upper_char(letter)); }
 
 }  // namespace
 
@@ -50,7 +42,7 @@ PlatformConfig PlatformConfig::parse(std::string_view text) {
     // The comment starts at a "#" that opens the line or follows a blank.
     size_t hash = std::string_view::npos;
     for (size_t i = 0; i < raw.size(); ++i) {
-      if (raw[i] == '#' && (i == 0 || is_blank(raw[i - 1]))) {
+      if (raw[i] == '#' && (i == 0 || is_white_space(raw[i - 1]))) {
         hash = i;
         break;
       }
@@ -58,15 +50,15 @@ PlatformConfig PlatformConfig::parse(std::string_view text) {
     std::string_view body = raw.substr(0, hash);
     if (hash != std::string_view::npos) {
       size_t from = hash;
-      while (from > 0 && is_blank(raw[from - 1])) --from;
+      while (from > 0 && is_white_space(raw[from - 1])) --from;
       line.comment = std::string(raw.substr(from));
     }
     size_t eq = body.find('=');
     if (eq != std::string_view::npos) {
-      std::string_view key = trim(body.substr(0, eq));
+      std::string_view key = base::trim(body.substr(0, eq), kWhiteSpace);
       if (!key.empty()) {
-        line.key = upper(key);
-        line.value = std::string(trim(body.substr(eq + 1)));
+        line.key = base::upper(key);
+        line.value = std::string(base::trim(body.substr(eq + 1), kWhiteSpace));
       }
     }
     config.lines_.push_back(std::move(line));
@@ -75,11 +67,8 @@ PlatformConfig PlatformConfig::parse(std::string_view text) {
 }
 
 PlatformConfig PlatformConfig::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str());
+  std::optional<std::string> text = base::read_whole_file(file);
+  return text ? parse(*text) : PlatformConfig{};
 }
 
 std::string PlatformConfig::text() const {

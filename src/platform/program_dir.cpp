@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
@@ -30,8 +29,6 @@ fs::path home_dir() {
   return {};
 }
 
-std::string reason(const std::error_code& ec) { return ec.message(); }
-
 // Fills a fresh directory; false with `error` on the first failure.
 bool fill(const fs::path& dir, const fs::path& shipped, std::string& error) {
   std::error_code ec;
@@ -40,13 +37,13 @@ bool fill(const fs::path& dir, const fs::path& shipped, std::string& error) {
     if (!entry.is_regular_file()) continue;
     fs::copy_file(entry.path(), dir / entry.path().filename(), ec);
     if (ec) {
-      error = "cannot copy " + entry.path().string() + ": " + reason(ec);
+      error = "cannot copy " + entry.path().string() + ": " + base::reason(ec.value());
       return false;
     }
     ++copied;
   }
   if (ec || copied == 0) {
-    error = "the program files to install are not in " + shipped.string() + (ec ? ": " + reason(ec) : "");
+    error = "the program files to install are not in " + shipped.string() + (ec ? ": " + base::reason(ec.value()) : "");
     return false;
   }
   std::ofstream cfg(dir / "platform.cfg", std::ios::binary);
@@ -59,7 +56,7 @@ bool fill(const fs::path& dir, const fs::path& shipped, std::string& error) {
   for (const char* drive : {"drives/A", "drives/C"}) {
     fs::create_directories(dir / drive, ec);
     if (ec) {
-      error = "cannot create " + (dir / drive).string() + ": " + reason(ec);
+      error = "cannot create " + (dir / drive).string() + ": " + base::reason(ec.value());
       return false;
     }
   }
@@ -101,14 +98,14 @@ PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
   fs::path parent = dir.parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
-    r.error = "cannot create " + parent.string() + ": " + reason(ec);
+    r.error = "cannot create " + parent.string() + ": " + base::reason(ec.value());
     return r;
   }
   fs::path temp = dir;
   temp += ".new-" + std::to_string(getpid());
   fs::remove_all(temp, ec);
   if (!fs::create_directory(temp, ec)) {
-    r.error = "cannot create " + dir.string() + ": " + (ec ? reason(ec) : "it is in the way");
+    r.error = "cannot create " + dir.string() + ": " + (ec ? base::reason(ec.value()) : "it is in the way");
     return r;
   }
   if (!fill(temp, shipped, r.error)) {
@@ -133,22 +130,25 @@ ProgramLock::ProgramLock(const fs::path& dir) {
   // Work tables are written here all the time, so a directory the program
   // cannot write to is refused at once, with its reason.
   if (::access(dir.c_str(), W_OK) != 0) {
-    int e = errno;
-    error_ = dir.string() + (e == EACCES || e == EROFS || e == EPERM ? " is read-only" : ": " + std::string(std::strerror(e)));
+    int access_error = errno;
+    bool read_only = access_error == EACCES || access_error == EROFS || access_error == EPERM;
+    error_ = dir.string() + (read_only ? " is read-only" : ": " + base::reason(access_error));
     return;
   }
   fs::path file = dir / "vellix.lock";
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    error_ = file.string() + ": " + std::strerror(errno);
+    int open_error = errno;
+    error_ = file.string() + ": " + base::reason(open_error);
     return;
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     status_ = Status::Held;
     return;
   }
-  status_ = errno == EWOULDBLOCK ? Status::InUse : Status::Failed;
-  if (status_ == Status::Failed) error_ = dir.string() + ": cannot lock vellix.lock (" + std::strerror(errno) + ")";
+  int lock_error = errno;
+  status_ = lock_error == EWOULDBLOCK ? Status::InUse : Status::Failed;
+  if (status_ == Status::Failed) error_ = dir.string() + ": cannot lock vellix.lock (" + base::reason(lock_error) + ")";
   ::close(fd_);
   fd_ = -1;
 }

@@ -1,6 +1,6 @@
 #include "shell/command_line.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ std::vector<std::string> split_words(std::string_view text) {
     if (c == '"') {
       quoted = !quoted;
       any = true;
-    } else if (is_blank(c) && !quoted) {
+    } else if (base::is_blank_or_tab(c) && !quoted) {
       if (any) words.push_back(word);
       word.clear();
       any = false;
@@ -68,7 +68,7 @@ Command parse_command(std::string_view text) {
       ++i;
     }
     size_t j = i + 1;
-    while (j < text.size() && is_blank(text[j])) ++j;
+    while (j < text.size() && base::is_blank_or_tab(text[j])) ++j;
     bool target_quoted = false;
     for (; j < text.size(); ++j) {
       char t = text[j];
@@ -76,7 +76,7 @@ Command parse_command(std::string_view text) {
         target_quoted = !target_quoted;
         continue;
       }
-      if (!target_quoted && (is_blank(t) || t == '>')) break;
+      if (!target_quoted && (base::is_blank_or_tab(t) || t == '>')) break;
       r.target += t;
     }
     if (r.target.empty()) cmd.error = "Syntax error: no file after >";
@@ -84,19 +84,19 @@ Command parse_command(std::string_view text) {
     rest += ' ';
     i = j - 1;
   }
-  cmd.text = std::string(trim(rest));
+  cmd.text = std::string(base::trim(rest, base::kBlankOrTab));
   cmd.words = split_words(cmd.text);
   std::string_view after;
   first_word(cmd.text, &after);
-  cmd.args = std::string(trim(after));
+  cmd.args = std::string(base::trim(after, base::kBlankOrTab));
   return cmd;
 }
 
 std::string_view first_word(std::string_view text, std::string_view* rest) {
   size_t start = 0;
-  while (start < text.size() && is_blank(text[start])) ++start;
+  while (start < text.size() && base::is_blank_or_tab(text[start])) ++start;
   size_t end = start;
-  while (end < text.size() && !is_blank(text[end]) && text[end] != '>') ++end;
+  while (end < text.size() && !base::is_blank_or_tab(text[end]) && text[end] != '>') ++end;
   if (rest) *rest = text.substr(end);
   return text.substr(start, end - start);
 }

@@ -1,13 +1,13 @@
 #include "shell/descriptions.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace shell {
 
 namespace {
 
 void read_line(std::string_view line, std::map<std::string, std::string>& out) {
-  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+  line = base::trim_left(line, base::kBlankOrTab);
   std::string name;
   size_t i = 0;
   if (!line.empty() && line.front() == '"') {
@@ -16,15 +16,13 @@ void read_line(std::string_view line, std::map<std::string, std::string>& out) {
     name = std::string(line.substr(1, close - 1));
     i = close + 1;
   } else {
-    while (i < line.size() && !is_blank(line[i]) && line[i] != ',') ++i;
+    while (i < line.size() && !base::is_blank_or_tab(line[i]) && line[i] != ',') ++i;
     name = std::string(line.substr(0, i));
   }
   if (name.empty()) return;
   if (i < line.size()) ++i;  // the one separator
-  while (i < line.size() && is_blank(line[i])) ++i;
-  std::string_view text = line.substr(i);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  out.emplace(upper(name), std::string(text));
+  std::string_view text = base::trim(line.substr(i), base::kBlankOrTab);
+  out.emplace(base::upper(name), std::string(text));
 }
 
 }  // namespace

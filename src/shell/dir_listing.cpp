@@ -1,15 +1,14 @@
 #include "shell/dir_listing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+
+#include "base/text.h"
 
 namespace shell {
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string pad_right(std::string s, size_t width) {
@@ -44,7 +43,7 @@ int compare_text(std::string_view a, std::string_view b, bool numeric) {
       j = ej;
       continue;
     }
-    char ca = upper(a[i]), cb = upper(b[j]);
+    char ca = base::upper_char(a[i]), cb = base::upper_char(b[j]);
     if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
     ++i;
     ++j;
@@ -106,7 +105,7 @@ std::string total_column(std::uint64_t n) {
 
 std::string entry_line(const DirEntry& e) {
   std::string name = e.name;
-  for (char& c : name) c = e.is_dir ? upper(c) : lower(c);
+  for (char& c : name) c = e.is_dir ? base::upper_char(c) : base::lower_char(c);
   std::string line = pad_right(name, 12);
   line += e.is_dir ? " <DIR>   " : size_column(e.size);
   char stamp[32];
@@ -144,7 +143,7 @@ SortOrder parse_sort_order(std::string_view letters) {
   SortOrder order;
   bool reverse_next = false, reverse_all = false;
   for (char raw : letters) {
-    char c = lower(raw);
+    char c = base::lower_char(raw);
     if (c == '-') {
       reverse_next = true;
       continue;

@@ -4,8 +4,9 @@
 
 #include <ctime>
 
+#include "base/files.h"
+#include "base/text.h"
 #include "shell/descriptions.h"
-#include "shell/text.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ bool stat_entry(const fs::path& path, const fs::path& root, struct stat* st) {
 }  // namespace
 
 bool matches_pattern(std::string_view pattern, std::string_view name) {
-  std::string p = upper(pattern), n = upper(name);
+  std::string p = base::upper(pattern), n = base::upper(name);
   if (glob(p, n)) return true;
   return n.find('.') == std::string::npos && glob(p, n + ".");
 }
@@ -68,7 +69,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
   DirListing listing;
   listing.drive = where.drive ? std::string(1, where.drive) : root.string();
   fs::path dir = is_dir ? where.path : where.path.parent_path();
-  std::string pattern = is_dir ? "*.*" : upper(wildcard ? last : std::string{});
+  std::string pattern = is_dir ? "*.*" : base::upper(wildcard ? last : std::string{});
   if (is_dir) {
     listing.pattern = where.dos + (where.dos.ends_with('\\') ? "" : "\\") + "*.*";
   } else {
@@ -86,7 +87,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
 
   std::map<std::string, std::string> descriptions;
   for (const auto& n : names)
-    if (upper(n) == kDescriptionFile) descriptions = read_descriptions(read_whole_file(dir / n));
+    if (base::iequals(n, kDescriptionFile)) descriptions = read_descriptions(base::read_whole_file(dir / n).value_or(""));
 
   platform::Medium medium = drives.medium(where.drive);
   bool fat = platform::is_fat_medium(dir);
@@ -97,7 +98,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
   }
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name.empty() || name.front() == '.' || upper(name) == kDescriptionFile) continue;
+    if (name.empty() || name.front() == '.' || base::iequals(name, kDescriptionFile)) continue;
     if (!matches_pattern(pattern, short_names[i])) continue;
     fs::path path = dir / name;
     if (!stat_entry(path, root, &st) || platform::is_hidden(path, st.st_mode, fat)) continue;
@@ -107,10 +108,10 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
     e.size = e.is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
     e.time = dos_time(st.st_mtime);
     auto d = descriptions.find(e.name);
-    if (d == descriptions.end()) d = descriptions.find(upper(name));
+    if (d == descriptions.end()) d = descriptions.find(base::upper(name));
     if (d != descriptions.end())
       e.description = d->second;
-    else if (e.name != upper(name))
+    else if (e.name != base::upper(name))
       e.description = platform::dos_text(name);
     if (!e.is_dir) listing.allocated += (e.size + medium.cluster - 1) / medium.cluster * medium.cluster;
     listing.entries.push_back(std::move(e));

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <string_view>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 namespace shell {
 
 namespace {
-
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 std::string quoted(const platform::DosPath& p) { return "\"" + p.dos + "\""; }
 
@@ -29,7 +27,7 @@ bool quiet_and_names(const Command& cmd, bool* quiet, std::vector<std::string>* 
     const std::string& w = cmd.words[i];
     if (!w.starts_with('/')) {
       names->push_back(w);
-    } else if (w.size() == 2 && lower(w[1]) == 'q') {
+    } else if (w.size() == 2 && base::lower_char(w[1]) == 'q') {
       *quiet = true;
     } else {
       fail("Invalid switch: " + w);
@@ -92,9 +90,9 @@ int Shell::attrib(const Command& cmd) {
     const std::string& w = cmd.words[i];
     if (w.size() > 1 && (w.front() == '+' || w.front() == '-')) {
       for (char c : w.substr(1)) {
-        if (lower(c) == 'h')
+        if (base::lower_char(c) == 'h')
           set_hidden = w.front() == '+';
-        else if (lower(c) == 'r')
+        else if (base::lower_char(c) == 'r')
           set_readonly = w.front() == '+';
         else
           return fail("Invalid attribute: " + w);

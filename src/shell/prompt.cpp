@@ -1,6 +1,6 @@
 #include "shell/prompt.h"
 
-#include <cctype>
+#include "base/text.h"
 
 namespace shell {
 
@@ -11,7 +11,7 @@ std::string expand_prompt(std::string_view prompt, std::string_view where) {
       out += prompt[i];
       continue;
     }
-    switch (std::toupper(static_cast<unsigned char>(prompt[++i]))) {
+    switch (base::upper_char(prompt[++i])) {
       case '_': out += '\n'; break;
       case 'P': out += where; break;
       case 'N': out += where.substr(0, 1); break;

@@ -7,13 +7,11 @@
 
 #include <cctype>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "shell/dir_scan.h"
 #include "shell/prompt.h"
-#include "shell/text.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +26,7 @@ bool is_drive_word(std::string_view w) {
 }
 
 bool is_null_device(std::string_view target) {
-  std::string t = upper(target);
+  std::string t = base::upper(target);
   return t == "NUL" || t == "NUL:" || t == "NUL." || t == "/DEV/NULL";
 }
 
@@ -77,9 +75,7 @@ int fail(std::string_view message) {
 }
 
 Shell::Shell(platform::Drives drives) : drives_(std::move(drives)) {
-  bool ok = false;
-  std::string text = read_whole_file(alias_file(), &ok);
-  if (ok) aliases_.load(text);
+  if (std::optional<std::string> text = base::read_whole_file(alias_file())) aliases_.load(*text);
 }
 
 fs::path Shell::alias_file() const { return drives_.program_dir() / "ndos.ali"; }
@@ -118,7 +114,7 @@ int Shell::run_text(std::string_view text, std::set<std::string>& expanded) {
       continue;
     }
     std::optional<std::string> value = word.empty() ? std::nullopt : aliases_.find(word);
-    std::string key = upper(word);
+    std::string key = base::upper(word);
     if (value && !expanded.contains(key) && expanded.size() < kMaxAliasDepth) {
       expanded.insert(key);
       status = run_text(*value + std::string(rest), expanded);
@@ -154,7 +150,7 @@ int Shell::run_command(const Command& cmd) {
 }
 
 int Shell::dispatch(const Command& cmd) {
-  std::string name = upper(cmd.words[0]);
+  std::string name = base::upper(cmd.words[0]);
   try {
     if (is_drive_word(name)) return change_drive(name[0]);
     if (name == "CD" || name == "CHDIR" || name.starts_with("CD\\") || name.starts_with("CD.")) return cd(cmd);
@@ -179,7 +175,7 @@ int Shell::dispatch(const Command& cmd) {
 }
 
 int Shell::change_drive(char letter) {
-  char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  char drive = base::upper_char(letter);
   drives_.root(drive);  // throws for a drive that is not there
   drive_ = drive;
   return 0;
@@ -188,15 +184,15 @@ int Shell::change_drive(char letter) {
 int Shell::cd(const Command& cmd) {
   std::string arg = cmd.args;
   std::string first = cmd.words[0];
-  if (first.size() > 2 && !upper(first).starts_with("CHDIR")) arg = cmd.text.substr(2);  // "cd\" and "cd.."
-  arg = std::string(trim(arg));
+  if (first.size() > 2 && !base::upper(first).starts_with("CHDIR")) arg = cmd.text.substr(2);  // "cd\" and "cd.."
+  arg = std::string(base::trim(arg, base::kBlankOrTab));
   if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
   if (arg.empty()) {
     write_fd(1, where() + "\n");
     return 0;
   }
   if (is_drive_word(arg)) {
-    char d = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
+    char d = base::upper_char(arg[0]);
     write_fd(1, std::string(1, d) + ":" + drives_.current_dir(d) + "\n");
     return 0;
   }
@@ -210,7 +206,7 @@ int Shell::dir(const Command& cmd) {
   for (size_t i = 1; i < cmd.words.size(); ++i) {
     const std::string& w = cmd.words[i];
     if (w.starts_with('/')) {
-      if (w.size() < 2 || std::toupper(static_cast<unsigned char>(w[1])) != 'O')
+      if (w.size() < 2 || base::upper_char(w[1]) != 'O')
         return fail("Invalid switch: " + w);
       letters = w.substr(w.size() > 2 && w[2] == ':' ? 3 : 2);
     } else if (have_target) {
@@ -236,18 +232,17 @@ int Shell::alias(const Command& cmd) {
     write_fd(1, aliases_.text());
     return 0;
   }
-  if (cmd.words.size() >= 2 && upper(cmd.words[1]) == "/R") {
+  if (cmd.words.size() >= 2 && base::upper(cmd.words[1]) == "/R") {
     if (cmd.words.size() == 2) return fail("Syntax error: alias /r needs a file");
     int status = 0;
     for (size_t i = 2; i < cmd.words.size(); ++i) {
       platform::DosPath file = drives_.resolve(cmd.words[i], drive_);
-      bool ok = false;
-      std::string text = read_whole_file(file.path, &ok);
-      if (!ok || !file.exists) {
+      std::optional<std::string> text = base::read_whole_file(file.path);
+      if (!text || !file.exists) {
         status = fail("File not found \"" + file.dos + "\"");
         continue;
       }
-      if (aliases_.load(text) > 0) status = fail("Bad alias lines in \"" + file.dos + "\"");
+      if (aliases_.load(*text) > 0) status = fail("Bad alias lines in \"" + file.dos + "\"");
     }
     save_aliases();
     return status;
@@ -293,7 +288,7 @@ int Shell::mount(const Command& cmd) {
   }
   const std::string& letter = cmd.words[1];
   if (!is_drive_word(letter)) return fail("Invalid drive " + letter);
-  char d = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  char d = base::upper_char(letter[0]);
   if (cmd.words.size() == 2) {
     if (!drives_.exists(d)) return fail(std::string("Invalid drive ") + d + ":");
     show(d);
@@ -301,7 +296,7 @@ int Shell::mount(const Command& cmd) {
   }
   std::string_view value;
   first_word(cmd.args, &value);
-  value = trim(value);
+  value = base::trim(value, base::kBlankOrTab);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   drives_.mount(d, value);
   return 0;

@@ -28,6 +28,13 @@ TEST(Text, TrimTakesBlanksOnly) {
   EXPECT_EQ(base::trim("\ta\t"), "\ta\t");
 }
 
+TEST(Text, TrimTakesTheWhiteSpaceItIsGiven) {
+  EXPECT_EQ(base::trim("\t a\tb \t", base::kBlankOrTab), "a\tb");
+  EXPECT_EQ(base::trim_right("a \r\t", " \t\r"), "a");
+  EXPECT_EQ(base::trim_left("..x.", "."), "x.");
+  EXPECT_EQ(base::trim(" \t ", base::kBlankOrTab), "");
+}
+
 TEST(Utf8, DecodesWholeSequencesOnly) {
   struct Case {
     std::string bytes;
@@ -63,6 +70,15 @@ TEST(Files, ReplaceFileLeavesNothingBeside) {
   EXPECT_EQ(read_file(dir / "a.cfg"), "new text");
   EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.cfg")));
   EXPECT_EQ(base::beside(dir / "a.cfg").filename(), ".a.cfg.new~");
+}
+
+TEST(Files, ReadWholeFileGivesEveryByteOrNothing) {
+  TempDir dir;
+  write_file(dir / "a.bin", std::string("one\0two\r\n\x1A", 10));
+  EXPECT_EQ(base::read_whole_file(dir / "a.bin"), std::string("one\0two\r\n\x1A", 10));
+  write_file(dir / "empty", "");
+  EXPECT_EQ(base::read_whole_file(dir / "empty"), "");
+  EXPECT_EQ(base::read_whole_file(dir / "missing"), std::nullopt);
 }
 
 TEST(Files, AnUncommittedReplacementLeavesTheOldFile) {
