@@ -368,8 +368,6 @@ std::string Drives::setting(char letter) const {
   return PlatformConfig::load(program_dir_ / kConfigFile).drive(letter).value_or("");
 }
 
-std::string Drives::printer() const { return PlatformConfig::load(program_dir_ / kConfigFile).printer(); }
-
 fs::path Drives::expand(std::string_view value) const {
   if (value == "~" || value.starts_with("~/")) {
     const char* home = std::getenv("HOME");

@@ -100,7 +100,6 @@ class Drives {
   std::filesystem::path root(char letter) const;
   // The value platform.cfg gives the letter ("auto", "~/vellix"), or empty.
   std::string setting(char letter) const;
-  std::string printer() const;
 
   // Resolves a DOS name; one without a letter is taken on `bare_drive`
   // (0 = the bare directory). Throws for an unmapped or missing drive, a

@@ -33,7 +33,6 @@ class LineOutput {
   void set_alternate(bool on) { alternate_on_ = on; }
   bool console() const { return console_; }
   bool printer() const { return printer_on_; }
-  bool alternate() const { return alternate_on_; }
   void set_printer_device(Printer* printer) { printer_ = printer; }
 
   // The colour console output is written in.

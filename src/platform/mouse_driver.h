@@ -25,7 +25,6 @@ class MouseDriver {
 
   // Fed by the terminal back end (or a test).
   void set_present(bool present) { present_ = present; }
-  bool present() const { return present_; }
   // The pointer moved by whole cells: 8 position events per cell, each
   // with ratio/8 motion units.
   void moved_cells(int dcols, int drows);

@@ -26,9 +26,7 @@ class Printer {
   // Ends the print job: closes the file, or closes the pipe and waits for
   // its command. False when the command could not take all the output.
   bool release();
-  bool is_open() const { return fd_ >= 0; }
   const std::string& error() const { return error_; }
-  const std::string& setting() const { return setting_; }
 
  private:
   bool open();
@@ -41,7 +39,8 @@ class Printer {
   std::string error_;
 };
 
-// The `printer =` setting of platform.cfg in the program directory.
+// The `printer =` setting of platform.cfg in the program directory; empty
+// when there is none (or no platform.cfg).
 std::string configured_printer(const std::filesystem::path& program_dir);
 
 }  // namespace platform

@@ -31,7 +31,6 @@ class Shell {
   // Reads lines until EXIT or the end of input, writing the expanded prompt
   // before each; returns the last status.
   int interactive(std::istream& in, std::string_view prompt);
-  bool exited() const { return exited_; }
 
   // The current drive and directory as $P shows it ("A:\GAMES").
   std::string where() const;

@@ -245,7 +245,7 @@ TEST_F(DrivesTest, MountWritesTheConfigurationBack) {
 
   d.mount('D', "disk");
   EXPECT_EQ(d.resolve("D:disks.dat").path, home.path() / "disk/disks.DAT");
-  EXPECT_EQ(d.printer(), "p.out");
+  EXPECT_EQ(PlatformConfig::load(home / "platform.cfg").printer(), "p.out");
 
   EXPECT_THROW(d.mount('E', "no/such/dir"), DriveError);
   EXPECT_THROW(d.mount('E', "disk\nB = /"), DriveError);
