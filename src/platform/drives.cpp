@@ -35,7 +35,8 @@ constexpr const char* kCurrentDirsFile = "drives.cur";
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool dos_char(unsigned char c) {
+// A character a DOS name may hold besides letters and digits.
+bool is_dos_name_char(unsigned char c) {
   if (std::isalnum(c) && c < 128) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
@@ -60,22 +61,24 @@ std::string dos_letters(std::string_view part, size_t max) {
   for (unsigned char c : part) {
     if (out.size() == max) break;
     if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    out += dos_char(c) ? base::upper_char(static_cast<char>(c)) : '_';
+    out += is_dos_name_char(c) ? base::upper_char(static_cast<char>(c)) : '_';
   }
   return out;
 }
 
-std::string alias_basis_ext(std::string_view name, std::string* ext) {
+// The first six DOS letters of a name's stem (the part a short alias keeps
+// before "~N"), with the first three of its extension in `*extension`.
+std::string alias_basis(std::string_view name, std::string* extension) {
   name = base::trim_left(name, ".");
   size_t dot = name.rfind('.');
-  std::string_view base = name.substr(0, dot);
-  *ext = dot == std::string_view::npos ? std::string{} : dos_letters(name.substr(dot + 1), 3);
-  std::string basis = dos_letters(base, 6);
+  std::string_view stem = name.substr(0, dot);
+  *extension = dot == std::string_view::npos ? std::string{} : dos_letters(name.substr(dot + 1), 3);
+  std::string basis = dos_letters(stem, 6);
   return basis.empty() ? "_" : basis;
 }
 
 // Octal escapes (\040) of /proc/self/mountinfo.
-std::string unescape_mount(std::string_view s) {
+std::string unescape_mountinfo(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
@@ -90,8 +93,8 @@ std::string unescape_mount(std::string_view s) {
 }
 
 struct MountEntry {
-  std::string point;
-  std::string source;
+  std::string point;   // where it is mounted
+  std::string source;  // the device (or whatever the file system names)
 };
 
 std::vector<MountEntry> mount_entries(std::string_view mountinfo) {
@@ -105,7 +108,7 @@ std::vector<MountEntry> mount_entries(std::string_view mountinfo) {
     while (fields >> word) words.push_back(word);
     auto dash = std::find(words.begin(), words.end(), "-");
     if (words.size() < 5 || dash == words.end() || words.end() - dash < 3) continue;
-    entries.push_back({unescape_mount(words[4]), unescape_mount(*(dash + 2))});
+    entries.push_back({unescape_mountinfo(words[4]), unescape_mountinfo(*(dash + 2))});
   }
   return entries;
 }
@@ -138,7 +141,8 @@ std::string label_of_device(const std::string& source) {
   return {};
 }
 
-bool inside(const fs::path& path, const fs::path& canonical_root) {
+// True when `path`, its links followed, lies under `canonical_root`.
+bool leads_inside_canonical(const fs::path& path, const fs::path& canonical_root) {
   std::error_code ec;
   fs::path real = fs::weakly_canonical(path, ec);
   if (ec) return false;
@@ -149,7 +153,8 @@ bool inside(const fs::path& path, const fs::path& canonical_root) {
   return true;
 }
 
-std::string encode_component(const std::string& c) {
+// A Linux name as drives.cur keeps it: blanks, controls, "%" and "=" as %XX.
+std::string escape_component(const std::string& c) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char b : c) {
@@ -164,14 +169,15 @@ std::string encode_component(const std::string& c) {
   return out;
 }
 
-bool plain_component(const std::string& c) {
+// A name that stays one step down: not empty, ".", ".." or holding "/".
+bool is_plain_component(const std::string& c) {
   return !c.empty() && c != "." && c != ".." && c.find('/') == std::string::npos &&
          c.find('\0') == std::string::npos;
 }
 
-fs::path join(fs::path base, const std::vector<std::string>& components) {
-  for (const auto& c : components) base /= c;
-  return base;
+fs::path join(fs::path root, const std::vector<std::string>& components) {
+  for (const auto& c : components) root /= c;
+  return root;
 }
 
 std::vector<std::string> entry_names(const fs::path& dir) {
@@ -245,14 +251,14 @@ std::string dos_text(std::string_view linux_name) {
 bool is_dos_name(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string_view::npos && ext.empty()) return false;
-  for (unsigned char c : base)
-    if (!dos_char(c)) return false;
-  for (unsigned char c : ext)
-    if (!dos_char(c)) return false;
+  std::string_view stem = name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (stem.empty() || stem.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string_view::npos && extension.empty()) return false;
+  for (unsigned char c : stem)
+    if (!is_dos_name_char(c)) return false;
+  for (unsigned char c : extension)
+    if (!is_dos_name_char(c)) return false;
   return true;
 }
 
@@ -274,13 +280,13 @@ std::vector<std::string> dos_names(const std::vector<std::string>& names) {
   // directory of thousands of like names does not start again at ~1.
   std::map<std::string, unsigned> next_number;
   for (size_t i : need_alias) {
-    std::string ext;
-    std::string basis = alias_basis_ext(names[i], &ext);
-    unsigned& next = next_number[basis + "." + ext];
+    std::string extension;
+    std::string basis = alias_basis(names[i], &extension);
+    unsigned& next = next_number[basis + "." + extension];
     for (unsigned n = next + 1;; ++n) {
       std::string tail = "~" + std::to_string(n);
       std::string candidate = basis.substr(0, 8 - tail.size()) + tail;
-      if (!ext.empty()) candidate += "." + ext;
+      if (!extension.empty()) candidate += "." + extension;
       if (taken.insert(candidate).second) {
         out[i] = candidate;
         next = n;
@@ -304,7 +310,7 @@ std::optional<fs::path> newest_removable_mount(std::string_view mountinfo) {
 bool leads_inside(const fs::path& path, const fs::path& root) {
   std::error_code ec;
   fs::path canonical_root = fs::canonical(root, ec);
-  return !ec && inside(path, canonical_root);
+  return !ec && leads_inside_canonical(path, canonical_root);
 }
 
 bool is_fat_medium(const fs::path& dir) {
@@ -314,11 +320,12 @@ bool is_fat_medium(const fs::path& dir) {
 
 namespace {
 
-// FAT attributes through the vfat driver; false when it is not one.
-bool fat_attributes(const fs::path& path, std::uint32_t* attributes, bool set) {
+// Reads (or with `write`, sets) the FAT attributes through the vfat
+// driver; false when the file is not on one.
+bool fat_attributes(const fs::path& path, std::uint32_t* attributes, bool write) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::ioctl(fd, set ? FAT_IOCTL_SET_ATTRIBUTES : FAT_IOCTL_GET_ATTRIBUTES, attributes) == 0;
+  bool ok = ::ioctl(fd, write ? FAT_IOCTL_SET_ATTRIBUTES : FAT_IOCTL_GET_ATTRIBUTES, attributes) == 0;
   ::close(fd);
   return ok;
 }
@@ -368,7 +375,7 @@ std::string Drives::setting(char letter) const {
   return PlatformConfig::load(program_dir_ / kConfigFile).drive(letter).value_or("");
 }
 
-fs::path Drives::expand(std::string_view value) const {
+fs::path Drives::expand_setting(std::string_view value) const {
   if (value == "~" || value.starts_with("~/")) {
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
@@ -391,7 +398,7 @@ fs::path Drives::root(char letter) const {
     std::optional<fs::path> medium = newest_removable_mount(read_text(mount_table_));
     dir = medium ? *medium : program_dir_ / "drives" / std::string(1, drive);
   } else {
-    dir = expand(*value);
+    dir = expand_setting(*value);
   }
   std::error_code ec;
   if (value->empty() || !fs::is_directory(dir, ec)) throw DriveError(std::string("Drive ") + drive + ": is not ready");
@@ -400,7 +407,7 @@ fs::path Drives::root(char letter) const {
 
 fs::path Drives::root_or_bare(char drive) const { return drive == 0 ? bare_dir_ : root(drive); }
 
-std::vector<std::string> Drives::current(char drive) const {
+std::vector<std::string> Drives::current_components(char drive) const {
   if (drive == 0) return bare_current_;
   std::istringstream in(read_text(program_dir_ / kCurrentDirsFile));
   std::string line;
@@ -412,14 +419,14 @@ std::vector<std::string> Drives::current(char drive) const {
     std::string part;
     while (std::getline(parts, part, '/')) {
       std::string c = decode_hex(part, "%");
-      if (!plain_component(c)) return {};
+      if (!is_plain_component(c)) return {};
       components.push_back(c);
     }
   }
   return components;
 }
 
-void Drives::store_current(char drive, const std::vector<std::string>& components) {
+void Drives::store_current_components(char drive, const std::vector<std::string>& components) {
   if (drive == 0) {
     bare_current_ = components;
     return;
@@ -430,110 +437,107 @@ void Drives::store_current(char drive, const std::vector<std::string>& component
     if (line.size() >= 2 && !(base::upper_char(line[0]) == drive && line[1] == '=')) out += line + "\n";
   if (!components.empty()) {
     out += std::string(1, drive) + "=";
-    for (size_t i = 0; i < components.size(); ++i) out += (i ? "/" : "") + encode_component(components[i]);
+    for (size_t i = 0; i < components.size(); ++i) out += (i ? "/" : "") + escape_component(components[i]);
     out += "\n";
   }
   write_replacing(program_dir_ / kCurrentDirsFile, out);
 }
 
 Drives::Walk Drives::walk(std::string_view name, char bare_drive) const {
-  Walk w;
+  Walk walked;
   std::string_view rest = name;
   if (rest.size() >= 2 && rest[1] == ':') {
     if (!is_letter(rest[0])) throw DriveError("Invalid drive " + std::string(rest.substr(0, 2)));
-    w.drive = drive_letter(rest[0]);
+    walked.drive = drive_letter(rest[0]);
     rest.remove_prefix(2);
   } else {
-    w.drive = bare_drive ? drive_letter(bare_drive) : 0;
+    walked.drive = bare_drive ? drive_letter(bare_drive) : 0;
   }
-  w.root = root_or_bare(w.drive);
+  walked.root = root_or_bare(walked.drive);
   std::error_code ec;
-  fs::path canonical_root = fs::canonical(w.root, ec);
+  fs::path canonical_root = fs::canonical(walked.root, ec);
   if (ec) throw DriveError("Path not found");
 
   if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
     rest.remove_prefix(1);
   } else {
-    w.components = current(w.drive);
-    if (!fs::is_directory(join(w.root, w.components), ec) || !inside(join(w.root, w.components), canonical_root))
-      w.components.clear();
+    walked.components = current_components(walked.drive);
+    fs::path current = join(walked.root, walked.components);
+    if (!fs::is_directory(current, ec) || !leads_inside_canonical(current, canonical_root)) walked.components.clear();
   }
 
-  std::vector<std::string> parts;
-  std::string part;
+  std::vector<std::string> parts(1);
   for (char c : rest) {
-    if (c == '\\' || c == '/') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
+    if (c == '\\' || c == '/')
+      parts.emplace_back();
+    else
+      parts.back() += c;
   }
-  parts.push_back(part);
 
-  w.exists = true;
+  walked.exists = true;
   for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& p = parts[i];
-    if (p.empty() || p == ".") continue;
-    if (p == "..") {
-      if (!w.components.empty()) w.components.pop_back();
+    const std::string& part = parts[i];
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!walked.components.empty()) walked.components.pop_back();
       continue;
     }
-    bool bad = p.find_first_not_of('.') == std::string::npos;
-    for (unsigned char c : p) bad = bad || c < 32 || c == 127;
-    if (bad) throw DriveError("Invalid name");
-    bool last = true;
-    for (size_t j = i + 1; j < parts.size(); ++j) last = last && (parts[j].empty() || parts[j] == ".");
-    fs::path dir = join(w.root, w.components);
-    std::optional<std::string> found = find_entry(dir, p);
+    bool invalid = part.find_first_not_of('.') == std::string::npos;
+    for (unsigned char c : part) invalid = invalid || c < 32 || c == 127;
+    if (invalid) throw DriveError("Invalid name");
+    bool is_last = true;
+    for (size_t j = i + 1; j < parts.size(); ++j) is_last = is_last && (parts[j].empty() || parts[j] == ".");
+    fs::path dir = join(walked.root, walked.components);
+    std::optional<std::string> found = find_entry(dir, part);
     if (!found) {
-      if (!last) throw DriveError("Path not found");
-      w.components.push_back(p);
-      w.exists = false;
+      if (!is_last) throw DriveError("Path not found");
+      walked.components.push_back(part);
+      walked.exists = false;
       break;
     }
-    w.components.push_back(*found);
+    walked.components.push_back(*found);
     // A link that leads off the drive is refused before anything behind it is read.
-    if (fs::is_symlink(dir / *found, ec) && !inside(dir / *found, canonical_root)) throw DriveError("Access denied");
-    if (!last && !fs::is_directory(dir / *found, ec)) throw DriveError("Path not found");
+    if (fs::is_symlink(dir / *found, ec) && !leads_inside_canonical(dir / *found, canonical_root)) throw DriveError("Access denied");
+    if (!is_last && !fs::is_directory(dir / *found, ec)) throw DriveError("Path not found");
   }
-  if (!inside(join(w.root, w.components), canonical_root)) throw DriveError("Access denied");
-  return w;
+  if (!leads_inside_canonical(join(walked.root, walked.components), canonical_root)) throw DriveError("Access denied");
+  return walked;
 }
 
 DosPath Drives::resolve(std::string_view name, char bare_drive) const {
-  Walk w = walk(name, bare_drive);
+  Walk walked = walk(name, bare_drive);
   DosPath out;
-  out.path = join(w.root, w.components);
-  out.drive = w.drive;
-  out.exists = w.exists;
-  std::vector<std::string> known = w.components;
+  out.path = join(walked.root, walked.components);
+  out.drive = walked.drive;
+  out.exists = walked.exists;
+  std::vector<std::string> known = walked.components;
   std::string tail;
-  if (!w.exists) {
+  if (!walked.exists) {
     tail = "\\" + base::upper(known.back());
     known.pop_back();
   }
-  std::string dir = dos_dir_text(w.root, known);
+  std::string dir = dos_dir_text(walked.root, known);
   if (!tail.empty() && dir == "\\") dir.clear();
-  out.dos = (w.drive ? std::string(1, w.drive) + ":" : w.root.string()) + dir + tail;
+  out.dos = (walked.drive ? std::string(1, walked.drive) + ":" : walked.root.string()) + dir + tail;
   return out;
 }
 
 std::string Drives::current_dir(char letter) const {
   char drive = letter ? drive_letter(letter) : 0;
   fs::path root = root_or_bare(drive);
-  std::vector<std::string> components = current(drive);
+  std::vector<std::string> components = current_components(drive);
   std::error_code ec;
   if (!fs::is_directory(join(root, components), ec)) components.clear();
   return dos_dir_text(root, components);
 }
 
 char Drives::change_dir(std::string_view name, char bare_drive) {
-  Walk w = walk(name, bare_drive);
+  Walk walked = walk(name, bare_drive);
   std::error_code ec;
-  if (!w.exists || !fs::is_directory(join(w.root, w.components), ec)) throw DriveError("Invalid directory");
-  store_current(w.drive, w.components);
-  return w.drive;
+  if (!walked.exists || !fs::is_directory(join(walked.root, walked.components), ec))
+    throw DriveError("Invalid directory");
+  store_current_components(walked.drive, walked.components);
+  return walked.drive;
 }
 
 void Drives::mount(char letter, std::string_view value) {
@@ -543,7 +547,7 @@ void Drives::mount(char letter, std::string_view value) {
     if (c < 32 || c == 127) throw DriveError("Invalid name");
   std::string text(base::trim(value, base::kBlankOrTab));
   std::error_code ec;
-  if (text.empty() || (!base::iequals(text, "AUTO") && !fs::is_directory(expand(text), ec)))
+  if (text.empty() || (!base::iequals(text, "AUTO") && !fs::is_directory(expand_setting(text), ec)))
     throw DriveError("Directory not found: " + text);
   PlatformConfig config = PlatformConfig::load(program_dir_ / kConfigFile);
   config.set_drive(drive, text);
@@ -552,16 +556,16 @@ void Drives::mount(char letter, std::string_view value) {
   } catch (const std::exception& e) {
     throw DriveError(e.what());
   }
-  store_current(drive, {});
+  store_current_components(drive, {});
 }
 
 Medium Drives::medium(char letter) const {
   fs::path dir = root_or_bare(letter ? drive_letter(letter) : 0);
-  Medium m;
+  Medium medium;
   struct statvfs vfs;
   if (::statvfs(dir.c_str(), &vfs) == 0) {
-    m.free_bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-    if (vfs.f_frsize > 0) m.cluster = vfs.f_frsize;
+    medium.free_bytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    if (vfs.f_frsize > 0) medium.cluster = vfs.f_frsize;
   }
   std::error_code ec;
   fs::path canonical_dir = fs::canonical(dir, ec);
@@ -569,8 +573,8 @@ Medium Drives::medium(char letter) const {
   for (const auto& entry : mount_entries(read_text(mount_table_)))
     if (!ec && fs::path(entry.point) == canonical_dir) label = label_of_device(entry.source);
   if (label.empty()) label = (ec ? dir : canonical_dir).filename().string();
-  m.label = base::upper(dos_text(label)).substr(0, 11);
-  return m;
+  medium.label = base::upper(dos_text(label)).substr(0, 11);
+  return medium;
 }
 
 }  // namespace platform

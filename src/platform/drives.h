@@ -129,9 +129,12 @@ class Drives {
   };
   Walk walk(std::string_view name, char bare_drive) const;
   std::filesystem::path root_or_bare(char drive) const;
-  std::vector<std::string> current(char drive) const;
-  void store_current(char drive, const std::vector<std::string>& components);
-  std::filesystem::path expand(std::string_view value) const;
+  // The Linux names from the root down to the drive's current directory.
+  std::vector<std::string> current_components(char drive) const;
+  void store_current_components(char drive, const std::vector<std::string>& components);
+  // A platform.cfg directory value as a path: ~ the home directory,
+  // relative to the program directory.
+  std::filesystem::path expand_setting(std::string_view value) const;
 
   std::filesystem::path program_dir_;
   std::filesystem::path bare_dir_;

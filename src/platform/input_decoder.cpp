@@ -36,8 +36,8 @@ int tilde_key(int n) {
 }
 
 // Final letters of "CSI x", "CSI 1;m x" and "SS3 x".
-int letter_key(char f) {
-  switch (f) {
+int letter_key(char final_byte) {
+  switch (final_byte) {
     case 'A': return key::Up;
     case 'B': return key::Down;
     case 'C': return key::Right;
@@ -53,43 +53,47 @@ int letter_key(char f) {
   }
 }
 
-// Numbers of a parameter string "a;b;c"; false when it holds anything else.
-bool parse_params(std::string_view p, std::vector<int>& out) {
-  out.clear();
-  int v = 0;
-  bool any = false;
-  for (char ch : p) {
+// Numbers of a parameter string "a;b;c" (an empty one is 0); false when it
+// holds anything else.
+bool parse_params(std::string_view params, std::vector<int>& numbers) {
+  numbers.clear();
+  int value = 0;
+  bool has_digits = false;
+  for (char ch : params) {
     if (ch >= '0' && ch <= '9') {
-      v = v * 10 + (ch - '0');
-      if (v > 100000) return false;
-      any = true;
+      value = value * 10 + (ch - '0');
+      if (value > 100000) return false;
+      has_digits = true;
     } else if (ch == ';') {
-      out.push_back(any ? v : 0);
-      v = 0;
-      any = false;
+      numbers.push_back(has_digits ? value : 0);
+      value = 0;
+      has_digits = false;
     } else {
       return false;
     }
   }
-  out.push_back(any ? v : 0);
+  numbers.push_back(has_digits ? value : 0);
   return true;
 }
 
-std::optional<MouseReport> mouse_report(int b, int x, int y, bool release) {
-  if (b & 64) return std::nullopt;  // wheel and extra buttons: not a mouse key
-  MouseReport m;
-  int button = b & 3;
-  m.button = static_cast<MouseReport::Button>(button);
+// A report from the button bits and the one-based column and row the
+// terminal sent; nullopt for the wheel, extra buttons and a place off the
+// terminal.
+std::optional<MouseReport> mouse_report(int button_bits, int col, int row, bool release) {
+  if (button_bits & 64) return std::nullopt;  // wheel and extra buttons: not a mouse key
+  MouseReport report;
+  int button = button_bits & 3;
+  report.button = static_cast<MouseReport::Button>(button);
   if (release)
-    m.kind = MouseReport::Release;
-  else if (b & 32)
-    m.kind = MouseReport::Motion;
+    report.kind = MouseReport::Release;
+  else if (button_bits & 32)
+    report.kind = MouseReport::Motion;
   else
-    m.kind = button == 3 ? MouseReport::Release : MouseReport::Press;
-  m.col = x - 1;
-  m.row = y - 1;
-  if (m.col < 0 || m.row < 0) return std::nullopt;
-  return m;
+    report.kind = button == 3 ? MouseReport::Release : MouseReport::Press;
+  report.col = col - 1;
+  report.row = row - 1;
+  if (report.col < 0 || report.row < 0) return std::nullopt;
+  return report;
 }
 
 // True when `s` is the start of a UTF-8 sequence of `length` bytes that
@@ -105,21 +109,21 @@ bool utf8_still_arriving(std::string_view s, int length) {
 
 InputDecoder::Match InputDecoder::decode_one(std::string_view s, size_t& used,
                                              std::vector<InputEvent>& out) const {
-  unsigned char b = static_cast<unsigned char>(s[0]);
+  unsigned char lead = static_cast<unsigned char>(s[0]);
   used = 1;
-  if (b != static_cast<unsigned char>(kEsc)) {
-    switch (b) {
+  if (lead != static_cast<unsigned char>(kEsc)) {
+    switch (lead) {
       case '\r': case '\n': out.push_back(key_event(keyword::Enter)); return Match::Done;
       case 0x7F: case 0x08: out.push_back(key_event(keyword::Backspace)); return Match::Done;
       case '\t': out.push_back(key_event(keyword::Tab)); return Match::Done;
       case 0: return Match::Done;  // Ctrl-Space: no key
       default: break;
     }
-    if (b < 0x80) {
-      out.push_back(key_event(b));
+    if (lead < 0x80) {
+      out.push_back(key_event(lead));
       return Match::Done;
     }
-    int length = base::utf8_length(b);
+    int length = base::utf8_length(lead);
     if (length == 0) return Match::Done;  // a stray byte: dropped
     if (utf8_still_arriving(s, length)) return Match::NeedMore;
     char32_t cp = 0;
@@ -135,10 +139,10 @@ InputDecoder::Match InputDecoder::decode_one(std::string_view s, size_t& used,
   char intro = s[1];
   if (intro == 'O') {
     if (s.size() < 3) return Match::NeedMore;
-    int k = letter_key(s[2]);
-    if (k == 0) return Match::Invalid;
+    int inkey = letter_key(s[2]);
+    if (inkey == 0) return Match::Invalid;
     used = 3;
-    out.push_back(inkey_event(k));
+    out.push_back(inkey_event(inkey));
     return Match::Done;
   }
   if (intro != '[') return Match::Invalid;
@@ -146,20 +150,20 @@ InputDecoder::Match InputDecoder::decode_one(std::string_view s, size_t& used,
   if (s[2] == '[') {
     // The Linux console's F1-F5: "CSI [ A" .. "CSI [ E".
     if (s.size() < 4) return Match::NeedMore;
-    static constexpr int kLinuxF[] = {key::F1, key::F2, key::F3, key::F4, key::F5};
+    static constexpr int kLinuxConsoleF[] = {key::F1, key::F2, key::F3, key::F4, key::F5};
     if (s[3] < 'A' || s[3] > 'E') return Match::Invalid;
     used = 4;
-    out.push_back(inkey_event(kLinuxF[s[3] - 'A']));
+    out.push_back(inkey_event(kLinuxConsoleF[s[3] - 'A']));
     return Match::Done;
   }
   if (s[2] == 'M') {
     // A mouse report of the old kind (when the terminal knows no SGR mode).
     if (s.size() < 6) return Match::NeedMore;
     used = 6;
-    int bb = static_cast<unsigned char>(s[3]) - 32;
-    auto m = mouse_report(bb, static_cast<unsigned char>(s[4]) - 32,
-                          static_cast<unsigned char>(s[5]) - 32, false);
-    if (m) out.push_back(InputEvent{true, 0, *m});
+    int button_bits = static_cast<unsigned char>(s[3]) - 32;
+    auto report = mouse_report(button_bits, static_cast<unsigned char>(s[4]) - 32,
+                               static_cast<unsigned char>(s[5]) - 32, false);
+    if (report) out.push_back(InputEvent{true, 0, *report});
     return Match::Done;
   }
   // CSI: parameter bytes, intermediate bytes, one final byte.
@@ -172,30 +176,30 @@ InputDecoder::Match InputDecoder::decode_one(std::string_view s, size_t& used,
   if (final < 0x40 || final > 0x7E) return Match::Invalid;
   used = i + 1;
   std::string_view params = s.substr(2, params_end - 2);
-  std::vector<int> nums;
+  std::vector<int> numbers;
   if (!params.empty() && params[0] == '<') {
-    if ((final == 'M' || final == 'm') && parse_params(params.substr(1), nums) && nums.size() == 3) {
-      if (auto m = mouse_report(nums[0], nums[1], nums[2], final == 'm'))
-        out.push_back(InputEvent{true, 0, *m});
+    if ((final == 'M' || final == 'm') && parse_params(params.substr(1), numbers) && numbers.size() == 3) {
+      if (auto report = mouse_report(numbers[0], numbers[1], numbers[2], final == 'm'))
+        out.push_back(InputEvent{true, 0, *report});
     }
     return Match::Done;
   }
-  if (params_end != i || !parse_params(params, nums)) return Match::Done;  // not a key
-  int k = 0;
+  if (params_end != i || !parse_params(params, numbers)) return Match::Done;  // not a key
+  int inkey = 0;
   if (final == '~')
-    k = tilde_key(nums[0]);
-  else if (nums.size() <= 2 && (nums.size() == 1 ? nums[0] <= 1 : nums[0] == 1))
-    k = letter_key(final);  // the modifier of "CSI 1;5 A" does not change the key
-  if (k == key::Enter && final == 'M') k = 0;  // "CSI M" is no key
-  if (k != 0) out.push_back(inkey_event(k));
+    inkey = tilde_key(numbers[0]);
+  else if (numbers.size() <= 2 && (numbers.size() == 1 ? numbers[0] <= 1 : numbers[0] == 1))
+    inkey = letter_key(final);  // the modifier of "CSI 1;5 A" does not change the key
+  if (inkey == key::Enter && final == 'M') inkey = 0;  // "CSI M" is no key
+  if (inkey != 0) out.push_back(inkey_event(inkey));
   return Match::Done;
 }
 
-void InputDecoder::give_up(std::vector<InputEvent>& out) {
+void InputDecoder::give_out_held(std::vector<InputEvent>& out) {
   // What is held is not the start of a sequence after all: an Esc key
   // followed by typed characters, or a broken character.
   std::string rest;
-  rest.swap(pending_);
+  rest.swap(held_);
   if (rest.empty()) return;
   size_t start = 0;
   if (rest[0] == kEsc) {
@@ -217,34 +221,34 @@ void InputDecoder::give_up(std::vector<InputEvent>& out) {
 }
 
 void InputDecoder::feed(std::string_view bytes, Time now, std::vector<InputEvent>& out) {
-  if (!pending_.empty() && now - since_ >= kEscWait) give_up(out);
-  if (pending_.empty()) since_ = now;
-  pending_.append(bytes);
+  if (!held_.empty() && now - held_since_ >= kEscWait) give_out_held(out);
+  if (held_.empty()) held_since_ = now;
+  held_.append(bytes);
   size_t pos = 0;
-  while (pos < pending_.size()) {
-    std::string_view s(pending_.data() + pos, pending_.size() - pos);
+  while (pos < held_.size()) {
+    std::string_view s(held_.data() + pos, held_.size() - pos);
     size_t used = 1;
-    Match m = decode_one(s, used, out);
-    if (m == Match::NeedMore) break;
-    if (m == Match::Invalid) {
+    Match match = decode_one(s, used, out);
+    if (match == Match::NeedMore) break;
+    if (match == Match::Invalid) {
       // An Esc followed by something no sequence starts with: the Esc key,
       // and the next byte is decoded on its own.
       out.push_back(key_event(keyword::Esc));
       used = 1;
     }
     pos += used;
-    since_ = now;
+    held_since_ = now;
   }
-  pending_.erase(0, pos);
+  held_.erase(0, pos);
 }
 
 void InputDecoder::tick(Time now, std::vector<InputEvent>& out) {
-  if (!pending_.empty() && now - since_ >= kEscWait) give_up(out);
+  if (!held_.empty() && now - held_since_ >= kEscWait) give_out_held(out);
 }
 
 std::optional<InputDecoder::Time> InputDecoder::deadline() const {
-  if (pending_.empty()) return std::nullopt;
-  return since_ + kEscWait;
+  if (held_.empty()) return std::nullopt;
+  return held_since_ + kEscWait;
 }
 
 }  // namespace platform

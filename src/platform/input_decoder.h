@@ -26,10 +26,11 @@ struct MouseReport {
   bool operator==(const MouseReport&) const = default;
 };
 
+// A typed key (as the key word the type-ahead queue holds) or a mouse report.
 struct InputEvent {
   bool is_mouse = false;
-  KeyWord key = 0;
-  MouseReport mouse{};
+  KeyWord key = 0;      // when !is_mouse
+  MouseReport mouse{};  // when is_mouse
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -46,12 +47,15 @@ class InputDecoder {
   std::optional<Time> deadline() const;
 
  private:
+  // Done: `used` bytes of `s` gave their events (or none: dropped);
+  // NeedMore: `s` is the start of something not yet whole; Invalid: an Esc
+  // followed by a byte no sequence has there.
   enum class Match { Done, NeedMore, Invalid };
   Match decode_one(std::string_view s, size_t& used, std::vector<InputEvent>& out) const;
-  void give_up(std::vector<InputEvent>& out);
+  void give_out_held(std::vector<InputEvent>& out);
 
-  std::string pending_;
-  Time since_{0};
+  std::string held_;    // bytes of a sequence or character not yet whole
+  Time held_since_{0};  // since when they have waited for the rest
 };
 
 }  // namespace platform
