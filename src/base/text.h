@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -26,5 +27,10 @@ inline bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 std::string_view trim_left(std::string_view s, std::string_view white_space = " ");
 std::string_view trim_right(std::string_view s, std::string_view white_space = " ");
 std::string_view trim(std::string_view s, std::string_view white_space = " ");
+
+// The lines of a text: split at each LF, a CR before it dropped (DOS files
+// read the same); nothing after a last LF, so "a\n" is one line and "" none.
+// The views point into `text`.
+std::vector<std::string_view> split_lines(std::string_view text);
 
 }  // namespace base

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <initializer_list>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/posix_calls.h"
 
 extern char** environ;
 
@@ -139,33 +139,6 @@ class SpawnSettings {
  private:
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
-};
-
-// Signals ignored for as long as the object lives; their dispositions are
-// put back as they were when it goes, on every way out.
-class IgnoredSignals {
- public:
-  explicit IgnoredSignals(std::initializer_list<int> signals) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (int s : signals) {
-      saved_.push_back({s, {}});
-      sigaction(s, &ignore, &saved_.back().disposition);
-    }
-  }
-  ~IgnoredSignals() {
-    for (const auto& saved : saved_) sigaction(saved.signal, &saved.disposition, nullptr);
-  }
-  IgnoredSignals(const IgnoredSignals&) = delete;
-  IgnoredSignals& operator=(const IgnoredSignals&) = delete;
-
- private:
-  struct Saved {
-    int signal;
-    struct sigaction disposition;
-  };
-  std::vector<Saved> saved_;
 };
 
 // The terminal handed to an interactive shell for as long as the object

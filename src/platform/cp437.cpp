@@ -10,14 +10,14 @@ namespace {
 
 // Bytes 0-31 and 127 are shown as the pictures the display adapter drew
 // for them; 0 is blank.
-constexpr char32_t kLow[32] = {
+constexpr char32_t kControlGlyphs[32] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
-constexpr char32_t kHigh[128] = {
+constexpr char32_t kUpperHalf[128] = {
     // 0x80
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -48,7 +48,7 @@ constexpr char32_t kHigh[128] = {
 const std::array<std::pair<char32_t, uint8_t>, 128>& reverse_table() {
   static const auto table = [] {
     std::array<std::pair<char32_t, uint8_t>, 128> t{};
-    for (int i = 0; i < 128; ++i) t[i] = {kHigh[i], static_cast<uint8_t>(0x80 + i)};
+    for (int i = 0; i < 128; ++i) t[i] = {kUpperHalf[i], static_cast<uint8_t>(0x80 + i)};
     std::sort(t.begin(), t.end());
     return t;
   }();
@@ -58,10 +58,10 @@ const std::array<std::pair<char32_t, uint8_t>, 128>& reverse_table() {
 }  // namespace
 
 char32_t cp437_to_unicode(uint8_t ch) {
-  if (ch < 32) return kLow[ch];
+  if (ch < 32) return kControlGlyphs[ch];
   if (ch == 0x7F) return 0x2302;
   if (ch < 0x80) return ch;
-  return kHigh[ch - 0x80];
+  return kUpperHalf[ch - 0x80];
 }
 
 std::optional<uint8_t> unicode_to_cp437(char32_t cp) {

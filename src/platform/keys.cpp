@@ -3,12 +3,12 @@
 namespace platform {
 
 namespace {
-struct Extended {
+struct ExtendedKey {
   uint8_t scan;
   int inkey;
 };
 // Extended keys (character byte 0, or E0 on the grey keys) by scan code.
-constexpr Extended kExtended[] = {
+constexpr ExtendedKey kExtendedKeys[] = {
     {0x48, key::Up},   {0x50, key::Down}, {0x4B, key::Left}, {0x4D, key::Right},
     {0x47, key::Home}, {0x4F, key::End},  {0x49, key::PgUp}, {0x51, key::PgDn},
     {0x52, key::Ins},  {0x53, key::Del},  {0x3B, key::F1},   {0x3C, key::F2},
@@ -17,12 +17,12 @@ constexpr Extended kExtended[] = {
 };
 }  // namespace
 
-int inkey_code(KeyWord w) {
-  uint8_t ch = w & 0xFF;
-  uint8_t scan = w >> 8;
+int inkey_code(KeyWord word) {
+  uint8_t ch = word & 0xFF;
+  uint8_t scan = word >> 8;
   if (ch != 0 && ch != 0xE0) return ch;
-  for (const auto& e : kExtended)
-    if (e.scan == scan) return e.inkey;
+  for (const auto& extended : kExtendedKeys)
+    if (extended.scan == scan) return extended.inkey;
   return 0;
 }
 
@@ -34,8 +34,8 @@ KeyWord key_word(int inkey) {
     case key::Tab: return keyword::Tab;
     default: break;
   }
-  for (const auto& e : kExtended)
-    if (e.inkey == inkey) return static_cast<KeyWord>(e.scan << 8);
+  for (const auto& extended : kExtendedKeys)
+    if (extended.inkey == inkey) return static_cast<KeyWord>(extended.scan << 8);
   return static_cast<KeyWord>(inkey & 0xFF);
 }
 

@@ -25,7 +25,7 @@ constexpr KeyWord Enter = 0x1C0D, Esc = 0x011B, F1 = 0x3B00,
 
 // The INKEY code of a key word: the character when there is one, else the
 // code of the extended key (0 for a word that means nothing).
-int inkey_code(KeyWord w);
+int inkey_code(KeyWord word);
 // A key word for an INKEY code (for key scripts and the decoder).
 KeyWord key_word(int inkey);
 

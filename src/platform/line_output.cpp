@@ -7,15 +7,15 @@
 
 namespace platform {
 
-LineOutput::LineOutput(Screen& screen, Printer* printer) : screen_(screen), printer_(printer) {}
+LineOutput::LineOutput(Screen& screen, Printer* printer) : screen_(screen), printer_device_(printer) {}
 
 LineOutput::~LineOutput() { close_alternate(); }
 
 bool LineOutput::open_alternate(const std::filesystem::path& path) {
   close_alternate();
-  file_ = std::fopen(path.c_str(), "wb");
-  file_failed_ = false;
-  if (!file_) {
+  alternate_file_ = std::fopen(path.c_str(), "wb");
+  alternate_failed_ = false;
+  if (!alternate_file_) {
     error_ = path.string() + ": " + std::strerror(errno);
     return false;
   }
@@ -23,10 +23,10 @@ bool LineOutput::open_alternate(const std::filesystem::path& path) {
 }
 
 bool LineOutput::close_alternate() {
-  if (!file_) return true;
-  bool ok = !file_failed_ && std::ferror(file_) == 0;
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
+  if (!alternate_file_) return true;
+  bool ok = !alternate_failed_ && std::ferror(alternate_file_) == 0;
+  if (std::fclose(alternate_file_) != 0) ok = false;
+  alternate_file_ = nullptr;
   alternate_on_ = false;
   if (!ok) error_ = "error writing the alternate file";
   return ok;
@@ -34,20 +34,20 @@ bool LineOutput::close_alternate() {
 
 bool LineOutput::to_printer(std::string_view bytes) {
   if (!printer_on_) return true;
-  if (!printer_) {
+  if (!printer_device_) {
     error_ = "no printer";
     return false;
   }
-  if (!printer_->write(bytes)) {
-    error_ = printer_->error();
+  if (!printer_device_->write(bytes)) {
+    error_ = printer_device_->error();
     return false;
   }
   return true;
 }
 
-void LineOutput::to_file(std::string_view bytes) {
-  if (!alternate_on_ || !file_) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) file_failed_ = true;
+void LineOutput::to_alternate(std::string_view bytes) {
+  if (!alternate_on_ || !alternate_file_) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), alternate_file_) != bytes.size()) alternate_failed_ = true;
 }
 
 void LineOutput::screen_line_break() {
@@ -67,7 +67,7 @@ void LineOutput::screen_line_break() {
 }
 
 void LineOutput::to_screen(std::string_view text) {
-  if (!console_) return;
+  if (!console_on_) return;
   // As the machine's console does: the character in the last column takes
   // the cursor to the start of the next row.
   for (char ch : text) {
@@ -82,15 +82,15 @@ void LineOutput::to_screen(std::string_view text) {
 
 bool LineOutput::write(std::string_view text) {
   if (!to_printer(text)) return false;
-  to_file(text);
+  to_alternate(text);
   to_screen(text);
   return true;
 }
 
 bool LineOutput::new_line() {
   if (!to_printer("\r\n")) return false;
-  to_file("\r\n");
-  if (console_) screen_line_break();
+  to_alternate("\r\n");
+  if (console_on_) screen_line_break();
   return true;
 }
 
@@ -99,8 +99,8 @@ bool LineOutput::line(std::string_view text) {
   std::string bytes = "\r\n";
   bytes.append(text);
   if (!to_printer(bytes)) return false;
-  to_file(bytes);
-  if (console_) screen_line_break();
+  to_alternate(bytes);
+  if (console_on_) screen_line_break();
   to_screen(text);
   return true;
 }

@@ -28,12 +28,12 @@ class LineOutput {
   LineOutput& operator=(const LineOutput&) = delete;
 
   // SET CONSOLE, SET PRINT, SET ALTERNATE ON/OFF.
-  void set_console(bool on) { console_ = on; }
+  void set_console(bool on) { console_on_ = on; }
   void set_printer(bool on) { printer_on_ = on; }
   void set_alternate(bool on) { alternate_on_ = on; }
-  bool console() const { return console_; }
+  bool console() const { return console_on_; }
   bool printer() const { return printer_on_; }
-  void set_printer_device(Printer* printer) { printer_ = printer; }
+  void set_printer_device(Printer* printer) { printer_device_ = printer; }
 
   // The colour console output is written in.
   void set_attr(Attr attr) { attr_ = attr; }
@@ -44,7 +44,7 @@ class LineOutput {
   // SET ALTERNATE TO: closes the file. False when any write to it since it
   // was opened failed (a full disk, say), so that no loss goes unnoticed.
   bool close_alternate();
-  bool alternate_open() const { return file_ != nullptr; }
+  bool alternate_open() const { return alternate_file_ != nullptr; }
 
   // "??": the text at the current position. False when the printer is on
   // and not ready (nothing was written anywhere then).
@@ -62,16 +62,16 @@ class LineOutput {
 
  private:
   bool to_printer(std::string_view bytes);
-  void to_file(std::string_view bytes);
+  void to_alternate(std::string_view bytes);
   void to_screen(std::string_view text);
   void screen_line_break();
 
   Screen& screen_;
-  Printer* printer_;
-  bool console_ = true, printer_on_ = false, alternate_on_ = false;
-  Attr attr_ = 0x07;
-  std::FILE* file_ = nullptr;
-  bool file_failed_ = false;
+  Printer* printer_device_;  // null: no printer
+  bool console_on_ = true, printer_on_ = false, alternate_on_ = false;
+  Attr attr_ = 0x07;                     // the colour of console output
+  std::FILE* alternate_file_ = nullptr;  // open from SET ALTERNATE TO file
+  bool alternate_failed_ = false;        // a write to it failed since it was opened
   std::string error_;
 };
 

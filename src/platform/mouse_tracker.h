@@ -12,12 +12,14 @@ namespace platform {
 
 class MouseTracker {
  public:
-  void report(const MouseReport& m, const CanvasPlace& place, MouseDriver& driver);
+  // Tells `driver` what `report` (in terminal cells) means on the canvas
+  // that lies at `place`: the cells moved since the last report, a press.
+  void report(const MouseReport& report, const CanvasPlace& place, MouseDriver& driver);
   // The next report only sets the position (after the terminal was away).
-  void forget() { col_.reset(); row_.reset(); }
+  void forget() { last_col_.reset(); last_row_.reset(); }
 
  private:
-  std::optional<int> col_, row_;
+  std::optional<int> last_col_, last_row_;  // canvas cell of the last report
 };
 
 }  // namespace platform

@@ -32,12 +32,7 @@ std::string_view default_platform_config() {
 
 PlatformConfig PlatformConfig::parse(std::string_view text) {
   PlatformConfig config;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-
+  for (std::string_view raw : base::split_lines(text)) {
     Line line{std::string(raw), {}, {}, {}};
     // The comment starts at a "#" that opens the line or follows a blank.
     size_t hash = std::string_view::npos;

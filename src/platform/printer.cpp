@@ -10,13 +10,14 @@
 #include <unistd.h>
 
 #include "platform/platform_config.h"
+#include "platform/posix_calls.h"
 
 extern char** environ;
 
 namespace platform {
 
-Printer::Printer(std::string setting, std::filesystem::path base)
-    : setting_(std::move(setting)), base_(std::move(base)) {}
+Printer::Printer(std::string setting, std::filesystem::path program_dir)
+    : setting_(std::move(setting)), program_dir_(std::move(program_dir)) {}
 
 Printer::~Printer() { release(); }
 
@@ -29,31 +30,31 @@ bool Printer::open() {
   if (setting_[0] == '|') {
     // The command is the user's own configuration, so it goes to the shell
     // as written, like any command line in a configuration file.
-    int p[2];
-    if (pipe2(p, O_CLOEXEC) != 0) {
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
       error_ = std::string("pipe: ") + std::strerror(errno);
       return false;
     }
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, p[0], 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
     std::string command = setting_.substr(1);
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t pid;
-    int rc = posix_spawn(&pid, "/bin/sh", &fa, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(p[0]);
-    if (rc != 0) {
-      ::close(p[1]);
-      error_ = std::string("cannot start printer command: ") + std::strerror(rc);
+    int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[0]);
+    if (spawn_error != 0) {
+      ::close(pipe_fds[1]);
+      error_ = std::string("cannot start printer command: ") + std::strerror(spawn_error);
       return false;
     }
-    fd_ = p[1];
-    child_ = pid;
+    fd_ = pipe_fds[1];
+    command_pid_ = pid;
     return true;
   }
   std::filesystem::path path = setting_;
-  if (path.is_relative()) path = base_ / path;
+  if (path.is_relative()) path = program_dir_ / path;
   struct stat st;
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
   // A device must already be there (a printer that is not plugged in is not
@@ -72,37 +73,27 @@ bool Printer::open() {
 void Printer::close_quietly() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (child_ > 0) {
-    int status;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  child_ = -1;
+  if (command_pid_ > 0) wait_for_exit(command_pid_);
+  command_pid_ = -1;
 }
 
 bool Printer::write(std::string_view bytes) {
   if (!open()) return false;
-  // A printer command that has gone away must give "not ready", not kill us.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &old);
   // A file that takes part of the bytes and then fails (a full disk) is cut
   // back, so the retry after "Retry? Y" does not print that part twice.
   off_t start = -1;
   struct stat st;
-  if (child_ < 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) start = st.st_size;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = std::string("printer write failed: ") + (n < 0 ? std::strerror(errno) : "no progress");
-      break;
-    }
-    done += static_cast<size_t>(n);
+  if (command_pid_ < 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) start = st.st_size;
+  size_t done;
+  int write_error;
+  {
+    // A printer command that has gone away must give "not ready", not kill us.
+    IgnoredSignals ignored({SIGPIPE});
+    done = write_all(fd_, bytes);
+    write_error = errno;
   }
-  sigaction(SIGPIPE, &old, nullptr);
   if (done < bytes.size()) {
+    error_ = std::string("printer write failed: ") + (write_error != 0 ? std::strerror(write_error) : "no progress");
     if (start >= 0 && done > 0 && ::ftruncate(fd_, start) != 0) error_ += " (and could not be cut back)";
     close_quietly();
     return false;
@@ -114,11 +105,9 @@ bool Printer::release() {
   if (fd_ < 0) return true;
   bool ok = ::close(fd_) == 0;
   fd_ = -1;
-  if (child_ > 0) {
-    int status = 0;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
+  if (command_pid_ > 0) {
+    int status = wait_for_exit(command_pid_);
+    command_pid_ = -1;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       error_ = "printer command failed";
       ok = false;

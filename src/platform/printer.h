@@ -14,9 +14,9 @@ namespace platform {
 
 class Printer {
  public:
-  // `setting` is the value of the `printer =` line; `base` the directory a
-  // relative path is taken from (the program directory).
-  Printer(std::string setting, std::filesystem::path base);
+  // `setting` is the value of the `printer =` line; a relative path in it
+  // is taken from `program_dir`. Nothing is opened before the first write.
+  Printer(std::string setting, std::filesystem::path program_dir);
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
@@ -24,7 +24,8 @@ class Printer {
   // All the bytes or false (not ready); `error()` then says why.
   bool write(std::string_view bytes);
   // Ends the print job: closes the file, or closes the pipe and waits for
-  // its command. False when the command could not take all the output.
+  // its command. False when the close failed or the command did not end
+  // well (it could not take all the output). Also done on destruction.
   bool release();
   const std::string& error() const { return error_; }
 
@@ -33,9 +34,9 @@ class Printer {
   void close_quietly();
 
   std::string setting_;
-  std::filesystem::path base_;
-  int fd_ = -1;
-  pid_t child_ = -1;
+  std::filesystem::path program_dir_;
+  int fd_ = -1;            // the file, device or pipe; -1 while closed
+  pid_t command_pid_ = -1;  // the command of a "|command" printer
   std::string error_;
 };
 

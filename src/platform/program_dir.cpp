@@ -18,19 +18,20 @@ namespace platform {
 
 namespace {
 
-const char* env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
+// A variable's value; null when it is unset or empty.
+const char* env_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
 }
 
 fs::path home_dir() {
-  if (const char* h = env("HOME")) return h;
+  if (const char* home = env_value("HOME")) return home;
   if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
   return {};
 }
 
 // Fills a fresh directory; false with `error` on the first failure.
-bool fill(const fs::path& dir, const fs::path& shipped, std::string& error) {
+bool fill_program_dir(const fs::path& dir, const fs::path& shipped, std::string& error) {
   std::error_code ec;
   int copied = 0;
   for (const auto& entry : fs::directory_iterator(shipped, ec)) {
@@ -66,16 +67,16 @@ bool fill(const fs::path& dir, const fs::path& shipped, std::string& error) {
 }  // namespace
 
 fs::path program_dir_path() {
-  if (const char* v = env("VELLIX_HOME")) return v;
+  if (const char* vellix_home = env_value("VELLIX_HOME")) return vellix_home;
   // A relative XDG_DATA_HOME is to be ignored.
-  if (const char* x = env("XDG_DATA_HOME"); x && x[0] == '/') return fs::path(x) / "vellix";
+  if (const char* data = env_value("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / "vellix";
   fs::path home = home_dir();
   if (home.empty()) return {};
   return home / ".local" / "share" / "vellix";
 }
 
 fs::path shipped_files_dir() {
-  if (const char* v = env("VELLIX_SHARE")) return v;
+  if (const char* share = env_value("VELLIX_SHARE")) return share;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
@@ -83,47 +84,47 @@ fs::path shipped_files_dir() {
 }
 
 PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
-  PreparedDir r;
+  PreparedDir prepared;
   std::error_code ec;
   if (dir.empty()) {
-    r.error = "no program directory: set VELLIX_HOME or HOME";
-    return r;
+    prepared.error = "no program directory: set VELLIX_HOME or HOME";
+    return prepared;
   }
-  auto st = fs::status(dir, ec);
-  if (fs::exists(st)) {
-    r.ok = fs::is_directory(st);
-    if (!r.ok) r.error = dir.string() + " is not a directory";
-    return r;
+  auto status = fs::status(dir, ec);
+  if (fs::exists(status)) {
+    prepared.ok = fs::is_directory(status);
+    if (!prepared.ok) prepared.error = dir.string() + " is not a directory";
+    return prepared;
   }
   fs::path parent = dir.parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
-    r.error = "cannot create " + parent.string() + ": " + base::reason(ec.value());
-    return r;
+    prepared.error = "cannot create " + parent.string() + ": " + base::reason(ec.value());
+    return prepared;
   }
-  fs::path temp = dir;
-  temp += ".new-" + std::to_string(getpid());
-  fs::remove_all(temp, ec);
-  if (!fs::create_directory(temp, ec)) {
-    r.error = "cannot create " + dir.string() + ": " + (ec ? base::reason(ec.value()) : "it is in the way");
-    return r;
+  fs::path building = dir;
+  building += ".new-" + std::to_string(getpid());
+  fs::remove_all(building, ec);
+  if (!fs::create_directory(building, ec)) {
+    prepared.error = "cannot create " + dir.string() + ": " + (ec ? base::reason(ec.value()) : "it is in the way");
+    return prepared;
   }
-  if (!fill(temp, shipped, r.error)) {
-    fs::remove_all(temp, ec);
-    return r;
+  if (!fill_program_dir(building, shipped, prepared.error)) {
+    fs::remove_all(building, ec);
+    return prepared;
   }
   try {
-    base::move_into_place(temp, dir);
+    base::move_into_place(building, dir);
   } catch (const base::FileError&) {
-    fs::remove_all(temp, ec);
+    fs::remove_all(building, ec);
     // Another first start may have won the race; its directory is as good.
-    r.ok = fs::is_directory(dir);
-    if (!r.ok) r.error = "cannot create " + dir.string();
-    return r;
+    prepared.ok = fs::is_directory(dir);
+    if (!prepared.ok) prepared.error = "cannot create " + dir.string();
+    return prepared;
   }
-  r.ok = true;
-  r.created = true;
-  return r;
+  prepared.ok = true;
+  prepared.created = true;
+  return prepared;
 }
 
 ProgramLock::ProgramLock(const fs::path& dir) {

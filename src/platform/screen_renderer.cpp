@@ -8,10 +8,10 @@ namespace platform {
 namespace {
 // DOS colour order (black, blue, green, cyan, red, magenta, brown, white)
 // to the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int fg_code(int colour) { return (colour & 8 ? 90 : 30) + kAnsi[colour & 7]; }
-int bg_code(int colour) { return (colour & 8 ? 100 : 40) + kAnsi[colour & 7]; }
+int foreground_sgr(int colour) { return (colour & 8 ? 90 : 30) + kAnsiOrder[colour & 7]; }
+int background_sgr(int colour) { return (colour & 8 ? 100 : 40) + kAnsiOrder[colour & 7]; }
 }  // namespace
 
 CanvasPlace place_canvas(int term_rows, int term_cols) {
@@ -33,49 +33,49 @@ std::string small_terminal_notice(int term_rows, int term_cols) {
 std::string sgr_for(Attr attr) {
   std::string s = "0;";
   if (attr & 0x80) s += "5;";
-  s += std::to_string(fg_code(attr & 0x0F)) + ";" + std::to_string(bg_code((attr >> 4) & 0x07));
+  s += std::to_string(foreground_sgr(attr & 0x0F)) + ";" + std::to_string(background_sgr((attr >> 4) & 0x07));
   return s;
 }
 
 void ScreenRenderer::move_to(std::string& out, int row, int col) {
-  if (row == cur_row_ && col == cur_col_) return;
+  if (row == terminal_row_ && col == terminal_col_) return;
   out += "\x1b[";
-  out += std::to_string(place_.top + row + 1);
+  out += std::to_string(canvas_.top + row + 1);
   out += ';';
-  out += std::to_string(place_.left + col + 1);
+  out += std::to_string(canvas_.left + col + 1);
   out += 'H';
-  cur_row_ = row;
-  cur_col_ = col;
+  terminal_row_ = row;
+  terminal_col_ = col;
 }
 
 void ScreenRenderer::set_attr(std::string& out, Attr attr) {
-  if (attr_ == attr) return;
+  if (terminal_attr_ == attr) return;
   out += "\x1b[";
   out += sgr_for(attr);
   out += 'm';
-  attr_ = attr;
+  terminal_attr_ = attr;
 }
 
 std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term_cols) {
   std::string out;
-  if (term_rows != term_rows_ || term_cols != term_cols_) valid_ = false;
-  if (!valid_) {
-    term_rows_ = term_rows;
-    term_cols_ = term_cols;
-    place_ = place_canvas(term_rows, term_cols);
-    cur_row_ = cur_col_ = -1;
-    attr_ = -1;
-    cursor_shown_ = -1;
-    if (!place_.fits) {
+  if (term_rows != terminal_rows_ || term_cols != terminal_cols_) front_valid_ = false;
+  if (!front_valid_) {
+    terminal_rows_ = term_rows;
+    terminal_cols_ = term_cols;
+    canvas_ = place_canvas(term_rows, term_cols);
+    terminal_row_ = terminal_col_ = -1;
+    terminal_attr_ = -1;
+    terminal_cursor_shown_ = -1;
+    if (!canvas_.fits) {
       // Nothing of the canvas can be shown; the next frame after a resize
       // draws it whole.
-      cursor_shown_ = 0;
-      valid_ = true;
+      terminal_cursor_shown_ = 0;
+      front_valid_ = true;
       return small_terminal_notice(term_rows, term_cols);
     }
     out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    cursor_shown_ = 0;
-  } else if (!place_.fits) {
+    terminal_cursor_shown_ = 0;
+  } else if (!canvas_.fits) {
     return out;
   }
 
@@ -85,11 +85,11 @@ std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = cells[r * kCols + c];
       Cell& shown = front_[r * kCols + c];
-      if (valid_ && cell == shown) continue;
-      if (!hid_cursor && cursor_shown_ != 0) {
+      if (front_valid_ && cell == shown) continue;
+      if (!hid_cursor && terminal_cursor_shown_ != 0) {
         // The cursor would flicker along the changed cells otherwise.
         out += "\x1b[?25l";
-        cursor_shown_ = 0;
+        terminal_cursor_shown_ = 0;
       }
       hid_cursor = true;
       move_to(out, r, c);
@@ -98,24 +98,24 @@ std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term
       shown = cell;
       // After the last column the terminal's cursor position is not to be
       // trusted (pending wrap), so the next cell moves explicitly.
-      cur_col_ = c + 1 < kCols ? c + 1 : -1;
-      if (cur_col_ < 0) cur_row_ = -1;
+      terminal_col_ = c + 1 < kCols ? c + 1 : -1;
+      if (terminal_col_ < 0) terminal_row_ = -1;
     }
   }
-  valid_ = true;
+  front_valid_ = true;
 
-  bool want = screen.cursor_shown();
+  bool show_cursor = screen.cursor_shown();
   int row = screen.cursor_row(), col = screen.cursor_col();
-  if (row < 0 || row >= kRows || col < 0 || col >= kCols) want = false;
-  if (want) {
+  if (row < 0 || row >= kRows || col < 0 || col >= kCols) show_cursor = false;
+  if (show_cursor) {
     move_to(out, row, col);
-    if (cursor_shown_ != 1) {
+    if (terminal_cursor_shown_ != 1) {
       out += "\x1b[?25h";
-      cursor_shown_ = 1;
+      terminal_cursor_shown_ = 1;
     }
-  } else if (cursor_shown_ != 0) {
+  } else if (terminal_cursor_shown_ != 0) {
     out += "\x1b[?25l";
-    cursor_shown_ = 0;
+    terminal_cursor_shown_ = 0;
   }
   return out;
 }

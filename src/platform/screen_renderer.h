@@ -31,7 +31,7 @@ class ScreenRenderer {
  public:
   // Forgets what the terminal shows: the next frame clears it and draws
   // every cell (after a resize, a hand-over to a child, the first frame).
-  void invalidate() { valid_ = false; }
+  void invalidate() { front_valid_ = false; }
   // The bytes that bring a terminal of the given size up to date.
   std::string render(const Screen& screen, int term_rows, int term_cols);
 
@@ -40,13 +40,14 @@ class ScreenRenderer {
   void set_attr(std::string& out, Attr attr);
 
   std::array<Cell, kRows * kCols> front_{};
-  bool valid_ = false;
-  CanvasPlace place_{};
-  int term_rows_ = 0, term_cols_ = 0;
-  // The terminal's cursor and pen as our last output left them.
-  int cur_row_ = -1, cur_col_ = -1;
-  int attr_ = -1;
-  int cursor_shown_ = -1;
+  bool front_valid_ = false;  // false: the terminal shows something else
+  CanvasPlace canvas_{};
+  int terminal_rows_ = 0, terminal_cols_ = 0;
+  // The terminal's cursor (in canvas cells), pen and cursor visibility as
+  // our last output left them; -1 where it is not known.
+  int terminal_row_ = -1, terminal_col_ = -1;
+  int terminal_attr_ = -1;
+  int terminal_cursor_shown_ = -1;
 };
 
 }  // namespace platform

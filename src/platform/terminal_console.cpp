@@ -34,14 +34,14 @@ void TerminalConsole::check_signals() {
   if (s.resized || s.continued) renderer_.invalidate();
 }
 
-void TerminalConsole::dispatch(const InputEvent& e) {
-  if (!e.is_mouse) {
-    queue_.put(e.key);  // a full queue drops the key, as the keyboard did
+void TerminalConsole::deliver(const InputEvent& event) {
+  if (!event.is_mouse) {
+    queue_.put(event.key);  // a full queue drops the key, as the keyboard did
     return;
   }
   int rows, cols;
   tty_.size(rows, cols);
-  mouse_tracker_.report(e.mouse, place_canvas(rows, cols), mouse_);
+  mouse_tracker_.report(event.mouse, place_canvas(rows, cols), mouse_);
 }
 
 void TerminalConsole::read_input(int timeout_ms) {
@@ -64,12 +64,12 @@ void TerminalConsole::read_input(int timeout_ms) {
     }
   }
   decoder_.tick(now_ms(), events);
-  for (const auto& e : events) dispatch(e);
+  for (const auto& event : events) deliver(event);
 }
 
 int TerminalConsole::take_key() {
-  while (auto w = queue_.take()) {
-    int code = inkey_code(*w);
+  while (auto word = queue_.take()) {
+    int code = inkey_code(*word);
     if (code != 0) return code;  // a word the program has no code for is no key
   }
   return 0;

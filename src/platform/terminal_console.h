@@ -29,7 +29,8 @@ class TerminalConsole : public Console {
   // Reads what the terminal has sent, waiting at most `timeout_ms` (-1:
   // until something comes or a signal wakes us).
   void read_input(int timeout_ms);
-  void dispatch(const InputEvent& e);
+  // A key into the type-ahead queue, a mouse report to the mouse driver.
+  void deliver(const InputEvent& event);
   int take_key();
 
   Tty& tty_;

@@ -8,22 +8,24 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/posix_calls.h"
+
 namespace platform {
 
 namespace {
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[H\x1b[2J";
-constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[H\x1b[2J";
+constexpr char kMouseOnSequence[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 // Mouse modes off in the reverse order they were switched on, colours
 // reset, the cursor shown, the normal screen back.
-constexpr char kLeave[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?25h\x1b[?1049l";
 
 // What the signal handlers may touch.
-int g_fd = -1;
-termios g_saved;
-volatile sig_atomic_t g_have_saved = 0;
-volatile sig_atomic_t g_resized = 0, g_continued = 0, g_end = 0;
-int g_wake[2] = {-1, -1};
+int g_tty_fd = -1;
+termios g_saved_mode;
+volatile sig_atomic_t g_have_saved_mode = 0;
+volatile sig_atomic_t g_resized = 0, g_continued = 0, g_end_signal = 0;
+int g_wake_pipe[2] = {-1, -1};  // read end polled by the key wait, write end by the handlers
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kFlagSignals[] = {SIGWINCH, SIGCONT, SIGTERM, SIGHUP};
@@ -35,19 +37,19 @@ void on_flag_signal(int sig) {
   int saved_errno = errno;
   if (sig == SIGWINCH) g_resized = 1;
   else if (sig == SIGCONT) g_continued = 1;
-  else if (g_end == 0) g_end = sig;
-  if (g_wake[1] >= 0) {
-    ssize_t n = ::write(g_wake[1], "!", 1);
+  else if (g_end_signal == 0) g_end_signal = sig;
+  if (g_wake_pipe[1] >= 0) {
+    ssize_t n = ::write(g_wake_pipe[1], "!", 1);
     (void)n;
   }
   errno = saved_errno;
 }
 
 void on_crash_signal(int sig) {
-  if (g_fd >= 0) {
-    ssize_t n = ::write(g_fd, kLeave, sizeof kLeave - 1);
+  if (g_tty_fd >= 0) {
+    ssize_t n = ::write(g_tty_fd, kLeaveSequence, sizeof kLeaveSequence - 1);
     (void)n;
-    if (g_have_saved) tcsetattr(g_fd, TCSANOW, &g_saved);
+    if (g_have_saved_mode) tcsetattr(g_tty_fd, TCSANOW, &g_saved_mode);
   }
   // The handler was reset on entry: the signal now does what it always does.
   signal(sig, SIG_DFL);
@@ -63,7 +65,7 @@ bool wants_mouse() {
 
 }  // namespace
 
-std::string_view leave_sequence() { return {kLeave, sizeof kLeave - 1}; }
+std::string_view leave_sequence() { return {kLeaveSequence, sizeof kLeaveSequence - 1}; }
 
 std::unique_ptr<Tty> Tty::open(std::string* error) {
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -80,11 +82,11 @@ std::unique_ptr<Tty> Tty::open(std::string* error) {
 }
 
 Tty::Tty(int fd) : fd_(fd) {
-  tcgetattr(fd_, &saved_);
-  g_fd = fd_;
-  g_saved = saved_;
-  g_have_saved = 1;
-  g_end = 0;
+  tcgetattr(fd_, &saved_mode_);
+  g_tty_fd = fd_;
+  g_saved_mode = saved_mode_;
+  g_have_saved_mode = 1;
+  g_end_signal = 0;
   g_resized = 0;
   g_continued = 0;
   install_signals();
@@ -93,13 +95,13 @@ Tty::Tty(int fd) : fd_(fd) {
 Tty::~Tty() {
   leave();
   restore_signals();
-  g_have_saved = 0;
-  g_fd = -1;
+  g_have_saved_mode = 0;
+  g_tty_fd = -1;
   ::close(fd_);
 }
 
 void Tty::install_signals() {
-  if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = on_flag_signal;
@@ -127,7 +129,7 @@ void Tty::restore_signals() {
 }
 
 void Tty::enter() {
-  termios raw = saved_;
+  termios raw = saved_mode_;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~OPOST;
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -136,18 +138,18 @@ void Tty::enter() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd_, TCSANOW, &raw);
-  mouse_ = wants_mouse();
-  write(kEnter);
-  if (mouse_) write(kMouseOn);
+  mouse_reporting_ = wants_mouse();
+  write(kEnterSequence);
+  if (mouse_reporting_) write(kMouseOnSequence);
   entered_ = true;
 }
 
 void Tty::leave() {
   if (!entered_) return;
   write(leave_sequence());
-  tcsetattr(fd_, TCSADRAIN, &saved_);
+  tcsetattr(fd_, TCSADRAIN, &saved_mode_);
   entered_ = false;
-  mouse_ = false;
+  mouse_reporting_ = false;
 }
 
 void Tty::size(int& rows, int& cols) const {
@@ -161,26 +163,20 @@ void Tty::size(int& rows, int& cols) const {
   }
 }
 
-void Tty::write(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal has gone (a hang-up); nothing to show it on
-    done += static_cast<size_t>(n);
-  }
-}
+// A short write means the terminal has gone (a hang-up): there is nothing
+// left to show anything on.
+void Tty::write(std::string_view bytes) { write_all(fd_, bytes); }
 
-int Tty::wake_fd() { return g_wake[0]; }
+int Tty::wake_fd() { return g_wake_pipe[0]; }
 
 Tty::Signals Tty::take_signals() {
   char buf[64];
-  while (g_wake[0] >= 0 && ::read(g_wake[0], buf, sizeof buf) > 0) {
+  while (g_wake_pipe[0] >= 0 && ::read(g_wake_pipe[0], buf, sizeof buf) > 0) {
   }
   Signals s;
   s.resized = g_resized != 0;
   s.continued = g_continued != 0;
-  s.end = g_end;
+  s.end = g_end_signal;
   g_resized = 0;
   g_continued = 0;
   return s;

@@ -14,7 +14,7 @@ namespace platform {
 
 class Tty {
  public:
-  // nullopt-like: null with `error` set when there is no terminal.
+  // The terminal, or null with `*error` (when given) saying why there is none.
   static std::unique_ptr<Tty> open(std::string* error);
   ~Tty();
   Tty(const Tty&) = delete;
@@ -26,7 +26,7 @@ class Tty {
   // the saved termios. Safe to call more than once.
   void leave();
   bool entered() const { return entered_; }
-  bool mouse_reporting() const { return mouse_; }
+  bool mouse_reporting() const { return mouse_reporting_; }
 
   int fd() const { return fd_; }
   // Rows and columns (25 x 80 when the terminal cannot say).
@@ -51,9 +51,9 @@ class Tty {
   void restore_signals();
 
   int fd_;
-  termios saved_{};
+  termios saved_mode_{};  // the terminal's mode as we found it
   bool entered_ = false;
-  bool mouse_ = false;
+  bool mouse_reporting_ = false;
 };
 
 // The bytes that leave our mode (also written by the crash handler).

@@ -26,42 +26,38 @@ std::string Aliases::define(std::string_view definition) {
     remove(name);
     return {};
   }
-  for (auto& [n, v] : list_) {
+  for (auto& [n, v] : definitions_) {
     if (base::iequals(n, name)) {
       v = std::string(value);
       return {};
     }
   }
-  list_.emplace_back(std::move(name), std::string(value));
+  definitions_.emplace_back(std::move(name), std::string(value));
   return {};
 }
 
 bool Aliases::remove(std::string_view name) {
-  auto it = std::find_if(list_.begin(), list_.end(), [&](const auto& a) { return base::iequals(a.first, name); });
-  if (it == list_.end()) return false;
-  list_.erase(it);
+  auto it = std::find_if(definitions_.begin(), definitions_.end(), [&](const auto& a) { return base::iequals(a.first, name); });
+  if (it == definitions_.end()) return false;
+  definitions_.erase(it);
   return true;
 }
 
 std::optional<std::string> Aliases::find(std::string_view name) const {
-  for (const auto& [n, v] : list_)
+  for (const auto& [n, v] : definitions_)
     if (base::iequals(n, name)) return v;
   return std::nullopt;
 }
 
 std::string Aliases::text() const {
   std::string out;
-  for (const auto& [n, v] : list_) out += n + "=" + v + "\n";
+  for (const auto& [n, v] : definitions_) out += n + "=" + v + "\n";
   return out;
 }
 
 int Aliases::load(std::string_view text) {
   int bad = 0;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : base::split_lines(text)) {
     if (base::trim(line, base::kBlankOrTab).empty()) continue;
     if (!define(line).empty()) ++bad;
   }

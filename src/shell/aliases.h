@@ -17,7 +17,7 @@ class Aliases {
   // Returns an error text, empty when the definition was taken.
   std::string define(std::string_view definition);
   bool remove(std::string_view name);
-  void clear() { list_.clear(); }
+  void clear() { definitions_.clear(); }
   std::optional<std::string> find(std::string_view name) const;
 
   // "name=value" lines.
@@ -27,7 +27,7 @@ class Aliases {
   int load(std::string_view text);
 
  private:
-  std::vector<std::pair<std::string, std::string>> list_;
+  std::vector<std::pair<std::string, std::string>> definitions_;  // name, value; in definition order
 };
 
 }  // namespace shell

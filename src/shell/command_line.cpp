@@ -9,21 +9,21 @@ namespace {
 std::vector<std::string> split_words(std::string_view text) {
   std::vector<std::string> words;
   std::string word;
-  bool quoted = false, any = false;
+  bool quoted = false, in_word = false;  // "" is a word too
   for (char c : text) {
     if (c == '"') {
       quoted = !quoted;
-      any = true;
+      in_word = true;
     } else if (base::is_blank_or_tab(c) && !quoted) {
-      if (any) words.push_back(word);
+      if (in_word) words.push_back(word);
       word.clear();
-      any = false;
+      in_word = false;
     } else {
       word += c;
-      any = true;
+      in_word = true;
     }
   }
-  if (any) words.push_back(word);
+  if (in_word) words.push_back(word);
   return words;
 }
 
@@ -48,23 +48,23 @@ std::vector<std::string> split_commands(std::string_view line) {
 
 Command parse_command(std::string_view text) {
   Command cmd;
-  std::string rest;
+  std::string without_redirection;
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '"') quoted = !quoted;
     if (c != '>' || quoted) {
-      rest += c;
+      without_redirection += c;
       continue;
     }
-    Redirection r;
-    r.mode = Redirection::Mode::Truncate;
+    Redirection redirection;
+    redirection.mode = Redirection::Mode::Truncate;
     if (i + 1 < text.size() && text[i + 1] == '>') {
-      r.mode = Redirection::Mode::Append;
+      redirection.mode = Redirection::Mode::Append;
       ++i;
     }
     if (i + 1 < text.size() && text[i + 1] == '&') {
-      r.with_errors = true;
+      redirection.with_errors = true;
       ++i;
     }
     size_t j = i + 1;
@@ -77,14 +77,14 @@ Command parse_command(std::string_view text) {
         continue;
       }
       if (!target_quoted && (base::is_blank_or_tab(t) || t == '>')) break;
-      r.target += t;
+      redirection.target += t;
     }
-    if (r.target.empty()) cmd.error = "Syntax error: no file after >";
-    cmd.output = r;
-    rest += ' ';
+    if (redirection.target.empty()) cmd.error = "Syntax error: no file after >";
+    cmd.output = redirection;
+    without_redirection += ' ';
     i = j - 1;
   }
-  cmd.text = std::string(base::trim(rest, base::kBlankOrTab));
+  cmd.text = std::string(base::trim(without_redirection, base::kBlankOrTab));
   cmd.words = split_words(cmd.text);
   std::string_view after;
   first_word(cmd.text, &after);

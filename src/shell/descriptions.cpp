@@ -6,7 +6,8 @@ namespace shell {
 
 namespace {
 
-void read_line(std::string_view line, std::map<std::string, std::string>& out) {
+// One line's name and description into `out` (none for a line without a name).
+void read_description_line(std::string_view line, std::map<std::string, std::string>& out) {
   line = base::trim_left(line, base::kBlankOrTab);
   std::string name;
   size_t i = 0;
@@ -33,7 +34,7 @@ std::map<std::string, std::string> read_descriptions(std::string_view bytes) {
   size_t start = 0;
   for (size_t i = 0; i <= bytes.size(); ++i) {
     if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
-    read_line(bytes.substr(start, i - start), out);
+    read_description_line(bytes.substr(start, i - start), out);
     if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }

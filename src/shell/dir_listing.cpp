@@ -9,7 +9,7 @@ namespace shell {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string pad_right(std::string s, size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -30,15 +30,15 @@ int sign(long long v) { return (v > 0) - (v < 0); }
 int compare_text(std::string_view a, std::string_view b, bool numeric) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    if (numeric && digit(a[i]) && digit(b[j])) {
+    if (numeric && is_digit(a[i]) && is_digit(b[j])) {
       size_t ei = i, ej = j;
-      while (ei < a.size() && digit(a[ei])) ++ei;
-      while (ej < b.size() && digit(b[ej])) ++ej;
-      std::string_view da = a.substr(i, ei - i), db = b.substr(j, ej - j);
-      while (da.size() > 1 && da.front() == '0') da.remove_prefix(1);
-      while (db.size() > 1 && db.front() == '0') db.remove_prefix(1);
-      if (da.size() != db.size()) return da.size() < db.size() ? -1 : 1;
-      if (int c = da.compare(db)) return c < 0 ? -1 : 1;
+      while (ei < a.size() && is_digit(a[ei])) ++ei;
+      while (ej < b.size() && is_digit(b[ej])) ++ej;
+      std::string_view digits_a = a.substr(i, ei - i), digits_b = b.substr(j, ej - j);
+      while (digits_a.size() > 1 && digits_a.front() == '0') digits_a.remove_prefix(1);
+      while (digits_b.size() > 1 && digits_b.front() == '0') digits_b.remove_prefix(1);
+      if (digits_a.size() != digits_b.size()) return digits_a.size() < digits_b.size() ? -1 : 1;
+      if (int c = digits_a.compare(digits_b)) return c < 0 ? -1 : 1;
       i = ei;
       j = ej;
       continue;
@@ -51,22 +51,22 @@ int compare_text(std::string_view a, std::string_view b, bool numeric) {
   return sign(static_cast<long long>(a.size() - i) - static_cast<long long>(b.size() - j));
 }
 
-std::string_view base_of(std::string_view name) { return name.substr(0, name.rfind('.')); }
+std::string_view stem_of(std::string_view name) { return name.substr(0, name.rfind('.')); }
 
-std::string_view ext_of(std::string_view name) {
+std::string_view extension_of(std::string_view name) {
   size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
 }
 
 int compare_names(const DirEntry& a, const DirEntry& b, bool numeric) {
-  if (int c = compare_text(base_of(a.name), base_of(b.name), numeric)) return c;
-  return compare_text(ext_of(a.name), ext_of(b.name), numeric);
+  if (int c = compare_text(stem_of(a.name), stem_of(b.name), numeric)) return c;
+  return compare_text(extension_of(a.name), extension_of(b.name), numeric);
 }
 
 int compare_key(char letter, const DirEntry& a, const DirEntry& b, bool numeric) {
   switch (letter) {
     case 'n': return compare_names(a, b, numeric);
-    case 'e': return compare_text(ext_of(a.name), ext_of(b.name), numeric);
+    case 'e': return compare_text(extension_of(a.name), extension_of(b.name), numeric);
     case 's': return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
     case 'd': return a.time == b.time ? 0 : (a.time < b.time ? -1 : 1);
     case 'g': return sign(static_cast<int>(b.is_dir) - static_cast<int>(a.is_dir));
@@ -116,13 +116,13 @@ std::string entry_line(const DirEntry& e) {
   return line;
 }
 
-std::string format_listing(const DirListing& l) {
+std::string format_listing(const DirListing& listing) {
   std::string out = "\n";
-  out += " Volume in drive " + l.drive + " is " + pad_right(l.label.empty() ? "unlabeled" : l.label, 12) + "\n";
+  out += " Volume in drive " + listing.drive + " is " + pad_right(listing.label.empty() ? "unlabeled" : listing.label, 12) + "\n";
   std::uint64_t files = 0, dirs = 0, bytes = 0;
-  if (!l.entries.empty()) {
-    out += " Directory of  " + l.pattern + "\n\n";
-    for (const DirEntry& e : l.entries) {
+  if (!listing.entries.empty()) {
+    out += " Directory of  " + listing.pattern + "\n\n";
+    for (const DirEntry& e : listing.entries) {
       out += entry_line(e) + "\n";
       if (e.is_dir) {
         ++dirs;
@@ -134,8 +134,8 @@ std::string format_listing(const DirListing& l) {
   }
   std::string totals = total_column(bytes) + " bytes in " + plural(files, "file");
   totals = totals.size() < 34 ? pad_right(totals, 34) : totals + " ";
-  out += totals + "and " + plural(dirs, "dir") + "    " + thousands(l.allocated) + " bytes allocated\n";
-  out += total_column(l.free_bytes) + " bytes free\n";
+  out += totals + "and " + plural(dirs, "dir") + "    " + thousands(listing.allocated) + " bytes allocated\n";
+  out += total_column(listing.free_bytes) + " bytes free\n";
   return out;
 }
 

@@ -14,24 +14,26 @@ namespace shell {
 
 namespace {
 
-bool glob(std::string_view p, std::string_view n) {
-  size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
-  while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
-      ++pi;
-      ++ni;
-    } else if (pi < p.size() && p[pi] == '*') {
-      star = pi++;
-      mark = ni;
+// "*" and "?" over the whole name, case as given; a "*" that fails to
+// match takes one more character and the rest is tried again.
+bool glob_matches(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, star = std::string_view::npos, star_name = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_name = n;
     } else if (star != std::string_view::npos) {
-      pi = star + 1;
-      ni = ++mark;
+      p = star + 1;
+      n = ++star_name;
     } else {
       return false;
     }
   }
-  while (pi < p.size() && p[pi] == '*') ++pi;
-  return pi == p.size();
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 DosTime dos_time(std::time_t t) {
@@ -51,9 +53,9 @@ bool stat_entry(const fs::path& path, const fs::path& root, struct stat* st) {
 }  // namespace
 
 bool matches_pattern(std::string_view pattern, std::string_view name) {
-  std::string p = base::upper(pattern), n = base::upper(name);
-  if (glob(p, n)) return true;
-  return n.find('.') == std::string::npos && glob(p, n + ".");
+  std::string upper_pattern = base::upper(pattern), upper_name = base::upper(name);
+  if (glob_matches(upper_pattern, upper_name)) return true;
+  return upper_name.find('.') == std::string::npos && glob_matches(upper_pattern, upper_name + ".");
 }
 
 DirListing scan_directory(const platform::Drives& drives, std::string_view target, char drive,
@@ -107,10 +109,10 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
     e.is_dir = S_ISDIR(st.st_mode);
     e.size = e.is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
     e.time = dos_time(st.st_mtime);
-    auto d = descriptions.find(e.name);
-    if (d == descriptions.end()) d = descriptions.find(base::upper(name));
-    if (d != descriptions.end())
-      e.description = d->second;
+    auto description = descriptions.find(e.name);
+    if (description == descriptions.end()) description = descriptions.find(base::upper(name));
+    if (description != descriptions.end())
+      e.description = description->second;
     else if (e.name != base::upper(name))
       e.description = platform::dos_text(name);
     if (!e.is_dir) listing.allocated += (e.size + medium.cluster - 1) / medium.cluster * medium.cluster;

@@ -10,6 +10,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/posix_calls.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +25,13 @@ std::string quoted(const platform::DosPath& p) { return "\"" + p.dos + "\""; }
 // DEL know; false (after the message) for any other.
 bool quiet_and_names(const Command& cmd, bool* quiet, std::vector<std::string>* names) {
   for (size_t i = 1; i < cmd.words.size(); ++i) {
-    const std::string& w = cmd.words[i];
-    if (!w.starts_with('/')) {
-      names->push_back(w);
-    } else if (w.size() == 2 && base::lower_char(w[1]) == 'q') {
+    const std::string& word = cmd.words[i];
+    if (!word.starts_with('/')) {
+      names->push_back(word);
+    } else if (word.size() == 2 && base::lower_char(word[1]) == 'q') {
       *quiet = true;
     } else {
-      fail("Invalid switch: " + w);
+      fail("Invalid switch: " + word);
       return false;
     }
   }
@@ -84,42 +85,43 @@ bool copy_file(const fs::path& from, const fs::path& to, std::string* error) {
 }  // namespace
 
 int Shell::attrib(const Command& cmd) {
-  int set_hidden = -1, set_readonly = -1;
+  // What +h/-h and +r/-r ask for; neither: the attributes are shown.
+  std::optional<bool> make_hidden, make_readonly;
   std::vector<std::string> names;
   for (size_t i = 1; i < cmd.words.size(); ++i) {
-    const std::string& w = cmd.words[i];
-    if (w.size() > 1 && (w.front() == '+' || w.front() == '-')) {
-      for (char c : w.substr(1)) {
+    const std::string& word = cmd.words[i];
+    if (word.size() > 1 && (word.front() == '+' || word.front() == '-')) {
+      for (char c : word.substr(1)) {
         if (base::lower_char(c) == 'h')
-          set_hidden = w.front() == '+';
+          make_hidden = word.front() == '+';
         else if (base::lower_char(c) == 'r')
-          set_readonly = w.front() == '+';
+          make_readonly = word.front() == '+';
         else
-          return fail("Invalid attribute: " + w);
+          return fail("Invalid attribute: " + word);
       }
     } else {
-      names.push_back(w);
+      names.push_back(word);
     }
   }
   if (names.empty()) return fail("Syntax error: attrib needs a file name");
   int status = 0;
   for (const std::string& name : names) {
-    platform::DosPath p = drives_.resolve(name, drive_);
-    if (!p.exists) {
-      status = fail("File not found " + quoted(p));
+    platform::DosPath file = drives_.resolve(name, current_drive_);
+    if (!file.exists) {
+      status = fail("File not found " + quoted(file));
       continue;
     }
-    if (set_hidden >= 0) platform::set_hidden(p.path, set_hidden == 1);
-    if (set_readonly >= 0) {
+    if (make_hidden) platform::set_hidden(file.path, *make_hidden);
+    if (make_readonly) {
       struct stat st;
-      mode_t mode = ::stat(p.path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644;
-      mode = set_readonly ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
-      if (::chmod(p.path.c_str(), mode) != 0) status = fail("Access denied " + quoted(p));
+      mode_t mode = ::stat(file.path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644;
+      mode = *make_readonly ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
+      if (::chmod(file.path.c_str(), mode) != 0) status = fail("Access denied " + quoted(file));
     }
-    if (set_hidden < 0 && set_readonly < 0) {
-      bool readonly = ::access(p.path.c_str(), W_OK) != 0;
-      std::string flags = std::string(readonly ? "R" : "_") + (platform::is_hidden(p.path) ? "H" : "_");
-      write_fd(1, flags + "  " + p.dos + "\n");
+    if (!make_hidden && !make_readonly) {
+      bool readonly = ::access(file.path.c_str(), W_OK) != 0;
+      std::string flags = std::string(readonly ? "R" : "_") + (platform::is_hidden(file.path) ? "H" : "_");
+      platform::write_all(1, flags + "  " + file.dos + "\n");
     }
   }
   return status;
@@ -130,17 +132,17 @@ int Shell::copy(const Command& cmd) {
   std::vector<std::string> names;
   if (!quiet_and_names(cmd, &quiet, &names)) return 1;
   if (names.size() != 2) return fail("Syntax error: copy needs a file and a target");
-  platform::DosPath from = drives_.resolve(names[0], drive_);
+  platform::DosPath from = drives_.resolve(names[0], current_drive_);
   std::error_code ec;
   if (!from.exists || fs::is_directory(from.path, ec)) return fail("File not found " + quoted(from));
-  platform::DosPath to = drives_.resolve(names[1], drive_);
+  platform::DosPath to = drives_.resolve(names[1], current_drive_);
   fs::path target = to.path;
   if (to.exists && fs::is_directory(target, ec)) target /= from.path.filename();
   if (fs::exists(target, ec) && fs::equivalent(from.path, target, ec))
     return fail("Cannot copy a file onto itself " + quoted(from));
   std::string error;
   if (!copy_file(from.path, target, &error)) return fail(error + " " + quoted(to));
-  if (!quiet) write_fd(1, "     1 file copied\n");
+  if (!quiet) platform::write_all(1, "     1 file copied\n");
   return 0;
 }
 
@@ -151,12 +153,12 @@ int Shell::del(const Command& cmd) {
   if (names.empty()) return fail("Syntax error: del needs a file name");
   int status = 0;
   for (const std::string& name : names) {
-    platform::DosPath p = drives_.resolve(name, drive_);
+    platform::DosPath file = drives_.resolve(name, current_drive_);
     std::error_code ec;
-    if (!p.exists)
-      status = fail("File not found " + quoted(p));
-    else if (fs::is_directory(p.path, ec) || ::unlink(p.path.c_str()) != 0)
-      status = fail("Access denied " + quoted(p));
+    if (!file.exists)
+      status = fail("File not found " + quoted(file));
+    else if (fs::is_directory(file.path, ec) || ::unlink(file.path.c_str()) != 0)
+      status = fail("Access denied " + quoted(file));
   }
   return status;
 }

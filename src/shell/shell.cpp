@@ -10,6 +10,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/posix_calls.h"
 #include "shell/dir_scan.h"
 #include "shell/prompt.h"
 
@@ -21,19 +22,20 @@ namespace {
 
 constexpr int kMaxAliasDepth = 16;
 
-bool is_drive_word(std::string_view w) {
-  return w.size() == 2 && w[1] == ':' && std::isalpha(static_cast<unsigned char>(w[0]));
+// "A:" and the like.
+bool is_drive_word(std::string_view word) {
+  return word.size() == 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
 }
 
 bool is_null_device(std::string_view target) {
-  std::string t = base::upper(target);
-  return t == "NUL" || t == "NUL:" || t == "NUL." || t == "/DEV/NULL";
+  std::string name = base::upper(target);
+  return name == "NUL" || name == "NUL:" || name == "NUL." || name == "/DEV/NULL";
 }
 
 // Puts fd 1 (and 2) onto a file for one command and back again after it.
-class Redirect {
+class OutputRedirection {
  public:
-  Redirect(int fd, bool with_errors) : with_errors_(with_errors) {
+  OutputRedirection(int fd, bool with_errors) : with_errors_(with_errors) {
     saved_out_ = ::dup(1);
     ::dup2(fd, 1);
     if (with_errors_) {
@@ -42,7 +44,7 @@ class Redirect {
     }
     ::close(fd);
   }
-  ~Redirect() {
+  ~OutputRedirection() {
     ::dup2(saved_out_, 1);
     ::close(saved_out_);
     if (with_errors_) {
@@ -50,8 +52,8 @@ class Redirect {
       ::close(saved_err_);
     }
   }
-  Redirect(const Redirect&) = delete;
-  Redirect& operator=(const Redirect&) = delete;
+  OutputRedirection(const OutputRedirection&) = delete;
+  OutputRedirection& operator=(const OutputRedirection&) = delete;
 
  private:
   bool with_errors_;
@@ -60,17 +62,8 @@ class Redirect {
 
 }  // namespace
 
-void write_fd(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 int fail(std::string_view message) {
-  write_fd(2, std::string(message) + "\n");
+  platform::write_all(2, std::string(message) + "\n");
   return 1;
 }
 
@@ -90,19 +83,19 @@ void Shell::save_aliases() {
 
 std::string Shell::where() const {
   try {
-    if (drive_ == 0) return drives_.resolve("", 0).path.string();
-    return std::string(1, drive_) + ":" + drives_.current_dir(drive_);
+    if (current_drive_ == 0) return drives_.resolve("", 0).path.string();
+    return std::string(1, current_drive_) + ":" + drives_.current_dir(current_drive_);
   } catch (const platform::DriveError&) {
-    return std::string(1, drive_) + ":";
+    return std::string(1, current_drive_) + ":";
   }
 }
 
 int Shell::run_line(std::string_view line) {
-  std::set<std::string> expanded;
-  return run_text(line, expanded);
+  std::set<std::string> expanding;
+  return run_text(line, expanding);
 }
 
-int Shell::run_text(std::string_view text, std::set<std::string>& expanded) {
+int Shell::run_text(std::string_view text, std::set<std::string>& expanding) {
   int status = 0;
   for (const std::string& segment : split_commands(text)) {
     if (exited_) break;
@@ -115,10 +108,10 @@ int Shell::run_text(std::string_view text, std::set<std::string>& expanded) {
     }
     std::optional<std::string> value = word.empty() ? std::nullopt : aliases_.find(word);
     std::string key = base::upper(word);
-    if (value && !expanded.contains(key) && expanded.size() < kMaxAliasDepth) {
-      expanded.insert(key);
-      status = run_text(*value + std::string(rest), expanded);
-      expanded.erase(key);
+    if (value && !expanding.contains(key) && expanding.size() < kMaxAliasDepth) {
+      expanding.insert(key);
+      status = run_text(*value + std::string(rest), expanding);
+      expanding.erase(key);
       continue;
     }
     status = run_command(parse_command(segment));
@@ -136,7 +129,7 @@ int Shell::run_command(const Command& cmd) {
     path = "/dev/null";
   } else {
     try {
-      path = drives_.resolve(cmd.output.target, drive_).path.string();
+      path = drives_.resolve(cmd.output.target, current_drive_).path.string();
     } catch (const platform::DriveError& e) {
       return fail(e.what());
     }
@@ -145,7 +138,7 @@ int Shell::run_command(const Command& cmd) {
               (cmd.output.mode == Redirection::Mode::Append ? O_APPEND : O_TRUNC);
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return fail("Cannot open \"" + cmd.output.target + "\"");
-  Redirect redirect(fd, cmd.output.with_errors);
+  OutputRedirection redirection(fd, cmd.output.with_errors);
   return dispatch(cmd);
 }
 
@@ -177,7 +170,7 @@ int Shell::dispatch(const Command& cmd) {
 int Shell::change_drive(char letter) {
   char drive = base::upper_char(letter);
   drives_.root(drive);  // throws for a drive that is not there
-  drive_ = drive;
+  current_drive_ = drive;
   return 0;
 }
 
@@ -188,31 +181,31 @@ int Shell::cd(const Command& cmd) {
   arg = std::string(base::trim(arg, base::kBlankOrTab));
   if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
   if (arg.empty()) {
-    write_fd(1, where() + "\n");
+    platform::write_all(1, where() + "\n");
     return 0;
   }
   if (is_drive_word(arg)) {
-    char d = base::upper_char(arg[0]);
-    write_fd(1, std::string(1, d) + ":" + drives_.current_dir(d) + "\n");
+    char drive = base::upper_char(arg[0]);
+    platform::write_all(1, std::string(1, drive) + ":" + drives_.current_dir(drive) + "\n");
     return 0;
   }
-  drives_.change_dir(arg, drive_);
+  drives_.change_dir(arg, current_drive_);
   return 0;
 }
 
 int Shell::dir(const Command& cmd) {
-  std::string target, letters;
+  std::string target, letters;  // letters: the sort order after /O
   bool have_target = false;
   for (size_t i = 1; i < cmd.words.size(); ++i) {
-    const std::string& w = cmd.words[i];
-    if (w.starts_with('/')) {
-      if (w.size() < 2 || base::upper_char(w[1]) != 'O')
-        return fail("Invalid switch: " + w);
-      letters = w.substr(w.size() > 2 && w[2] == ':' ? 3 : 2);
+    const std::string& word = cmd.words[i];
+    if (word.starts_with('/')) {
+      if (word.size() < 2 || base::upper_char(word[1]) != 'O')
+        return fail("Invalid switch: " + word);
+      letters = word.substr(word.size() > 2 && word[2] == ':' ? 3 : 2);
     } else if (have_target) {
-      return fail("Too many parameters: " + w);
+      return fail("Too many parameters: " + word);
     } else {
-      target = w;
+      target = word;
       have_target = true;
     }
   }
@@ -222,21 +215,21 @@ int Shell::dir(const Command& cmd) {
   } catch (const BadSortOrder& e) {
     return fail(e.what());
   }
-  write_fd(1, format_listing(scan_directory(drives_, target, drive_, order)));
+  platform::write_all(1, format_listing(scan_directory(drives_, target, current_drive_, order)));
   return 0;
 }
 
 int Shell::alias(const Command& cmd) {
   std::string_view args = cmd.args;
   if (args.empty()) {
-    write_fd(1, aliases_.text());
+    platform::write_all(1, aliases_.text());
     return 0;
   }
   if (cmd.words.size() >= 2 && base::upper(cmd.words[1]) == "/R") {
     if (cmd.words.size() == 2) return fail("Syntax error: alias /r needs a file");
     int status = 0;
     for (size_t i = 2; i < cmd.words.size(); ++i) {
-      platform::DosPath file = drives_.resolve(cmd.words[i], drive_);
+      platform::DosPath file = drives_.resolve(cmd.words[i], current_drive_);
       std::optional<std::string> text = base::read_whole_file(file.path);
       if (!text || !file.exists) {
         status = fail("File not found \"" + file.dos + "\"");
@@ -250,7 +243,7 @@ int Shell::alias(const Command& cmd) {
   if (cmd.words.size() == 2 && cmd.words[1].find('=') == std::string::npos) {
     std::optional<std::string> value = aliases_.find(cmd.words[1]);
     if (!value) return fail("Alias not found: " + cmd.words[1]);
-    write_fd(1, *value + "\n");
+    platform::write_all(1, *value + "\n");
     return 0;
   }
   std::string error = aliases_.define(args);
@@ -273,39 +266,39 @@ int Shell::unalias(const Command& cmd) {
 }
 
 int Shell::mount(const Command& cmd) {
-  auto show = [&](char d) {
-    std::string line = std::string(1, d) + ": = " + drives_.setting(d);
+  auto show_drive = [&](char drive) {
+    std::string line = std::string(1, drive) + ": = " + drives_.setting(drive);
     try {
-      line += "  (" + drives_.root(d).string() + ")";
+      line += "  (" + drives_.root(drive).string() + ")";
     } catch (const platform::DriveError& e) {
       line += "  (" + std::string(e.what()) + ")";
     }
-    write_fd(1, line + "\n");
+    platform::write_all(1, line + "\n");
   };
   if (cmd.words.size() == 1) {
-    for (char d : drives_.letters()) show(d);
+    for (char drive : drives_.letters()) show_drive(drive);
     return 0;
   }
   const std::string& letter = cmd.words[1];
   if (!is_drive_word(letter)) return fail("Invalid drive " + letter);
-  char d = base::upper_char(letter[0]);
+  char drive = base::upper_char(letter[0]);
   if (cmd.words.size() == 2) {
-    if (!drives_.exists(d)) return fail(std::string("Invalid drive ") + d + ":");
-    show(d);
+    if (!drives_.exists(drive)) return fail(std::string("Invalid drive ") + drive + ":");
+    show_drive(drive);
     return 0;
   }
   std::string_view value;
   first_word(cmd.args, &value);
   value = base::trim(value, base::kBlankOrTab);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-  drives_.mount(d, value);
+  drives_.mount(drive, value);
   return 0;
 }
 
 int Shell::external(const Command& cmd) {
   std::string dir;
   try {
-    dir = drive_ ? drives_.resolve(std::string(1, drive_) + ":").path.string() : drives_.resolve("", 0).path.string();
+    dir = current_drive_ ? drives_.resolve(std::string(1, current_drive_) + ":").path.string() : drives_.resolve("", 0).path.string();
   } catch (const platform::DriveError& e) {
     return fail(e.what());
   }
@@ -317,9 +310,7 @@ int Shell::external(const Command& cmd) {
     ::execl("/bin/sh", "sh", "-c", cmd.text.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  int status = platform::wait_for_exit(pid);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
@@ -330,9 +321,9 @@ int Shell::interactive(std::istream& in, std::string_view prompt) {
   interactive_ = true;
   ::signal(SIGINT, SIG_IGN);
   while (!exited_) {
-    write_fd(1, expand_prompt(prompt, where()));
+    platform::write_all(1, expand_prompt(prompt, where()));
     if (!std::getline(in, line)) {
-      write_fd(1, "\n");
+      platform::write_all(1, "\n");
       break;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

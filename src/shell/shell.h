@@ -25,19 +25,24 @@ class Shell {
  public:
   explicit Shell(platform::Drives drives);
 
-  // Runs every command of the line; the result is the status of the last
-  // one (0 = it worked).
+  // Runs every command of the line (aliases expanded) and returns the
+  // status of the last one (0 = it worked); a command that fails says why
+  // in one line on standard error. EXIT stops the line and the shell.
   int run_line(std::string_view line);
   // Reads lines until EXIT or the end of input, writing the expanded prompt
-  // before each; returns the last status.
+  // before each; returns EXIT's status, else the last command's.
   int interactive(std::istream& in, std::string_view prompt);
 
   // The current drive and directory as $P shows it ("A:\GAMES").
   std::string where() const;
 
  private:
-  int run_text(std::string_view text, std::set<std::string>& expanded);
+  // `expanding`: the aliases (upper case) whose expansion is being run, so
+  // that none expands again inside itself.
+  int run_text(std::string_view text, std::set<std::string>& expanding);
+  // One command, its output redirected around it when it says so.
   int run_command(const Command& cmd);
+  // The built-in the command names, else /bin/sh (external).
   int dispatch(const Command& cmd);
 
   int change_drive(char letter);
@@ -56,15 +61,14 @@ class Shell {
 
   platform::Drives drives_;
   Aliases aliases_;
-  char drive_ = 0;  // 0: the bare directory
-  bool exited_ = false;
+  char current_drive_ = 0;    // 0: the bare directory
+  bool exited_ = false;       // EXIT has run
   bool interactive_ = false;  // Ctrl-C is the running command's, not ours
-  int exit_status_ = 0;
+  int exit_status_ = 0;       // EXIT's number
 };
 
-// Writes all of `text` to a file descriptor (1 or 2 as redirected).
-void write_fd(int fd, std::string_view text);
-// A one-line error on standard error.
+// Writes `message` as one line on standard error and returns 1, the status
+// of a command that failed.
 int fail(std::string_view message);
 
 }  // namespace shell

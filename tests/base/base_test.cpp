@@ -35,6 +35,14 @@ TEST(Text, TrimTakesTheWhiteSpaceItIsGiven) {
   EXPECT_EQ(base::trim(" \t ", base::kBlankOrTab), "");
 }
 
+TEST(Text, SplitLinesAtLfWithOrWithoutCr) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(base::split_lines("a\r\nb\n\nc"), (Lines{"a", "b", "", "c"}));
+  EXPECT_EQ(base::split_lines("a\n"), (Lines{"a"}));
+  EXPECT_EQ(base::split_lines("a\r\r\n"), (Lines{"a\r"}));
+  EXPECT_EQ(base::split_lines(""), Lines{});
+}
+
 TEST(Utf8, DecodesWholeSequencesOnly) {
   struct Case {
     std::string bytes;
