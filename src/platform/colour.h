@@ -16,17 +16,19 @@ struct Colour {
   bool blink = false;
 };
 
-// nullopt for a code that names no colour.
+// The colour a code names (letters in either case; an empty code is
+// black); nullopt for a code that names no colour ("X", "NW", "RW").
 std::optional<Colour> parse_colour(std::string_view code);
 
 struct ColourSet {
-  Attr standard = 0x07;
-  Attr input = 0x70;
-  int border = 0;
+  Attr standard = 0x07;  // ordinary text
+  Attr input = 0x70;     // fields being edited, highlighted choices
+  int border = 0;        // 0-15
 };
 
-// nullopt when any code of the string names no colour; `bad` then holds
-// the first such code.
+// The set a colour string gives; the parts it leaves out keep the values
+// above. nullopt when any code of the string names no colour; `bad` (when
+// given) then holds the first such code.
 std::optional<ColourSet> parse_colour_string(std::string_view text, std::string* bad = nullptr);
 
 }  // namespace platform

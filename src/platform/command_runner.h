@@ -14,7 +14,8 @@ namespace platform {
 
 class Console;
 
-// ndos in the directory of the running executable.
+// ndos in the directory of the running executable; a bare "ndos" (looked up
+// in PATH) when that directory cannot be found.
 std::filesystem::path default_comspec();
 
 class CommandRunner {

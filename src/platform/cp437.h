@@ -8,8 +8,10 @@
 
 namespace platform {
 
+// The code point a byte is shown as (0 is a blank, 1-31 and 127 pictures).
 char32_t cp437_to_unicode(uint8_t ch);
-// The byte for a code point the table holds; nullopt for any other.
+// The byte for a typed code point: ASCII 32-126 and the upper half (128-255);
+// nullopt for any other, the pictures of 1-31 and 127 included.
 std::optional<uint8_t> unicode_to_cp437(char32_t cp);
 
 }  // namespace platform

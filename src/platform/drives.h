@@ -93,6 +93,7 @@ class Drives {
 
   // Letters that platform.cfg maps, upper case, in order.
   std::vector<char> letters() const;
+  // True when platform.cfg has a line for the letter (either case).
   bool exists(char letter) const;
   // The Linux directory behind a letter, "auto" followed to the medium.
   // Throws "Invalid drive X:" for a letter without a line and "Drive X: is
@@ -107,17 +108,25 @@ class Drives {
   // characters ("Invalid name") and a way out of the drive ("Access denied").
   DosPath resolve(std::string_view name, char bare_drive = 0) const;
 
-  // The drive's current directory as DOS shows it: "\" or "\GAMES\SUB".
+  // The drive's current directory as DOS shows it: "\" or "\GAMES\SUB"
+  // (the root when the stored one has gone). Throws as root() does.
   std::string current_dir(char letter) const;
   // CD: the directory named (which may carry its own letter) becomes the
-  // current directory of its drive; returns that drive (0 = bare).
+  // current directory of its drive; returns that drive (0 = bare). Throws
+  // what resolve() throws, "Invalid directory" for a name that is not an
+  // existing directory, and when drives.cur cannot be written.
   char change_dir(std::string_view name, char bare_drive = 0);
 
   // Maps a letter to "auto" or an existing directory (~ and relative paths
-  // allowed) and writes platform.cfg; the drive starts again at its root.
+  // allowed; blanks and tabs around it dropped) and writes platform.cfg; the
+  // drive starts again at its root. Throws "Invalid drive letter", "Invalid
+  // name" (control characters), "Directory not found: X", or the reason
+  // platform.cfg or drives.cur could not be written (a file that could not
+  // be written is as it was).
   void mount(char letter, std::string_view value);
 
-  // Label, free space and cluster size of the medium a drive's directory is on.
+  // Label, free space and cluster size of the medium a drive's directory is
+  // on (0 = the bare directory). Throws as root() does.
   Medium medium(char letter) const;
 
  private:

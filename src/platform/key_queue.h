@@ -15,6 +15,7 @@ class KeyQueue {
   static constexpr int kSlots = 16;
   // Returns false (and drops the key) when the queue is full.
   bool put(KeyWord w);
+  // The oldest key, taken out; nullopt when the queue is empty.
   std::optional<KeyWord> take();
   bool empty() const { return head_ == tail_; }
   int size() const { return (tail_ - head_ + kSlots) % kSlots; }

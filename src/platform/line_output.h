@@ -33,6 +33,7 @@ class LineOutput {
   void set_alternate(bool on) { alternate_on_ = on; }
   bool console() const { return console_on_; }
   bool printer() const { return printer_on_; }
+  // The printer written to from now on (null: none, every print fails).
   void set_printer_device(Printer* printer) { printer_device_ = printer; }
 
   // The colour console output is written in.
@@ -58,6 +59,7 @@ class LineOutput {
   // EJECT: a form feed to the printer, when printer output is on.
   bool eject();
 
+  // Why the last call that answered false failed.
   const std::string& error() const { return error_; }
 
  private:

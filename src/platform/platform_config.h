@@ -25,6 +25,7 @@ std::string_view default_platform_config();
 
 class PlatformConfig {
  public:
+  // Any text parses: a line that is not "key = value" is kept as it is.
   static PlatformConfig parse(std::string_view text);
   // A missing file is an empty configuration (no drives, no printer).
   static PlatformConfig load(const std::filesystem::path& file);

@@ -37,6 +37,7 @@ class Screen {
   void fill(int row, int col, int count, uint8_t ch, Attr attr);
   void clear(Attr attr);
 
+  // `row` and `col` must lie on the screen.
   const Cell& at(int row, int col) const { return cells_[row * kCols + col]; }
   // The characters of one row (or part of it) as text, for tests and checks.
   std::string text(int row, int col = 0, int count = kCols) const;

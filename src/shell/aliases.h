@@ -16,8 +16,10 @@ class Aliases {
   // "name value" or "name=value"; an empty value removes the alias.
   // Returns an error text, empty when the definition was taken.
   std::string define(std::string_view definition);
+  // False when there was no such alias.
   bool remove(std::string_view name);
   void clear() { definitions_.clear(); }
+  // The value of an alias; nullopt when there is none.
   std::optional<std::string> find(std::string_view name) const;
 
   // "name=value" lines.

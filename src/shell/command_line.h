@@ -27,6 +27,8 @@ struct Command {
   std::string error;               // non-empty: the line cannot be run (e.g. ">" with no file)
 };
 
+// One command (no "^" in it) taken apart; a redirection without a file
+// name gives `error`, and a second redirection replaces the first.
 Command parse_command(std::string_view text);
 
 // The first word of a command as written (before any redirection), and the

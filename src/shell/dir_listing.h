@@ -52,7 +52,9 @@ std::string thousands(std::uint64_t n);
 std::string size_column(std::uint64_t size);
 // A total right-aligned in 13 columns, with separators when they fit.
 std::string total_column(std::uint64_t n);
+// One entry as its listing line, without the line end.
 std::string entry_line(const DirEntry& entry);
+// The whole listing, as above; every line ends in LF.
 std::string format_listing(const DirListing& listing);
 
 // The letters after /O: n name, e extension, s size, d date and time,
