@@ -146,10 +146,10 @@ bool leads_inside_canonical(const fs::path& path, const fs::path& canonical_root
   std::error_code ec;
   fs::path real = fs::weakly_canonical(path, ec);
   if (ec) return false;
-  auto r = canonical_root.begin();
-  auto p = real.begin();
-  for (; r != canonical_root.end(); ++r, ++p)
-    if (p == real.end() || *p != *r) return false;
+  auto root_part = canonical_root.begin();
+  auto path_part = real.begin();
+  for (; root_part != canonical_root.end(); ++root_part, ++path_part)
+    if (path_part == real.end() || *path_part != *root_part) return false;
   return true;
 }
 

@@ -14,7 +14,7 @@ class KeyQueue {
  public:
   static constexpr int kSlots = 16;
   // Returns false (and drops the key) when the queue is full.
-  bool put(KeyWord w);
+  bool put(KeyWord word);
   // The oldest key, taken out; nullopt when the queue is empty.
   std::optional<KeyWord> take();
   bool empty() const { return head_ == tail_; }

@@ -35,7 +35,7 @@ class Printer {
 
   std::string setting_;
   std::filesystem::path program_dir_;
-  int fd_ = -1;            // the file, device or pipe; -1 while closed
+  int fd_ = -1;             // the file, device or pipe; -1 while closed
   pid_t command_pid_ = -1;  // the command of a "|command" printer
   std::string error_;
 };

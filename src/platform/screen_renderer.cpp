@@ -31,10 +31,10 @@ std::string small_terminal_notice(int term_rows, int term_cols) {
 }
 
 std::string sgr_for(Attr attr) {
-  std::string s = "0;";
-  if (attr & 0x80) s += "5;";
-  s += std::to_string(foreground_sgr(attr & 0x0F)) + ";" + std::to_string(background_sgr((attr >> 4) & 0x07));
-  return s;
+  std::string sgr = "0;";
+  if (attr & 0x80) sgr += "5;";
+  sgr += std::to_string(foreground_sgr(attr & 0x0F)) + ";" + std::to_string(background_sgr((attr >> 4) & 0x07));
+  return sgr;
 }
 
 void ScreenRenderer::move_to(std::string& out, int row, int col) {

@@ -45,8 +45,8 @@ void TerminalConsole::deliver(const InputEvent& event) {
 }
 
 void TerminalConsole::read_input(int timeout_ms) {
-  if (auto d = decoder_.deadline()) {
-    int left = static_cast<int>((*d - now_ms()).count());
+  if (auto deadline = decoder_.deadline()) {
+    int left = static_cast<int>((*deadline - now_ms()).count());
     if (left < 0) left = 0;
     if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
   }
@@ -78,7 +78,7 @@ int TerminalConsole::take_key() {
 int TerminalConsole::wait_key() {
   for (;;) {
     check_signals();
-    if (int k = take_key()) return k;
+    if (int key = take_key()) return key;
     flush();
     read_input(-1);
   }
