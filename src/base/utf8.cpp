@@ -19,7 +19,7 @@ size_t decode_utf8(std::string_view s, size_t at, char32_t* cp) {
   char32_t value = lead & kLeadMask[len];
   for (int k = 1; k < len; ++k) {
     unsigned char next = static_cast<unsigned char>(s[at + static_cast<size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return 0;
+    if (!is_utf8_continuation(next)) return 0;
     value = (value << 6) | (next & 0x3F);
   }
   *cp = value;

@@ -7,6 +7,9 @@
 
 namespace base {
 
+// A byte that carries on a sequence (10xxxxxx) rather than starting one.
+inline bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // The length of the sequence a lead byte starts: 1 to 4, or 0 for a byte
 // that cannot start one (a continuation byte, C0, C1, F5 and up).
 int utf8_length(unsigned char lead);

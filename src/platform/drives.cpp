@@ -60,7 +60,7 @@ std::string dos_letters(std::string_view part, size_t max) {
   std::string out;
   for (unsigned char c : part) {
     if (out.size() == max) break;
-    if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
+    if (c == ' ' || c == '.' || base::is_utf8_continuation(c)) continue;
     out += is_dos_name_char(c) ? base::upper_char(static_cast<char>(c)) : '_';
   }
   return out;

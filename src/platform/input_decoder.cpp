@@ -101,7 +101,7 @@ std::optional<MouseReport> mouse_report(int button_bits, int col, int row, bool 
 bool utf8_still_arriving(std::string_view s, int length) {
   if (s.size() >= static_cast<size_t>(length)) return false;
   for (size_t i = 1; i < s.size(); ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
+    if (!base::is_utf8_continuation(static_cast<unsigned char>(s[i]))) return false;
   return true;
 }
 
