@@ -3,9 +3,10 @@
 # sanitizers) and runs every test.
 JOBS ?= $(shell nproc)
 BUILD ?= build
+PREFIX ?= /usr/local
 ASAN_BUILD ?= build-asan
 
-.PHONY: all build run test test-deps asan clean
+.PHONY: all build run test test-deps asan install package clean
 
 all: build
 
@@ -15,6 +16,12 @@ build:
 
 run: build
 	./$(BUILD)/vellix
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test-deps:
 	bash scripts/install-test-deps.sh

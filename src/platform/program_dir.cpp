@@ -80,7 +80,11 @@ fs::path shipped_files_dir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return exe.parent_path() / "share" / "vellix";
+  // The build tree keeps them beside the program; an installed program
+  // (PREFIX/bin/vellix) finds them in PREFIX/share/vellix.
+  fs::path in_build_tree = exe.parent_path() / "share" / "vellix";
+  if (fs::is_directory(in_build_tree, ec)) return in_build_tree;
+  return exe.parent_path().parent_path() / "share" / "vellix";
 }
 
 PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {

@@ -15,7 +15,8 @@ namespace platform {
 std::filesystem::path program_dir_path();
 
 // Where the shipped program files are: $VELLIX_SHARE, else share/vellix
-// beside the running executable (the build writes them there).
+// beside the running executable (the build tree), else ../share/vellix
+// from it (an installed program in PREFIX/bin).
 std::filesystem::path shipped_files_dir();
 
 struct PreparedDir {

@@ -1,6 +1,7 @@
 // ndos: the command shell vellix hands its command lines to.
 //   ndos /C line   runs the line and ends with the status of its last command
 //   ndos           reads command lines from standard input until EXIT
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,7 +11,26 @@
 #include "shell/prompt.h"
 #include "shell/shell.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: ndos [/C line]\n"
+    "The command shell of the Vellix disk catalogue.\n"
+    "  ndos /C line   run one command line and end with the status of its last command\n"
+    "  ndos           read command lines from standard input until EXIT\n"
+    "Drive letters come from platform.cfg in $VELLIX_HOME; see ndos(1).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::puts("ndos 2.10");
+    return 0;
+  }
   std::filesystem::path home = platform::program_dir_path();
   if (home.empty()) {
     shell::fail("ndos: no program directory (set VELLIX_HOME)");

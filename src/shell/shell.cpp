@@ -295,6 +295,43 @@ int Shell::mount(const Command& cmd) {
   return 0;
 }
 
+namespace {
+
+// What /bin/sh runs without looking on PATH: its keywords and builtins.
+bool shell_word(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      ".", ":", "!", "{", "}", "[", "alias", "bg", "break", "case", "cd", "command", "continue", "do",
+      "done", "echo", "elif", "else", "esac", "eval", "exec", "exit", "export", "false", "fg", "fi",
+      "for", "getopts", "hash", "if", "jobs", "kill", "local", "printf", "pwd", "read", "readonly",
+      "return", "set", "shift", "test", "then", "times", "trap", "true", "type", "ulimit", "umask",
+      "unalias", "unset", "until", "wait", "while"};
+  for (std::string_view w : kWords)
+    if (w == word) return true;
+  return false;
+}
+
+bool executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0 && !fs::is_directory(path); }
+
+// Whether /bin/sh would find a command for the first word of a line: a
+// keyword or builtin, a variable assignment, a path to a program, or a
+// program on PATH. What it would not find is ours to report, in the
+// shell's own words, rather than /bin/sh's.
+bool runnable(const std::string& word, const std::string& dir) {
+  if (word.empty() || shell_word(word) || word.find('=') != std::string::npos) return true;
+  if (word.find('/') != std::string::npos) return executable(word[0] == '/' ? word : dir + "/" + word);
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "/usr/bin:/bin";
+  for (;;) {
+    size_t colon = rest.find(':');
+    std::string_view entry = rest.substr(0, colon);
+    if (executable((entry.empty() ? std::string(".") : std::string(entry)) + "/" + word)) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+}  // namespace
+
 int Shell::external(const Command& cmd) {
   std::string dir;
   try {
@@ -302,6 +339,7 @@ int Shell::external(const Command& cmd) {
   } catch (const platform::DriveError& e) {
     return fail(e.what());
   }
+  if (!runnable(cmd.words[0], dir)) return fail("Unknown command \"" + cmd.words[0] + "\"");
   pid_t pid = ::fork();
   if (pid < 0) return fail("Cannot start /bin/sh");
   if (pid == 0) {

@@ -201,7 +201,8 @@ TEST_F(Ndos, BadInputGivesOneLineOnStandardError) {
       {"mount E: no/such/dir", "Directory not found"},
       {"attrib +h A:GAMES", "Access denied"},
       {"attrib +h \"\"", "Access denied"},
-      {"nosuchcommand_xyz", "not found"},
+      {"nosuchcommand_xyz", "Unknown command \"nosuchcommand_xyz\""},
+      {"./nosuch.exe", "Unknown command \"./nosuch.exe\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -244,6 +245,19 @@ TEST_F(Ndos, InteractiveUntilExit) {
   EXPECT_EQ(r.out, "Type EXIT\n" + home.path().string() + ">Type EXIT\nA:\\>Type EXIT\nA:\\GAMES>");
   Outcome eof = run("", "dir B:\n");
   EXPECT_EQ(eof.err, "Invalid drive B:\n");
+}
+
+TEST_F(Ndos, HelpAndVersionStartNoShell) {
+  int status = -1;
+  std::string help = testing_support::run_command(quote(ndos().string()) + " --help </dev/null", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(help.substr(0, 22), "Usage: ndos [/C line]\n");
+  EXPECT_EQ(testing_support::run_command(quote(ndos().string()) + " --version </dev/null", &status), "ndos 2.10\n");
+  EXPECT_EQ(status, 0);
+  // Programs on PATH and the shell's own words still run.
+  Outcome r = run("true ^ echo one ^ env >nul ^ X=1 printenv X");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "one\n1\n");
 }
 
 TEST(DirPattern, DosWildcards) {

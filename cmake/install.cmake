@@ -1,0 +1,46 @@
+# Installing: PREFIX/bin/vellix and ndos, the shipped program files in
+# PREFIX/share/vellix (where an installed vellix looks for them, from its
+# own location), the manual pages and the documents. `make package` wraps
+# the same files in a Debian package through CPack.
+include(GNUInstallDirs)
+
+install(TARGETS vellix ndos RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/share/vellix/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vellix)
+
+# Manual pages are installed compressed, as Debian keeps them.
+set(man_pages vellix.1 ndos.1)
+set(compressed_pages)
+foreach(page ${man_pages})
+  set(out ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/man/${page} > ${out}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${page}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND compressed_pages ${out})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${compressed_pages})
+install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES README.md docs/ARCHITECTURE.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/images/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/images OPTIONAL)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vellix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Vellix")
+set(CPACK_PACKAGE_CONTACT "Vellix developers <vellix@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen catalogue of removable disks")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Vellix catalogues removable disks in dBASE III tables: it lists a disk through its own command\nshell (ndos), keeps a record per disk and a line per file, lets you describe the files, finds\ndisks by title, number, file name, description, date, remark, code or free space, and prints\nlistings, catalogues, labels and sleeves.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries are found by dpkg-shlibdeps; the rest is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-dbfread")
+include(CPack)
