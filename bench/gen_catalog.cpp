@@ -1,5 +1,5 @@
 // gen_catalog DIR BASENAME DISKS LINES: writes a realistic catalogue of
-// DISKS disks with LINES file lines each on average into DIR.
+// DISKS disks with LINES file lines each (on average) into DIR.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -26,7 +26,9 @@ bool parse_count(const char* text, uint32_t& out) {
 int main(int argc, char** argv) {
   uint32_t disks = 0, lines = 0;
   if (argc != 5 || !parse_count(argv[3], disks) || !parse_count(argv[4], lines)) {
-    std::fprintf(stderr, "usage: gen_catalog DIR BASENAME DISKS LINES\n");
+    std::fprintf(stderr,
+                 "usage: gen_catalog DIR BASENAME DISKS LINES\n"
+                 "  writes DISKS disks of LINES file lines each (on average) as the catalogue BASENAME in DIR\n");
     return 2;
   }
   try {
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
     std::printf("%u disks, %llu file lines in %.2f s\n%s\n%s\n%s\n%s\n", disks,
                 static_cast<unsigned long long>(f.lines), seconds, f.disk_table.c_str(), f.disk_index.c_str(),
                 f.line_table.c_str(), f.line_index.c_str());
+    // The settings record keeps the disk count and the numbering mark;
+    // vellix takes both from the tables when they differ, so "Vosks:"
+    // shows this catalogue's count at the next start.
+    std::printf("Point the data drive of vellix's SetUp (File Name: %s) at %s.\n", argv[2], argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gen_catalog: %s\n", e.what());
     return 1;

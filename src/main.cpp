@@ -1,6 +1,7 @@
 // vellix: the disk catalogue. main only checks how it was started and hands
 // the terminal to the program; start-up itself lives in the core.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "catalog/catalog.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "vellix: unknown option %s (try --help)\n", argv[1]);
     return 2;
+  }
+  if (const char* term = std::getenv("TERM"); term && std::strcmp(term, "dumb") == 0) {
+    std::fputs("vellix: this terminal (TERM=dumb) cannot place text on the screen; start vellix in a terminal emulator\n",
+               stderr);
+    return 1;
   }
   if (!platform::has_terminal()) {
     std::fputs("vellix: needs a terminal: standard input and output must be a terminal\n", stderr);

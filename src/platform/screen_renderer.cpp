@@ -1,7 +1,5 @@
 #include "platform/screen_renderer.h"
 
-#include "base/utf8.h"
-#include "platform/cp437.h"
 
 namespace platform {
 
@@ -56,6 +54,29 @@ void ScreenRenderer::set_attr(std::string& out, Attr attr) {
   terminal_attr_ = attr;
 }
 
+void ScreenRenderer::show_note(std::string& out) {
+  std::string text = note_.substr(0, kCols);
+  text.resize(kCols, ' ');
+  move_to(out, 0, 0);
+  set_attr(out, 0x70);  // black on white, apart from anything the program draws
+  out += text;
+  terminal_row_ = terminal_col_ = -1;
+  note_.clear();
+  note_on_row0_ = true;
+}
+
+void ScreenRenderer::drop_note_if_row0_changed(const Screen& screen) {
+  // The front buffer keeps what the program had on row 0 under the note;
+  // the first change there draws the whole row anew, and the note is gone.
+  const auto& cells = screen.cells();
+  for (int c = 0; c < kCols; ++c) {
+    if (cells[static_cast<size_t>(c)] == front_[static_cast<size_t>(c)]) continue;
+    for (int k = 0; k < kCols; ++k) front_[static_cast<size_t>(k)] = Cell{0, 0xFF};
+    note_on_row0_ = false;
+    return;
+  }
+}
+
 std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term_cols) {
   std::string out;
   if (term_rows != terminal_rows_ || term_cols != terminal_cols_) front_valid_ = false;
@@ -79,6 +100,10 @@ std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term
     return out;
   }
 
+  if (note_on_row0_) {
+    if (front_valid_) drop_note_if_row0_changed(screen);
+    else note_on_row0_ = false;
+  }
   const auto& cells = screen.cells();
   bool hid_cursor = false;
   for (int r = 0; r < kRows; ++r) {
@@ -94,7 +119,7 @@ std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term
       hid_cursor = true;
       move_to(out, r, c);
       set_attr(out, cell.attr);
-      base::append_utf8(out, cp437_to_unicode(cell.ch));
+      out += charset_.glyph(cell.ch);
       shown = cell;
       // After the last column the terminal's cursor position is not to be
       // trusted (pending wrap), so the next cell moves explicitly.
@@ -103,6 +128,7 @@ std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term
     }
   }
   front_valid_ = true;
+  if (!note_.empty()) show_note(out);
 
   bool show_cursor = screen.cursor_shown();
   int row = screen.cursor_row(), col = screen.cursor_col();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/terminal_charset.h"
 
 namespace platform {
 
@@ -29,6 +30,11 @@ std::string sgr_for(Attr attr);
 
 class ScreenRenderer {
  public:
+  ScreenRenderer() = default;
+  // `note` (ASCII, one line) is shown on row 0 of the first frame and
+  // stays until the program writes something else there.
+  explicit ScreenRenderer(TerminalCharset charset, std::string note = {})
+      : charset_(std::move(charset)), note_(std::move(note)) {}
   // Forgets what the terminal shows: the next frame clears it and draws
   // every cell (after a resize, a hand-over to a child, the first frame).
   void invalidate() { front_valid_ = false; }
@@ -39,6 +45,12 @@ class ScreenRenderer {
   void move_to(std::string& out, int row, int col);
   void set_attr(std::string& out, Attr attr);
 
+  void show_note(std::string& out);
+  void drop_note_if_row0_changed(const Screen& screen);
+
+  TerminalCharset charset_;
+  std::string note_;           // still to be shown; empty once it was
+  bool note_on_row0_ = false;  // the terminal's row 0 shows the note
   std::array<Cell, kRows * kCols> front_{};
   bool front_valid_ = false;  // false: the terminal shows something else
   CanvasPlace canvas_{};

@@ -14,7 +14,22 @@ InputDecoder::Time now_ms() {
 }
 }  // namespace
 
-TerminalConsole::TerminalConsole(Tty& tty) : tty_(tty) { mouse_.set_present(tty_.mouse_reporting()); }
+namespace {
+
+// A terminal that does not speak UTF-8 gets the screen in its own
+// character set, and is told so once.
+ScreenRenderer renderer_for_locale() {
+  TerminalCharset charset = TerminalCharset::from_locale();
+  if (charset.is_utf8()) return ScreenRenderer(std::move(charset));
+  std::string note = "Terminal character set " + charset.codeset() + ": lines and boxes drawn with + - |";
+  return ScreenRenderer(std::move(charset), std::move(note));
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(Tty& tty) : tty_(tty), renderer_(renderer_for_locale()) {
+  mouse_.set_present(tty_.mouse_reporting());
+}
 
 void TerminalConsole::flush() {
   int rows, cols;

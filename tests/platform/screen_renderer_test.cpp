@@ -129,3 +129,64 @@ TEST(ScreenRenderer, CentredCanvasAndResize) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a terminal shows after the bytes: each cell's bytes, as the
+// renderer wrote them, stripped of the escape sequences.
+std::string text_of(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b') {
+      while (i < bytes.size() && !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z'))) ++i;
+      continue;
+    }
+    out += bytes[i];
+  }
+  return out;
+}
+
+TEST(TerminalCharset, AnAsciiTerminalGetsLegibleBoxesAndNothingAbove127) {
+  TerminalCharset ascii("ANSI_X3.4-1968");
+  EXPECT_FALSE(ascii.is_utf8());
+  struct Case {
+    uint8_t ch;
+    const char* shown;
+  } cases[] = {
+      {0xC9, "+"}, {0xCD, "-"}, {0xBA, "|"}, {0xDA, "+"}, {0xC4, "-"}, {0xB3, "|"}, {0xCA, "+"},
+      {0xB0, "."}, {0xB1, ":"}, {0xB2, "#"}, {0xDB, "#"}, {0x10, ">"}, {0x11, "<"}, {0x18, "^"},
+      {0x19, "v"}, {0x00, " "}, {'A', "A"}, {'~', "~"}, {0x82, "e"}, {0x81, "u"}, {0xEC, "?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ascii.glyph(c.ch), c.shown) << int(c.ch);
+  for (int c = 0; c < 256; ++c)
+    for (char b : ascii.glyph(static_cast<uint8_t>(c))) EXPECT_LT(static_cast<unsigned char>(b), 128) << c;
+
+  // Latin-1 has the letters and the degree sign, not the lines.
+  TerminalCharset latin1("ISO-8859-1");
+  EXPECT_EQ(latin1.glyph(0x82), "\xE9");
+  EXPECT_EQ(latin1.glyph(0xF8), "\xB0");
+  EXPECT_EQ(latin1.glyph(0xCD), "-");
+  EXPECT_TRUE(TerminalCharset("UTF-8").is_utf8());
+  EXPECT_EQ(TerminalCharset().glyph(0xCD), "\xE2\x95\x90");
+}
+
+TEST(TerminalCharset, TheNoteShowsOnTheFirstFrameUntilRowZeroChanges) {
+  Screen screen;
+  screen.put(0, 0, std::string(80, '\xB2'), 0x1F);
+  screen.put(5, 10, "\xC9\xCD\xBB", 0x1F);
+  ScreenRenderer renderer(TerminalCharset("ANSI_X3.4-1968"), "Terminal character set ANSI_X3.4-1968");
+  std::string first = renderer.render(screen, 25, 80);
+  for (char b : first) ASSERT_LT(static_cast<unsigned char>(b), 128);
+  std::string shown = text_of(first);
+  EXPECT_NE(shown.find("+-+"), std::string::npos);
+  EXPECT_NE(shown.find("Terminal character set ANSI_X3.4-1968"), std::string::npos);
+  // Nothing changed: nothing drawn, the note stays.
+  EXPECT_EQ(text_of(renderer.render(screen, 25, 80)), "");
+  // Row 0 written anew: the program's own cells come back there.
+  screen.put(0, 0, "Exit", 0x1F);
+  std::string later = text_of(renderer.render(screen, 25, 80));
+  EXPECT_EQ(later.substr(0, 4), "Exit");
+  EXPECT_EQ(later.find("Terminal"), std::string::npos);
+}
+
+}  // namespace
