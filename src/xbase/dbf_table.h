@@ -1,8 +1,8 @@
-// dBASE III table files: a 32-byte header, 32-byte field descriptors, a
-// 0x0D terminator, fixed-length records with a leading flag (' ' live,
-// '*' deleted) and 0x1A after the last record. The header is kept correct
-// after every write; records are read ahead in large blocks so that a scan
-// reads the file in few calls and callers point straight into the buffer.
+// dBASE III table files (their bytes are laid out in dbf_format.h): a
+// header, field descriptors, fixed-length records with a leading flag and
+// an end marker after the last record. The header is kept correct after
+// every write; records are read ahead in large blocks so that a scan reads
+// the file in few calls and callers point straight into the buffer.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +48,8 @@ class DbfTable {
   bool writable() const { return file_.writable(); }
 
   // Record `recno` (1..record_count()), flag byte first. The pointer stays
-  // valid until the next call that reads or changes the table.
+  // valid until the next call that reads or changes the table. Error(Other)
+  // for a number out of range, Error(Database) when the file is cut short.
   const char* record(uint32_t recno) {
     if (recno - block_first_ >= block_count_) load_block(recno);  // also below the block: unsigned
     last_read_ = recno;
@@ -57,8 +58,13 @@ class DbfTable {
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
 
+  // Each writes through to the file and keeps the header's date and count
+  // current. Error(Other) when the table is read-only, for a record out of
+  // range, or when a write fails (a full disk, say).
   void write_record(uint32_t recno, const char* bytes);
   uint32_t append(const char* bytes);  // returns the new record's number
+  // Empties the table. Error(Other) inside a journalled change too, which
+  // could not undo it.
   void zap();
   // Removes deleted records for good: the live ones are written beside the
   // file, flushed and renamed into place. False when the table is in a
@@ -95,19 +101,28 @@ class DbfTable {
 
 // Writes a new table beside its target and renames it into place on
 // commit(); an unfinished one is removed again. Used by create, pack,
-// copy, sort and every other whole-file rewrite.
+// copy, sort and every other whole-file rewrite. The target is untouched
+// until commit() succeeds.
 class DbfWriter {
  public:
+  // Error(Database) for a schema make_header() refuses; OpenError when
+  // the file beside the target cannot be created.
   DbfWriter(const std::filesystem::path& target, const Schema& schema);
-  // `header` as DbfTable::header_bytes() gives it.
+  // `header` as DbfTable::header_bytes() gives it (kept byte for byte, a
+  // missing code page set to 437).
   DbfWriter(const std::filesystem::path& target, std::string header);
   ~DbfWriter();
   DbfWriter(const DbfWriter&) = delete;
   DbfWriter& operator=(const DbfWriter&) = delete;
 
+  // `record` is record_length() bytes, flag first. Error(Other) when a
+  // write fails.
   void add(const char* record);
   uint32_t count() const { return count_; }
   uint32_t record_length() const { return record_length_; }
+  // Writes the end marker and the count, flushes and renames: the target
+  // is the old table or the whole new one at every moment. Error(Other) or
+  // OpenError when a step fails.
   void commit();
 
  private:
@@ -123,7 +138,9 @@ class DbfWriter {
   bool committed_ = false;
 };
 
-// The header bytes of an empty table with these fields.
+// The header bytes of an empty table with these fields, dated today.
+// Error(Database) for 0 or more than 255 fields, a bad or repeated name, a
+// width the type cannot have, or a record longer than 65535 bytes.
 std::string make_header(const Schema& schema);
 
 }  // namespace xbase

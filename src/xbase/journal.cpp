@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "xbase/dbf_format.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 #include "xbase/le_bytes.h"
@@ -22,7 +23,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMagic = "vellix change journal 1";
 constexpr char kHead = 'H', kTable = 'T', kImage = 'I', kCommit = 'C';
-constexpr size_t kFrame = 1 + 4 + 4;  // type, payload length, CRC-32
+// An entry: its type byte, the payload's length, the payload, and the
+// CRC-32 of all that comes before it.
+constexpr size_t kLengthAt = 1;
+constexpr size_t kPayloadAt = 5;
+constexpr size_t kFrame = kPayloadAt + 4;  // all but the payload
 // Before-images are taken in runs of records this size, so that changing
 // a disk's lines (stored side by side) flushes the journal once or twice,
 // not once per line.
@@ -99,7 +104,8 @@ std::string encode_table(const Journal::TableInfo& t) {
   put_u32(out, t.header_length);
   put_u32(out, t.record_length);
   put_u32(out, t.records);
-  put_text(out, t.date);
+  const dbf::Date& d = t.updated;
+  put_text(out, std::string{static_cast<char>(d.years_since_1900), static_cast<char>(d.month), static_cast<char>(d.day)});
   put_u32(out, static_cast<uint32_t>(t.indexes.size()));
   for (const Journal::IndexInfo& i : t.indexes) {
     put_text(out, i.path.string());
@@ -117,7 +123,7 @@ Journal::TableInfo decode_table(std::string_view payload) {
   t.header_length = r.u32();
   t.record_length = r.u32();
   t.records = r.u32();
-  t.date = r.text();
+  const std::string date = r.text();
   for (uint32_t n = r.u32(); n > 0; --n) {
     Journal::IndexInfo i;
     i.path = r.text();
@@ -126,7 +132,8 @@ Journal::TableInfo decode_table(std::string_view payload) {
     i.decimals = static_cast<uint8_t>(r.u32());
     t.indexes.push_back(std::move(i));
   }
-  if (t.date.size() != 3 || t.record_length == 0) malformed();
+  if (date.size() != 3 || t.record_length == 0) malformed();
+  t.updated = {static_cast<uint8_t>(date[0]), static_cast<uint8_t>(date[1]), static_cast<uint8_t>(date[2])};
   return t;
 }
 
@@ -148,11 +155,11 @@ Contents parse(std::string_view file) {
   bool head = false;
   while (file.size() >= kFrame) {
     const char type = file[0];
-    const uint32_t length = get32(file.data() + 1);
+    const uint32_t length = get32(file.data() + kLengthAt);
     if (length > file.size() - kFrame) break;  // cut inside the entry
-    std::string_view framed = file.substr(0, 5 + length);
-    if (get32(file.data() + 5 + length) != crc32(framed)) break;
-    std::string_view payload = framed.substr(5);
+    std::string_view framed = file.substr(0, kPayloadAt + length);
+    if (get32(file.data() + kPayloadAt + length) != crc32(framed)) break;
+    std::string_view payload = framed.substr(kPayloadAt);
     file.remove_prefix(kFrame + length);
     if (!head) {
       if (type != kHead || payload != kMagic) break;
@@ -193,11 +200,16 @@ std::vector<fs::path> index_paths(const Journal::TableInfo& t) {
   return paths;
 }
 
+// The area a whole-table step opens its table in. The step has a
+// workspace of its own, so every area is free and the first will do; none
+// of the program's own areas is touched.
+constexpr int kStepArea = 1;
+
 // A whole-table step (reindex, pack) through a work area of its own, so
 // that the indexes are rebuilt with the table.
 void in_own_area(const Journal::TableInfo& t, void (WorkArea::*step)()) {
-  Workspace ws;
-  WorkArea& area = ws.area(1);
+  Workspace workspace;
+  WorkArea& area = workspace.area(kStepArea);
   area.use(t.path, index_paths(t));
   (area.*step)();
 }
@@ -216,16 +228,19 @@ void restore(const Journal::TableInfo& t, const std::vector<Image>& images, uint
     // Latest first, so that the earliest image of a record is what stays.
     for (auto it = images.rbegin(); it != images.rend(); ++it)
       if (it->table == id)
-        f.write_at(t.header_length + static_cast<uint64_t>(it->first - 1) * t.record_length, it->bytes.data(),
-                   it->bytes.size());
-    const uint64_t end = t.header_length + static_cast<uint64_t>(t.records) * t.record_length;
+        f.write_at(dbf::record_at(t.header_length, t.record_length, it->first), it->bytes.data(), it->bytes.size());
+    const uint64_t end = dbf::record_at(t.header_length, t.record_length, t.records + 1ull);
     f.truncate(end);
-    const char marker = 0x1A;
-    f.write_at(end, &marker, 1);
-    char head[7];
-    std::copy(t.date.begin(), t.date.end(), head);
-    put32(head + 3, t.records);
-    f.write_at(1, head, sizeof head);
+    f.write_at(end, &dbf::kEndMarker, 1);
+    // The header's date and count as they were (the file reaches past the
+    // header: its length was at least a header's).
+    char head_bytes[dbf::kHeaderSize];
+    f.read_at(0, head_bytes, sizeof head_bytes);
+    dbf::TableHeader head = dbf::decode_header(head_bytes);
+    head.updated = t.updated;
+    head.record_count = t.records;
+    dbf::encode_header(head, head_bytes);
+    f.write_at(dbf::kStampAt, head_bytes + dbf::kStampAt, dbf::kStampSize);
     f.sync();
   }
   if (t.indexes.empty()) return;
@@ -289,7 +304,7 @@ void Journal::enlist(WorkArea& area) {
   e.info.header_length = table.header_length();
   e.info.record_length = table.record_length();
   e.info.records = table.record_count();
-  e.info.date = table.header_bytes().substr(1, 3);
+  e.info.updated = dbf::decode_header(table.header_bytes().data()).updated;
   for (size_t i = 0; i < area.index_count(); ++i) {
     NtxIndex& x = area.index(i);
     e.info.indexes.push_back({x.path(), x.expression(), x.key_size(), x.decimals()});
@@ -324,8 +339,8 @@ void Journal::before_write(const DbfTable& table, uint32_t recno) {
   put_u32(payload, count);
   const size_t at = payload.size(), bytes = static_cast<size_t>(count) * e.info.record_length;
   payload.resize(at + bytes);
-  if (e.file.read_at(e.info.header_length + static_cast<uint64_t>(first - 1) * e.info.record_length,
-                     payload.data() + at, bytes) != bytes)
+  if (e.file.read_at(dbf::record_at(e.info.header_length, e.info.record_length, first), payload.data() + at, bytes) !=
+      bytes)
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", e.info.path.string());
   append_entry(kImage, payload);
   file_.sync();

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "xbase/dbf_format.h"
 #include "xbase/file_io.h"
 
 namespace xbase {
@@ -85,7 +86,7 @@ class Journal {
   struct TableInfo {
     std::filesystem::path path;
     uint32_t header_length = 0, record_length = 0, records = 0;
-    std::string date;  // header bytes 1..3
+    dbf::Date updated;  // the header's date of last update
     std::vector<IndexInfo> indexes;
   };
 
