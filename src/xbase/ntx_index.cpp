@@ -4,62 +4,19 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
-#include "xbase/le_bytes.h"
 
 namespace xbase {
 
 namespace {
 
-constexpr uint32_t kPage = NtxIndex::kPageSize;
+using ntx::kPageSize;
 constexpr size_t kCachedPages = 256;
 // Far deeper than any real tree (each level multiplies the entries by at
 // least two): a page that points back up is a broken file, not a loop.
 constexpr size_t kMaxDepth = 40;
-
-// Items per page: the count, max + 1 slot offsets and max + 1 items must
-// fit one page; an even maximum splits into two exact halves.
-uint16_t max_items_for(uint16_t key_size) {
-  int m = static_cast<int>((kPage - 2) / (key_size + 10u)) - 1;
-  m -= m % 2;
-  return static_cast<uint16_t>(m);
-}
-
-void put_header(char* h, uint16_t signature, uint16_t version, uint32_t root, uint32_t free_list, uint16_t key_size,
-                uint8_t decimals, std::string_view expression) {
-  std::memset(h, 0, kPage);
-  uint16_t max = max_items_for(key_size);
-  put16(h + 0, signature);
-  put16(h + 2, version);
-  put32(h + 4, root);
-  put32(h + 8, free_list);
-  put16(h + 12, key_size + 8u);
-  put16(h + 14, key_size);
-  put16(h + 16, decimals);
-  put16(h + 18, max);
-  put16(h + 20, max / 2u);
-  std::memcpy(h + 22, expression.data(), std::min<size_t>(expression.size(), 255));
-  // Byte 278, the unique flag, stays 0: equal keys are the rule here.
-}
-
-// One page in the file's layout: the count, the slot offsets, the items.
-// Slot i holds entry i; slot `count` holds only the rightmost child.
-void put_page(char* p, uint16_t max, uint16_t key_size, size_t count, const uint32_t* children, const uint32_t* recnos,
-              const char* const* keys, uint32_t last_child) {
-  std::memset(p, 0, kPage);
-  const uint32_t item_size = key_size + 8u;
-  const uint32_t items_at = 2 + 2 * (max + 1u);
-  put16(p, static_cast<uint32_t>(count));
-  for (uint32_t i = 0; i <= max; ++i) put16(p + 2 + 2 * i, items_at + i * item_size);
-  for (size_t i = 0; i < count; ++i) {
-    char* item = p + items_at + i * item_size;
-    put32(item, children ? children[i] : 0);
-    put32(item + 4, recnos[i]);
-    std::memcpy(item + 8, keys[i], key_size);
-  }
-  put32(p + items_at + count * item_size, last_child);
-}
 
 // Orders record numbers by their keys, equal keys by record number.
 std::vector<uint32_t> sort_by_key(const char* keys, uint16_t key_size, uint32_t count) {
@@ -115,95 +72,97 @@ bool encode_numeric_key(double value, int width, int decimals, char* out) {
 
 void NtxIndex::build(const std::filesystem::path& path, std::string_view expression, uint16_t key_size,
                      uint8_t decimals, const char* keys, uint32_t count) {
-  if (key_size == 0 || key_size > kMaxKeySize) throw Error(ErrorKind::Database, "Invalid key length for", path.string());
-  if (expression.size() > 255) throw Error(ErrorKind::Database, "Key expression too long for", path.string());
-  const uint16_t max = max_items_for(key_size);
-  auto key_of = [&](uint32_t r) { return keys + static_cast<size_t>(r - 1) * key_size; };
+  if (key_size == 0 || key_size > ntx::kMaxKeySize)
+    throw Error(ErrorKind::Database, "Invalid key length for", path.string());
+  if (expression.size() > ntx::kMaxExpressionLength)
+    throw Error(ErrorKind::Database, "Key expression too long for", path.string());
+  const uint16_t max_items = ntx::max_items_for(key_size);
+  auto key_of = [&](uint32_t recno) { return keys + static_cast<size_t>(recno - 1) * key_size; };
 
-  std::vector<uint32_t> items = sort_by_key(keys, key_size, count);
-  std::vector<uint32_t> children;  // items.size() + 1 of them above the leaves
-  std::vector<char> pages;         // page i of the file at offset (i + 1) * kPage
+  // One level of the tree at a time, from the leaves up: the records of
+  // its entries in order and, above the leaves, the pages below them.
+  std::vector<uint32_t> entries = sort_by_key(keys, key_size, count);
+  std::vector<uint32_t> children;  // entries.size() + 1 of them above the leaves
+  std::vector<char> pages;         // page i of the file at offset (i + 1) * kPageSize
   std::vector<const char*> key_ptrs;
   uint32_t root = 0;
 
-  auto emit = [&](const uint32_t* recnos, size_t n, const uint32_t* kids) {
-    key_ptrs.resize(n);
-    for (size_t i = 0; i < n; ++i) key_ptrs[i] = key_of(recnos[i]);
-    size_t at = pages.size();
-    pages.resize(at + kPage);
-    put_page(pages.data() + at, max, key_size, n, kids, recnos, key_ptrs.data(), kids ? kids[n] : 0);
-    return static_cast<uint32_t>(kPage + at);
+  auto emit = [&](const uint32_t* recnos, size_t on_page, const uint32_t* child_pages) {
+    key_ptrs.resize(on_page);
+    for (size_t i = 0; i < on_page; ++i) key_ptrs[i] = key_of(recnos[i]);
+    const size_t at = pages.size();
+    pages.resize(at + kPageSize);
+    ntx::encode_page(pages.data() + at, max_items, key_size, on_page, child_pages, recnos, key_ptrs.data(),
+                     child_pages ? child_pages[on_page] : 0);
+    return static_cast<uint32_t>(kPageSize + at);
   };
 
   for (;;) {
-    const size_t n = items.size();
-    const uint32_t* kids = children.empty() ? nullptr : children.data();
-    if (n <= max) {
-      root = emit(items.data(), n, kids);
+    const size_t level = entries.size();
+    const uint32_t* child_pages = children.empty() ? nullptr : children.data();
+    if (level <= max_items) {
+      root = emit(entries.data(), level, child_pages);
       break;
     }
-    // k pages with one separator between neighbours, the rest spread
+    // Pages with one separator between neighbours, the rest spread
     // evenly. Pages are filled to about three quarters, so that the next
     // keys inserted (or a key inserted and removed again, as a replace
-    // does) do not split and merge a page each time; k stays within what
-    // keeps every page between half full and full.
-    const size_t fill = max - max / 4u, half = max / 2u;
-    const size_t fewest = (n + 1 + max) / (max + 1u), most = (n + 1) / (half + 1u);
-    const size_t k = std::clamp((n + 1 + fill) / (fill + 1u), fewest, most);
-    const size_t in_pages = n - (k - 1);
-    const size_t base = in_pages / k, extra = in_pages % k;
-    std::vector<uint32_t> up, up_children;
-    up.reserve(k - 1);
-    up_children.reserve(k);
-    size_t idx = 0, cidx = 0;
-    for (size_t j = 0; j < k; ++j) {
-      size_t m = base + (j < extra ? 1 : 0);
-      up_children.push_back(emit(items.data() + idx, m, kids ? kids + cidx : nullptr));
-      idx += m;
-      cidx += m + 1;
-      if (j + 1 < k) up.push_back(items[idx++]);
+    // does) do not split and merge a page each time; the number of pages
+    // stays within what keeps every page between half full and full.
+    const size_t fill = max_items - max_items / 4u, half = max_items / 2u;
+    const size_t fewest = (level + 1 + max_items) / (max_items + 1u), most = (level + 1) / (half + 1u);
+    const size_t page_count = std::clamp((level + 1 + fill) / (fill + 1u), fewest, most);
+    const size_t in_pages = level - (page_count - 1);
+    const size_t per_page = in_pages / page_count, one_more = in_pages % page_count;
+    std::vector<uint32_t> separators, separator_children;
+    separators.reserve(page_count - 1);
+    separator_children.reserve(page_count);
+    size_t next_entry = 0, next_child = 0;
+    for (size_t j = 0; j < page_count; ++j) {
+      const size_t on_page = per_page + (j < one_more ? 1 : 0);
+      separator_children.push_back(
+          emit(entries.data() + next_entry, on_page, child_pages ? child_pages + next_child : nullptr));
+      next_entry += on_page;
+      next_child += on_page + 1;
+      if (j + 1 < page_count) separators.push_back(entries[next_entry++]);
     }
-    items.swap(up);
-    children.swap(up_children);
+    entries.swap(separators);
+    children.swap(separator_children);
   }
 
-  File f = File::create(beside(path));
-  std::vector<char> header(kPage);
-  put_header(header.data(), 6, 1, root, 0, key_size, decimals, expression);
-  f.write_at(0, header.data(), kPage);
-  f.write_at(kPage, pages.data(), pages.size());
-  commit_beside(f, path);
+  ntx::Header header = ntx::header_for(key_size, decimals, std::string(expression));
+  header.version = 1;
+  header.root = root;
+  std::vector<char> header_page(kPageSize);
+  ntx::encode_header(header, header_page.data());
+  File file = File::create(beside(path));
+  file.write_at(0, header_page.data(), kPageSize);
+  file.write_at(kPageSize, pages.data(), pages.size());
+  commit_beside(file, path);
 }
 
 // ------------------------------------------------------------------- open
 
 NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, true)) {
-  char h[kPage];
-  uint64_t size = file_.size();
-  if (size < 2 * kPage || file_.read_at(0, h, kPage) != kPage) not_an_index(path, "too short");
-  signature_ = get16(h);
-  version_ = get16(h + 2);
-  root_ = get32(h + 4);
-  free_ = get32(h + 8);
-  key_size_ = get16(h + 14);
-  decimals_ = static_cast<uint8_t>(get16(h + 16));
-  max_items_ = get16(h + 18);
-  half_page_ = get16(h + 20);
-  if ((signature_ & 0xF6) != 6 && signature_ != 3) not_an_index(path, "bad signature");
-  if (key_size_ == 0 || key_size_ > kMaxKeySize || get16(h + 12) != key_size_ + 8u) not_an_index(path, "bad key size");
-  if (max_items_ < 2 || 2u + 2u * (max_items_ + 1u) + (max_items_ + 1u) * (key_size_ + 8u) > kPage)
+  char header_page[kPageSize];
+  const uint64_t size = file_.size();
+  if (size < 2 * kPageSize || file_.read_at(0, header_page, kPageSize) != kPageSize) not_an_index(path, "too short");
+  header_ = ntx::decode_header(header_page);
+  if (!ntx::known_signature(header_.signature)) not_an_index(path, "bad signature");
+  if (header_.key_size == 0 || header_.key_size > ntx::kMaxKeySize ||
+      header_.item_size != ntx::item_size(header_.key_size))
+    not_an_index(path, "bad key size");
+  if (header_.max_items < 2 || !ntx::fits_page(header_.max_items, header_.key_size))
     not_an_index(path, "bad page layout");
-  if (half_page_ == 0 || half_page_ > max_items_) half_page_ = max_items_ / 2;
-  if (root_ < kPage || root_ % kPage != 0 || root_ >= size) not_an_index(path, "bad root page");
-  if (free_ % kPage != 0 || free_ >= size) free_ = 0;
-  size_t n = 0;
-  while (n < 256 && h[22 + n] != 0) ++n;
-  expression_.assign(h + 22, n);
-  while (!expression_.empty() && expression_.back() == ' ') expression_.pop_back();
-  end_ = static_cast<uint32_t>(size / kPage * kPage);
-  written_root_ = root_;
-  written_free_ = free_;
-  cur_key_.assign(key_size_, ' ');
+  if (header_.half_page == 0 || header_.half_page > header_.max_items) header_.half_page = header_.max_items / 2;
+  if (header_.root < kPageSize || header_.root % kPageSize != 0 || header_.root >= size)
+    not_an_index(path, "bad root page");
+  if (header_.unused % kPageSize != 0 || header_.unused >= size) header_.unused = 0;
+  header_.expression = std::string(base::trim_right(header_.expression));
+  end_ = static_cast<uint32_t>(size / kPageSize * kPageSize);
+  written_root_ = header_.root;
+  written_unused_ = header_.unused;
+  cur_key_.assign(header_.key_size, ' ');
 }
 
 NtxIndex::~NtxIndex() {
@@ -223,7 +182,7 @@ void NtxIndex::write_held() {
 }
 
 void NtxIndex::write_held_pages() {
-  for (uint32_t offset : held_) file_.write_at(offset, cache_.at(offset).get(), kPage);
+  for (uint32_t offset : held_) file_.write_at(offset, cache_.at(offset).get(), kPageSize);
   held_.clear();
 }
 
@@ -231,127 +190,117 @@ void NtxIndex::check_depth(size_t depth) const {
   if (depth > kMaxDepth) not_an_index(path(), "pages form a loop");
 }
 
-const char* NtxIndex::page(uint32_t offset) {
+ntx::PageView NtxIndex::page(uint32_t offset) {
   // A walk asks for the same leaf again and again: one page is remembered.
-  if (offset == memo_offset_ && memo_page_) return memo_page_;
-  auto it = cache_.find(offset);
-  if (it != cache_.end()) {
+  if (offset == memo_offset_ && memo_page_) return ntx::PageView(memo_page_);
+  auto cached = cache_.find(offset);
+  if (cached != cache_.end()) {
     memo_offset_ = offset;
-    return memo_page_ = it->second.get();
+    return ntx::PageView(memo_page_ = cached->second.get());
   }
-  if (offset < kPage || offset % kPage != 0 || offset >= end_)
+  if (offset < kPageSize || offset % kPageSize != 0 || offset >= end_)
     not_an_index(path(), "page outside the file");
   if (cache_.size() >= kCachedPages) {
     write_held_pages();  // the cache is all that holds them
     cache_.clear();
     memo_page_ = nullptr;
   }
-  auto buf = std::make_unique<char[]>(kPage);
-  if (file_.read_at(offset, buf.get(), kPage) != kPage) not_an_index(path(), "page cut short");
-  uint16_t count = get16(buf.get());
-  if (count > max_items_) not_an_index(path(), "page holds too many keys");
-  for (uint32_t i = 0; i <= count; ++i) {
-    uint16_t at = get16(buf.get() + 2 + 2 * i);
-    if (at < 2 || at + key_size_ + 8u > kPage) not_an_index(path(), "bad item offset");
-  }
+  auto bytes = std::make_unique<char[]>(kPageSize);
+  if (file_.read_at(offset, bytes.get(), kPageSize) != kPageSize) not_an_index(path(), "page cut short");
+  if (const char* fault = ntx::page_fault(bytes.get(), header_.max_items, header_.key_size))
+    not_an_index(path(), fault);
   memo_offset_ = offset;
-  return memo_page_ = cache_.emplace(offset, std::move(buf)).first->second.get();
+  return ntx::PageView(memo_page_ = cache_.emplace(offset, std::move(bytes)).first->second.get());
 }
 
-namespace {
-inline const char* item_at(const char* p, uint32_t i) { return p + get16(p + 2 + 2 * i); }
-inline uint16_t count_of(const char* p) { return get16(p); }
-inline bool is_leaf(const char* p) { return get32(item_at(p, count_of(p))) == 0 && get32(item_at(p, 0)) == 0; }
-}  // namespace
-
 NtxIndex::Node NtxIndex::load(uint32_t offset) {
-  const char* p = page(offset);
+  const ntx::PageView view = page(offset);
   Node node;
-  uint16_t n = count_of(p);
-  node.entries.resize(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const char* it = item_at(p, i);
-    node.entries[i].child = get32(it);
-    node.entries[i].recno = get32(it + 4);
-    node.entries[i].key.assign(it + 8, key_size_);
+  const uint16_t count = view.count();
+  node.entries.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const ntx::Item item = view.item(i);
+    node.entries[i].child = item.child();
+    node.entries[i].recno = item.recno();
+    node.entries[i].key.assign(item.key(), header_.key_size);
   }
-  node.last_child = get32(item_at(p, n));
+  node.last_child = view.item(count).child();
   return node;
 }
 
 void NtxIndex::store(uint32_t offset, const Node& node) {
-  size_t n = node.entries.size();
-  std::vector<uint32_t> children(n), recnos(n);
-  std::vector<const char*> keys(n);
-  for (size_t i = 0; i < n; ++i) {
+  const size_t count = node.entries.size();
+  std::vector<uint32_t> children(count), recnos(count);
+  std::vector<const char*> keys(count);
+  for (size_t i = 0; i < count; ++i) {
     children[i] = node.entries[i].child;
     recnos[i] = node.entries[i].recno;
     keys[i] = node.entries[i].key.data();
   }
-  auto buf = std::make_unique<char[]>(kPage);
-  put_page(buf.get(), max_items_, key_size_, n, children.data(), recnos.data(), keys.data(), node.last_child);
+  auto bytes = std::make_unique<char[]>(kPageSize);
+  ntx::encode_page(bytes.get(), header_.max_items, header_.key_size, count, children.data(), recnos.data(),
+                   keys.data(), node.last_child);
   if (holding_) held_.insert(offset);
-  else file_.write_at(offset, buf.get(), kPage);
-  if (memo_offset_ == offset) memo_page_ = buf.get();
-  cache_[offset] = std::move(buf);
+  else file_.write_at(offset, bytes.get(), kPageSize);
+  if (memo_offset_ == offset) memo_page_ = bytes.get();
+  cache_[offset] = std::move(bytes);
 }
 
 uint32_t NtxIndex::allocate() {
-  if (free_ != 0) {
-    uint32_t off = free_;
-    char next[4];
-    file_.read_at(off, next, 4);
-    free_ = get32(next);
-    if (free_ % kPage != 0 || free_ >= end_) free_ = 0;
-    return off;
+  if (header_.unused != 0) {
+    const uint32_t offset = header_.unused;
+    char link[ntx::kNextUnusedSize];
+    file_.read_at(offset + ntx::kNextUnusedAt, link, sizeof link);
+    header_.unused = ntx::decode_next_unused(link);
+    if (header_.unused % kPageSize != 0 || header_.unused >= end_) header_.unused = 0;
+    return offset;
   }
-  uint32_t off = end_;
-  end_ += kPage;
-  return off;
+  const uint32_t offset = end_;
+  end_ += kPageSize;
+  return offset;
 }
 
 void NtxIndex::release(uint32_t offset) {
-  auto buf = std::make_unique<char[]>(kPage);
-  std::memset(buf.get(), 0, kPage);
-  put32(buf.get(), free_);
+  auto bytes = std::make_unique<char[]>(kPageSize);
+  ntx::encode_unused_page(bytes.get(), header_.unused);
   // Written at once: allocate() reads the list back from the file.
-  file_.write_at(offset, buf.get(), kPage);
+  file_.write_at(offset, bytes.get(), kPageSize);
   if (memo_offset_ == offset) memo_page_ = nullptr;
   cache_.erase(offset);
   held_.erase(offset);
-  free_ = offset;
+  header_.unused = offset;
 }
 
-// Only the root and the unused-page list live in the header; a change that
-// leaves both alone needs no write there.
+// Only the root and the unused-page list change in the header; a change
+// that leaves both alone needs no write there.
 void NtxIndex::write_header() {
-  if (holding_ || (root_ == written_root_ && free_ == written_free_)) return;
-  written_root_ = root_;
-  written_free_ = free_;
-  char h[12];
-  ++version_;
-  put16(h, signature_);
-  put16(h + 2, version_);
-  put32(h + 4, root_);
-  put32(h + 8, free_);
-  file_.write_at(0, h, sizeof h);
+  if (holding_ || (header_.root == written_root_ && header_.unused == written_unused_)) return;
+  written_root_ = header_.root;
+  written_unused_ = header_.unused;
+  ++header_.version;
+  char header_page[kPageSize];
+  ntx::encode_header(header_, header_page);
+  file_.write_at(0, header_page, ntx::kTreeFieldsSize);
 }
 
 int NtxIndex::compare(const char* key_a, uint32_t rec_a, const char* key_b, uint32_t rec_b) const {
-  int c = std::memcmp(key_a, key_b, key_size_);
+  int c = std::memcmp(key_a, key_b, header_.key_size);
   if (c != 0) return c;
   return rec_a < rec_b ? -1 : rec_a > rec_b ? 1 : 0;
 }
 
+int NtxIndex::compare(ntx::Item item, const char* key, uint32_t recno) const {
+  return compare(item.key(), item.recno(), key, recno);
+}
+
 // ------------------------------------------------------------ maintenance
 
-// The first entry of page `p` not before (key, recno).
-uint32_t NtxIndex::position(const char* p, const char* key, uint32_t recno) const {
-  uint32_t lo = 0, hi = count_of(p);
+// The first entry of the page not before (key, recno).
+uint32_t NtxIndex::position(ntx::PageView view, const char* key, uint32_t recno) const {
+  uint32_t lo = 0, hi = view.count();
   while (lo < hi) {
     uint32_t mid = (lo + hi) / 2;
-    const char* it = item_at(p, mid);
-    if (compare(it + 8, get32(it + 4), key, recno) < 0) lo = mid + 1;
+    if (compare(view.item(mid), key, recno) < 0) lo = mid + 1;
     else hi = mid;
   }
   return lo;
@@ -359,29 +308,25 @@ uint32_t NtxIndex::position(const char* p, const char* key, uint32_t recno) cons
 
 NtxIndex::Found NtxIndex::descend(const char* key, uint32_t recno, bool to_entry, std::vector<Step>& path) {
   stack_.clear();
-  uint32_t off = root_;
+  uint32_t offset = header_.root;
   for (;;) {
-    const char* p = page(off);
-    uint32_t pos = position(p, key, recno);
-    bool found = false;
-    if (pos < count_of(p)) {
-      const char* it = item_at(p, pos);
-      found = compare(it + 8, get32(it + 4), key, recno) == 0;
-    }
-    if ((to_entry && found) || is_leaf(p)) return {off, pos, found};
-    path.push_back({off, pos});
+    const ntx::PageView view = page(offset);
+    const uint32_t pos = position(view, key, recno);
+    const bool found = pos < view.count() && compare(view.item(pos), key, recno) == 0;
+    if ((to_entry && found) || view.leaf()) return {offset, pos, found};
+    path.push_back({offset, pos});
     check_depth(path.size());
-    off = get32(item_at(p, pos));
+    offset = view.item(pos).child();
   }
 }
 
 void NtxIndex::insert(const char* key, uint32_t recno) {
   std::vector<Step> path;
   const Found at = descend(key, recno, false, path);
-  uint32_t off = at.page;
-  Node node = load(off);
-  node.entries.insert(node.entries.begin() + at.pos, Entry{0, recno, std::string(key, key_size_)});
-  while (node.entries.size() > max_items_) {
+  uint32_t offset = at.page;
+  Node node = load(offset);
+  node.entries.insert(node.entries.begin() + at.pos, Entry{0, recno, std::string(key, header_.key_size)});
+  while (node.entries.size() > header_.max_items) {
     const size_t mid = node.entries.size() / 2;
     Node right;
     right.entries.assign(std::make_move_iterator(node.entries.begin() + static_cast<long>(mid) + 1),
@@ -390,16 +335,16 @@ void NtxIndex::insert(const char* key, uint32_t recno) {
     Entry median = std::move(node.entries[mid]);
     node.entries.resize(mid);
     node.last_child = median.child;
-    uint32_t right_off = allocate();
-    store(off, node);
-    store(right_off, right);
-    median.child = off;
+    uint32_t right_page = allocate();
+    store(offset, node);
+    store(right_page, right);
+    median.child = offset;
     if (path.empty()) {
       Node top;
       top.entries.push_back(std::move(median));
-      top.last_child = right_off;
-      root_ = allocate();
-      store(root_, top);
+      top.last_child = right_page;
+      header_.root = allocate();
+      store(header_.root, top);
       write_header();
       return;
     }
@@ -407,11 +352,11 @@ void NtxIndex::insert(const char* key, uint32_t recno) {
     path.pop_back();
     Node parent = load(up.page);
     parent.entries.insert(parent.entries.begin() + up.pos, std::move(median));
-    parent.child(up.pos + 1) = right_off;
-    off = up.page;
+    parent.child(up.pos + 1) = right_page;
+    offset = up.page;
     node = std::move(parent);
   }
-  store(off, node);
+  store(offset, node);
   write_header();
 }
 
@@ -419,155 +364,155 @@ bool NtxIndex::remove(const char* key, uint32_t recno) {
   std::vector<Step> path;
   const Found at = descend(key, recno, true, path);
   if (!at.found) return false;
-  const uint32_t off = at.page, pos = at.pos;
-  Node node = load(off);
+  const uint32_t offset = at.page, pos = at.pos;
+  Node node = load(offset);
   if (!node.leaf()) {
     // Take the entry's place with its predecessor, the last entry of the
     // rightmost leaf of its left subtree, and mend that leaf instead.
-    uint32_t branch_off = off;
-    path.push_back({off, static_cast<uint32_t>(pos)});
-    uint32_t leaf_off = node.child(pos);
-    Node leaf = load(leaf_off);
+    uint32_t branch_page = offset;
+    path.push_back({offset, static_cast<uint32_t>(pos)});
+    uint32_t leaf_page = node.child(pos);
+    Node leaf = load(leaf_page);
     while (!leaf.leaf()) {
-      path.push_back({leaf_off, static_cast<uint32_t>(leaf.entries.size())});
+      path.push_back({leaf_page, static_cast<uint32_t>(leaf.entries.size())});
       check_depth(path.size());
-      leaf_off = leaf.last_child;
-      leaf = load(leaf_off);
+      leaf_page = leaf.last_child;
+      leaf = load(leaf_page);
     }
-    Entry pred = std::move(leaf.entries.back());
+    Entry predecessor = std::move(leaf.entries.back());
     leaf.entries.pop_back();
-    node.entries[pos].recno = pred.recno;
-    node.entries[pos].key = std::move(pred.key);
-    store(branch_off, node);
-    fix_underflow(leaf_off, std::move(leaf), path);
+    node.entries[pos].recno = predecessor.recno;
+    node.entries[pos].key = std::move(predecessor.key);
+    store(branch_page, node);
+    fix_underflow(leaf_page, std::move(leaf), path);
   } else {
     node.entries.erase(node.entries.begin() + static_cast<long>(pos));
-    fix_underflow(off, std::move(node), path);
+    fix_underflow(offset, std::move(node), path);
   }
   write_header();
   return true;
 }
 
-// Moves one entry through separator `s` of `parent`: from `right` to
+// Moves one entry through separator `at` of `parent`: from `right` to
 // `left` when `to_left`, else the other way.
-void NtxIndex::shift(Node& parent, size_t s, Node& left, Node& right, bool to_left) {
-  Entry& sep = parent.entries[s];
+void NtxIndex::shift(Node& parent, size_t at, Node& left, Node& right, bool to_left) {
+  Entry& separator = parent.entries[at];
   if (to_left) {
-    left.entries.push_back(Entry{left.last_child, sep.recno, std::move(sep.key)});
+    left.entries.push_back(Entry{left.last_child, separator.recno, std::move(separator.key)});
     Entry& first = right.entries.front();
     left.last_child = first.child;
-    sep.recno = first.recno;
-    sep.key = std::move(first.key);
+    separator.recno = first.recno;
+    separator.key = std::move(first.key);
     right.entries.erase(right.entries.begin());
   } else {
-    right.entries.insert(right.entries.begin(), Entry{left.last_child, sep.recno, std::move(sep.key)});
+    right.entries.insert(right.entries.begin(), Entry{left.last_child, separator.recno, std::move(separator.key)});
     Entry& last = left.entries.back();
     left.last_child = last.child;
-    sep.recno = last.recno;
-    sep.key = std::move(last.key);
+    separator.recno = last.recno;
+    separator.key = std::move(last.key);
     left.entries.pop_back();
   }
 }
 
-// Joins the children on both sides of separator `s` into `left`.
-void NtxIndex::merge(Node& parent, size_t s, Node& left, Node& right) {
-  Entry& sep = parent.entries[s];
-  left.entries.push_back(Entry{left.last_child, sep.recno, std::move(sep.key)});
+// Joins the children on both sides of separator `at` into `left`.
+void NtxIndex::merge(Node& parent, size_t at, Node& left, Node& right) {
+  Entry& separator = parent.entries[at];
+  left.entries.push_back(Entry{left.last_child, separator.recno, std::move(separator.key)});
   for (Entry& e : right.entries) left.entries.push_back(std::move(e));
   left.last_child = right.last_child;
-  parent.child(s + 1) = sep.child;
-  parent.entries.erase(parent.entries.begin() + static_cast<long>(s));
+  parent.child(at + 1) = separator.child;
+  parent.entries.erase(parent.entries.begin() + static_cast<long>(at));
 }
 
-void NtxIndex::fix_underflow(uint32_t off, Node node, std::vector<Step>& path) {
-  while (!path.empty() && node.entries.size() < half_page_) {
+void NtxIndex::fix_underflow(uint32_t offset, Node node, std::vector<Step>& path) {
+  while (!path.empty() && node.entries.size() < header_.half_page) {
     Step up = path.back();
     path.pop_back();
     Node parent = load(up.page);
-    const size_t ci = up.pos;
-    const bool has_right = ci < parent.entries.size();
-    uint32_t right_off = has_right ? parent.child(ci + 1) : 0;
+    const size_t child_pos = up.pos;
+    const bool has_right = child_pos < parent.entries.size();
+    uint32_t right_page = has_right ? parent.child(child_pos + 1) : 0;
     Node right;
-    if (has_right) right = load(right_off);
-    if (ci > 0) {
-      uint32_t left_off = parent.child(ci - 1);
-      Node left = load(left_off);
-      if (left.entries.size() > half_page_) {
-        shift(parent, ci - 1, left, node, false);
-        store(left_off, left);
-        store(off, node);
+    if (has_right) right = load(right_page);
+    if (child_pos > 0) {
+      uint32_t left_page = parent.child(child_pos - 1);
+      Node left = load(left_page);
+      if (left.entries.size() > header_.half_page) {
+        shift(parent, child_pos - 1, left, node, false);
+        store(left_page, left);
+        store(offset, node);
         store(up.page, parent);
         return;
       }
-      if (!has_right || right.entries.size() <= half_page_) {
-        merge(parent, ci - 1, left, node);
-        store(left_off, left);
-        release(off);
-        off = up.page;
+      if (!has_right || right.entries.size() <= header_.half_page) {
+        merge(parent, child_pos - 1, left, node);
+        store(left_page, left);
+        release(offset);
+        offset = up.page;
         node = std::move(parent);
         continue;
       }
     }
-    if (right.entries.size() > half_page_) {
-      shift(parent, ci, node, right, true);
-      store(right_off, right);
-      store(off, node);
+    if (right.entries.size() > header_.half_page) {
+      shift(parent, child_pos, node, right, true);
+      store(right_page, right);
+      store(offset, node);
       store(up.page, parent);
       return;
     }
-    merge(parent, ci, node, right);
-    store(off, node);
-    release(right_off);
-    off = up.page;
+    merge(parent, child_pos, node, right);
+    store(offset, node);
+    release(right_page);
+    offset = up.page;
     node = std::move(parent);
   }
   if (path.empty() && node.entries.empty() && !node.leaf()) {
     // The root lost its last entry: its only child becomes the root.
     uint32_t child = node.last_child;
-    release(off);
-    root_ = child;
+    release(offset);
+    header_.root = child;
     return;
   }
-  store(off, node);
+  store(offset, node);
 }
 
 // ----------------------------------------------------------------- cursor
 
 bool NtxIndex::settle() {
   if (stack_.empty()) return false;
-  const Step& s = stack_.back();
-  const char* it = item_at(page(s.page), s.pos);
-  cur_recno_ = get32(it + 4);
-  cur_key_.assign(it + 8, key_size_);
+  const Step& at = stack_.back();
+  const ntx::Item item = page(at.page).item(at.pos);
+  cur_recno_ = item.recno();
+  cur_key_.assign(item.key(), header_.key_size);
   return true;
 }
 
 void NtxIndex::descend_first(uint32_t offset) {
   for (;;) {
-    const char* p = page(offset);
+    const ntx::PageView view = page(offset);
     stack_.push_back({offset, 0});
     check_depth(stack_.size());
-    if (is_leaf(p)) break;
-    offset = get32(item_at(p, 0));
+    if (view.leaf()) break;
+    offset = view.item(0).child();
   }
-  if (count_of(page(stack_.back().page)) == 0) climb_forward();
+  if (page(stack_.back().page).count() == 0) climb_forward();
 }
 
 void NtxIndex::descend_last(uint32_t offset) {
   for (;;) {
-    const char* p = page(offset);
-    uint16_t n = count_of(p);
-    if (is_leaf(p)) {
-      if (n == 0) {
+    const ntx::PageView view = page(offset);
+    const uint16_t count = view.count();
+    if (view.leaf()) {
+      if (count == 0) {
         stack_.clear();
         return;
       }
-      stack_.push_back({offset, n - 1u});
+      stack_.push_back({offset, count - 1u});
       return;
     }
-    stack_.push_back({offset, n});
+    stack_.push_back({offset, count});
     check_depth(stack_.size());
-    offset = get32(item_at(p, n));
+    offset = view.item(count).child();
   }
 }
 
@@ -575,8 +520,8 @@ void NtxIndex::descend_last(uint32_t offset) {
 bool NtxIndex::climb_forward() {
   stack_.pop_back();
   while (!stack_.empty()) {
-    const Step& s = stack_.back();
-    if (s.pos < count_of(page(s.page))) return true;
+    const Step& at = stack_.back();
+    if (at.pos < page(at.page).count()) return true;
     stack_.pop_back();
   }
   return false;
@@ -584,40 +529,40 @@ bool NtxIndex::climb_forward() {
 
 bool NtxIndex::first() {
   stack_.clear();
-  descend_first(root_);
+  descend_first(header_.root);
   return settle();
 }
 
 bool NtxIndex::last() {
   stack_.clear();
-  descend_last(root_);
+  descend_last(header_.root);
   return settle();
 }
 
 bool NtxIndex::next() {
   if (stack_.empty()) return false;
-  Step& s = stack_.back();
-  const char* p = page(s.page);
-  if (!is_leaf(p)) {
-    ++s.pos;
-    descend_first(get32(item_at(p, s.pos)));
+  Step& at = stack_.back();
+  const ntx::PageView view = page(at.page);
+  if (!view.leaf()) {
+    ++at.pos;
+    descend_first(view.item(at.pos).child());
     return settle();
   }
-  if (++s.pos < count_of(p)) return settle();
+  if (++at.pos < view.count()) return settle();
   climb_forward();
   return settle();
 }
 
 bool NtxIndex::prev() {
   if (stack_.empty()) return false;
-  Step& s = stack_.back();
-  const char* p = page(s.page);
-  if (!is_leaf(p)) {
-    descend_last(get32(item_at(p, s.pos)));
+  Step& at = stack_.back();
+  const ntx::PageView view = page(at.page);
+  if (!view.leaf()) {
+    descend_last(view.item(at.pos).child());
     return settle();
   }
-  if (s.pos > 0) {
-    --s.pos;
+  if (at.pos > 0) {
+    --at.pos;
     return settle();
   }
   stack_.pop_back();
@@ -635,34 +580,34 @@ bool NtxIndex::prev() {
 template <class Before>
 bool NtxIndex::lower_bound(Before before) {
   stack_.clear();
-  uint32_t offset = root_;
+  uint32_t offset = header_.root;
   for (;;) {
-    const char* p = page(offset);
-    uint16_t n = count_of(p);
+    const ntx::PageView view = page(offset);
+    const uint16_t count = view.count();
     // Binary search for the first entry not before the target.
-    uint32_t lo = 0, hi = n;
+    uint32_t lo = 0, hi = count;
     while (lo < hi) {
       uint32_t mid = (lo + hi) / 2;
-      if (before(item_at(p, mid))) lo = mid + 1;
+      if (before(view.item(mid))) lo = mid + 1;
       else hi = mid;
     }
     stack_.push_back({offset, lo});
     check_depth(stack_.size());
-    if (is_leaf(p)) {
-      if (lo == n) climb_forward();
+    if (view.leaf()) {
+      if (lo == count) climb_forward();
       return settle();
     }
-    offset = get32(item_at(p, lo));
+    offset = view.item(lo).child();
   }
 }
 
 bool NtxIndex::seek(std::string_view prefix) {
-  size_t n = std::min<size_t>(prefix.size(), key_size_);
-  return lower_bound([&](const char* item) { return std::memcmp(item + 8, prefix.data(), n) < 0; });
+  const size_t compared = std::min<size_t>(prefix.size(), header_.key_size);
+  return lower_bound([&](ntx::Item item) { return std::memcmp(item.key(), prefix.data(), compared) < 0; });
 }
 
 bool NtxIndex::seek_exact(const char* key, uint32_t recno) {
-  return lower_bound([&](const char* item) { return compare(item + 8, get32(item + 4), key, recno) < 0; });
+  return lower_bound([&](ntx::Item item) { return compare(item, key, recno) < 0; });
 }
 
 // ----------------------------------------------------------------- verify
@@ -672,7 +617,7 @@ uint32_t NtxIndex::verify() {
   int leaf_depth = -1;
   std::string last_key;
   uint32_t last_recno = 0, count = 0;
-  verify_page(root_, 0, leaf_depth, last_key, last_recno, count);
+  verify_page(header_.root, 0, leaf_depth, last_key, last_recno, count);
   return count;
 }
 
@@ -680,7 +625,7 @@ void NtxIndex::verify_page(uint32_t offset, int depth, int& leaf_depth, std::str
                            uint32_t& count) {
   check_depth(static_cast<size_t>(depth));
   Node node = load(offset);
-  if (offset != root_ && node.entries.size() < half_page_) not_an_index(path(), "page less than half full");
+  if (offset != header_.root && node.entries.size() < header_.half_page) not_an_index(path(), "page less than half full");
   bool leaf = node.leaf();
   if (leaf) {
     if (leaf_depth < 0) leaf_depth = depth;
@@ -691,11 +636,11 @@ void NtxIndex::verify_page(uint32_t offset, int depth, int& leaf_depth, std::str
     if (leaf != (child == 0)) not_an_index(path(), "page mixes leaf and branch items");
     if (!leaf) verify_page(child, depth + 1, leaf_depth, last_key, last_recno, count);
     if (i == node.entries.size()) break;
-    const Entry& e = node.entries[i];
-    if (count > 0 && compare(last_key.data(), last_recno, e.key.data(), e.recno) >= 0)
+    const Entry& entry = node.entries[i];
+    if (count > 0 && compare(last_key.data(), last_recno, entry.key.data(), entry.recno) >= 0)
       not_an_index(path(), "keys out of order");
-    last_key = e.key;
-    last_recno = e.recno;
+    last_key = entry.key;
+    last_recno = entry.recno;
     ++count;
   }
 }

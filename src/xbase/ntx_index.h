@@ -1,10 +1,9 @@
-// Clipper NTX index files: a B-tree of 1024-byte pages under a header page
-// (signature, version, root, unused-page list, item size, key size,
-// decimals, max items, half page, key expression, unique flag). Keys are
-// fixed-width byte strings compared as bytes; equal keys stand in
-// ascending record order, so every entry (key, record) is unique. Every
-// page but the root holds at least half a page of entries. An open index
-// reads the pages it walks, a few at a time, never the whole file.
+// Clipper NTX index files: a B-tree of pages under a header page (their
+// bytes are laid out in ntx_format.h). Keys are fixed-width byte strings
+// compared as bytes; equal keys stand in ascending record order, so every
+// entry (key, record) is unique. Every page but the root holds at least
+// half a page of entries. An open index reads the pages it walks, a few at
+// a time, never the whole file.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "xbase/file_io.h"
+#include "xbase/ntx_format.h"
 
 namespace xbase {
 
@@ -28,31 +28,33 @@ bool encode_numeric_key(double value, int width, int decimals, char* out);
 
 class NtxIndex {
  public:
-  static constexpr uint32_t kPageSize = 1024;
-  static constexpr uint16_t kMaxKeySize = 250;
-
   // Writes a whole index beside `path` and renames it into place. `keys`
   // holds `count` keys of `key_size` bytes, the key of record r at
   // (r - 1) * key_size. Sorts, then writes the pages bottom-up.
+  // Error(Database) for a key size outside 1..ntx::kMaxKeySize or an
+  // expression longer than ntx::kMaxExpressionLength; OpenError or
+  // Error(Other) when the file cannot be written (the old one then stays).
   static void build(const std::filesystem::path& path, std::string_view expression, uint16_t key_size,
                     uint8_t decimals, const char* keys, uint32_t count);
 
   // OpenError when it cannot be opened, Error(Database) naming the file
-  // when it is not an NTX index.
+  // when it is not an NTX index. Opened read-only when the medium refuses
+  // writing; a change then fails with Error(Other).
   explicit NtxIndex(const std::filesystem::path& path);
 
   const std::filesystem::path& path() const { return file_.path(); }
-  const std::string& expression() const { return expression_; }
-  uint16_t key_size() const { return key_size_; }
-  uint8_t decimals() const { return decimals_; }
-  uint16_t max_items() const { return max_items_; }
-  uint16_t half_page() const { return half_page_; }
+  // The key expression, trailing blanks cut.
+  const std::string& expression() const { return header_.expression; }
+  uint16_t key_size() const { return header_.key_size; }
+  uint8_t decimals() const { return static_cast<uint8_t>(header_.decimals); }
 
   ~NtxIndex();
   NtxIndex(const NtxIndex&) = delete;
   NtxIndex& operator=(const NtxIndex&) = delete;
 
-  // Both leave the cursor unpositioned.
+  // Both take key_size() bytes at `key` and leave the cursor unpositioned.
+  // Error(Database) naming the file when a page walked is broken,
+  // Error(Other) when a write fails.
   void insert(const char* key, uint32_t recno);
   bool remove(const char* key, uint32_t recno);  // false when the entry is not there
 
@@ -63,7 +65,8 @@ class NtxIndex {
   void hold_writes() { holding_ = true; }
   void write_held();
 
-  // The cursor: each returns whether it stands on an entry.
+  // The cursor: each returns whether it stands on an entry. Error(Database)
+  // naming the file when a page walked is broken.
   bool first();
   bool last();
   bool next();
@@ -79,8 +82,10 @@ class NtxIndex {
   // Returns the number of entries; Error(Database) naming the file when
   // the tree is broken.
   uint32_t verify();
+  // The entry the cursor stands on (as of the last move that found one);
+  // the key's bytes stay valid until the next move.
   uint32_t recno() const { return cur_recno_; }
-  std::string_view key() const { return {cur_key_.data(), key_size_}; }
+  std::string_view key() const { return {cur_key_.data(), header_.key_size}; }
 
  private:
   struct Entry {
@@ -105,7 +110,9 @@ class NtxIndex {
     bool found;  // the entry itself stands at pos
   };
 
-  const char* page(uint32_t offset);
+  // The page at `offset`, read and checked on first use. The view holds
+  // until the next read of a page not cached or the next change of a page.
+  ntx::PageView page(uint32_t offset);
   void check_depth(size_t depth) const;
   Node load(uint32_t offset);
   void store(uint32_t offset, const Node& node);
@@ -114,7 +121,8 @@ class NtxIndex {
   void write_header();
   void write_held_pages();
   int compare(const char* key_a, uint32_t rec_a, const char* key_b, uint32_t rec_b) const;
-  uint32_t position(const char* page, const char* key, uint32_t recno) const;
+  int compare(ntx::Item item, const char* key, uint32_t recno) const;
+  uint32_t position(ntx::PageView page, const char* key, uint32_t recno) const;
   // Down from the root towards (key, recno), each branch passed noted in
   // `path`: to the page holding that entry when `to_entry` and it is met
   // on the way, else to the leaf where it belongs.
@@ -126,30 +134,25 @@ class NtxIndex {
   template <class Before>
   bool lower_bound(Before before);
   void fix_underflow(uint32_t offset, Node node, std::vector<Step>& path);
-  static void shift(Node& parent, size_t s, Node& left, Node& right, bool to_left);
-  static void merge(Node& parent, size_t s, Node& left, Node& right);
+  static void shift(Node& parent, size_t at, Node& left, Node& right, bool to_left);
+  static void merge(Node& parent, size_t at, Node& left, Node& right);
   void verify_page(uint32_t offset, int depth, int& leaf_depth, std::string& last_key, uint32_t& last_recno,
                    uint32_t& count);
 
   File file_;
-  std::string expression_;
-  uint16_t signature_ = 6;
-  uint16_t version_ = 0;
-  uint32_t root_ = 0;
-  uint32_t free_ = 0;
-  uint32_t written_root_ = 0, written_free_ = 0;  // as the header on disk has them
-  uint32_t end_ = 0;
-  uint16_t key_size_ = 0;
-  uint8_t decimals_ = 0;
-  uint16_t max_items_ = 0;
-  uint16_t half_page_ = 0;
+  // The header page as read, with the root and the unused-page list kept
+  // current as the tree changes (a half page out of range taken as half
+  // of max items, a broken unused list as none).
+  ntx::Header header_;
+  uint32_t written_root_ = 0, written_unused_ = 0;  // as the header on disk has them
+  uint32_t end_ = 0;  // the file's length in whole pages: where a new page goes
 
   std::unordered_map<uint32_t, std::unique_ptr<char[]>> cache_;
   bool holding_ = false;
   std::set<uint32_t> held_;  // pages changed in cache_ but not yet in the file
   uint32_t memo_offset_ = 0;
   const char* memo_page_ = nullptr;  // the page at memo_offset_, in cache_
-  std::vector<Step> stack_;
+  std::vector<Step> stack_;  // the cursor: its path from the root, empty when unpositioned
   uint32_t cur_recno_ = 0;
   std::string cur_key_;
 };

@@ -586,7 +586,7 @@ void WorkArea::index_on(std::string_view key, const std::filesystem::path& file)
     // Width known only from a value: xBase takes the current record's.
     width = static_cast<int>(e.text().size());
   }
-  if (width <= 0 || width > NtxIndex::kMaxKeySize)
+  if (width <= 0 || width > ntx::kMaxKeySize)
     throw Error(ErrorKind::Database, "Invalid key length for index", file.string());
   Order o{nullptr, std::move(e), file, type, static_cast<uint16_t>(width), decimals,
           table_->field_index(trimmed(key))};
