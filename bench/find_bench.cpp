@@ -13,13 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "base/text.h"
 #include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
 #include "core/state.h"
-#include "xbase/field_codec.h"
 #include "find/find.h"
 #include "platform/drives.h"
 #include "platform/keys.h"
@@ -117,7 +117,7 @@ void find_benchmark(benchmark::State& state, const Search& s, int page_downs) {
 // (record order), or a walk of the table in the order of its index.
 void scan_benchmark(benchmark::State& state, const Search& s, bool index_order) {
   Program& p = program();
-  p.st.SELECTN = xbase::Value::text(xbase::upper_ascii(s.typed));
+  p.st.SELECTN = xbase::Value::text(base::upper(s.typed));
   core::open_catalog_tables(p.st);
   xbase::WorkArea& lines = p.st.ws.area(core::Area::FileLines);
   uint32_t n = 0;

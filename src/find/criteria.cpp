@@ -1,7 +1,7 @@
 #include "find/criteria.h"
 
+#include "base/text.h"
 #include "core/screen_text.h"
-#include "xbase/field_codec.h"
 
 namespace find {
 
@@ -40,7 +40,7 @@ int ask_column(const Criterion& c) { return core::centre_col(static_cast<int>(c.
 std::string search_text(const Criterion& c, std::string_view typed) {
   size_t end = typed.find_last_not_of(' ');
   std::string s(typed.substr(0, end == std::string_view::npos ? 0 : end + 1));
-  return c.upper_cased ? xbase::upper_ascii(s) : s;
+  return c.upper_cased ? base::upper(s) : s;
 }
 
 std::string space_search_text(long bytes) {

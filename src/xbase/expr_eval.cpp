@@ -3,6 +3,7 @@
 // once every buffer has grown to the size it needs.
 #include <string>
 
+#include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/expr_node.h"
 #include "xbase/expr_text.h"
@@ -171,17 +172,6 @@ bool relation(const Tree& tree, Node& n) {
   mismatch(tree, n);
 }
 
-std::string_view rtrim(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return s.substr(0, end);
-}
-std::string_view ltrim(std::string_view s) {
-  size_t start = 0;
-  while (start < s.size() && s[start] == ' ') ++start;
-  return s.substr(start);
-}
-
 std::string_view join(const Tree& tree, Node& n, std::string_view x, std::string_view y) {
   if (x.size() + y.size() > size_t(kMaxText)) fail_at(tree.text, n.pos, "text too long");
   if (n.op == Op::Add) {
@@ -189,7 +179,7 @@ std::string_view join(const Tree& tree, Node& n, std::string_view x, std::string
     n.buf.append(y);
   } else {
     // Text minus text moves the left side's trailing blanks to the end.
-    std::string_view kept = rtrim(x);
+    std::string_view kept = base::trim_right(x);
     n.buf.assign(kept);
     n.buf.append(y);
     n.buf.append(x.size() - kept.size(), ' ');
@@ -233,9 +223,9 @@ std::string_view eval_text(const Tree& tree, Node& n) {
       n.buf.assign(1, char(code < 0 ? code + 256 : code));
       return n.buf;
     }
-    case Op::Rtrim: return rtrim(text_of(tree, n, n.a));
-    case Op::Ltrim: return ltrim(text_of(tree, n, n.a));
-    case Op::Alltrim: return ltrim(rtrim(text_of(tree, n, n.a)));
+    case Op::Rtrim: return base::trim_right(text_of(tree, n, n.a));
+    case Op::Ltrim: return base::trim_left(text_of(tree, n, n.a));
+    case Op::Alltrim: return base::trim(text_of(tree, n, n.a));
     case Op::Str: {
       double x = number_of(tree, n, n.a);
       int width = n.p1, decimals = n.p2;

@@ -1,8 +1,8 @@
 #include "xbase/expr_lexer.h"
 
+#include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/expr_node.h"
-#include "xbase/expr_text.h"
 #include "xbase/field_codec.h"
 
 namespace xbase::expr {
@@ -22,7 +22,7 @@ Tok dotted_word(std::string_view text, size_t at, size_t* length) {
   for (const Word& w : kWords) {
     if (text.size() - at < w.spelling.size()) continue;
     bool same = true;
-    for (size_t i = 0; i < w.spelling.size() && same; ++i) same = upper_char(text[at + i]) == w.spelling[i];
+    for (size_t i = 0; i < w.spelling.size() && same; ++i) same = base::upper_char(text[at + i]) == w.spelling[i];
     if (same) {
       *length = w.spelling.size();
       return w.kind;
@@ -55,8 +55,7 @@ void expand_into(std::string_view text, NameScope& scope, int depth, std::string
     }
     size_t start = i + 1, end = start;
     while (end < text.size() && is_name_char(text[end])) ++end;
-    std::string name(text.substr(start, end - start));
-    for (char& ch : name) ch = upper_char(ch);
+    const std::string name = base::upper(text.substr(start, end - start));
     size_t word = 0;
     if (end < text.size() && text[end] == '.' && dotted_word(text, end, &word) == Tok::End) ++end;
     const Value* v = scope.variable(name);

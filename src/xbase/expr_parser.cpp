@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/expr_lexer.h"
 #include "xbase/expr_text.h"
@@ -27,12 +28,6 @@ constexpr Function kFunctions[] = {
     {"VAL", Op::Val, 1, 1},     {"STR", Op::Str, 1, 3},         {"AT", Op::At, 2, 2},
     {"LEFT", Op::Left, 2, 2},   {"RIGHT", Op::Right, 2, 2},     {"SPACE", Op::Space, 1, 1},
 };
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = upper_char(c);
-  return u;
-}
 
 bool is_text(const Node* n) { return n->type == ValueType::Character; }
 bool is_const(const Node* n) { return n == nullptr || n->op == Op::Const; }
@@ -220,13 +215,13 @@ class Parser {
 
   Node* parse_name() {
     Token t = tok_;
-    std::string name = upper(t.text);
+    std::string name = base::upper(t.text);
     advance();
     if (tok_.kind == Tok::LParen) return parse_call(t, name);
     if (tok_.kind == Tok::Arrow) {
       advance();
       if (tok_.kind != Tok::Name) fail(tok_.pos, "expected a name after -> but found " + describe(tok_));
-      std::string member = upper(tok_.text);
+      std::string member = base::upper(tok_.text);
       advance();
       if (name == "M" || name == "MEMVAR") return variable(t.pos, member, member);
       std::string alias = name == "FIELD" ? std::string() : name;

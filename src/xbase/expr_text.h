@@ -33,7 +33,4 @@ void substr_bounds(size_t size, double start, bool has_count, double count, size
 void upper_copy(const char* in, size_t n, char* out);
 void lower_copy(const char* in, size_t n, char* out);
 
-inline char upper_char(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-inline char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-
 }  // namespace xbase::expr

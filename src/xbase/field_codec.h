@@ -35,8 +35,4 @@ Value field_value(const char* record, const FieldInfo& f);
 // type are Error(Database) naming the field.
 void store_value(char* record, const FieldInfo& f, const Value& value);
 
-// Upper-cases ASCII letters only: names in headers are plain ASCII.
-std::string upper_ascii(std::string_view s);
-bool equal_nocase(std::string_view a, std::string_view b);
-
 }  // namespace xbase

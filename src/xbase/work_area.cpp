@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/workspace.h"
 
@@ -16,12 +17,6 @@ const std::string kClosedRecord(65536, ' ');
 
 FieldBinding bind(const FieldInfo& f, const char* const* slot) {
   return FieldBinding{slot, f.offset, f.def.length, f.def.decimals, f.def.type};
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
 }
 
 // Names of one table's fields, read through `slot`; anything else (other
@@ -85,8 +80,12 @@ WorkArea::WorkArea(Workspace& workspace, int number)
 
 WorkArea::~WorkArea() = default;
 
-DbfTable& WorkArea::table() {
+void WorkArea::require_open() const {
   if (!table_) throw Error(ErrorKind::Other, "No table is open in work area", std::to_string(number_));
+}
+
+DbfTable& WorkArea::table() {
+  require_open();
   return *table_;
 }
 
@@ -111,7 +110,7 @@ void WorkArea::use(const std::filesystem::path& table, const std::vector<std::fi
     close();
     throw;
   }
-  alias_ = upper_ascii(alias.empty() ? table.stem().string() : alias);
+  alias_ = base::upper(alias.empty() ? table.stem().string() : alias);
   go_top();
 }
 
@@ -133,7 +132,7 @@ std::unique_ptr<WorkArea::Order> WorkArea::open_order(const std::filesystem::pat
   auto ntx = std::make_unique<NtxIndex>(file);
   Expression key = compile(ntx->expression());
   ValueType type = key.type();
-  int plain = table_->field_index(trimmed(ntx->expression()));
+  int plain = table_->field_index(base::trim(ntx->expression()));
   uint16_t size = ntx->key_size();
   uint8_t decimals = ntx->decimals();
   return std::unique_ptr<Order>(new Order{std::move(ntx), std::move(key), file, type, size, decimals, plain});
@@ -428,9 +427,9 @@ void WorkArea::replace(std::string_view field, const Value& value) {
 
 template <class Fn>
 uint32_t WorkArea::for_each_visible(std::string_view condition, bool in_order, Fn fn) {
-  table();
+  require_open();
   std::unique_ptr<Expression> cond;
-  if (!trimmed(condition).empty()) cond = std::make_unique<Expression>(compile(condition));
+  if (!base::trim(condition).empty()) cond = std::make_unique<Expression>(compile(condition));
   uint32_t n = 0;
   if (in_order && !orders_.empty()) {
     for (go_top(); !eof_; skip(1))
@@ -490,12 +489,14 @@ uint32_t WorkArea::append_bytes(const char* record) {
 }
 
 void WorkArea::append_blank() {
-  std::string blank(table().blank_record(), table_->record_length());
+  require_open();
+  std::string blank(table_->blank_record(), table_->record_length());
   append_bytes(blank.data());
 }
 
 uint32_t WorkArea::append_record(std::string_view record) {
-  if (record.size() != table().record_length())
+  require_open();
+  if (record.size() != table_->record_length())
     throw Error(ErrorKind::Database, "Record length does not match the table", table_->path().string());
   // Any other first byte would end the table for every reader.
   if (record[0] != ' ' && record[0] != '*')
@@ -504,7 +505,8 @@ uint32_t WorkArea::append_record(std::string_view record) {
 }
 
 uint32_t WorkArea::append_record(std::initializer_list<FieldValue> values) {
-  std::string rec(table().blank_record(), table_->record_length());
+  require_open();
+  std::string rec(table_->blank_record(), table_->record_length());
   for (const FieldValue& v : values) store_value(rec.data(), field_info(v.field), v.value);
   return append_bytes(rec.data());
 }
@@ -566,13 +568,13 @@ void WorkArea::zap() {
 }
 
 void WorkArea::reindex() {
-  table();
+  require_open();
   for (auto& o : orders_) rebuild(*o);
   go_top();
 }
 
 void WorkArea::index_on(std::string_view key, const std::filesystem::path& file) {
-  table();
+  require_open();
   Expression e = compile(key);
   ValueType type = e.type();
   int width = e.width();
@@ -589,7 +591,7 @@ void WorkArea::index_on(std::string_view key, const std::filesystem::path& file)
   if (width <= 0 || width > ntx::kMaxKeySize)
     throw Error(ErrorKind::Database, "Invalid key length for index", file.string());
   Order o{nullptr, std::move(e), file, type, static_cast<uint16_t>(width), decimals,
-          table_->field_index(trimmed(key))};
+          table_->field_index(base::trim(key))};
   rebuild(o);
   orders_.clear();
   orders_.push_back(std::make_unique<Order>(std::move(o)));
@@ -604,7 +606,7 @@ uint32_t WorkArea::count(std::string_view condition) {
 
 uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view condition,
                            const std::vector<std::string>& fields) {
-  table();
+  require_open();
   std::error_code ec;
   if (std::filesystem::equivalent(target, table_->path(), ec))
     throw Error(ErrorKind::Other, "Cannot copy a table onto itself:", target.string());
@@ -633,11 +635,11 @@ uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view
 }
 
 uint32_t WorkArea::append_from(const std::filesystem::path& source, std::string_view condition) {
-  table();
+  require_open();
   DbfTable src(source);
   const char* src_rec = src.blank_record();
   std::unique_ptr<Expression> cond;
-  if (!trimmed(condition).empty()) {
+  if (!base::trim(condition).empty()) {
     TableScope scope(&src, &src_rec, workspace_);
     cond = std::make_unique<Expression>(Expression::compile(condition, scope));
   }
@@ -661,7 +663,7 @@ uint32_t WorkArea::append_from(const std::filesystem::path& source, std::string_
 }
 
 uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
-  table();
+  require_open();
   File in = File::open(source, false);
   std::string data(in.size(), '\0');
   data.resize(in.read_at(0, data.data(), data.size()));
@@ -686,7 +688,7 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
 
 uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
                            std::string_view condition) {
-  table();
+  require_open();
   std::error_code ec;
   if (std::filesystem::equivalent(target, table_->path(), ec))
     throw Error(ErrorKind::Other, "Cannot sort a table onto itself:", target.string());

@@ -138,8 +138,10 @@ class WorkArea {
 
  private:
   struct Order;
-  class Scope;
 
+  // Error(Other) naming the area when no table is open in it: the check
+  // every operation on the whole table makes first.
+  void require_open() const;
   Expression compile(std::string_view text);
   bool visible();
   bool hide_deleted() const;

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "xbase/errors.h"
-#include "xbase/field_codec.h"
 
 namespace xbase {
 
@@ -25,12 +25,11 @@ void Workspace::select(int number) {
 
 WorkArea* Workspace::find_alias(std::string_view alias) {
   for (auto& a : areas_)
-    if (a->is_open() && equal_nocase(a->alias(), alias)) return a.get();
+    if (a->is_open() && base::iequals(a->alias(), alias)) return a.get();
   // The letters A to J name areas 1 to 10 as in xBase.
   if (alias.size() == 1) {
-    char c = alias[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c >= 'A' && c < 'A' + kAreas) return areas_[static_cast<size_t>(c - 'A')].get();
+    const char letter = base::upper_char(alias[0]);
+    if (letter >= 'A' && letter < 'A' + kAreas) return areas_[static_cast<size_t>(letter - 'A')].get();
   }
   return nullptr;
 }
