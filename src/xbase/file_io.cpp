@@ -1,7 +1,6 @@
 #include "xbase/file_io.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,13 +65,13 @@ uint64_t File::size() const {
 size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
   size_t done = 0;
   while (done < n) {
-    ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
+    ssize_t got = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
       if (errno == EINTR) continue;
       throw Error(ErrorKind::Other, "Read error in", path_.string());
     }
-    if (r == 0) break;
-    done += static_cast<size_t>(r);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
   }
   return done;
 }
@@ -80,12 +79,12 @@ size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
 void File::write_at(uint64_t offset, const void* buf, size_t n) {
   size_t done = 0;
   while (done < n) {
-    ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
+    ssize_t wrote = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (wrote < 0) {
       if (errno == EINTR) continue;
       throw Error(ErrorKind::Other, "Write error in", path_.string());
     }
-    done += static_cast<size_t>(r);
+    done += static_cast<size_t>(wrote);
   }
 }
 
@@ -97,14 +96,12 @@ void File::sync() {
   if (::fsync(fd_) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
 }
 
-std::filesystem::path beside(const std::filesystem::path& target) { return base::beside(target); }
-
-void commit_beside(File& tmp, const std::filesystem::path& target) {
-  tmp.sync();  // a write error reads as one, as for every other write
-  std::filesystem::path written = tmp.path();
-  int fd = tmp.release();
+void commit_beside(File& written, const std::filesystem::path& target) {
+  written.sync();  // a write error reads as one, as for every other write
+  const std::filesystem::path written_path = written.path();
+  int fd = written.release();
   try {
-    base::commit_written(fd, written, target);
+    base::commit_written(fd, written_path, target);
   } catch (const base::FileError& e) {
     throw OpenError("Cannot replace file", target.string(), e.error_number());
   }

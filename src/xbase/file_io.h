@@ -1,5 +1,6 @@
 // A file descriptor with the few operations the engine needs, and the
-// write-beside-then-rename step every whole-file rewrite goes through.
+// last step every whole-file rewrite of the engine goes through (the file
+// it writes is named by base::beside).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +11,11 @@ namespace xbase {
 class File {
  public:
   File() = default;
-  // Throws OpenError with the path and errno.
+  // OpenError with the path and errno when the file cannot be opened. A
+  // file asked for `writable` on a medium that refuses writing is opened
+  // read-only instead: writable() tells.
   static File open(const std::filesystem::path& path, bool writable);
-  static File create(const std::filesystem::path& path);  // truncates
+  static File create(const std::filesystem::path& path);  // truncates; OpenError
   File(File&& o) noexcept : fd_(o.fd_), writable_(o.writable_), path_(std::move(o.path_)) { o.fd_ = -1; }
   File& operator=(File&& o) noexcept;
   ~File();
@@ -20,13 +23,14 @@ class File {
   bool is_open() const { return fd_ >= 0; }
   bool writable() const { return writable_; }
   const std::filesystem::path& path() const { return path_; }
-  uint64_t size() const;
-  // Reads up to n bytes; returns how many were there.
+  uint64_t size() const;  // 0 when it cannot be told
+  // Reads up to n bytes; returns how many were there (fewer only at the
+  // end of the file). Error(Other) naming the file when a read fails.
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
   // Writes all n bytes or throws Error(Other) naming the file.
   void write_at(uint64_t offset, const void* buf, size_t n);
-  void truncate(uint64_t size);
-  void sync();
+  void truncate(uint64_t size);  // Error(Other) naming the file
+  void sync();                   // Error(Other) naming the file
   void close();
   // Gives up the descriptor to the caller, who closes it.
   int release();
@@ -37,11 +41,11 @@ class File {
   std::filesystem::path path_;
 };
 
-// The name a rewrite of `target` is written under before it takes its place.
-std::filesystem::path beside(const std::filesystem::path& target);
-
-// Flushes `tmp` and renames it over `target` (and flushes the directory),
-// so that the old or the new file is whole at every moment.
-void commit_beside(File& tmp, const std::filesystem::path& target);
+// Flushes `written` and renames it over `target` (and flushes the
+// directory), so that the old or the new file is whole at every moment.
+// Error(Other) when the flush fails: `written` is then left to the caller.
+// OpenError naming the target when closing, the rename or the directory's
+// flush fails: `written` is closed and, unless it was renamed, removed.
+void commit_beside(File& written, const std::filesystem::path& target);
 
 }  // namespace xbase

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fcntl.h>
 #include <string_view>
-#include <unistd.h>
 
 #include "base/files.h"
 #include "xbase/dbf_format.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
@@ -135,7 +136,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
   header.root = root;
   std::vector<char> header_page(kPageSize);
   ntx::encode_header(header, header_page.data());
-  File file = File::create(beside(path));
+  File file = File::create(base::beside(path));
   file.write_at(0, header_page.data(), kPageSize);
   file.write_at(kPageSize, pages.data(), pages.size());
   commit_beside(file, path);

@@ -76,7 +76,6 @@ class NtxIndex {
   bool seek(std::string_view prefix);
   // The entry (key, recno), or the first one after it.
   bool seek_exact(const char* key, uint32_t recno);
-  bool valid() const { return !stack_.empty(); }
   // Walks the whole tree and checks it: entries in (key, record) order,
   // leaves all at one depth, every page but the root at least half full.
   // Returns the number of entries; Error(Database) naming the file when

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/files.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
@@ -191,7 +192,7 @@ TEST(DbfTable, PackAndZapRewriteTheFile) {
   EXPECT_EQ(parse_number(field_bytes(t.record(2), count)), 3);
   EXPECT_EQ(parse_number(field_bytes(t.record(3), count)), 5);
   EXPECT_EQ(header_count(read_file(path)), 3u);
-  EXPECT_FALSE(std::filesystem::exists(beside(path)));
+  EXPECT_FALSE(std::filesystem::exists(base::beside(path)));
   t.append(make_record(t, "after pack", 9).data());
   EXPECT_EQ(DbfTable(path).record_count(), 4u);
 
