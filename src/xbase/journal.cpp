@@ -96,43 +96,44 @@ class Reader {
   std::string_view rest_;
 };
 
-std::string encode_table(const Journal::TableInfo& t) {
+std::string encode_table(const Journal::TableInfo& table) {
   std::string out;
-  put_text(out, t.path.string());
-  put_u32(out, t.header_length);
-  put_u32(out, t.record_length);
-  put_u32(out, t.records);
-  const dbf::Date& d = t.updated;
-  put_text(out, std::string{static_cast<char>(d.years_since_1900), static_cast<char>(d.month), static_cast<char>(d.day)});
-  put_u32(out, static_cast<uint32_t>(t.indexes.size()));
-  for (const Journal::IndexInfo& i : t.indexes) {
-    put_text(out, i.path.string());
-    put_text(out, i.key);
-    put_u32(out, i.key_size);
-    put_u32(out, i.decimals);
+  put_text(out, table.path.string());
+  put_u32(out, table.header_length);
+  put_u32(out, table.record_length);
+  put_u32(out, table.records);
+  const dbf::Date& updated = table.updated;
+  put_text(out, std::string{static_cast<char>(updated.years_since_1900), static_cast<char>(updated.month),
+                            static_cast<char>(updated.day)});
+  put_u32(out, static_cast<uint32_t>(table.indexes.size()));
+  for (const Journal::IndexInfo& index : table.indexes) {
+    put_text(out, index.path.string());
+    put_text(out, index.key);
+    put_u32(out, index.key_size);
+    put_u32(out, index.decimals);
   }
   return out;
 }
 
 Journal::TableInfo decode_table(std::string_view payload) {
-  Reader r(payload);
-  Journal::TableInfo t;
-  t.path = r.text();
-  t.header_length = r.u32();
-  t.record_length = r.u32();
-  t.records = r.u32();
-  const std::string date = r.text();
-  for (uint32_t n = r.u32(); n > 0; --n) {
-    Journal::IndexInfo i;
-    i.path = r.text();
-    i.key = r.text();
-    i.key_size = static_cast<uint16_t>(r.u32());
-    i.decimals = static_cast<uint8_t>(r.u32());
-    t.indexes.push_back(std::move(i));
+  Reader reader(payload);
+  Journal::TableInfo table;
+  table.path = reader.text();
+  table.header_length = reader.u32();
+  table.record_length = reader.u32();
+  table.records = reader.u32();
+  const std::string date = reader.text();
+  for (uint32_t n = reader.u32(); n > 0; --n) {
+    Journal::IndexInfo index;
+    index.path = reader.text();
+    index.key = reader.text();
+    index.key_size = static_cast<uint16_t>(reader.u32());
+    index.decimals = static_cast<uint8_t>(reader.u32());
+    table.indexes.push_back(std::move(index));
   }
-  if (date.size() != 3 || t.record_length == 0) malformed();
-  t.updated = {static_cast<uint8_t>(date[0]), static_cast<uint8_t>(date[1]), static_cast<uint8_t>(date[2])};
-  return t;
+  if (date.size() != 3 || table.record_length == 0) malformed();
+  table.updated = {static_cast<uint8_t>(date[0]), static_cast<uint8_t>(date[1]), static_cast<uint8_t>(date[2])};
+  return table;
 }
 
 struct Image {
@@ -149,7 +150,7 @@ struct Contents {
 };
 
 Contents parse(std::string_view file) {
-  Contents c;
+  Contents contents;
   bool head = false;
   while (file.size() >= kFrame) {
     const char type = file[0];
@@ -164,37 +165,37 @@ Contents parse(std::string_view file) {
       head = true;
       continue;
     }
-    Reader r(payload);
+    Reader reader(payload);
     switch (type) {
-      case kTable: c.tables.push_back(decode_table(payload)); break;
+      case kTable: contents.tables.push_back(decode_table(payload)); break;
       case kImage: {
-        Image im{r.u32(), r.u32(), r.u32(), {}};
-        if (im.table >= c.tables.size()) malformed();
-        const Journal::TableInfo& t = c.tables[im.table];
-        if (im.first == 0 || im.count > t.records || im.first - 1 > t.records - im.count)
+        Image image{reader.u32(), reader.u32(), reader.u32(), {}};
+        if (image.table >= contents.tables.size()) malformed();
+        const Journal::TableInfo& table = contents.tables[image.table];
+        if (image.first == 0 || image.count > table.records || image.first - 1 > table.records - image.count)
           malformed();
-        im.bytes = r.bytes(static_cast<size_t>(im.count) * t.record_length);
-        c.images.push_back(im);
+        image.bytes = reader.bytes(static_cast<size_t>(image.count) * table.record_length);
+        contents.images.push_back(image);
         break;
       }
       case kCommit:
-        for (uint32_t n = r.u32(); n > 0; --n) {
-          uint32_t id = r.u32();
-          if (id >= c.tables.size()) malformed();
-          c.packs.push_back(id);
+        for (uint32_t n = reader.u32(); n > 0; --n) {
+          uint32_t id = reader.u32();
+          if (id >= contents.tables.size()) malformed();
+          contents.packs.push_back(id);
         }
-        c.committed = true;
-        return c;  // nothing follows a commit marker
+        contents.committed = true;
+        return contents;  // nothing follows a commit marker
       default:
         malformed();
     }
   }
-  return c;
+  return contents;
 }
 
-std::vector<fs::path> index_paths(const Journal::TableInfo& t) {
+std::vector<fs::path> index_paths(const Journal::TableInfo& table) {
   std::vector<fs::path> paths;
-  for (const Journal::IndexInfo& i : t.indexes) paths.push_back(i.path);
+  for (const Journal::IndexInfo& index : table.indexes) paths.push_back(index.path);
   return paths;
 }
 
@@ -205,10 +206,10 @@ constexpr int kStepArea = 1;
 
 // A whole-table step (reindex, pack) through a work area of its own, so
 // that the indexes are rebuilt with the table.
-void in_own_area(const Journal::TableInfo& t, void (WorkArea::*step)()) {
+void in_own_area(const Journal::TableInfo& table, void (WorkArea::*step)()) {
   Workspace workspace;
   WorkArea& area = workspace.area(kStepArea);
-  area.use(t.path, index_paths(t));
+  area.use(table.path, index_paths(table));
   (area.*step)();
 }
 
@@ -217,39 +218,41 @@ void in_own_area(const Journal::TableInfo& t, void (WorkArea::*step)()) {
 // change may have been anywhere in the tree. An index file is first made
 // empty on its recorded key: a kill inside a page write may have left it
 // unreadable.
-void restore(const Journal::TableInfo& t, const std::vector<Image>& images, uint32_t id) {
+void restore(const Journal::TableInfo& table, const std::vector<Image>& images, uint32_t id) {
   std::error_code ec;
-  if (!fs::exists(t.path, ec)) return;  // gone since: nothing to put right
+  if (!fs::exists(table.path, ec)) return;  // gone since: nothing to put right
   {
-    File f = File::open(t.path, true);
-    if (!f.writable()) throw Error(ErrorKind::Other, "Table is read-only:", t.path.string());
+    File table_file = File::open(table.path, true);
+    if (!table_file.writable()) throw Error(ErrorKind::Other, "Table is read-only:", table.path.string());
     // Latest first, so that the earliest image of a record is what stays.
-    for (auto it = images.rbegin(); it != images.rend(); ++it)
-      if (it->table == id)
-        f.write_at(dbf::record_at(t.header_length, t.record_length, it->first), it->bytes.data(), it->bytes.size());
-    const uint64_t end = dbf::record_at(t.header_length, t.record_length, t.records + 1ull);
-    f.truncate(end);
-    f.write_at(end, &dbf::kEndMarker, 1);
+    for (auto image = images.rbegin(); image != images.rend(); ++image)
+      if (image->table == id)
+        table_file.write_at(dbf::record_at(table.header_length, table.record_length, image->first), image->bytes.data(),
+                            image->bytes.size());
+    const uint64_t end = dbf::record_at(table.header_length, table.record_length, table.records + 1ull);
+    table_file.truncate(end);
+    table_file.write_at(end, &dbf::kEndMarker, 1);
     // The header's date and count as they were (the file reaches past the
     // header: its length was at least a header's).
     char head_bytes[dbf::kHeaderSize];
-    f.read_at(0, head_bytes, sizeof head_bytes);
+    table_file.read_at(0, head_bytes, sizeof head_bytes);
     dbf::TableHeader head = dbf::decode_header(head_bytes);
-    head.updated = t.updated;
-    head.record_count = t.records;
+    head.updated = table.updated;
+    head.record_count = table.records;
     dbf::encode_header(head, head_bytes);
-    f.write_at(dbf::kStampAt, head_bytes + dbf::kStampAt, dbf::kStampSize);
-    f.sync();
+    table_file.write_at(dbf::kStampAt, head_bytes + dbf::kStampAt, dbf::kStampSize);
+    table_file.sync();
   }
-  if (t.indexes.empty()) return;
-  for (const Journal::IndexInfo& i : t.indexes) NtxIndex::build(i.path, i.key, i.key_size, i.decimals, nullptr, 0);
-  in_own_area(t, &WorkArea::reindex);
+  if (table.indexes.empty()) return;
+  for (const Journal::IndexInfo& index : table.indexes)
+    NtxIndex::build(index.path, index.key, index.key_size, index.decimals, nullptr, 0);
+  in_own_area(table, &WorkArea::reindex);
 }
 
 // A pack held back to the commit.
-void pack_files(const Journal::TableInfo& t) {
+void pack_files(const Journal::TableInfo& table) {
   std::error_code ec;
-  if (fs::exists(t.path, ec)) in_own_area(t, &WorkArea::pack);
+  if (fs::exists(table.path, ec)) in_own_area(table, &WorkArea::pack);
 }
 
 void remove_journal(const fs::path& path) {
@@ -297,52 +300,52 @@ void Journal::enlist(WorkArea& area) {
   DbfTable& table = area.table();
   if (table.journal() == this) return;
   if (table.journal()) throw Error(ErrorKind::Other, "Table is in another change:", table.path().string());
-  Enlisted e;
-  e.info.path = table.path();
-  e.info.header_length = table.header_length();
-  e.info.record_length = table.record_length();
-  e.info.records = table.record_count();
-  e.info.updated = dbf::decode_header(table.header_bytes().data()).updated;
+  Enlisted enlisted;
+  enlisted.info.path = table.path();
+  enlisted.info.header_length = table.header_length();
+  enlisted.info.record_length = table.record_length();
+  enlisted.info.records = table.record_count();
+  enlisted.info.updated = dbf::decode_header(table.header_bytes().data()).updated;
   for (size_t i = 0; i < area.index_count(); ++i) {
-    NtxIndex& x = area.index(i);
-    e.info.indexes.push_back({x.path(), x.expression(), x.key_size(), x.decimals()});
+    NtxIndex& index = area.index(i);
+    enlisted.info.indexes.push_back({index.path(), index.expression(), index.key_size(), index.decimals()});
   }
-  e.area = &area;
-  e.table = &table;
-  e.file = File::open(table.path(), false);
-  append_entry(kTable, encode_table(e.info));
+  enlisted.area = &area;
+  enlisted.table = &table;
+  enlisted.file = File::open(table.path(), false);
+  append_entry(kTable, encode_table(enlisted.info));
   file_.sync();
-  tables_.push_back(std::move(e));
+  tables_.push_back(std::move(enlisted));
   table.set_journal(this);
   point("table enlisted");
 }
 
 Journal::Enlisted& Journal::find(const DbfTable& table) {
-  for (Enlisted& e : tables_)
-    if (e.table == &table) return e;
+  for (Enlisted& enlisted : tables_)
+    if (enlisted.table == &table) return enlisted;
   throw Error(ErrorKind::Other, "Table is not in the change:", table.path().string());
 }
 
 void Journal::before_write(const DbfTable& table, uint32_t recno) {
-  Enlisted& e = find(table);
-  if (recno == 0 || recno > e.info.records) return;  // appended since: cut away on rollback
-  const uint32_t per_run = static_cast<uint32_t>(std::max<size_t>(1, kRunBytes / e.info.record_length));
+  Enlisted& enlisted = find(table);
+  if (recno == 0 || recno > enlisted.info.records) return;  // appended since: cut away on rollback
+  const uint32_t per_run = static_cast<uint32_t>(std::max<size_t>(1, kRunBytes / enlisted.info.record_length));
   const uint32_t run = (recno - 1) / per_run;
-  if (e.runs.count(run)) return;
+  if (enlisted.runs.count(run)) return;
   const uint32_t first = run * per_run + 1;
-  const uint32_t count = std::min(per_run, e.info.records - first + 1);
+  const uint32_t count = std::min(per_run, enlisted.info.records - first + 1);
   std::string payload;
-  put_u32(payload, static_cast<uint32_t>(&e - tables_.data()));
+  put_u32(payload, static_cast<uint32_t>(&enlisted - tables_.data()));
   put_u32(payload, first);
   put_u32(payload, count);
-  const size_t at = payload.size(), bytes = static_cast<size_t>(count) * e.info.record_length;
+  const size_t at = payload.size(), bytes = static_cast<size_t>(count) * enlisted.info.record_length;
   payload.resize(at + bytes);
-  if (e.file.read_at(dbf::record_at(e.info.header_length, e.info.record_length, first), payload.data() + at, bytes) !=
-      bytes)
-    throw Error(ErrorKind::Database, "Table is cut short inside a record:", e.info.path.string());
+  const uint64_t first_at = dbf::record_at(enlisted.info.header_length, enlisted.info.record_length, first);
+  if (enlisted.file.read_at(first_at, payload.data() + at, bytes) != bytes)
+    throw Error(ErrorKind::Database, "Table is cut short inside a record:", enlisted.info.path.string());
   append_entry(kImage, payload);
   file_.sync();
-  e.runs.insert(run);
+  enlisted.runs.insert(run);
   point("before-image written");
 }
 
@@ -350,19 +353,22 @@ void Journal::hold_pack(const DbfTable& table) { find(table).pack = true; }
 
 // Whether the area still has the table open that was enlisted (a table
 // opened again in the same area starts out of the change).
-bool Journal::holds(const Enlisted& e) const { return e.area->is_open() && e.area->table().journal() == this; }
+bool Journal::holds(const Enlisted& enlisted) const {
+  return enlisted.area->is_open() && enlisted.area->table().journal() == this;
+}
 
 void Journal::detach() {
-  for (Enlisted& e : tables_)
-    if (holds(e)) e.area->table().set_journal(nullptr);
+  for (Enlisted& enlisted : tables_)
+    if (holds(enlisted)) enlisted.area->table().set_journal(nullptr);
 }
 
 void Journal::commit() {
   if (!active_) throw Error(ErrorKind::Other, "The change is already over:", path_.string());
-  for (Enlisted& e : tables_) {
-    if (!holds(e)) throw Error(ErrorKind::Other, "A table of the change was closed before its end:", e.info.path.string());
-    e.file.sync();
-    for (const IndexInfo& i : e.info.indexes) File::open(i.path, false).sync();
+  for (Enlisted& enlisted : tables_) {
+    if (!holds(enlisted))
+      throw Error(ErrorKind::Other, "A table of the change was closed before its end:", enlisted.info.path.string());
+    enlisted.file.sync();
+    for (const IndexInfo& index : enlisted.info.indexes) File::open(index.path, false).sync();
   }
   point("tables flushed");
   std::string payload;
@@ -395,21 +401,22 @@ void Journal::rollback() {
     std::vector<fs::path> indexes;
     std::string alias, filter;
   };
-  std::vector<Reopen> reopen;
-  for (Enlisted& e : tables_) {
-    if (!holds(e)) continue;
-    reopen.push_back({e.area, e.info.path, index_paths(e.info), e.area->alias(), e.area->filter_text()});
+  std::vector<Reopen> to_reopen;
+  for (Enlisted& enlisted : tables_) {
+    if (!holds(enlisted)) continue;
+    to_reopen.push_back({enlisted.area, enlisted.info.path, index_paths(enlisted.info), enlisted.area->alias(),
+                         enlisted.area->filter_text()});
   }
   detach();
-  for (Enlisted& e : tables_) e.file.close();
-  for (const Reopen& r : reopen) r.area->close();
+  for (Enlisted& enlisted : tables_) enlisted.file.close();
+  for (const Reopen& reopen : to_reopen) reopen.area->close();
   file_.close();
   recover(path_);
-  for (const Reopen& r : reopen) {
-    r.area->use(r.table, r.indexes, r.alias);
-    if (!r.filter.empty()) {
-      r.area->set_filter(r.filter);
-      r.area->go_top();
+  for (const Reopen& reopen : to_reopen) {
+    reopen.area->use(reopen.table, reopen.indexes, reopen.alias);
+    if (!reopen.filter.empty()) {
+      reopen.area->set_filter(reopen.filter);
+      reopen.area->go_top();
     }
   }
 }
@@ -419,24 +426,24 @@ bool Journal::recover(const fs::path& path) {
   if (!fs::exists(path, ec)) return false;
   std::string bytes;
   {
-    File f = File::open(path, false);
-    bytes.resize(f.size());
-    bytes.resize(f.read_at(0, bytes.data(), bytes.size()));
+    File file = File::open(path, false);
+    bytes.resize(file.size());
+    bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
   }
-  Contents c;
+  Contents contents;
   try {
-    c = parse(bytes);
+    contents = parse(bytes);
   } catch (const Error& e) {
     throw Error(ErrorKind::Database, e.info(), path.string());  // left in place: not ours to throw away
   }
-  if (c.committed) {
-    for (uint32_t id : c.packs) {
-      pack_files(c.tables[id]);
+  if (contents.committed) {
+    for (uint32_t id : contents.packs) {
+      pack_files(contents.tables[id]);
       point("pack done");
     }
   } else {
-    for (uint32_t id = 0; id < c.tables.size(); ++id) {
-      restore(c.tables[id], c.images, id);
+    for (uint32_t id = 0; id < contents.tables.size(); ++id) {
+      restore(contents.tables[id], contents.images, id);
       point("table restored");
     }
   }

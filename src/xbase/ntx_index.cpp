@@ -626,7 +626,8 @@ void NtxIndex::verify_page(uint32_t offset, int depth, int& leaf_depth, std::str
                            uint32_t& count) {
   check_depth(static_cast<size_t>(depth));
   Node node = load(offset);
-  if (offset != header_.root && node.entries.size() < header_.half_page) not_an_index(path(), "page less than half full");
+  if (offset != header_.root && node.entries.size() < header_.half_page)
+    not_an_index(path(), "page less than half full");
   bool leaf = node.leaf();
   if (leaf) {
     if (leaf_depth < 0) leaf_depth = depth;

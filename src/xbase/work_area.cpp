@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/text.h"
+#include "xbase/dbf_format.h"
 #include "xbase/errors.h"
 #include "xbase/workspace.h"
 
@@ -52,15 +53,16 @@ class RecordSwap {
   const char* saved_;
 };
 
-void copy_field(char* dst_rec, const FieldInfo& dst, const char* src_rec, const FieldInfo& src) {
-  if (dst.def.type != src.def.type) return;  // no sensible conversion: stays blank
-  if (dst.def.type == FieldType::Numeric && (dst.def.length != src.def.length || dst.def.decimals != src.def.decimals)) {
-    store_value(dst_rec, dst, Value::number(parse_number(field_bytes(src_rec, src))));
+void copy_field(char* record, const FieldInfo& field, const char* source_record, const FieldInfo& source_field) {
+  if (field.def.type != source_field.def.type) return;  // no sensible conversion: stays blank
+  if (field.def.type == FieldType::Numeric &&
+      (field.def.length != source_field.def.length || field.def.decimals != source_field.def.decimals)) {
+    store_value(record, field, Value::number(parse_number(field_bytes(source_record, source_field))));
     return;
   }
-  size_t n = std::min<size_t>(dst.def.length, src.def.length);
-  std::memcpy(dst_rec + dst.offset, src_rec + src.offset, n);
-  std::memset(dst_rec + dst.offset + n, ' ', dst.def.length - n);
+  size_t n = std::min<size_t>(field.def.length, source_field.def.length);
+  std::memcpy(record + field.offset, source_record + source_field.offset, n);
+  std::memset(record + field.offset + n, ' ', field.def.length - n);
 }
 
 }  // namespace
@@ -132,16 +134,16 @@ std::unique_ptr<WorkArea::Order> WorkArea::open_order(const std::filesystem::pat
   auto ntx = std::make_unique<NtxIndex>(file);
   Expression key = compile(ntx->expression());
   ValueType type = key.type();
-  int plain = table_->field_index(base::trim(ntx->expression()));
+  int plain_field = table_->field_index(base::trim(ntx->expression()));
   uint16_t size = ntx->key_size();
   uint8_t decimals = ntx->decimals();
-  return std::unique_ptr<Order>(new Order{std::move(ntx), std::move(key), file, type, size, decimals, plain});
+  return std::unique_ptr<Order>(new Order{std::move(ntx), std::move(key), file, type, size, decimals, plain_field});
 }
 
 // --------------------------------------------------------------- movement
 
 bool WorkArea::visible() {
-  if (hide_deleted() && current_[0] == '*') return false;
+  if (hide_deleted() && current_[0] == dbf::kDeleted) return false;
   return !filter_ || filter_->test();
 }
 
@@ -159,10 +161,10 @@ void WorkArea::to_eof() {
 
 void WorkArea::sync_order() {
   if (order_synced_) return;
-  Order& o = *orders_[0];
-  std::string key(o.size, ' ');
-  make_key(o, key.data());
-  o.ntx->seek_exact(key.data(), recno_);
+  Order& order = *orders_[0];
+  std::string key(order.size, ' ');
+  make_key(order, key.data());
+  order.ntx->seek_exact(key.data(), recno_);
   order_synced_ = true;
 }
 
@@ -185,9 +187,9 @@ bool WorkArea::step(bool forward) {
 bool WorkArea::first_visible(bool forward) {
   if (!table_) return false;
   if (orders_.empty()) {
-    uint32_t n = table_->record_count();
-    if (n == 0) return false;
-    load(forward ? 1 : n);
+    uint32_t count = table_->record_count();
+    if (count == 0) return false;
+    load(forward ? 1 : count);
   } else {
     NtxIndex& ntx = *orders_[0]->ntx;
     if (!(forward ? ntx.first() : ntx.last())) return false;
@@ -272,31 +274,31 @@ void WorkArea::go_to(uint32_t recno) {
 
 bool WorkArea::seek(const Value& key) {
   if (!table_ || orders_.empty()) throw Error(ErrorKind::Other, "No index is open for SEEK in work area", std::to_string(number_));
-  Order& o = *orders_[0];
+  Order& order = *orders_[0];
   std::string search;
   bool possible = true;
-  if (o.type == ValueType::Numeric) {
+  if (order.type == ValueType::Numeric) {
     if (!key.is_number()) throw Error(ErrorKind::Expression, "SEEK value is not of the index key's type");
-    search.assign(o.size, ' ');
-    possible = encode_numeric_key(key.number(), o.size, o.decimals, search.data());
+    search.assign(order.size, ' ');
+    possible = encode_numeric_key(key.number(), order.size, order.decimals, search.data());
   } else {
     if (key.is_number()) throw Error(ErrorKind::Expression, "SEEK value is not of the index key's type");
     search = key.is_logical() ? std::string(key.logical() ? "T" : "F") : key.text();
-    possible = search.size() <= o.size;
+    possible = search.size() <= order.size;
   }
   bof_ = false;
   found_ = false;
-  if (possible && o.ntx->seek(search)) {
+  if (possible && order.ntx->seek(search)) {
     do {
-      if (o.ntx->key().substr(0, search.size()) != search) break;
-      load(o.ntx->recno());
+      if (order.ntx->key().substr(0, search.size()) != search) break;
+      load(order.ntx->recno());
       order_synced_ = true;
       eof_ = false;
       if (visible()) {
         found_ = true;
         break;
       }
-    } while (o.ntx->next());
+    } while (order.ntx->next());
   }
   if (!found_) to_eof();
   return found_;
@@ -346,20 +348,20 @@ const FieldInfo& WorkArea::field_info(std::string_view field) const {
 
 Value WorkArea::value(std::string_view field) const { return field_value(current_, field_info(field)); }
 
-void WorkArea::make_key(Order& o, char* out) {
-  if (o.plain_field >= 0) {
-    const FieldInfo& f = table_->fields()[static_cast<size_t>(o.plain_field)];
+void WorkArea::make_key(Order& order, char* out) {
+  if (order.plain_field >= 0) {
+    const FieldInfo& f = table_->fields()[static_cast<size_t>(order.plain_field)];
     if (f.def.type != FieldType::Numeric) {
-      size_t n = std::min<size_t>(f.def.length, o.size);
+      size_t n = std::min<size_t>(f.def.length, order.size);
       std::memcpy(out, current_ + f.offset, n);
-      std::memset(out + n, ' ', o.size - n);
+      std::memset(out + n, ' ', order.size - n);
       return;
     }
-    if (f.def.length == o.size && f.def.decimals == 0 && o.decimals == 0) {
+    if (f.def.length == order.size && f.def.decimals == 0 && order.decimals == 0) {
       // A whole non-negative number as stored: its key is its text with zeros.
       const char* p = current_ + f.offset;
       bool plain_digits = true;
-      for (size_t i = 0; i < o.size && plain_digits; ++i) {
+      for (size_t i = 0; i < order.size && plain_digits; ++i) {
         char c = p[i];
         if (c == ' ') out[i] = '0';
         else if (c >= '0' && c <= '9') out[i] = c;
@@ -368,20 +370,20 @@ void WorkArea::make_key(Order& o, char* out) {
       if (plain_digits) return;
     }
   }
-  switch (o.type) {
+  switch (order.type) {
     case ValueType::Numeric:
-      if (!encode_numeric_key(o.key.number(), o.size, o.decimals, out))
-        throw Error(ErrorKind::Database, "Key value does not fit the index", o.path.string());
+      if (!encode_numeric_key(order.key.number(), order.size, order.decimals, out))
+        throw Error(ErrorKind::Database, "Key value does not fit the index", order.path.string());
       return;
     case ValueType::Logical:
-      std::memset(out, ' ', o.size);
-      out[0] = o.key.test() ? 'T' : 'F';
+      std::memset(out, ' ', order.size);
+      out[0] = order.key.test() ? 'T' : 'F';
       return;
     default: {
-      std::string_view t = o.key.text();
-      size_t n = std::min<size_t>(t.size(), o.size);
+      std::string_view t = order.key.text();
+      size_t n = std::min<size_t>(t.size(), order.size);
       std::memcpy(out, t.data(), n);
-      std::memset(out + n, ' ', o.size - n);
+      std::memset(out + n, ' ', order.size - n);
     }
   }
 }
@@ -428,14 +430,14 @@ void WorkArea::replace(std::string_view field, const Value& value) {
 template <class Fn>
 uint32_t WorkArea::for_each_visible(std::string_view condition, bool in_order, Fn fn) {
   require_open();
-  std::unique_ptr<Expression> cond;
-  if (!base::trim(condition).empty()) cond = std::make_unique<Expression>(compile(condition));
-  uint32_t n = 0;
+  std::unique_ptr<Expression> compiled_condition;
+  if (!base::trim(condition).empty()) compiled_condition = std::make_unique<Expression>(compile(condition));
+  uint32_t visited = 0;
   if (in_order && !orders_.empty()) {
     for (go_top(); !eof_; skip(1))
-      if (!cond || cond->test()) {
+      if (!compiled_condition || compiled_condition->test()) {
         fn();
-        ++n;
+        ++visited;
       }
   } else {
     // Record order: the fastest walk, for operations whose result does not
@@ -443,24 +445,24 @@ uint32_t WorkArea::for_each_visible(std::string_view condition, bool in_order, F
     order_synced_ = false;
     eof_ = false;
     const uint32_t last = table_->record_count();
-    for (uint32_t r = 1; r <= last; ++r) {
-      load(r);
-      if (!visible() || (cond && !cond->test())) continue;
+    for (uint32_t recno = 1; recno <= last; ++recno) {
+      load(recno);
+      if (!visible() || (compiled_condition && !compiled_condition->test())) continue;
       fn();
-      ++n;
+      ++visited;
     }
   }
   to_eof();
-  return n;
+  return visited;
 }
 
 uint32_t WorkArea::replace_all(std::string_view field, std::string_view value, std::string_view condition) {
   const FieldInfo& f = field_info(field);
-  Expression v = compile(value);
+  Expression value_expression = compile(value);
   std::string rec;
   return for_each_visible(condition, false, [&] {
     rec.assign(current_, table_->record_length());
-    store_value(rec.data(), f, v.value());
+    store_value(rec.data(), f, value_expression.value());
     rewrite(rec.data());
   });
 }
@@ -480,12 +482,12 @@ uint32_t WorkArea::replace_all(std::string_view field, const Value& value, std::
 uint32_t WorkArea::append_bytes(const char* record) {
   std::vector<std::string> keys;
   keys_of(record, keys);
-  uint32_t r = table_->append(record);
-  for (size_t i = 0; i < orders_.size(); ++i) orders_[i]->ntx->insert(keys[i].data(), r);
+  uint32_t recno = table_->append(record);
+  for (size_t i = 0; i < orders_.size(); ++i) orders_[i]->ntx->insert(keys[i].data(), recno);
   order_synced_ = false;
-  load(r);
+  load(recno);
   eof_ = bof_ = false;
-  return r;
+  return recno;
 }
 
 void WorkArea::append_blank() {
@@ -499,7 +501,7 @@ uint32_t WorkArea::append_record(std::string_view record) {
   if (record.size() != table_->record_length())
     throw Error(ErrorKind::Database, "Record length does not match the table", table_->path().string());
   // Any other first byte would end the table for every reader.
-  if (record[0] != ' ' && record[0] != '*')
+  if (record[0] != dbf::kLive && record[0] != dbf::kDeleted)
     throw Error(ErrorKind::Database, "Record flag is neither live nor deleted in", table_->path().string());
   return append_bytes(record.data());
 }
@@ -512,11 +514,11 @@ uint32_t WorkArea::append_record(std::initializer_list<FieldValue> values) {
 }
 
 void WorkArea::hold_index_pages() {
-  for (auto& o : orders_) o->ntx->hold_writes();
+  for (auto& order : orders_) order->ntx->hold_writes();
 }
 
 void WorkArea::write_held_index_pages() {
-  for (auto& o : orders_) o->ntx->write_held();
+  for (auto& order : orders_) order->ntx->write_held();
 }
 
 // Deleted records keep their index entries: only the flag changes.
@@ -528,73 +530,73 @@ void WorkArea::set_flag(char flag) {
   current_ = table_->record(recno_);
 }
 
-void WorkArea::delete_record() { set_flag('*'); }
+void WorkArea::delete_record() { set_flag(dbf::kDeleted); }
 
-void WorkArea::recall() { set_flag(' '); }
+void WorkArea::recall() { set_flag(dbf::kLive); }
 
 uint32_t WorkArea::recall_all() {
-  uint32_t n = 0;
+  uint32_t recalled = 0;
   for_each_visible({}, false, [&] {
-    if (current_[0] != '*') return;
+    if (current_[0] != dbf::kDeleted) return;
     recall();
-    ++n;
+    ++recalled;
   });
-  return n;
+  return recalled;
 }
 
-void WorkArea::rebuild(Order& o) {
-  const uint32_t n = table_->record_count();
-  std::vector<char> keys(static_cast<size_t>(n) * o.size);
-  for (uint32_t r = 1; r <= n; ++r) {
-    load(r);
-    make_key(o, keys.data() + static_cast<size_t>(r - 1) * o.size);
+void WorkArea::rebuild(Order& order) {
+  const uint32_t count = table_->record_count();
+  std::vector<char> keys(static_cast<size_t>(count) * order.size);
+  for (uint32_t recno = 1; recno <= count; ++recno) {
+    load(recno);
+    make_key(order, keys.data() + static_cast<size_t>(recno - 1) * order.size);
   }
-  o.ntx.reset();
-  NtxIndex::build(o.path, o.key.source(), o.size, o.decimals, keys.data(), n);
-  o.ntx = std::make_unique<NtxIndex>(o.path);
+  order.ntx.reset();
+  NtxIndex::build(order.path, order.key.source(), order.size, order.decimals, keys.data(), count);
+  order.ntx = std::make_unique<NtxIndex>(order.path);
   order_synced_ = false;
 }
 
 void WorkArea::pack() {
   if (table().pack())
-    for (auto& o : orders_) rebuild(*o);
+    for (auto& order : orders_) rebuild(*order);
   go_top();
 }
 
 void WorkArea::zap() {
   table().zap();
-  for (auto& o : orders_) rebuild(*o);
+  for (auto& order : orders_) rebuild(*order);
   go_top();
 }
 
 void WorkArea::reindex() {
   require_open();
-  for (auto& o : orders_) rebuild(*o);
+  for (auto& order : orders_) rebuild(*order);
   go_top();
 }
 
 void WorkArea::index_on(std::string_view key, const std::filesystem::path& file) {
   require_open();
-  Expression e = compile(key);
-  ValueType type = e.type();
-  int width = e.width();
+  Expression key_expression = compile(key);
+  ValueType type = key_expression.type();
+  int width = key_expression.width();
   uint8_t decimals = 0;
   if (type == ValueType::Numeric) {
     if (width <= 0) width = 10;
-    decimals = static_cast<uint8_t>(std::max(0, e.decimals()));
+    decimals = static_cast<uint8_t>(std::max(0, key_expression.decimals()));
   } else if (type == ValueType::Logical) {
     width = 1;
   } else if (width < 0) {
     // Width known only from a value: xBase takes the current record's.
-    width = static_cast<int>(e.text().size());
+    width = static_cast<int>(key_expression.text().size());
   }
   if (width <= 0 || width > ntx::kMaxKeySize)
     throw Error(ErrorKind::Database, "Invalid key length for index", file.string());
-  Order o{nullptr, std::move(e), file, type, static_cast<uint16_t>(width), decimals,
+  Order order{nullptr, std::move(key_expression), file, type, static_cast<uint16_t>(width), decimals,
           table_->field_index(base::trim(key))};
-  rebuild(o);
+  rebuild(order);
   orders_.clear();
-  orders_.push_back(std::make_unique<Order>(std::move(o)));
+  orders_.push_back(std::make_unique<Order>(std::move(order)));
   go_top();
 }
 
@@ -617,7 +619,7 @@ uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view
   for (const FieldInfo* f : picked) schema.push_back(f->def);
   DbfWriter writer(target, schema);
   std::string rec(writer.record_length(), ' ');
-  uint32_t n = for_each_visible(condition, true, [&] {
+  uint32_t copied = for_each_visible(condition, true, [&] {
     if (picked.empty()) {
       writer.add(current_);
       return;
@@ -631,35 +633,35 @@ uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view
     writer.add(rec.data());
   });
   writer.commit();
-  return n;
+  return copied;
 }
 
 uint32_t WorkArea::append_from(const std::filesystem::path& source, std::string_view condition) {
   require_open();
-  DbfTable src(source);
-  const char* src_rec = src.blank_record();
-  std::unique_ptr<Expression> cond;
+  DbfTable source_table(source);
+  const char* source_record = source_table.blank_record();
+  std::unique_ptr<Expression> compiled_condition;
   if (!base::trim(condition).empty()) {
-    TableScope scope(&src, &src_rec, workspace_);
-    cond = std::make_unique<Expression>(Expression::compile(condition, scope));
+    TableScope scope(&source_table, &source_record, workspace_);
+    compiled_condition = std::make_unique<Expression>(Expression::compile(condition, scope));
   }
-  std::vector<std::pair<const FieldInfo*, const FieldInfo*>> pairs;
+  std::vector<std::pair<const FieldInfo*, const FieldInfo*>> same_named;
   for (const FieldInfo& f : table_->fields())
-    if (const FieldInfo* s = src.field(f.def.name)) pairs.emplace_back(&f, s);
+    if (const FieldInfo* from = source_table.field(f.def.name)) same_named.emplace_back(&f, from);
   std::string rec;
-  uint32_t n = 0;
-  const uint32_t last = src.record_count();
-  for (uint32_t r = 1; r <= last; ++r) {
-    src_rec = src.record(r);
-    if (hide_deleted() && src_rec[0] == '*') continue;
-    if (cond && !cond->test()) continue;
+  uint32_t added = 0;
+  const uint32_t last = source_table.record_count();
+  for (uint32_t recno = 1; recno <= last; ++recno) {
+    source_record = source_table.record(recno);
+    if (hide_deleted() && source_record[0] == dbf::kDeleted) continue;
+    if (compiled_condition && !compiled_condition->test()) continue;
     rec.assign(table_->blank_record(), table_->record_length());
-    rec[0] = src_rec[0];
-    for (const auto& [dst, from] : pairs) copy_field(rec.data(), *dst, src_rec, *from);
+    rec[0] = source_record[0];
+    for (const auto& [field, from] : same_named) copy_field(rec.data(), *field, source_record, *from);
     append_bytes(rec.data());
-    ++n;
+    ++added;
   }
-  return n;
+  return added;
 }
 
 uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
@@ -670,7 +672,7 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
   const size_t end = std::min(data.find('\x1A'), data.size());
   const size_t room = table_->record_length() - 1;
   std::string rec;
-  uint32_t n = 0;
+  uint32_t added = 0;
   size_t pos = 0;
   while (pos < end) {
     size_t eol = pos;
@@ -678,12 +680,12 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
     rec.assign(table_->blank_record(), table_->record_length());
     std::memcpy(rec.data() + 1, data.data() + pos, std::min(eol - pos, room));
     append_bytes(rec.data());
-    ++n;
+    ++added;
     pos = eol;
     if (pos < end && data[pos] == '\r') ++pos;
     if (pos < end && data[pos] == '\n') ++pos;
   }
-  return n;
+  return added;
 }
 
 uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
@@ -694,38 +696,39 @@ uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vecto
     throw Error(ErrorKind::Other, "Cannot sort a table onto itself:", target.string());
   std::vector<const FieldInfo*> fields;
   for (const SortKey& k : keys) fields.push_back(&field_info(k.field));
-  const size_t rl = table_->record_length();
+  const size_t record_length = table_->record_length();
   std::string rows;
   std::vector<double> numbers;  // the numeric keys, row by row
   size_t numeric_keys = 0;
   for (const FieldInfo* f : fields) numeric_keys += f->def.type == FieldType::Numeric;
-  uint32_t n = for_each_visible(condition, false, [&] {
-    rows.append(current_, rl);
+  uint32_t row_count = for_each_visible(condition, false, [&] {
+    rows.append(current_, record_length);
     for (const FieldInfo* f : fields)
       if (f->def.type == FieldType::Numeric) numbers.push_back(parse_number(field_bytes(current_, *f)));
   });
-  std::vector<uint32_t> order(n);
+  std::vector<uint32_t> order(row_count);
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    size_t num = 0;
+    size_t numeric_at = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
       const FieldInfo& f = *fields[k];
       int c;
       if (f.def.type == FieldType::Numeric) {
-        double x = numbers[a * numeric_keys + num], y = numbers[b * numeric_keys + num];
-        ++num;
+        double x = numbers[a * numeric_keys + numeric_at], y = numbers[b * numeric_keys + numeric_at];
+        ++numeric_at;
         c = x < y ? -1 : x > y ? 1 : 0;
       } else {
-        c = std::memcmp(rows.data() + a * rl + f.offset, rows.data() + b * rl + f.offset, f.def.length);
+        c = std::memcmp(rows.data() + a * record_length + f.offset, rows.data() + b * record_length + f.offset,
+                        f.def.length);
       }
       if (c != 0) return keys[k].descending ? c > 0 : c < 0;
     }
     return false;
   });
   DbfWriter writer(target, table_->schema());
-  for (uint32_t i : order) writer.add(rows.data() + static_cast<size_t>(i) * rl);
+  for (uint32_t i : order) writer.add(rows.data() + static_cast<size_t>(i) * record_length);
   writer.commit();
-  return n;
+  return row_count;
 }
 
 }  // namespace xbase

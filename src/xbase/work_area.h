@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xbase/dbf_format.h"
 #include "xbase/dbf_table.h"
 #include "xbase/expression.h"
 #include "xbase/name_scope.h"
@@ -66,7 +67,7 @@ class WorkArea {
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }
-  bool deleted() const { return current_[0] == '*'; }
+  bool deleted() const { return current_[0] == dbf::kDeleted; }
   const char* record() const { return current_; }
 
   void go_top();

@@ -24,8 +24,8 @@ void Workspace::select(int number) {
 }
 
 WorkArea* Workspace::find_alias(std::string_view alias) {
-  for (auto& a : areas_)
-    if (a->is_open() && base::iequals(a->alias(), alias)) return a.get();
+  for (auto& area : areas_)
+    if (area->is_open() && base::iequals(area->alias(), alias)) return area.get();
   // The letters A to J name areas 1 to 10 as in xBase.
   if (alias.size() == 1) {
     const char letter = base::upper_char(alias[0]);
@@ -35,9 +35,9 @@ WorkArea* Workspace::find_alias(std::string_view alias) {
 }
 
 std::optional<FieldBinding> Workspace::field(std::string_view alias, std::string_view name) {
-  WorkArea* a = alias.empty() ? &current() : find_alias(alias);
-  if (!a) return std::nullopt;
-  return a->binding(name);
+  WorkArea* area = alias.empty() ? &current() : find_alias(alias);
+  if (!area) return std::nullopt;
+  return area->binding(name);
 }
 
 const Value* Workspace::variable(std::string_view name) { return variables_ ? variables_(name) : nullptr; }
