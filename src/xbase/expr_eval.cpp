@@ -228,7 +228,7 @@ std::string_view eval_text(const Tree& tree, Node& n) {
     case Op::Alltrim: return base::trim(text_of(tree, n, n.a));
     case Op::Str: {
       double x = number_of(tree, n, n.a);
-      int width = n.p1, decimals = n.p2;
+      int width = n.str_width, decimals = n.str_decimals;
       if (n.b != nullptr) {
         long long w = whole(number_of(tree, n, n.b));
         width = int(w < 1 ? 1 : w > 255 ? 255 : w);

@@ -88,7 +88,7 @@ Token Lexer::next() {
     at_ += length;
     return t;
   };
-  char d = at_ + 1 < s.size() ? s[at_ + 1] : '\0';
+  char following = at_ + 1 < s.size() ? s[at_ + 1] : '\0';
   switch (c) {
     case '(': return single(Tok::LParen, 1);
     case ')': return single(Tok::RParen, 1);
@@ -98,11 +98,11 @@ Token Lexer::next() {
     case '/': return single(Tok::Slash, 1);
     case '$': return single(Tok::Dollar, 1);
     case '#': return single(Tok::Ne, 1);
-    case '-': return d == '>' ? single(Tok::Arrow, 2) : single(Tok::Minus, 1);
-    case '=': return d == '=' ? single(Tok::ExactEq, 2) : single(Tok::Eq, 1);
-    case '!': return d == '=' ? single(Tok::Ne, 2) : single(Tok::Not, 1);
-    case '<': return d == '=' ? single(Tok::Le, 2) : d == '>' ? single(Tok::Ne, 2) : single(Tok::Lt, 1);
-    case '>': return d == '=' ? single(Tok::Ge, 2) : single(Tok::Gt, 1);
+    case '-': return following == '>' ? single(Tok::Arrow, 2) : single(Tok::Minus, 1);
+    case '=': return following == '=' ? single(Tok::ExactEq, 2) : single(Tok::Eq, 1);
+    case '!': return following == '=' ? single(Tok::Ne, 2) : single(Tok::Not, 1);
+    case '<': return following == '=' ? single(Tok::Le, 2) : following == '>' ? single(Tok::Ne, 2) : single(Tok::Lt, 1);
+    case '>': return following == '=' ? single(Tok::Ge, 2) : single(Tok::Gt, 1);
     case '"':
     case '\'': {
       size_t end = s.find(c, at_ + 1);
@@ -119,7 +119,7 @@ Token Lexer::next() {
     Tok word = dotted_word(s, at_, &length);
     if (word != Tok::End) return single(word, length);
   }
-  if (is_digit(c) || (c == '.' && is_digit(d))) {
+  if (is_digit(c) || (c == '.' && is_digit(following))) {
     size_t start = at_;
     while (at_ < s.size() && is_digit(s[at_])) ++at_;
     size_t length = 0;

@@ -16,10 +16,10 @@ namespace xbase::expr {
 // The result of one node. `s` holds Character and Date results and points
 // either into the current record, a variable, or a node's buffer.
 struct Val {
-  std::string_view s;
-  double n = 0;
-  ValueType t = ValueType::Nil;
-  bool b = false;
+  std::string_view s;            // Character and Date
+  double n = 0;                  // Numeric
+  ValueType t = ValueType::Nil;  // which of them holds the result
+  bool b = false;                // Logical
 };
 
 enum class Op : uint8_t {
@@ -43,9 +43,10 @@ struct Node {
   int decimals = 0;                 // of a numeric result, for str() and index keys
   uint32_t pos = 0;                 // column of the node in the compiled text, for messages
   int depth = 1;                    // of the subtree, bounded so evaluation cannot overrun the stack
-  int p1 = 0, p2 = 0;               // STR(): the width and decimals used when none are given
-  Node* a = nullptr;
-  Node* b = nullptr;
+  int str_width = 0;                // STR(): the width used when none is given
+  int str_decimals = 0;             // STR(): the decimals used when none are given
+  Node* a = nullptr;                // the operands, left to right (a function's arguments);
+  Node* b = nullptr;                // nullptr where there is none
   Node* c = nullptr;
   FieldBinding field;
   const Value* var = nullptr;

@@ -408,9 +408,9 @@ class Parser {
         n->type = T::Character;
         // Without a width a field keeps its own width and decimals, any
         // other number takes ten columns, as xBase does.
-        n->p1 = a->op == Op::Field ? a->width : 10;
-        n->p2 = a->decimals;
-        if (b == nullptr) n->width = n->p1;
+        n->str_width = a->op == Op::Field ? a->width : 10;
+        n->str_decimals = a->decimals;
+        if (b == nullptr) n->width = n->str_width;
         else if (is_const(b)) n->width = int(std::clamp<long long>(whole(b->constant.n), 1, 255));
         break;
       default:  // leaves and relations
