@@ -16,6 +16,7 @@ struct FieldInfo {
   uint32_t offset = 0;
 };
 
+// The field's bytes, a view into `record`.
 inline std::string_view field_bytes(const char* record, const FieldInfo& f) {
   return {record + f.offset, f.def.length};
 }
@@ -24,7 +25,8 @@ inline std::string_view field_bytes(const char* record, const FieldInfo& f) {
 double parse_number(std::string_view text);
 
 // `value` right-aligned in `width` columns with `decimals` places, the way
-// str() writes it. False when it does not fit (nothing is cut).
+// str() writes it, into the `width` bytes at `out`. False when it does not
+// fit or is no number (infinite, NaN): nothing is cut, `out` is untouched.
 bool format_number(double value, int width, int decimals, char* out);
 
 // The field's value as the expression language sees it.

@@ -37,7 +37,8 @@ class WorkArea;
 class Journal {
  public:
   // Begins a change journalled in `path`. Error(Other) when a journal is
-  // already there: an unfinished change must be recovered first.
+  // already there: an unfinished change must be recovered first; OpenError
+  // when it cannot be created.
   explicit Journal(const std::filesystem::path& path);
   // Rolls back when not committed (an exception, an Esc); errors in doing
   // so leave the journal for recover() at the next start.
@@ -47,7 +48,8 @@ class Journal {
 
   // Records the area's table and indexes before their first change. The
   // area must stay open on them until commit() or the rollback; enlisting
-  // an area twice does nothing.
+  // an area twice does nothing. Error(Other) when the area has no table,
+  // its table is in another change, or this change is over.
   void enlist(WorkArea& area);
 
   // Flushes the tables and indexes, writes the commit marker, runs the
@@ -63,7 +65,10 @@ class Journal {
 
   // At start-up, before the tables are opened: a journal without a commit
   // marker is rolled back, one with it is finished; the file is removed.
-  // True when there was a journal.
+  // True when there was a journal. Error(Database) naming the journal when
+  // an entry that passed its CRC does not add up (the file is left for a
+  // person to look at); the errors of the files it restores otherwise,
+  // with the journal kept for the next try.
   static bool recover(const std::filesystem::path& path);
 
   // For fault-injection tests only: called at the named points ("table
@@ -72,7 +77,9 @@ class Journal {
   // function switches it off.
   static void set_test_hook(std::function<void(const char* point)> hook);
 
-  // Called by an enlisted DbfTable before it writes record `recno` in place.
+  // Called by an enlisted DbfTable before it writes record `recno` in
+  // place: the record's run is imaged and flushed first, once. Error(Other)
+  // for a table not in the change; a failure here stops the write.
   void before_write(const DbfTable& table, uint32_t recno);
   // Called by an enlisted DbfTable instead of packing.
   void hold_pack(const DbfTable& table);

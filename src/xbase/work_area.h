@@ -9,7 +9,12 @@
 //   - Every index stays current as records are appended and replaced,
 //     and is rebuilt by pack and zap.
 // Conditions, keys and values are expression texts, compiled in this
-// area's scope: plain field names are this area's fields.
+// area's scope: plain field names are this area's fields. A text that does
+// not compile is Error(Expression) or Error(UndefinedName) before anything
+// moves or is written; a field the table lacks is Error(UndefinedName).
+// Operations on the table need one open (Error(Other) naming the area
+// otherwise); movement, delete_record() and recall() do nothing in a
+// closed area.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -50,16 +55,18 @@ class WorkArea {
 
   // USE: opens the table (and its indexes), clears the filter and goes to
   // the first record. The alias defaults to the file name without its
-  // extension, upper case.
+  // extension, upper case. OpenError or Error(Database) when the table or
+  // an index cannot be opened, and the errors of compiling when an index's
+  // key does not compile: the area is then closed.
   void use(const std::filesystem::path& table, const std::vector<std::filesystem::path>& indexes = {},
            std::string alias = {});
-  void close();
+  void close();  // also when nothing is open; writes held index pages
   bool is_open() const { return table_.has_value(); }
   int number() const { return number_; }
   const std::string& alias() const { return alias_; }
   DbfTable& table();  // Error(Other) when nothing is open
   size_t index_count() const { return orders_.size(); }
-  NtxIndex& index(size_t i);
+  NtxIndex& index(size_t i);  // 0 the controlling index; std::out_of_range past index_count()
 
   // Position.
   uint32_t recno() const { return recno_; }
@@ -68,32 +75,51 @@ class WorkArea {
   bool bof() const { return bof_; }
   bool found() const { return found_; }
   bool deleted() const { return current_[0] == dbf::kDeleted; }
+  // The current record's bytes, flag first (blanks at EOF and when
+  // closed). Valid until the area moves or its table is written.
   const char* record() const { return current_; }
 
+  // Each may meet a broken index (Error(Database)) or a filter that cannot
+  // be evaluated on a record (Error(Expression)).
   void go_top();
   void go_bottom();
   void skip(long n = 1);
   void go_to(uint32_t recno);
   // SEEK in the controlling index: the leftmost visible record whose key
   // equals `key` (a text also matches keys that begin with it); EOF when
-  // there is none.
+  // there is none. Error(Other) when no index is open, Error(Expression)
+  // when `key` is not of the key's type (a number for a numeric key, a
+  // text or logical otherwise).
   bool seek(const Value& key);
+  // LOCATE FOR condition from the first visible record; CONTINUE from the
+  // record after the current one (Error(Other) without a LOCATE before).
+  // Both end on the record found, or at EOF.
   bool locate(std::string_view condition);
   bool continue_locate();
 
+  // SET FILTER TO: records the condition is false for are hidden from now
+  // on; the current record stays. A condition that does not compile leaves
+  // the filter in force as it was.
   void set_filter(std::string_view condition);
   void clear_filter();
   const std::string& filter_text() const { return filter_text_; }
 
-  // Fields of the current record.
+  // Fields of the current record. binding() is nullopt for a field the
+  // table lacks (or no table): how an expression reaches the field.
   std::optional<FieldBinding> binding(std::string_view field) const;
   Value value(std::string_view field) const;
+  // REPLACE: Error(Database) when the value is of the wrong type or does
+  // not fit the field or an index key, and nothing is written then. At EOF
+  // nothing happens.
   void replace(std::string_view field, const Value& value);
   // REPLACE ALL field WITH value FOR condition, over the visible records;
   // `value` is an expression text evaluated on each record. Ends at EOF.
+  // A failure on a record (as for replace()) stops the walk there with the
+  // records before it changed: a change that must land whole is journalled.
   uint32_t replace_all(std::string_view field, std::string_view value, std::string_view condition = {});
   uint32_t replace_all(std::string_view field, const Value& value, std::string_view condition = {});
 
+  // Appends (and every other write) are Error(Other) on a read-only table.
   void append_blank();
   // APPEND of a whole record in one go: the table gets one write and each
   // index the record's key once. `record` is record_length() bytes, the
@@ -109,9 +135,13 @@ class WorkArea {
   // area closes, rather than once per key.
   void hold_index_pages();
   void write_held_index_pages();
+  // The current record's flag; nothing at EOF. Its index entries stay.
   void delete_record();
   void recall();
-  uint32_t recall_all();
+  uint32_t recall_all();  // the records recalled, among the visible ones
+  // PACK and ZAP rebuild the open indexes and end on the first record.
+  // Inside a journalled change PACK waits for the commit and ZAP is
+  // refused (Error(Other)).
   void pack();
   void zap();
 
@@ -134,8 +164,10 @@ class WorkArea {
   uint32_t sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
                    std::string_view condition = {});
   // INDEX ON key TO file: builds the index and makes it the only one open.
+  // Error(Database) when the key's width cannot be an index key or a
+  // record's key does not fit it; the indexes open before stay open then.
   void index_on(std::string_view key, const std::filesystem::path& file);
-  void reindex();
+  void reindex();  // every open index built anew from the table
 
  private:
   struct Order;

@@ -24,7 +24,9 @@ class Workspace : public NameScope {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  WorkArea& area(int number);  // 1..10; Error(Other) otherwise
+  // Areas live as long as the workspace. area() and select() take 1..10:
+  // Error(Other) otherwise, and the current area stays as it was.
+  WorkArea& area(int number);
   WorkArea& current() { return *areas_[static_cast<size_t>(current_ - 1)]; }
   int current_number() const { return current_; }
   void select(int number);
