@@ -30,14 +30,14 @@ std::vector<uint32_t> sort_by_key(const char* keys, uint16_t key_size, uint32_t 
   if (key_size <= 16) {
     // Short keys (numbers, codes): a stable radix sort from the last byte,
     // starting from record order, leaves equal keys in record order.
-    std::vector<uint32_t> tmp(count);
-    for (int b = key_size - 1; b >= 0; --b) {
+    std::vector<uint32_t> by_byte(count);
+    for (int at = key_size - 1; at >= 0; --at) {
       uint32_t counts[257] = {};
-      for (uint32_t r : order) ++counts[static_cast<uint8_t>(key_of(r)[b]) + 1];
-      if (counts[static_cast<uint8_t>(key_of(order[0])[b]) + 1] == count) continue;  // one value: nothing to do
+      for (uint32_t r : order) ++counts[static_cast<uint8_t>(key_of(r)[at]) + 1];
+      if (counts[static_cast<uint8_t>(key_of(order[0])[at]) + 1] == count) continue;  // one value: nothing to do
       for (int i = 0; i < 256; ++i) counts[i + 1] += counts[i];
-      for (uint32_t r : order) tmp[counts[static_cast<uint8_t>(key_of(r)[b])]++] = r;
-      order.swap(tmp);
+      for (uint32_t r : order) by_byte[counts[static_cast<uint8_t>(key_of(r)[at])]++] = r;
+      order.swap(by_byte);
     }
     return order;
   }
