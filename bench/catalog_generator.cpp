@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "base/text.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "xbase/dbf_table.h"
@@ -115,12 +116,6 @@ std::string with_separators(uint64_t n) {
     out += digits[i];
   }
   return out;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
 }
 
 struct Slot {
@@ -295,7 +290,7 @@ GeneratedDisk DiskGenerator::next(uint32_t count, uint32_t lines) {
   put_number(disk.record, slot(schema, "COUNT"), count);
   const uint32_t files = lines - dirs;
   std::string summary = with_separators(total) + " bytes in " + std::to_string(files) + (files == 1 ? " file" : " files");
-  put_text(disk.record, slot(schema, "FREE"), upper(summary + " WITH " + with_separators(free) + " bytes free"));
+  put_text(disk.record, slot(schema, "FREE"), base::upper(summary + " WITH " + with_separators(free) + " bytes free"));
   put_number(disk.record, slot(schema, "FREEZ"), free);
   return disk;
 }

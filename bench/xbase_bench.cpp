@@ -25,10 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "core/work_areas.h"
+#include "base/text.h"
 #include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/catalog_schema.h"
+#include "core/work_areas.h"
 #include "xbase/dbf_table.h"
 #include "xbase/workspace.h"
 
@@ -91,10 +92,7 @@ void build_database(const fs::path& path, const std::vector<std::string>& l1, co
 }
 
 bool name_holds_search(std::string_view l1) {
-  std::string head(l1.substr(0, 13));
-  for (char& c : head)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return head.find(kSearch) != std::string::npos;
+  return base::upper(l1.substr(0, 13)).find(kSearch) != std::string::npos;
 }
 
 Catalogue& catalogue() {

@@ -33,4 +33,9 @@ std::string_view trim(std::string_view s, std::string_view white_space = " ");
 // The views point into `text`.
 std::vector<std::string_view> split_lines(std::string_view text);
 
+// Blanks added on the right (text left-aligned) or on the left (right-
+// aligned) up to `width` characters; a longer text is kept whole.
+std::string pad_right(std::string_view s, size_t width);
+std::string pad_left(std::string_view s, size_t width);
+
 }  // namespace base

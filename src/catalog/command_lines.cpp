@@ -1,5 +1,7 @@
 #include "catalog/command_lines.h"
 
+#include "base/text.h"
+
 namespace catalog {
 
 namespace {
@@ -14,8 +16,7 @@ std::string mark() { return std::string(1, kMark); }
 
 std::optional<char> read_drive_letter(std::string_view RED) {
   if (RED.size() != 1) return std::nullopt;
-  char c = RED[0];
-  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  const char c = base::upper_char(RED[0]);
   if (c < 'A' || c > 'Z') return std::nullopt;
   return c;
 }

@@ -1,38 +1,29 @@
 #include "core/catalog_names.h"
 
-#include <cctype>
+#include "base/text.h"
 
 namespace core {
 
 namespace {
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
+  return s.size() >= prefix.size() && base::iequals(s.substr(0, prefix.size()), prefix);
 }
 }  // namespace
 
 CatalogNames catalog_names(std::string_view fname) {
-  std::string base(trimmed(fname));
+  const std::string base_name(base::trim(fname));
   CatalogNames n;
-  n.TT = base;
-  n.SS = base + ".dat";
-  n.FFN = "F" + (base.size() > 1 ? base.substr(1, 7) : std::string());
+  n.TT = base_name;
+  n.SS = base_name + ".dat";
+  n.FFN = "F" + (base_name.size() > 1 ? base_name.substr(1, 7) : std::string());
   n.FF = n.FFN + ".dat";
   return n;
 }
 
 bool reserved_base_name(std::string_view fname) {
-  std::string_view base = trimmed(fname);
-  return starts_with_nocase(base, "F") || starts_with_nocase(base, "BLICK") ||
-         starts_with_nocase(base, "TEMP");
+  const std::string_view base_name = base::trim(fname);
+  return starts_with_nocase(base_name, "F") || starts_with_nocase(base_name, "BLICK") ||
+         starts_with_nocase(base_name, "TEMP");
 }
 
 std::string on_drive(std::string_view drive, std::string_view name) {

@@ -1,5 +1,6 @@
 #include "core/colours.h"
 
+#include "base/text.h"
 #include "core/state.h"
 #include "platform/line_output.h"
 
@@ -9,12 +10,7 @@ namespace {
 
 // Stored codes are two-character fields: "W " must not turn into "W */N"
 // once a blink mark is appended.
-std::string_view code(const std::string& c) {
-  std::string_view v = c;
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  return v;
-}
+std::string_view code(const std::string& c) { return base::trim(c); }
 
 std::string pair(std::string_view fg, std::string_view bg) {
   std::string out(fg);

@@ -1,9 +1,9 @@
 #include "core/fault_handlers.h"
 
-#include <cctype>
 #include <exception>
 #include <string>
 
+#include "base/text.h"
 #include "core/boxes.h"
 #include "core/key_wait.h"
 #include "core/message_window.h"
@@ -20,12 +20,6 @@
 namespace core {
 
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // A reason from deep down may carry line breaks; the report is one line.
 std::string one_line(std::string s) {
@@ -48,7 +42,7 @@ void clear_row0(State& st) { blank(st, 0, 0, 80); }
 [[noreturn]] void fault_report(State& st, const std::string& line, bool clear_after) {
   output_to_screen(st);
   clear_row0(st);
-  say(st, 0, 0, upper(one_line(line)));
+  say(st, 0, 0, base::upper(one_line(line)));
   say(st, 23, 0, " ");
   key_wait(st);
   if (clear_after) clear_screen(st);
@@ -59,7 +53,7 @@ void clear_row0(State& st) { blank(st, 0, 0, 80); }
   clear_screen(st);
   box(st, 12, 0, 15, 79);
   box(st, 10, 3, 13, 76);
-  say_centred(st, 11, "Program Files Missing: " + upper(file) + " Must Be On Drive With Program!");
+  say_centred(st, 11, "Program Files Missing: " + base::upper(file) + " Must Be On Drive With Program!");
   say_centred(st, 14, "{Correct or Contact Quorvane For New Copy!}");
   say(st, 23, 0, " ");
   key_wait(st);
@@ -72,7 +66,7 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 }  // namespace
 
 bool is_program_file(std::string_view name) {
-  std::string u = upper(name);
+  std::string u = base::upper(name);
   return contains(u, "NEWUSE") || contains(u, ".SET") || contains(u, "RED.") || u.starts_with("FILELIST.DAT");
 }
 
@@ -91,10 +85,11 @@ void OPEN_ERROR(State& st, std::string_view file) {
 
   output_to_screen(st);
   clear_row0(st);
-  say(st, 0, 0, "Can't Find Drive/File(" + upper(file) + ")! {R}etry,{A}bort,{C}reate/Change? (R/A/C)");
-  int key = 0;
+  say(st, 0, 0, "Can't Find Drive/File(" + base::upper(file) + ")! {R}etry,{A}bort,{C}reate/Change? (R/A/C)");
+  char key = 0;
   for (;;) {
-    key = std::toupper(inkey_wait(st));
+    const int typed = inkey_wait(st);
+    key = typed >= 0 && typed <= 255 ? base::upper_char(static_cast<char>(typed)) : 0;
     if (key == 'R' || key == 'A' || key == 'C') break;
   }
   if (key == 'R') {
@@ -105,7 +100,7 @@ void OPEN_ERROR(State& st, std::string_view file) {
     clear_screen(st);
     end_program(1);
   }
-  message_and_wait(st, "Remember To Check Default Data Drive For Accuracy: " + upper(file.substr(0, 2)),
+  message_and_wait(st, "Remember To Check Default Data Drive For Accuracy: " + base::upper(file.substr(0, 2)),
                    "{Enter 'Z' For Data Drive To Create New Files}");
   COLOUR(st);
   message_and_wait(st, "Error Corrected, Program Will Now Exit", "{Restart To Continue}");

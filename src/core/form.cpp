@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "core/key_wait.h"
 #include "core/screen_text.h"
 #include "core/state.h"
@@ -39,7 +40,7 @@ bool parse_number(const std::string& text, long& out) {
 std::string number_field_text(long value, int width) {
   std::string s = std::to_string(value);
   if (static_cast<int>(s.size()) > width) return std::string(width, '*');
-  return std::string(width - s.size(), ' ') + s;
+  return base::pad_left(s, static_cast<size_t>(width));
 }
 
 void Form::get(int row, int col, std::string& value) {
@@ -155,8 +156,7 @@ int Form::read() {
     } else if (key == k::Home) {
       pos = 0;
     } else if (key == k::End) {
-      size_t end = f.text.find_last_not_of(' ');
-      pos = end == std::string::npos ? 0 : std::min(static_cast<int>(end) + 1, f.width - 1);
+      pos = std::min(static_cast<int>(base::trim_right(f.text).size()), f.width - 1);
     } else if (key == k::Backspace) {
       if (pos > 0) {
         f.text.erase(pos - 1, 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
 #include "core/form.h"
@@ -12,6 +13,7 @@
 #include "core/message_window.h"
 #include "core/mouse/mouse_module.h"
 #include "core/program_end.h"
+#include "core/question.h"
 #include "core/screen_text.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
@@ -37,26 +39,15 @@ constexpr Choice kChoices[6] = {
     {"Utilities   ", "Indexing, Speed Up Sort, Chase Ghosts, Set Defaults, And Shell To 4DOS"},
 };
 
-std::string padded(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
-
-std::string right_aligned(long n, size_t width) {
-  std::string s = std::to_string(n);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
 int choose(State& st) {
   blank(st, 24, 0, 75);
   st.SELECTNUM = 0;
   say(st, 1, 4, "}Vellix{");
   Menu menu(st);
-  for (int i = 0; i < 6; ++i) menu.prompt(2 + i, 2, kChoices[i].prompt, padded(kChoices[i].message, 70));
+  for (int i = 0; i < 6; ++i) menu.prompt(2 + i, 2, kChoices[i].prompt, base::pad_right(kChoices[i].message, 70));
   repeat(st, 9, 2, 15, 176);
   say(st, 18, 2, "Date: " + today_text(st));
-  say(st, 19, 2, "Vosks:   " + right_aligned(st.FILL, 5));
+  say(st, 19, 2, "Vosks:   " + base::pad_left(std::to_string(st.FILL), 5));
   repeat(st, 21, 2, 17, 176);
   return menu.choose(1);
 }
@@ -102,7 +93,7 @@ bool exit_question(State& st) {
   form.say_get(11, centre_col(13, 3), "Exit Vellix? ", st.ANS);
   say_centred(st, 12, "{Y or N}");
   if (form.read() == platform::key::Esc) st.ANS = "n";
-  return yes(st.ANS);
+  return is_yes(st.ANS);
 }
 
 void exit_sequence(State& st) {
@@ -127,7 +118,7 @@ void exit_sequence(State& st) {
 void read_disk_loop(State& st) {
   if (!st.ADD) return;  // reading disks is not part of this build
   st.ANS = "Y";
-  while (yes(st.ANS)) {
+  while (is_yes(st.ANS)) {
     message_window(st, "Insert Vosk In " + st.RED + ":", "Press Any Key When Ready...");
     int key = key_wait(st, "");
     platform::Screen::Saved DADD = st.con.screen().save();

@@ -1,8 +1,8 @@
 #include "core/menu.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/text.h"
 #include "core/key_wait.h"
 #include "core/screen_text.h"
 #include "core/state.h"
@@ -29,13 +29,12 @@ void Menu::show(int index, bool highlighted) {
 
 int Menu::by_first_letter(int key) const {
   if (key < 33 || key > 255) return -1;
-  int want = std::toupper(key);
+  const char want = base::upper_char(static_cast<char>(key));
   for (int i = 0; i < size(); ++i) {
     // Disk prompts begin with a right-aligned number: the first letter is
     // the first character that is not blank.
-    const std::string& t = prompts_[i].text;
-    size_t at = t.find_first_not_of(' ');
-    if (at != std::string::npos && std::toupper(static_cast<unsigned char>(t[at])) == want) return i;
+    std::string_view t = base::trim_left(prompts_[i].text);
+    if (!t.empty() && base::upper_char(t[0]) == want) return i;
   }
   return -1;
 }

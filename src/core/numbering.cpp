@@ -1,16 +1,8 @@
 #include "core/numbering.h"
 
-#include <cstdio>
+#include "base/text.h"
 
 namespace core {
-
-namespace {
-std::string in_four_columns(long n) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%4ld", n);
-  return buf;
-}
-}  // namespace
 
 NewNumber automatic_number(std::span<const long> counts, long used) {
   long n = 0;
@@ -24,7 +16,7 @@ NewNumber automatic_number(std::span<const long> counts, long used) {
   if (n == 0) n = 1;
   if (n > used) used = n;
   if (n == used) used = n + 1;
-  return {n, in_four_columns(n), used};
+  return {n, base::pad_left(std::to_string(n), 4), used};
 }
 
 NewNumber manual_number(long used) { return {used + 1, std::string(), used + 1}; }

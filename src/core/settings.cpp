@@ -1,16 +1,15 @@
 #include "core/settings.h"
 
-#include <cctype>
 #include <ctime>
 #include <cstdio>
 
+#include "base/text.h"
 #include "core/catalog_names.h"
+#include "core/question.h"
 #include "core/state.h"
 #include "platform/command_runner.h"
 
 namespace core {
-
-bool yes(std::string_view answer) { return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'); }
 
 void set_file_names(State& st, std::string_view fname) {
   CatalogNames n = catalog_names(fname);
@@ -25,7 +24,7 @@ void apply_settings(State& st, const SettingsRecord& rec) {
   set_file_names(st, rec.FNAME);
   st.DD = rec.DAT;
   st.SB = rec.SYAB;
-  st.AUDO = yes(rec.AUTO) ? 1 : 0;
+  st.AUDO = is_yes(rec.AUTO) ? 1 : 0;
   st.S = rec.SYA;
   st.OPT = rec.OPT;
   st.T1 = rec.TIP[0];
@@ -46,14 +45,14 @@ void apply_settings(State& st, const SettingsRecord& rec) {
 
 void apply_swapping(State& st, const SettingsRecord& rec) {
   if (!st.runner) return;
-  bool use = yes(rec.ZWAP1);
+  bool use = is_yes(rec.ZWAP1);
   st.runner->use_extended_memory(use);
   if (use) st.runner->extended_memory_in_use(rec.ZWAPP);
 }
 
 bool set_date_format(State& st, std::string_view letter) {
   if (letter.empty()) return false;
-  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  const char c = base::upper_char(letter[0]);
   switch (c) {
     case 'A': case 'B': case 'F': case 'G': case 'I':
       st.date_format = c;

@@ -18,9 +18,6 @@ struct SettingsRecord {
   std::array<std::string, 6> TIP;
 };
 
-// "Y" or "y".
-bool yes(std::string_view answer);
-
 // Every global derived from the record: FILL, the file names, DD, the
 // colour codes, AUDO, OPT, T1..T6, RED, SAV, USED, FRM, and the date format.
 // The colour string itself is set by the caller, when it draws.

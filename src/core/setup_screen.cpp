@@ -1,13 +1,14 @@
 #include "core/setup_screen.h"
 
-#include <cctype>
 #include <string>
 
+#include "base/text.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
 #include "core/colours.h"
 #include "core/form.h"
 #include "core/message_window.h"
+#include "core/question.h"
 #include "core/screen_text.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
@@ -18,26 +19,10 @@ namespace core {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string padded(std::string_view s, size_t width) {
-  std::string out(s);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
-
 bool is_z(std::string_view dat) { return !dat.empty() && dat[0] == 'Z'; }
-bool is_blank(std::string_view dat) { return trimmed(dat).empty(); }
+bool is_blank(std::string_view dat) { return base::trim(dat).empty(); }
 
-bool upgrade_requested(std::string_view fname) {
-  std::string u = trimmed(fname);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u.starts_with("UPGRADE");
-}
+bool upgrade_requested(std::string_view fname) { return base::upper(base::trim(fname)).starts_with("UPGRADE"); }
 
 void draw_frame(State& st) {
   blank(st, 24, 0, 78);
@@ -83,7 +68,7 @@ constexpr SetupField kFields[] = {
 int read_form(State& st, const SettingsRecord& rec) {
   Form form(st);
   for (const SetupField& f : kFields) {
-    say(st, f.row, 16, padded(f.label, f.pad));
+    say(st, f.row, 16, base::pad_right(f.label, f.pad));
     int col = 16 + f.pad + 1;
     const char* name = f.field;
     if (f.text)
@@ -107,7 +92,7 @@ void colours_from(State& st, const SettingsRecord& rec) {
 bool colours_usable(State& st) {
   std::string bad;
   if (set_normal_colours(st, &bad)) return true;
-  message_and_wait(st, "Unknown Colour Code {" + trimmed(bad) + "} ! ", "{Try Again}");
+  message_and_wait(st, "Unknown Colour Code {" + std::string(base::trim(bad)) + "} ! ", "{Try Again}");
   return false;
 }
 
@@ -143,11 +128,11 @@ void COLOUR(State& st) {
     st.RED = rec.RED;
     st.FRM = rec.FORM;
     set_date_format(st, rec.FORM);
-    st.AUDO = yes(rec.AUTO) ? 1 : 0;
+    st.AUDO = is_yes(rec.AUTO) ? 1 : 0;
     colours_from(st, rec);
 
     if (reserved_base_name(rec.FNAME)) {
-      message_and_wait(st, "You Have Chosen A Reserved File Name {" + trimmed(rec.FNAME) + "} ! ", "{Try Again}");
+      message_and_wait(st, "You Have Chosen A Reserved File Name {" + std::string(base::trim(rec.FNAME)) + "} ! ", "{Try Again}");
       st.con.screen().restore(saved);
       continue;
     }

@@ -38,15 +38,12 @@ const Criterion& criterion(int choice) { return kCriteria.at(static_cast<size_t>
 int ask_column(const Criterion& c) { return core::centre_col(static_cast<int>(c.ask.size()), c.room); }
 
 std::string search_text(const Criterion& c, std::string_view typed) {
-  size_t end = typed.find_last_not_of(' ');
-  std::string s(typed.substr(0, end == std::string_view::npos ? 0 : end + 1));
-  return c.upper_cased ? base::upper(s) : s;
+  const std::string_view kept = base::trim_right(typed);
+  return c.upper_cased ? base::upper(kept) : std::string(kept);
 }
 
 std::string space_search_text(long bytes) {
-  std::string n = std::to_string(bytes);
-  if (n.size() < 13) n.insert(0, 13 - n.size(), ' ');
-  return "Free Space > " + n;
+  return "Free Space > " + base::pad_left(std::to_string(bytes), 13);
 }
 
 }  // namespace find

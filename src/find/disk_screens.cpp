@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "core/colours.h"
 #include "core/disk_screen_frame.h"
 #include "core/message_window.h"
@@ -16,13 +17,7 @@ namespace {
 
 constexpr int kLastLineRow = 19;
 
-std::string_view trimmed(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-bool blank_name(std::string_view l1) { return l1.substr(0, 8).find_first_not_of(' ') == std::string_view::npos; }
+bool blank_name(std::string_view l1) { return base::trim(l1.substr(0, 8)).empty(); }
 
 }  // namespace
 
@@ -71,7 +66,7 @@ void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_
     ++PL;
     lines.skip();
     if ((lines.eof() || cat_.line_count() != st_.FILME) && PL <= kLastLineRow) {
-      core::say_centred(st_, PL, trimmed(SPC));
+      core::say_centred(st_, PL, base::trim(SPC));
       for (int row = PL + 1; row <= last_clear_row; ++row) core::blank(st_, row, clear_col, clear_len);
     }
   }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "base/text.h"
 #include "core/boxes.h"
 #include "core/catalog_tables.h"
 #include "core/form.h"
@@ -19,12 +20,6 @@ namespace find {
 namespace {
 
 constexpr int kNotFound = 20;
-
-std::string padded(std::string_view s, size_t width) {
-  std::string out(s);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
 
 // The criterion's prompt in the message window, its field starting empty
 // (blanks, or 0 for Space Find!). False when the user left it with Esc or
@@ -50,7 +45,7 @@ bool ask(core::State& st, const Criterion& c) {
     return true;
   }
   st.AF = xbase::Value::text(typed);
-  if (st.BEE == platform::key::Esc || typed.find_first_not_of(' ') == std::string::npos) return false;
+  if (st.BEE == platform::key::Esc || base::trim(typed).empty()) return false;
   st.SELECTN = xbase::Value::text(search_text(c, typed));
   return true;
 }
@@ -124,7 +119,7 @@ void FIND(core::State& st) {
     st.SELECTNUM = 0;
     core::say(st, 5, 11, "}VellixFind!{");
     core::Menu menu(st);
-    for (const Criterion& c : criteria()) menu.prompt(5 + c.choice, 9, padded(c.prompt, 17), padded(c.message, 64));
+    for (const Criterion& c : criteria()) menu.prompt(5 + c.choice, 9, base::pad_right(c.prompt, 17), base::pad_right(c.message, 64));
     core::repeat(st, 16, 9, 20, core::shade::Medium);
     st.SELECTNUM = menu.choose(1);
     if (st.BEE == platform::key::Esc) return;

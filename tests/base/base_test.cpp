@@ -43,6 +43,14 @@ TEST(Text, SplitLinesAtLfWithOrWithoutCr) {
   EXPECT_EQ(base::split_lines(""), Lines{});
 }
 
+TEST(Text, PaddingNeverCuts) {
+  EXPECT_EQ(base::pad_right("ab", 5), "ab   ");
+  EXPECT_EQ(base::pad_left("42", 5), "   42");
+  EXPECT_EQ(base::pad_right("abcdef", 3), "abcdef");
+  EXPECT_EQ(base::pad_left("123456", 4), "123456");
+  EXPECT_EQ(base::pad_left("", 2), "  ");
+}
+
 TEST(Utf8, DecodesWholeSequencesOnly) {
   struct Case {
     std::string bytes;
