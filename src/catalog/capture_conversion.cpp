@@ -2,6 +2,7 @@
 
 #include "catalog/columns.h"
 #include "catalog/space_summary.h"
+#include "core/catalog_schema.h"
 
 namespace catalog {
 
@@ -10,7 +11,6 @@ namespace {
 constexpr size_t kSubdirNameWidth = 8;
 constexpr size_t kFirstReadRemainder = 50;
 constexpr size_t kRereadRemainder = 60;
-constexpr size_t kTitleWidth = 21;
 
 bool begins_with_blank(const StagedRecord& r) { return r.L1.empty() || r.L1[0] == ' '; }
 
@@ -21,8 +21,8 @@ void add_subdirectory_to_title(StagedRecord& volume, const StagedRecord& directo
   std::string path = length > 20 ? columns(directory.L1, 18, length - 20) : std::string();
   std::string_view label = trim(volume.L1);
   std::string_view trimmed_path = trim(path);
-  if (label.size() + trimmed_path.size() < kTitleWidth)
-    volume.L1 = fit(std::string(label) + ":" + std::string(trimmed_path), kStagedLineWidth);
+  if (label.size() + trimmed_path.size() < static_cast<size_t>(core::kTitleWidth))
+    volume.L1 = fit(std::string(label) + ":" + std::string(trimmed_path), core::kStagingLineWidth);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
     line = columns(line, 1, kSubdirNameWidth) + columns(line, 14, 5) + std::string(8, ' ') +
            columns(line, 22, remainder);
   }
-  return fit(line, kStagedLineWidth);
+  return fit(line, core::kStagingLineWidth);
 }
 
 CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind) {
@@ -44,8 +44,8 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   if (records.size() < 3 || records[2].L1[1] != 'D') return CaptureOutcome::NoFiles;
   records[0].deleted = true;
   if (kind == ReadKind::First) {
-    records[1].L1 = fit(columns(records[1].L1, 23, 13), kStagedLineWidth);
-    records[1].DIT = 'V';
+    records[1].L1 = fit(columns(records[1].L1, 23, 13), core::kStagingLineWidth);
+    records[1].DIT = RecordKind::Title;
   } else {
     records[1].deleted = true;
   }
@@ -64,21 +64,21 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   for (; i < summary_at_latest && !begins_with_blank(records[i]); ++i) {
     StagedRecord& r = records[i];
     if (r.L1[0] == '.') r.deleted = true;
-    r.DIT = 'F';
+    r.DIT = RecordKind::FileLine;
     r.L1 = file_line_from_entry(r.L1, kind);
   }
 
   if (i < records.size()) {
     StagedRecord& totals = records[i];
-    totals.DIT = 'Z';
+    totals.DIT = RecordKind::FreeBytes;
     if (i + 1 < records.size()) {
       StagedRecord& free = records[i + 1];
-      free.DIT = 'R';
+      free.DIT = RecordKind::SpaceSummary;
       std::string count = free_count_columns(free.L1);
-      free.L1 = fit(summary_text(totals.L1, free.L1), kStagedLineWidth);
-      totals.L1 = fit(count, kStagedLineWidth);
+      free.L1 = fit(summary_text(totals.L1, free.L1), core::kStagingLineWidth);
+      totals.L1 = fit(count, core::kStagingLineWidth);
     } else {
-      totals.L1 = std::string(kStagedLineWidth, ' ');
+      totals.L1 = std::string(core::kStagingLineWidth, ' ');
     }
   }
   return CaptureOutcome::Converted;

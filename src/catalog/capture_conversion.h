@@ -1,7 +1,7 @@
 // The captured directory listing (BLICK.TXT) turned into staged records:
-// the title record "V", one "F" record per entry in the file-line layout,
-// the free-bytes record "Z" and the space summary "R". Header lines and
-// the "." and ".." entries end up deleted.
+// the title record (kind "V"), one file line ("F") per entry in the
+// file-line layout, the free bytes ("Z") and the space summary ("R").
+// Header lines and the "." and ".." entries end up deleted.
 #pragma once
 #include <string_view>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "catalog/description_file.h"
 #include "catalog/description_copy.h"
 #include "core/boxes.h"
+#include "core/catalog_schema.h"
 #include "core/colours.h"
 #include "core/form.h"
 #include "core/key_wait.h"
@@ -31,7 +32,7 @@ class Editor {
   Editor(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk)
       : st_(st), staged_(staged), disk_(disk) {
     for (size_t i = 0; i < staged_.size(); ++i)
-      if (!staged_[i].deleted && staged_[i].DIT == 'F') lines_.push_back(i);
+      if (!staged_[i].deleted && staged_[i].DIT == RecordKind::FileLine) lines_.push_back(i);
   }
 
   // The common description; true when the editor is to open afterwards.
@@ -41,7 +42,7 @@ class Editor {
     bool all = AF == "Y" || AF == "y", then_edit = AF == "R" || AF == "r";
     if (!all && !then_edit) return true;
 
-    std::string AFT = fit(disk_.TITLE, 21) + std::string(19, ' ');
+    std::string AFT = fit(disk_.TITLE, core::kTitleWidth) + std::string(19, ' ');
     // Esc keeps the text as it was shown.
     core::ask(st_, "Description:", AFT, 41, "{For All Files}");
     bool set = AFT[0] != ' ';

@@ -17,9 +17,9 @@ namespace catalog {
 // What the editor shows of the disk above its lines.
 struct DiskValues {
   std::string TN;     // disk number
-  std::string TITLE;  // 21
-  std::string CODE;   // 3
-  std::string RMK, RMK2;  // 65 each
+  std::string TITLE;  // the widths of the disk table's fields
+  std::string CODE;
+  std::string RMK, RMK2;
 };
 
 // Works on the live "F" records of `staged`; other records are left alone.

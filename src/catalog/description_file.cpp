@@ -23,7 +23,7 @@ std::string description_of(std::string_view line) {
 std::string description_file(std::span<const StagedRecord> records, DescriptionLines which) {
   std::string out = std::string(kCrLf) + kCrLf + "Vellix Description File";
   for (const StagedRecord& r : records) {
-    if (r.deleted || r.DIT != 'F') continue;
+    if (r.deleted || r.DIT != RecordKind::FileLine) continue;
     std::string description = description_of(r.L1);
     std::string name = described_name(r.L1);
     if (which == DescriptionLines::DescribedLower) {

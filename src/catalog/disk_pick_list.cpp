@@ -7,6 +7,7 @@
 #include "catalog/columns.h"
 #include "catalog/disk_records.h"
 #include "core/boxes.h"
+#include "core/catalog_schema.h"
 #include "core/catalog_names.h"
 #include "core/core_tables.h"
 #include "core/menu.h"
@@ -46,7 +47,7 @@ bool find_disk(xbase::WorkArea& disks, Match matches) {
 // The searches: kNextPage when nothing was typed or nothing found, else the
 // choice that stands for the disk found (QQ), which is then current.
 int search_number(core::State& st, xbase::WorkArea& disks) {
-  std::string AF(4, ' ');
+  std::string AF(core::kDiskNumberWidth, ' ');
   bool typed = core::ask(st, "Vosk Number?", AF, 5, "{ESC=Exit}");
   if (!typed || trim(AF).empty()) return kNextPage;
   const std::string wanted(trim_right(AF));

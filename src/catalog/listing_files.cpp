@@ -25,7 +25,7 @@ std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
     const char* rec = table.record(recno);
     StagedRecord r;
     if (L1) r.L1 = std::string(xbase::field_bytes(rec, *L1));
-    if (DIT) r.DIT = xbase::field_bytes(rec, *DIT)[0];
+    if (DIT) r.DIT = static_cast<RecordKind>(xbase::field_bytes(rec, *DIT)[0]);
     if (TNUM) r.TNUM = std::string(xbase::field_bytes(rec, *TNUM));
     // Text that spilled into the number reads as what its digits say.
     if (COUNT) r.COUNT = static_cast<long>(xbase::parse_number(xbase::field_bytes(rec, *COUNT)));

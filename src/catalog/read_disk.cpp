@@ -14,6 +14,7 @@
 #include "catalog/space_summary.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
+#include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
@@ -49,7 +50,7 @@ std::vector<long> disk_counts(core::State& st) {
   return counts;
 }
 
-StagedRecord* first_of(std::vector<StagedRecord>& staged, char kind) {
+StagedRecord* first_of(std::vector<StagedRecord>& staged, RecordKind kind) {
   for (auto& r : staged)
     if (!r.deleted && r.DIT == kind) return &r;
   return nullptr;
@@ -81,10 +82,10 @@ bool supplemental_form(core::State& st, Supplement& s) {
   return form.read() != platform::key::Esc;
 }
 
-StagedRecord kind_record(char kind, std::string_view text) {
+StagedRecord kind_record(RecordKind kind, std::string_view text) {
   StagedRecord r;
   r.DIT = kind;
-  r.L1 = fit(text, kStagedLineWidth);
+  r.L1 = fit(text, core::kStagingLineWidth);
   return r;
 }
 
@@ -95,22 +96,23 @@ DiskToStore gather(std::vector<StagedRecord>& staged) {
   for (StagedRecord& r : staged) {
     if (r.deleted) continue;
     switch (r.DIT) {
-      case 'V':
+      case RecordKind::Title:
         disk.TNUM = r.TNUM;
         disk.COUNT = r.COUNT;
-        disk.TITLE = columns(r.L1, 1, 21);
+        disk.TITLE = columns(r.L1, 1, core::kTitleWidth);
         break;
-      case 'C': disk.CODE = columns(r.L1, 1, 3); break;
-      case 'M': disk.RMK = columns(r.L1, 1, 65); break;
-      case 'N': disk.RMK2 = columns(r.L1, 1, 65); break;
-      case 'Z':
-        r.L1 = fit(without_commas(r.L1), kStagedLineWidth);
+      case RecordKind::Code: disk.CODE = columns(r.L1, 1, core::kCodeWidth); break;
+      case RecordKind::Remark: disk.RMK = columns(r.L1, 1, core::kRemarkWidth); break;
+      case RecordKind::SecondRemark: disk.RMK2 = columns(r.L1, 1, core::kRemarkWidth); break;
+      case RecordKind::FreeBytes:
+        r.L1 = fit(without_commas(r.L1), core::kStagingLineWidth);
         disk.FREEZ = free_bytes(r.L1);
         break;
-      case 'R': disk.FREE = space_summary(r.L1); break;
-      case 'F':
-        if (!r.omitted()) disk.lines.push_back(columns(r.L1, 1, kFileLineWidth));
+      case RecordKind::SpaceSummary: disk.FREE = space_summary(r.L1); break;
+      case RecordKind::FileLine:
+        if (!r.omitted()) disk.lines.push_back(columns(r.L1, 1, core::kLineWidth));
         break;
+      case RecordKind::None: break;
     }
   }
   return disk;
@@ -161,21 +163,21 @@ bool ADD(core::State& st) {
     volume.TNUM = number.tnum;
   }
 
-  Supplement s{volume.TNUM, columns(volume.L1, 1, 21), std::string(3, ' '), std::string(65, ' '),
-               std::string(65, ' ')};
+  Supplement s{volume.TNUM, columns(volume.L1, 1, core::kTitleWidth), std::string(core::kCodeWidth, ' '),
+               std::string(core::kRemarkWidth, ' '), std::string(core::kRemarkWidth, ' ')};
   bool added = false;
   if (supplemental_form(st, s)) {
-    volume.L1 = fit(s.TITLE, kStagedLineWidth);
-    staged.push_back(kind_record('C', s.CODE));
-    staged.push_back(kind_record('M', s.RMK));
-    staged.push_back(kind_record('N', s.RMK2));
+    volume.L1 = fit(s.TITLE, core::kStagingLineWidth);
+    staged.push_back(kind_record(RecordKind::Code, s.CODE));
+    staged.push_back(kind_record(RecordKind::Remark, s.RMK));
+    staged.push_back(kind_record(RecordKind::SecondRemark, s.RMK2));
     if (st.AUDO != 1) {
       long highest = counts.empty() ? 0 : counts.back();
       number = core::manual_number(std::max(st.USED, highest));
       st.USED = number.used;
     }
     for (StagedRecord& r : staged) {
-      r.TNUM = fit(s.TNUM, 4);
+      r.TNUM = fit(s.TNUM, core::kDiskNumberWidth);
       r.COUNT = number.count;
     }
 
@@ -183,11 +185,13 @@ bool ADD(core::State& st) {
     std::string describe = "Y";
     if (core::ask(st, "Add Descriptions Now?", describe, 2) && core::is_yes(describe)) {
       core::WORK(st);
-      auto text_of = [&](char kind, size_t width) {
+      auto text_of = [&](RecordKind kind, size_t width) {
         const StagedRecord* r = first_of(staged, kind);
         return r ? columns(r->L1, 1, width) : std::string(width, ' ');
       };
-      DiskValues values{staged[1].TNUM, text_of('V', 21), text_of('C', 3), text_of('M', 65), text_of('N', 65)};
+      DiskValues values{staged[1].TNUM, text_of(RecordKind::Title, core::kTitleWidth),
+                        text_of(RecordKind::Code, core::kCodeWidth), text_of(RecordKind::Remark, core::kRemarkWidth),
+                        text_of(RecordKind::SecondRemark, core::kRemarkWidth)};
       UPD(st, staged, values, DADD);
       core::WORK(st);
     }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "catalog/columns.h"
+#include "core/catalog_schema.h"
 
 namespace catalog {
 
@@ -46,6 +47,6 @@ int64_t free_bytes(std::string_view z_text) {
   return n;
 }
 
-std::string space_summary(std::string_view r_text) { return fit(r_text, kFreeWidth); }
+std::string space_summary(std::string_view r_text) { return fit(r_text, core::kFreeWidth); }
 
 }  // namespace catalog

@@ -9,8 +9,6 @@
 
 namespace catalog {
 
-inline constexpr size_t kFreeWidth = 70;
-
 // The text of the "R" record: the first 34 columns of the totals line
 // trimmed, " WITH ", then the free line without its leading blanks, all
 // upper case. FREE is its first 70 characters.

@@ -4,17 +4,29 @@
 #pragma once
 #include <string>
 
+#include "core/catalog_schema.h"
+
 namespace catalog {
 
-inline constexpr size_t kStagedLineWidth = 80;  // L1 of the staging table
-inline constexpr size_t kFileLineWidth = 72;    // L1 of a stored file line
-inline constexpr char kOmitMark = '\x11';       // column 73: leave the line out
+// What a staged record holds: the byte its DIT field stores.
+enum class RecordKind : char {
+  None = ' ',          // a header line, or a record not converted yet
+  Title = 'V',         // the disk's title (the volume label on a first read)
+  Code = 'C',          // the code typed on the supplemental form
+  Remark = 'M',        // the first remark line
+  SecondRemark = 'N',  // the second remark line
+  FreeBytes = 'Z',     // the free byte count
+  SpaceSummary = 'R',  // the space summary, FREE
+  FileLine = 'F',      // one entry of the listing in the file-line layout
+};
+
+inline constexpr char kOmitMark = '\x11';  // column 73: leave the line out
 inline constexpr size_t kOmitColumn = 73;
 
 struct StagedRecord {
-  std::string L1 = std::string(kStagedLineWidth, ' ');  // always 80 columns
-  char DIT = ' ';                                       // record kind
-  std::string TNUM = "    ";
+  std::string L1 = std::string(core::kStagingLineWidth, ' ');  // always 80 columns
+  RecordKind DIT = RecordKind::None;
+  std::string TNUM = std::string(core::kDiskNumberWidth, ' ');
   long COUNT = 0;
   bool deleted = false;
 

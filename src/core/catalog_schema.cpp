@@ -10,9 +10,9 @@ xbase::FieldDef N(const char* name, int width) { return {name, FieldType::Numeri
 }  // namespace
 
 const xbase::Schema& disk_table_schema() {
-  static const xbase::Schema s = {C("TNUM", 4),  C("TITLE", 21),          C("CODE", 3),
-                               C("RMK", 65),  C("RMK2", 65),           N("COUNT", kCountWidth),
-                               C("FREE", 70), N("FREEZ", kFreezWidth), C("FLAG", 1)};
+  static const xbase::Schema s = {C("TNUM", kDiskNumberWidth), C("TITLE", kTitleWidth),   C("CODE", kCodeWidth),
+                                  C("RMK", kRemarkWidth),      C("RMK2", kRemarkWidth),    N("COUNT", kCountWidth),
+                                  C("FREE", kFreeWidth),       N("FREEZ", kFreezWidth),    C("FLAG", 1)};
   return s;
 }
 
@@ -24,12 +24,13 @@ const xbase::Schema& file_line_table_schema() {
 // The captured listing fills a staging record by position: L1 first, so a
 // line's first 80 characters land in it.
 const xbase::Schema& staging_table_schema() {
-  static const xbase::Schema s = {C("L1", kStagingLineWidth), C("DIT", 1), C("TNUM", 4), N("COUNT", kCountWidth)};
+  static const xbase::Schema s = {C("L1", kStagingLineWidth), C("DIT", 1), C("TNUM", kDiskNumberWidth),
+                                  N("COUNT", kCountWidth)};
   return s;
 }
 
 const xbase::Schema& files_list_schema() {
-  static const xbase::Schema s = {C("FILE", kLineWidth), C("TNU", 4)};
+  static const xbase::Schema s = {C("FILE", kLineWidth), C("TNU", kDiskNumberWidth)};
   return s;
 }
 

@@ -9,10 +9,15 @@
 namespace core {
 
 // Widths the rest of the program relies on.
-constexpr int kCountWidth = 7;   // sequence numbers given out to disks
-constexpr int kFreezWidth = 15;  // free bytes: terabytes are stored exactly
-constexpr int kLineWidth = 72;   // a stored file line
-constexpr int kStagingLineWidth = 80;
+constexpr int kDiskNumberWidth = 4;   // TNUM, the disk number shown ("Vosk #")
+constexpr int kTitleWidth = 21;       // TITLE
+constexpr int kCodeWidth = 3;         // CODE
+constexpr int kRemarkWidth = 65;      // RMK and RMK2
+constexpr int kCountWidth = 7;        // sequence numbers given out to disks
+constexpr int kFreeWidth = 70;        // FREE, the space summary
+constexpr int kFreezWidth = 15;       // free bytes: terabytes are stored exactly
+constexpr int kLineWidth = 72;        // a stored file line (L1)
+constexpr int kStagingLineWidth = 80; // L1 of the staging table
 
 const xbase::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
 const xbase::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table

@@ -1,6 +1,7 @@
 #include "find/criteria.h"
 
 #include "base/text.h"
+#include "core/catalog_schema.h"
 #include "core/screen_text.h"
 
 namespace find {
@@ -11,9 +12,9 @@ constexpr std::string_view kEscToExit = "{ESC To Exit}";
 
 constexpr std::array<Criterion, 9> kCriteria = {{
     {kAll, "All Find!", "Find ALL Vosks", "", 0, 0, "", Searched::Disks, "", "", false, false},
-    {kTitle, "Title Find!", "Find Specific Titles", "Title?", 21, 22, kEscToExit, Searched::Disks,
+    {kTitle, "Title Find!", "Find Specific Titles", "Title?", core::kTitleWidth, 22, kEscToExit, Searched::Disks,
      "selectn$upper(title)", "", true, true},
-    {kNumber, "Number Find!", "Find A Specific Number", "Vosk #?", 4, 5, kEscToExit, Searched::Disks,
+    {kNumber, "Number Find!", "Find A Specific Number", "Vosk #?", core::kDiskNumberWidth, 5, kEscToExit, Searched::Disks,
      "selectn$tnum", "", false, false},
     {kFile, "File Find!", "Find Specific Files", "File?", 13, 14, "{Extension(s) Allowed}", Searched::Lines,
      "selectn$upper(substr(l1,1,13))", "upper(substr(l1,1,13))", true, false},
@@ -23,7 +24,7 @@ constexpr std::array<Criterion, 9> kCriteria = {{
      "selectn$upper(substr(l1,24,9))", "upper(substr(l1,24,9))", true, false},
     {kRemark, "Remark Find!", "Find Specific Remarks", "Remark? ", 61, 62, kEscToExit, Searched::Disks,
      "selectn$upper(rmk) .or.selectn$upper(rmk2)", "", true, false},
-    {kCode, "Code Find!", "Find Specific Code", "Code?", 3, 5, kEscToExit, Searched::Disks,
+    {kCode, "Code Find!", "Find Specific Code", "Code?", core::kCodeWidth, 5, kEscToExit, Searched::Disks,
      "selectn$upper(code)", "", true, true},
     {kSpace, "Space Find!", "Find Free Space On Vosks", "Free Space > ", 0, 13, kEscToExit, Searched::Disks,
      "freez>af", "", false, false},

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "core/boxes.h"
+#include "core/catalog_schema.h"
 #include "core/menu.h"
 #include "core/message_window.h"
 #include "core/pick_list_frames.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kSlotsPerColumn = 16;
 constexpr int kEntryWidth = 26;
+// A found line's entry: its disk's number, a blank and the line's first columns.
+constexpr size_t kLineColumns = kEntryWidth - core::kDiskNumberWidth - 1;
 
 int slot_row(int slot) { return slot <= kSlotsPerColumn ? slot + 1 : slot - kSlotsPerColumn + 1; }
 int slot_col(int slot) { return slot <= kSlotsPerColumn ? 11 : 43; }
@@ -82,7 +85,7 @@ void Browser::draw_page(core::Menu& menu) {
   while (!listed_eof() && YY <= kPage) {
     std::string entry;
     if (files_) {
-      entry = TN + " " + std::string(cat_.line(cat_.L1).substr(0, 21));
+      entry = TN + " " + std::string(cat_.line(cat_.L1).substr(0, kLineColumns));
     } else {
       entry = std::string(cat_.disk(cat_.TNUM)) + " " + std::string(cat_.disk(cat_.TITLE));
     }

@@ -11,9 +11,10 @@
 namespace {
 
 using catalog::DescriptionLines;
+using catalog::RecordKind;
 using catalog::StagedRecord;
 
-StagedRecord rec(char kind, const std::string& line, bool deleted = false) {
+StagedRecord rec(RecordKind kind, const std::string& line, bool deleted = false) {
   StagedRecord r;
   r.DIT = kind;
   r.L1 = catalog::fit(line, 80);
@@ -28,10 +29,10 @@ const std::string kEnd = "\r\n\x1a";
 
 using listing_lines::file_line;
 
-const StagedRecord kReadme = rec('F', file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
-const StagedRecord kBare = rec('F', file_line("NOTES", "12", " 2-01-97"));
-const StagedRecord kGames = rec('F', file_line("GAMES", "<DIR>", "12-31-96", "Games"));
-const StagedRecord kOmitted = rec('F', catalog::fit(file_line("OLD.BAK", "9", " 3-01-97", "Old copy"), 72) + "\x11");
+const StagedRecord kReadme = rec(RecordKind::FileLine, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
+const StagedRecord kBare = rec(RecordKind::FileLine, file_line("NOTES", "12", " 2-01-97"));
+const StagedRecord kGames = rec(RecordKind::FileLine, file_line("GAMES", "<DIR>", "12-31-96", "Games"));
+const StagedRecord kOmitted = rec(RecordKind::FileLine, catalog::fit(file_line("OLD.BAK", "9", " 3-01-97", "Old copy"), 72) + "\x11");
 
 TEST(DescriptionFile, ExactBytes) {
   struct Case {
@@ -50,8 +51,9 @@ TEST(DescriptionFile, ExactBytes) {
        kHead + "\r\nold.bak " + pad40("Old copy") + kEnd},
       {"a disk with no file lines", {}, DescriptionLines::DescribedLower, kHead + kEnd},
       {"only live file lines count",
-       {rec('V', "TITLE"), rec('F', file_line("GONE.TXT", "1", " 1-01-01", "Gone"), true), kReadme, rec('Z', "   1,024"),
-        rec('R', "1 BYTES IN 1 FILE WITH 1,024 BYTES FREE")},
+       {rec(RecordKind::Title, "TITLE"), rec(RecordKind::FileLine, file_line("GONE.TXT", "1", " 1-01-01", "Gone"), true),
+        kReadme, rec(RecordKind::FreeBytes, "   1,024"),
+        rec(RecordKind::SpaceSummary, "1 BYTES IN 1 FILE WITH 1,024 BYTES FREE")},
        DescriptionLines::AllUpper, kHead + "\r\nREADME.TXT " + pad40("Read me first") + kEnd},
   };
   for (const auto& c : cases) EXPECT_EQ(catalog::description_file(c.records, c.which), c.bytes) << c.what;
