@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/capture_conversion.h"
 #include "catalog/columns.h"
-#include "catalog/command_lines.h"
 #include "catalog/describe_files.h"
-#include "catalog/description_copy.h"
+#include "catalog/disk_listing.h"
 #include "catalog/disk_store.h"
 #include "catalog/listing_files.h"
 #include "catalog/space_summary.h"
@@ -130,18 +128,12 @@ bool ADD(core::State& st) {
   core::WORK(st);
   core::select_area(st, core::Area::Work);
 
-  std::vector<StagedRecord> staged;
-  // A read drive that is no letter lists nothing, like an empty drive.
-  if (auto command = listing_command(st.RED, st.OPT)) {
-    // A capture left by a run that was stopped must not pass for this one.
-    remove_listing_files(st);
-    if (!run_shell(st, *command, true)) {
-      core::select_area(st, core::Area::Disks);
-      return false;
-    }
-    staged = stage_capture(st);
+  DiskListing listing = list_disk(st, ReadKind::First);
+  if (listing.outcome == ListingOutcome::ShellFailed) {
+    core::select_area(st, core::Area::Disks);
+    return false;
   }
-  if (convert_capture(staged, ReadKind::First) == CaptureOutcome::NoFiles) {
+  if (listing.outcome == ListingOutcome::NoFiles) {
     core::message_window(st, "No Files To Catalog!", "{Vosk Had No Files}");
     core::cursor_to_wait_row(st);
     st.out->line(core::kPressAnyKey);
@@ -150,6 +142,7 @@ bool ADD(core::State& st) {
     core::select_area(st, core::Area::Disks);
     return false;
   }
+  std::vector<StagedRecord>& staged = listing.staged;
   StagedRecord& volume = staged[1];
 
   // COUNT must never repeat. The mark is saved by the caller after the read,

@@ -3,14 +3,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalog/capture_conversion.h"
 #include "catalog/columns.h"
-#include "catalog/command_lines.h"
 #include "catalog/describe_files.h"
-#include "catalog/description_copy.h"
-#include "catalog/space_summary.h"
+#include "catalog/disk_listing.h"
 #include "catalog/disk_records.h"
 #include "catalog/listing_files.h"
+#include "catalog/space_summary.h"
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
@@ -86,21 +84,14 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
   const std::vector<std::string> old_lines = lines_of(st, FILME);
   core::select_area(st, core::Area::Work);
 
-  std::vector<StagedRecord> staged;
-  // A read drive that is no letter lists nothing, like an empty drive.
-  if (auto command = relisting_command(st.RED, st.OPT)) {
-    // A capture left by a run that was stopped must not pass for this one.
-    remove_listing_files(st);
-    if (!run_shell(st, *command, false)) {
-      return;
-    }
-    staged = stage_capture(st);
-  }
-  if (convert_capture(staged, ReadKind::Reread) == CaptureOutcome::NoFiles) {
+  DiskListing listing = list_disk(st, ReadKind::Reread);
+  if (listing.outcome == ListingOutcome::ShellFailed) return;
+  if (listing.outcome == ListingOutcome::NoFiles) {
     core::message_and_wait(st, "No Files To Catalog!", "{Vosk Had No Files}");
     remove_listing_files(st);
     return;
   }
+  std::vector<StagedRecord>& staged = listing.staged;
 
   if (yes_to(st, "Transfer Old Descriptions?")) {
     transferring_notice(st);

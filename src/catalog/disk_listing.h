@@ -1,0 +1,35 @@
+// The step a first read (ADD) and a re-read (UPADD) share: the shell lists
+// the read drive into BLICK.TXT, the capture is staged in RED.STS and
+// converted into the disk's staged records.
+#pragma once
+#include <vector>
+
+#include "catalog/capture_conversion.h"
+#include "catalog/staged_record.h"
+
+namespace core {
+struct State;
+}
+
+namespace catalog {
+
+enum class ListingOutcome {
+  Converted,    // the staged records hold the disk
+  ShellFailed,  // the shell could not be run: the swap failure was shown and a key waited for
+  NoFiles,      // no listing (an error text, or a read drive that is no letter); nothing shown
+};
+
+struct DiskListing {
+  ListingOutcome outcome = ListingOutcome::NoFiles;
+  std::vector<StagedRecord> staged;  // converted when the outcome is Converted
+};
+
+// Runs the listing command line of `kind` (a capture a stopped run left is
+// removed first, so it cannot pass for this one), stages BLICK.TXT and
+// converts it. A first read shows the runner's error code under the swap
+// failure; a re-read does not. The listing files stay for the caller to
+// remove (remove_listing_files); area 1 is current afterwards when the
+// shell ran.
+DiskListing list_disk(core::State& st, ReadKind kind);
+
+}  // namespace catalog
