@@ -29,7 +29,6 @@ class CatalogChange {
   // unfinished change is still there.
   explicit CatalogChange(State& st);
   void commit() { journal_.commit(); }
-  void rollback() { journal_.rollback(); }
 
  private:
   xbase::Journal journal_;

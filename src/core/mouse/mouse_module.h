@@ -22,7 +22,6 @@ class MouseModule {
   void on_events(unsigned events, platform::MouseDriver& driver, platform::KeyQueue& queue);
 
   uint8_t horizontal_countdown() const { return horizontal_; }
-  uint8_t vertical_countdown() const { return vertical_; }
 
  private:
   uint8_t vertical_ = kCountdown, horizontal_ = kCountdown;
