@@ -16,24 +16,24 @@
 namespace catalog {
 
 void UPDATE(core::State& st) {
-  platform::Screen::Saved DADD = core::pick_list_background(st);
+  platform::Screen::Saved list_screen = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Change!")) {
     xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-    if (!pick_disk(st, "}Vellix Change{", DADD)) return;
+    if (!pick_disk(st, "}Vellix Change{", list_screen)) return;
 
     st.FILME = count_of(disks);
-    std::string AF = " ";
-    if (!core::ask(st, "Change {F}iles/Descriptions Or {S}upplemental Info?", AF, 2, "{ESC=Exit}") || AF == " ") {
+    std::string answer = " ";
+    if (!core::ask(st, "Change {F}iles/Descriptions Or {S}upplemental Info?", answer, 2, "{ESC=Exit}") || answer == " ") {
       core::clear_screen(st);
       return;
     }
-    if (AF == "F" || AF == "f")
-      reread(st, DADD);
-    else if (AF == "S" || AF == "s")
+    if (answer == "F" || answer == "f")
+      reread(st, list_screen);
+    else if (answer == "S" || answer == "s")
       supplemental_info(st);
     core::select_area(st, core::Area::Disks);
     core::WORK(st);
-    st.con.screen().restore(DADD);
+    st.con.screen().restore(list_screen);
   }
 }
 

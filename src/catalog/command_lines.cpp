@@ -14,17 +14,17 @@ std::string mark() { return std::string(1, kMark); }
 
 }  // namespace
 
-std::optional<char> read_drive_letter(std::string_view RED) {
-  if (RED.size() != 1) return std::nullopt;
-  const char c = base::upper_char(RED[0]);
+std::optional<char> read_drive_letter(std::string_view read_drive) {
+  if (read_drive.size() != 1) return std::nullopt;
+  const char c = base::upper_char(read_drive[0]);
   if (c < 'A' || c > 'Z') return std::nullopt;
   return c;
 }
 
-std::string sort_letters(std::string_view OPT) {
+std::string sort_letters(std::string_view sort_by) {
   constexpr std::string_view kLetters = "nesdgruiaNESDGRUIA-";
   std::string out;
-  for (char c : OPT)
+  for (char c : sort_by)
     if (kLetters.find(c) != std::string_view::npos) out += c;
   return out;
 }
@@ -33,33 +33,33 @@ namespace {
 
 // The first read and the re-read send the same commands in two spellings;
 // both are kept as the shell has always been sent them.
-std::optional<std::string> listing_line(std::string_view RED, std::string_view OPT, std::string_view define,
+std::optional<std::string> listing_line(std::string_view read_drive, std::string_view sort_by, std::string_view define,
                                         std::string_view save, std::string_view dir) {
-  auto drive = read_drive_letter(RED);
+  auto drive = read_drive_letter(read_drive);
   if (!drive) return std::nullopt;
   return "alias " + mark() + std::string(define) + mark() + "^ alias >" + std::string(save) +
-         "bink.ali^ unalias *^ dir " + std::string(dir) + sort_letters(OPT) + " " + *drive +
+         "bink.ali^ unalias *^ dir " + std::string(dir) + sort_letters(sort_by) + " " + *drive +
          ": >&blick.txt^ alias /r bink.ali^ unalias " + mark();
 }
 
 }  // namespace
 
-std::optional<std::string> listing_command(std::string_view RED, std::string_view OPT) {
-  return listing_line(RED, OPT, " ", " ", "/O");
+std::optional<std::string> listing_command(std::string_view read_drive, std::string_view sort_by) {
+  return listing_line(read_drive, sort_by, " ", " ", "/O");
 }
 
-std::optional<std::string> relisting_command(std::string_view RED, std::string_view OPT) {
-  return listing_line(RED, OPT, "=", "  ", "/o");
+std::optional<std::string> relisting_command(std::string_view read_drive, std::string_view sort_by) {
+  return listing_line(read_drive, sort_by, "=", "  ", "/o");
 }
 
-std::optional<std::string> description_path(std::string_view RED) {
-  auto drive = read_drive_letter(RED);
+std::optional<std::string> description_path(std::string_view read_drive) {
+  auto drive = read_drive_letter(read_drive);
   if (!drive) return std::nullopt;
   return std::string(1, *drive) + ":DESCRIPT.ION";
 }
 
-std::optional<std::string> copy_description_command(std::string_view RED) {
-  auto rd = description_path(RED);
+std::optional<std::string> copy_description_command(std::string_view read_drive) {
+  auto rd = description_path(read_drive);
   if (!rd) return std::nullopt;
   return "attrib -h " + *rd + ">&nul^ copy /q z.z " + *rd + ">&nul^ del /q z.z^ attrib +h " + *rd + ">&nul";
 }

@@ -10,24 +10,24 @@
 namespace catalog {
 
 // The read drive as one upper-case letter A-Z; nothing for any other text.
-std::optional<char> read_drive_letter(std::string_view RED);
+std::optional<char> read_drive_letter(std::string_view read_drive);
 
 // Only the shell's sort letters (n e s d g r u i a, either case) and "-".
-std::string sort_letters(std::string_view OPT);
+std::string sort_letters(std::string_view sort_by);
 
-// Lists the read drive into blick.txt in the order OPT, with the user's
+// Lists the read drive into blick.txt in the order `sort_by`, with the user's
 // aliases saved to bink.ali, cleared around the listing and reloaded, so
-// that no alias can stand in for dir. Nothing when RED is no drive letter.
-std::optional<std::string> listing_command(std::string_view RED, std::string_view OPT);
+// that no alias can stand in for dir. Nothing when the read drive is no letter.
+std::optional<std::string> listing_command(std::string_view read_drive, std::string_view sort_by);
 
 // The same listing for re-reading a catalogued disk.
-std::optional<std::string> relisting_command(std::string_view RED, std::string_view OPT);
+std::optional<std::string> relisting_command(std::string_view read_drive, std::string_view sort_by);
 
 // RD: the description file in the current directory of the read drive.
-std::optional<std::string> description_path(std::string_view RED);
+std::optional<std::string> description_path(std::string_view read_drive);
 
 // Copies z.z over the disk's description file, keeping it hidden, and
 // deletes z.z; all output goes to nul.
-std::optional<std::string> copy_description_command(std::string_view RED);
+std::optional<std::string> copy_description_command(std::string_view read_drive);
 
 }  // namespace catalog

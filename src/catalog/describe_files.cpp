@@ -37,41 +37,41 @@ class Editor {
 
   // The common description; true when the editor is to open afterwards.
   bool common_description() {
-    std::string AF = "N";
-    if (!core::ask(st_, "Use Same Description For All?", AF, 2, "{Y,N or R}")) return true;
-    bool all = AF == "Y" || AF == "y", then_edit = AF == "R" || AF == "r";
+    std::string answer = "N";
+    if (!core::ask(st_, "Use Same Description For All?", answer, 2, "{Y,N or R}")) return true;
+    bool all = answer == "Y" || answer == "y", then_edit = answer == "R" || answer == "r";
     if (!all && !then_edit) return true;
 
-    std::string AFT = fit(disk_.TITLE, core::kTitleWidth) + std::string(19, ' ');
+    std::string common = fit(disk_.TITLE, core::kTitleWidth) + std::string(19, ' ');
     // Esc keeps the text as it was shown.
-    core::ask(st_, "Description:", AFT, 41, "{For All Files}");
-    bool set = AFT[0] != ' ';
+    core::ask(st_, "Description:", common, 41, "{For All Files}");
+    bool set = common[0] != ' ';
     if (set) {
       core::WORK(st_);
-      for (size_t n = 0; n < lines_.size(); ++n) line(n) = with_description(line(n), AFT);
+      for (size_t n = 0; n < lines_.size(); ++n) line(n) = with_description(line(n), common);
     }
     if (all && set) write_description_file(st_, staged_, DescriptionLines::AllUpper);
     return then_edit;
   }
 
-  void edit(const platform::Screen::Saved& DADD) {
-    size_t WHERE = 0;
+  void edit(const platform::Screen::Saved& screen_after) {
+    size_t page_start = 0;  // the first line of the page shown
     for (;;) {
       core::clear_screen(st_);
       size_t highlighted = 0;
-      size_t PART2 = 0;
+      size_t next_page_start = 0;  // the line after the page, 0 when the page reached the end
       for (;;) {
-        size_t shown = draw_page(WHERE);
+        size_t shown = draw_page(page_start);
         core::Menu menu(st_);
         for (size_t n = 0; n < shown; ++n)
-          menu.prompt(kFirstLineRow + int(n), 4, columns(line(WHERE + n), 1, 73));
+          menu.prompt(kFirstLineRow + int(n), 4, columns(line(page_start + n), 1, 73));
         int choice = menu.choose(int(highlighted) + 1, {k::PgUp, k::PgDn});
         if (choice == 0 || st_.BEE == k::PgDn) {
-          PART2 = WHERE + shown < lines_.size() ? WHERE + shown : 0;
+          next_page_start = page_start + shown < lines_.size() ? page_start + shown : 0;
           break;
         }
         highlighted = size_t(choice - 1);
-        std::string& chosen = line(WHERE + highlighted);
+        std::string& chosen = line(page_start + highlighted);
         if (st_.BEE == k::PgUp)
           chosen = with_omit_toggled(chosen);
         else
@@ -80,14 +80,14 @@ class Editor {
       switch (paging_prompt()) {
         case k::Up:
           core::WIPE(st_);
-          WHERE = WHERE >= kPageLines ? WHERE - kPageLines : 0;
+          page_start = page_start >= kPageLines ? page_start - kPageLines : 0;
           break;
         case k::Down:
           core::WIPE(st_);
-          WHERE = PART2;
+          page_start = next_page_start;
           break;
         case k::Esc:
-          st_.con.screen().restore(DADD);
+          st_.con.screen().restore(screen_after);
           core::WORK(st_);
           write_description_file(st_, staged_, DescriptionLines::DescribedLower);
           return;
@@ -105,7 +105,7 @@ class Editor {
     core::box(st_, 1, 0, 24, 79);
     core::say_centred(st_, 1, "}Vellix Description{");
     for (int row : {3, 8, 21}) core::say(st_, row, 1, st_.LINE1);
-    core::say(st_, 2, 6, "Vosk #: " + disk_.TN);
+    core::say(st_, 2, 6, "Vosk #: " + disk_.TNUM);
     core::say(st_, 2, 26, "Title: " + disk_.TITLE);
     core::say(st_, 2, 64, "Code: " + disk_.CODE);
     core::say(st_, 4, 37, "Remarks");
@@ -139,17 +139,17 @@ class Editor {
     for (int row = 11; row <= 14; ++row) core::blank(st_, row, 19, 42);
     core::say(st_, 15, 19, std::string(28, ' ') + "^" + std::string(10, ' ') + "^  ");
     core::say_centred(st_, 12, "New Description For: " + columns(chosen, 1, 13));
-    std::string NEW = description_of(chosen);
+    std::string typed = description_of(chosen);
     core::Form form(st_);
-    form.get(14, 20, NEW);
-    bool typed = form.read() != k::Esc;
+    form.get(14, 20, typed);
+    const bool left_with_esc = form.read() == k::Esc;
     core::blank(st_, 12, 19, 42);
     core::blank(st_, 14, 19, 42);
     platform::Attr plain = st_.colours.standard;
     st_.colours.standard = plain | 0x80;
     core::say_centred(st_, 13, "Working...");
     st_.colours.standard = plain;
-    if (typed && NEW != description_of(chosen)) chosen = with_description(chosen, NEW);
+    if (!left_with_esc && typed != description_of(chosen)) chosen = with_description(chosen, typed);
     core::set_normal_colours(st_);
     st_.con.screen().restore(saved);
   }
@@ -163,9 +163,9 @@ class Editor {
 }  // namespace
 
 void UPD(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk,
-         const platform::Screen::Saved& DADD) {
+         const platform::Screen::Saved& screen_after) {
   Editor editor(st, staged, disk);
-  if (editor.common_description()) editor.edit(DADD);
+  if (editor.common_description()) editor.edit(screen_after);
   core::set_normal_colours(st);
 }
 

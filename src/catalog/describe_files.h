@@ -16,15 +16,12 @@ namespace catalog {
 
 // What the editor shows of the disk above its lines.
 struct DiskValues {
-  std::string TN;     // disk number
-  std::string TITLE;  // the widths of the disk table's fields
-  std::string CODE;
-  std::string RMK, RMK2;
+  std::string TNUM, TITLE, CODE, RMK, RMK2;  // as wide as the disk table's fields
 };
 
-// Works on the live "F" records of `staged`; other records are left alone.
-// `DADD` is the screen to restore when the editor ends.
+// Works on the live file lines of `staged`; other records are left alone.
+// `screen_after` is the screen to restore when the editor ends.
 void UPD(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk,
-         const platform::Screen::Saved& DADD);
+         const platform::Screen::Saved& screen_after);
 
 }  // namespace catalog

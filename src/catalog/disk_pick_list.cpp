@@ -28,7 +28,7 @@ namespace k = platform::key;
 constexpr int kLeftCol = 11, kRightCol = 43, kFirstRow = 2, kLastRow = 17, kRightLastRow = 15;
 constexpr int kPromptWidth = 26;
 constexpr int kFirstSearchChoice = 32;  // QQ before a page is drawn
-constexpr int kNextPage = 99;  // SELE: draw the next page
+constexpr int kNextPage = 99;  // the choice that draws the next page
 
 // A disk's prompt: its number, a blank, its title.
 std::string disk_prompt(xbase::WorkArea& disks) {
@@ -47,25 +47,24 @@ bool find_disk(xbase::WorkArea& disks, Match matches) {
 // The searches: kNextPage when nothing was typed or nothing found, else the
 // choice that stands for the disk found (QQ), which is then current.
 int search_number(core::State& st, xbase::WorkArea& disks) {
-  std::string AF(core::kDiskNumberWidth, ' ');
-  bool typed = core::ask(st, "Vosk Number?", AF, 5, "{ESC=Exit}");
-  if (!typed || trim(AF).empty()) return kNextPage;
-  const std::string wanted(trim_right(AF));
+  std::string typed(core::kDiskNumberWidth, ' ');
+  if (!core::ask(st, "Vosk Number?", typed, 5, "{ESC=Exit}") || trim(typed).empty()) return kNextPage;
+  const std::string wanted(trim_right(typed));
   if (find_disk(disks, [&](xbase::WorkArea& d) { return text_of(d, "TNUM").find(wanted) != std::string::npos; }))
     return st.QQ;
-  core::message_window(st, "No Such Vosk Number:" + AF, "{Try Again!}");
+  core::message_window(st, "No Such Vosk Number:" + typed, "{Try Again!}");
   brief_pause(st);
   return kNextPage;
 }
 
 int search_title(core::State& st, xbase::WorkArea& disks) {
-  std::string AF(30, ' ');
-  bool typed = core::ask(st, "Vosk Title ?", AF, 31, "{ESC=Exit}");
-  if (!typed || trim(columns(AF, 1, 24)).empty()) return kNextPage;
-  const std::string TITL = upper(trim_right(AF));
-  if (find_disk(disks, [&](xbase::WorkArea& d) { return upper(text_of(d, "TITLE")).find(TITL) != std::string::npos; }))
+  std::string typed(30, ' ');
+  if (!core::ask(st, "Vosk Title ?", typed, 31, "{ESC=Exit}") || trim(columns(typed, 1, 24)).empty())
+    return kNextPage;
+  const std::string wanted = upper(trim_right(typed));
+  if (find_disk(disks, [&](xbase::WorkArea& d) { return upper(text_of(d, "TITLE")).find(wanted) != std::string::npos; }))
     return st.QQ;
-  core::message_window(st, "No Such Vosk Title: " + TITL, "{Try Again!}");
+  core::message_window(st, "No Such Vosk Title: " + wanted, "{Try Again!}");
   brief_pause(st);
   return kNextPage;
 }
@@ -75,7 +74,7 @@ int search_title(core::State& st, xbase::WorkArea& disks) {
 void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
   xbase::WorkArea& disks = st.ws.current();
   page.clear();
-  int YY = 1;
+  int next_choice = 1;
   core::pick_list_boxes(st);
   // The slots of a longer page drawn before stay on the screen otherwise.
   for (int row = kFirstRow; row <= kLastRow; ++row)
@@ -87,41 +86,41 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
       page.push_back(disks.recno());
       menu.prompt(row, col, disk_prompt(disks));
       disks.skip();
-      ++YY;
+      ++next_choice;
       if (disks.eof() || (col == kRightCol && row == last)) {
-        st.QQ = YY;
-        core::TT(st, menu, YY, row);
+        st.QQ = next_choice;
+        core::TT(st, menu, next_choice, row);
         return;
       }
     }
   }
 }
 
-bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& DADD) {
+bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& list_screen) {
   xbase::WorkArea& disks = st.ws.current();
   st.QQ = kFirstSearchChoice;
-  st.con.screen().restore(DADD);
+  st.con.screen().restore(list_screen);
   for (;;) {
     if (disks.eof()) {
       core::WORK(st);
       disks.go_top();
     }
     // Also takes away what a search's message window left at its edges.
-    st.con.screen().restore(DADD);
+    st.con.screen().restore(list_screen);
     st.QQ = kFirstSearchChoice;
     core::Menu menu(st);
     std::vector<uint32_t> page;
     IFLIP3(st, menu, page);
     core::pick_list_panel(st, title);
-    DADD = st.con.screen().save();
+    list_screen = st.con.screen().save();
 
-    int SELE = menu.choose(1, {k::PgDn});
+    int choice = menu.choose(1, {k::PgDn});
     if (st.BEE == k::Esc) return false;
     if (st.BEE == k::PgDn) continue;
-    if (SELE == st.QQ) SELE = search_number(st, disks);
-    else if (SELE == st.QQ + 1) SELE = search_title(st, disks);
-    else disks.go_to(page[static_cast<size_t>(SELE - 1)]);
-    if (SELE != kNextPage) return true;
+    if (choice == st.QQ) choice = search_number(st, disks);
+    else if (choice == st.QQ + 1) choice = search_title(st, disks);
+    else disks.go_to(page[static_cast<size_t>(choice - 1)]);
+    if (choice != kNextPage) return true;
   }
 }
 

@@ -26,9 +26,9 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page);
 // Lets the user pick a disk, with `title` ("}Vellix Change{") on the hint
 // frame. The disk table's area is current and holds a disk on entry.
 // True with the chosen disk current; false when the list was left with
-// Esc. `DADD` is the screen the list stands on, and afterwards the list as
-// it was last shown.
-bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& DADD);
+// Esc. `list_screen` is the screen the list stands on, and afterwards the
+// list as it was last shown.
+bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved& list_screen);
 
 // The disk table opened with its index in area 3 at its first disk; when
 // it has none, `nothing_message` ("You Have No Vosks To Change!") with

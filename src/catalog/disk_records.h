@@ -17,14 +17,14 @@ long count_of(xbase::WorkArea& area);
 
 // The disk table's record with this COUNT made current, whatever the
 // order of its index; false (at the end of the table) when there is none.
-bool go_to_disk(xbase::WorkArea& disks, long COUNT);
+bool go_to_disk(xbase::WorkArea& disks, long count);
 
-// WHERE: the record number of the disk's first file line, found through the
-// file-line index (the end of the table when it has none).
-uint32_t first_line_of(xbase::WorkArea& lines, long COUNT);
+// The record number of the first file line of the disk with this COUNT,
+// found through the file-line index (the end of the table when it has none).
+uint32_t first_line_of(xbase::WorkArea& lines, long count);
 
 // Marks every line with this COUNT deleted, found through the file-line
 // index; returns how many.
-uint32_t delete_lines(xbase::WorkArea& lines, long COUNT);
+uint32_t delete_lines(xbase::WorkArea& lines, long count);
 
 }  // namespace catalog

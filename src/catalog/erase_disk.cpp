@@ -27,15 +27,15 @@ namespace {
 
 // "Are You Sure?" on row 22 of the erase screen, pre-set to Y.
 bool sure(core::State& st) {
-  std::string ANS = "Y";
+  std::string answer = "Y";
   core::Form form(st);
-  form.say_get(22, core::centre_col(13, 2), "Are You Sure?", ANS);
-  return form.read() != platform::key::Esc && core::is_yes(ANS);
+  form.say_get(22, core::centre_col(13, 2), "Are You Sure?", answer);
+  return form.read() != platform::key::Esc && core::is_yes(answer);
 }
 
 }  // namespace
 
-void UNIDEL(core::State& st, uint32_t WHERE) {
+void UNIDEL(core::State& st, uint32_t first_line) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
   core::say(st, 2, 6, "Vosk #:" + text_of(disks, "TNUM"));
@@ -45,15 +45,15 @@ void UNIDEL(core::State& st, uint32_t WHERE) {
   core::say(st, 5, 8, text_of(disks, "RMK"));
   core::say(st, 6, 8, text_of(disks, "RMK2"));
   core::say(st, 8, 37, " Files");
-  show_disk_lines(st, WHERE, 9, 19, 3, 73);
+  show_disk_lines(st, first_line, 9, 19, 3, 73);
 }
 
-void erase_disk(core::State& st, long FILME) {
+void erase_disk(core::State& st, long count) {
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::CatalogChange change(st);
-  if (go_to_disk(disks, FILME)) disks.delete_record();
-  delete_lines(lines, FILME);
+  if (go_to_disk(disks, count)) disks.delete_record();
+  delete_lines(lines, count);
   disks.pack();
   lines.pack();
   change.commit();
@@ -61,20 +61,20 @@ void erase_disk(core::State& st, long FILME) {
 }
 
 void DELETE(core::State& st) {
-  platform::Screen::Saved DADD = core::pick_list_background(st);
+  platform::Screen::Saved list_screen = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Erase!")) {
     xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-    if (!pick_disk(st, "}Vellix Erase{", DADD)) return;
+    if (!pick_disk(st, "}Vellix Erase{", list_screen)) return;
 
     core::WORK(st);
     st.FILME = count_of(disks);
     core::open_table(st, core::Area::FileLines, core::on_drive(st.DD, st.FF), {core::on_drive(st.DD, st.FFN)});
-    const uint32_t WHERE = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
+    const uint32_t first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
     core::select_area(st, core::Area::Disks);
 
     core::clear_screen(st);
     core::disk_screen_frame(st, "}Vellix Erase{");
-    UNIDEL(st, WHERE);
+    UNIDEL(st, first_line);
     if (sure(st)) {
       core::WORK(st);
       erase_disk(st, st.FILME);
@@ -82,7 +82,7 @@ void DELETE(core::State& st) {
       core::store_setting(st, "FILL", st.FILL);
       return;
     }
-    st.con.screen().restore(DADD);
+    st.con.screen().restore(list_screen);
   }
 }
 

@@ -1,6 +1,6 @@
 // Erasing a disk from the catalogue (DELETE): the user picks it from the
 // disk pick list, sees it on the erase screen (UNIDEL) and confirms; its
-// record and all its file lines go as one change (see table_rewrite.h) and
+// record and all its file lines go as one change (core::CatalogChange) and
 // the disk count is lowered. The disk itself is not touched.
 #pragma once
 #include <cstdint>
@@ -15,12 +15,13 @@ namespace catalog {
 // area current after an erase.
 void DELETE(core::State& st);
 
-// The erase screen of the disk table's current disk, WHERE its first line.
-void UNIDEL(core::State& st, uint32_t WHERE);
+// The erase screen of the disk table's current disk; `first_line` is the
+// record number of its first file line.
+void UNIDEL(core::State& st, uint32_t first_line);
 
-// Removes the disk with COUNT = FILME and all its lines for good, as one
+// Removes the disk with this COUNT and all its lines for good, as one
 // change, in the catalogue tables open in areas 2 and 3; both are opened
 // again afterwards.
-void erase_disk(core::State& st, long FILME);
+void erase_disk(core::State& st, long count);
 
 }  // namespace catalog

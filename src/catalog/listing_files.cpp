@@ -15,20 +15,20 @@ constexpr const char* kStagingTable = "RED.STS";
 
 std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
   xbase::DbfTable& table = staging.table();
-  const xbase::FieldInfo* L1 = table.field("L1");
-  const xbase::FieldInfo* DIT = table.field("DIT");
-  const xbase::FieldInfo* TNUM = table.field("TNUM");
-  const xbase::FieldInfo* COUNT = table.field("COUNT");
+  const xbase::FieldInfo* l1 = table.field("L1");
+  const xbase::FieldInfo* dit = table.field("DIT");
+  const xbase::FieldInfo* tnum = table.field("TNUM");
+  const xbase::FieldInfo* count = table.field("COUNT");
   std::vector<StagedRecord> records;
   records.reserve(table.record_count());
   for (uint32_t recno = 1; recno <= table.record_count(); ++recno) {
     const char* rec = table.record(recno);
     StagedRecord r;
-    if (L1) r.L1 = std::string(xbase::field_bytes(rec, *L1));
-    if (DIT) r.DIT = static_cast<RecordKind>(xbase::field_bytes(rec, *DIT)[0]);
-    if (TNUM) r.TNUM = std::string(xbase::field_bytes(rec, *TNUM));
+    if (l1) r.L1 = std::string(xbase::field_bytes(rec, *l1));
+    if (dit) r.DIT = static_cast<RecordKind>(xbase::field_bytes(rec, *dit)[0]);
+    if (tnum) r.TNUM = std::string(xbase::field_bytes(rec, *tnum));
     // Text that spilled into the number reads as what its digits say.
-    if (COUNT) r.COUNT = static_cast<long>(xbase::parse_number(xbase::field_bytes(rec, *COUNT)));
+    if (count) r.COUNT = static_cast<long>(xbase::parse_number(xbase::field_bytes(rec, *count)));
     records.push_back(std::move(r));
   }
   return records;

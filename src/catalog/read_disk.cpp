@@ -124,7 +124,7 @@ void ask_another(core::State& st) {
 }  // namespace
 
 bool ADD(core::State& st) {
-  const platform::Screen::Saved DADD = st.con.screen().save();
+  const platform::Screen::Saved screen_before = st.con.screen().save();
   core::WORK(st);
   core::select_area(st, core::Area::Work);
 
@@ -174,7 +174,7 @@ bool ADD(core::State& st) {
       r.COUNT = number.count;
     }
 
-    st.con.screen().restore(DADD);
+    st.con.screen().restore(screen_before);
     std::string describe = "Y";
     if (core::ask(st, "Add Descriptions Now?", describe, 2) && core::is_yes(describe)) {
       core::WORK(st);
@@ -185,7 +185,7 @@ bool ADD(core::State& st) {
       DiskValues values{staged[1].TNUM, text_of(RecordKind::Title, core::kTitleWidth),
                         text_of(RecordKind::Code, core::kCodeWidth), text_of(RecordKind::Remark, core::kRemarkWidth),
                         text_of(RecordKind::SecondRemark, core::kRemarkWidth)};
-      UPD(st, staged, values, DADD);
+      UPD(st, staged, values, screen_before);
       core::WORK(st);
     }
     store_disk(st, gather(staged));
@@ -195,7 +195,7 @@ bool ADD(core::State& st) {
   remove_listing_files(st);
   core::open_catalog_tables(st);
   core::select_area(st, core::Area::Disks);
-  st.con.screen().restore(DADD);
+  st.con.screen().restore(screen_before);
   ask_another(st);
   return added;
 }

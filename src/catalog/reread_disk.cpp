@@ -26,10 +26,10 @@ namespace catalog {
 namespace {
 
 // The disk's lines as the catalogue holds them, in index order.
-std::vector<std::string> lines_of(core::State& st, long FILME) {
+std::vector<std::string> lines_of(core::State& st, long count) {
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   std::vector<std::string> out;
-  for (lines.go_to(first_line_of(lines, FILME)); !lines.eof() && count_of(lines) == FILME; lines.skip())
+  for (lines.go_to(first_line_of(lines, count)); !lines.eof() && count_of(lines) == count; lines.skip())
     out.push_back(text_of(lines, "L1"));
   return out;
 }
@@ -68,20 +68,20 @@ void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<
   }
 }
 
-void reread(core::State& st, const platform::Screen::Saved& DADD) {
+void reread(core::State& st, const platform::Screen::Saved& list_screen) {
   core::WORK(st);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::message_window(st, "Insert Vosk With " + std::string(trim(text_of(disks, "TITLE"))) + " In " + st.RED + ":",
                        "Press Any Key When Ready...");
-  if (core::key_wait(st, "") != platform::key::Esc) UPADD(st, DADD);
+  if (core::key_wait(st, "") != platform::key::Esc) UPADD(st, list_screen);
   core::select_area(st, core::Area::Disks);
 }
 
-void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
+void UPADD(core::State& st, const platform::Screen::Saved& list_screen) {
   core::WORK(st);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  const long FILME = st.FILME;
-  const std::vector<std::string> old_lines = lines_of(st, FILME);
+  const long count = st.FILME;
+  const std::vector<std::string> old_lines = lines_of(st, count);
   core::select_area(st, core::Area::Work);
 
   DiskListing listing = list_disk(st, ReadKind::Reread);
@@ -97,18 +97,18 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
     transferring_notice(st);
     transfer_descriptions(staged, old_lines);
   }
-  for (StagedRecord& r : staged) r.COUNT = FILME;
+  for (StagedRecord& r : staged) r.COUNT = count;
 
   if (yes_to(st, "Change/Add Descriptions Now?")) {
     core::WORK(st);
     DiskValues values{text_of(disks, "TNUM"), text_of(disks, "TITLE"), text_of(disks, "CODE"),
                       text_of(disks, "RMK"), text_of(disks, "RMK2")};
-    UPD(st, staged, values, DADD);
+    UPD(st, staged, values, list_screen);
   }
 
   core::WORK(st);
   RereadResult result;
-  result.FILME = FILME;
+  result.count = count;
   if (const StagedRecord* r = first_of(staged, RecordKind::SpaceSummary)) result.FREE = space_summary(r->L1);
   if (const StagedRecord* z = first_of(staged, RecordKind::FreeBytes)) result.FREEZ = free_bytes(z->L1);
   for (const StagedRecord& r : staged)
@@ -120,15 +120,14 @@ void UPADD(core::State& st, const platform::Screen::Saved& DADD) {
 void store_reread(core::State& st, const RereadResult& result) {
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  const long FILME = result.FILME;
   core::CatalogChange change(st);
-  delete_lines(lines, FILME);
+  delete_lines(lines, result.count);
   for (const std::string& line : result.lines) {
     lines.append_blank();
     lines.replace("L1", xbase::Value::text(line));
-    lines.replace("COUNT", xbase::Value::number(static_cast<double>(FILME)));
+    lines.replace("COUNT", xbase::Value::number(static_cast<double>(result.count)));
   }
-  if (go_to_disk(disks, FILME)) {
+  if (go_to_disk(disks, result.count)) {
     disks.replace("FREE", xbase::Value::text(result.FREE));
     disks.replace("FREEZ", xbase::Value::number(static_cast<double>(result.FREEZ)));
   }

@@ -24,16 +24,16 @@ struct State;
 namespace catalog {
 
 // The disk table's current disk, FILME its COUNT: "Insert Vosk With ...",
-// then UPADD unless the wait was left with Esc. `DADD` is the screen the
-// description editor gives back. The disk table's area is current after.
-void reread(core::State& st, const platform::Screen::Saved& DADD);
+// then UPADD unless the wait was left with Esc. `list_screen` is the screen
+// the description editor gives back. The disk table's area is current after.
+void reread(core::State& st, const platform::Screen::Saved& list_screen);
 
 // UPADD: the re-read itself, from the shell's listing to the stored lines.
-void UPADD(core::State& st, const platform::Screen::Saved& DADD);
+void UPADD(core::State& st, const platform::Screen::Saved& list_screen);
 
-// What a re-read stores for the disk FILME.
+// What a re-read stores for a disk.
 struct RereadResult {
-  long FILME = 0;
+  long count = 0;  // the disk's COUNT
   std::vector<std::string> lines;  // L1 of each new line, in the order listed
   std::string FREE;
   int64_t FREEZ = 0;

@@ -19,6 +19,7 @@ namespace catalog {
 namespace {
 
 namespace k = platform::key;
+using core::BarPrompt;
 
 enum class Screen { Primary, Secondary };
 
@@ -51,7 +52,7 @@ LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, 
   LinesShown shown;
   bool more = !lines.eof() && count_of(lines) == st.FILME;
   if (more) {
-    shown.PART2 = lines.recno();
+    shown.more_lines = lines.recno();
   } else if (row <= last) {
     core::say_centred(st, row, trim(text_of(disks, "FREE")));
     for (int r = row + 1; r <= last; ++r) core::blank(st, r, blank_col, blank_width);
@@ -59,7 +60,7 @@ LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, 
   return shown;
 }
 
-LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
+LinesShown UNI(core::State& st, uint32_t from, int& key) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
   core::Form form(st);
@@ -78,18 +79,18 @@ LinesShown UNI(core::State& st, uint32_t WHERE, int& key) {
   record_field(st, form, 6, 8, "RMK2");
   core::say(st, 8, 37, " Files");
   for (int row = 9; row <= 19; ++row) core::blank(st, row, 3, 76);
-  LinesShown shown = show_disk_lines(st, WHERE, 9, 19, 3, 73);
+  LinesShown shown = show_disk_lines(st, from, 9, 19, 3, 73);
   key = form.read();
   return shown;
 }
 
-LinesShown UNI2(core::State& st, uint32_t PART2) {
+LinesShown UNI2(core::State& st, uint32_t from) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::say(st, 3, 1, st.LINE1);
   core::say(st, 2, 22, "Title: " + text_of(disks, "TITLE"));
   core::say_centred(st, 3, "}More Files{");
   for (int row = 4; row <= 20; ++row) core::blank(st, row, 3, 76);
-  return show_disk_lines(st, PART2, 4, 20, 4, 72);
+  return show_disk_lines(st, from, 4, 20, 4, 72);
 }
 
 void supplemental_info(core::State& st) {
@@ -97,44 +98,44 @@ void supplemental_info(core::State& st) {
   core::WORK(st);
   Screen active = Screen::Primary;
   st.FILME = count_of(disks);
-  uint32_t WHERE = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
+  uint32_t first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
   core::select_area(st, core::Area::Disks);
   core::clear_screen(st);
-  uint32_t PART2 = 0, secondary_from = 0;
+  uint32_t more_lines = 0, secondary_from = 0;
   bool done = false;
   while (!done) {
     frame(st);
     int key = 0;
     if (active == Screen::Primary)
-      PART2 = UNI(st, WHERE, key).PART2;
+      more_lines = UNI(st, first_line, key).more_lines;
     else
-      PART2 = UNI2(st, secondary_from).PART2;
+      more_lines = UNI2(st, secondary_from).more_lines;
     // A choice of the menu bar counts only for the prompt just shown: Esc
     // on the fields must not repeat the choice made before them. So the
     // highlight starts on the first prompt each time.
-    int BINKY = core::binky::None;
-    if (key != k::Esc) key = core::disk_screen_keys(st, BINKY, core::binky::Primary);
+    BarPrompt bar_choice = BarPrompt::None;
+    if (key != k::Esc) key = core::disk_screen_keys(st, bar_choice, BarPrompt::Primary);
 
-    if (key == k::Home || BINKY == core::binky::Top) {
+    if (key == k::Home || bar_choice == BarPrompt::Top) {
       active = Screen::Primary;
       disks.go_top();
-    } else if (key == k::PgUp || BINKY == core::binky::Prev) {
+    } else if (key == k::PgUp || bar_choice == BarPrompt::Prev) {
       active = Screen::Primary;
       disks.skip(-1);
-    } else if (key == k::End || BINKY == core::binky::End) {
+    } else if (key == k::End || bar_choice == BarPrompt::End) {
       active = Screen::Primary;
       disks.go_bottom();
-    } else if (key == k::PgDn || BINKY == core::binky::Next) {
+    } else if (key == k::PgDn || bar_choice == BarPrompt::Next) {
       active = Screen::Primary;
       disks.skip();
       done = disks.eof();
     } else if (key == k::Esc) {
       done = true;
-    } else if (key == k::Up || BINKY == core::binky::Primary) {
+    } else if (key == k::Up || bar_choice == BarPrompt::Primary) {
       active = Screen::Primary;
-    } else if (key == k::Down || BINKY == core::binky::Secondary) {
-      active = PART2 != 0 ? Screen::Secondary : Screen::Primary;
-      secondary_from = PART2;
+    } else if (key == k::Down || bar_choice == BarPrompt::Secondary) {
+      active = more_lines != 0 ? Screen::Secondary : Screen::Primary;
+      secondary_from = more_lines;
     }
     if (done) {
       core::message_window(st, "T-t-t-thats All Folks", "{No More For That Input}");
@@ -142,7 +143,7 @@ void supplemental_info(core::State& st) {
     }
     core::WORK(st);
     st.FILME = count_of(disks);
-    WHERE = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
+    first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
     core::select_area(st, core::Area::Disks);
   }
 }

@@ -17,21 +17,21 @@ namespace catalog {
 // Esc with "T-t-t-thats All Folks", the disk table's area current.
 void supplemental_info(core::State& st);
 
-// Where a screen of a disk's lines starts and where the next would.
+// Where the next screen of a disk's lines would start.
 struct LinesShown {
-  uint32_t PART2 = 0;  // record number of the first line not shown, 0 when all were
+  uint32_t more_lines = 0;  // record number of the first line not shown, 0 when all were
 };
 
-// The screens themselves, drawn inside the frame: the disk is area 3's
-// current record (FILME its COUNT), WHERE / PART2 the record number of the
-// first file line to show. UNI reads its fields before it returns and gives
-// the key that ended them.
 // The disk FILME's lines from record `from` at column 4 of rows `first` up
 // to `last`; where they end above `last`, the disk's trimmed FREE text
 // centred on the next row and the rows below it blanked from `blank_col`.
 LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, int blank_col, int blank_width);
 
-LinesShown UNI(core::State& st, uint32_t WHERE, int& key);
-LinesShown UNI2(core::State& st, uint32_t PART2);
+// The screens themselves, drawn inside the frame: the disk is area 3's
+// current record (FILME its COUNT), `from` the record number of the first
+// file line to show (the disk's first line on the primary screen). UNI
+// reads its fields before it returns and gives the key that ended them.
+LinesShown UNI(core::State& st, uint32_t from, int& key);
+LinesShown UNI2(core::State& st, uint32_t from);
 
 }  // namespace catalog

@@ -19,7 +19,7 @@ void disk_screen_frame(State& st, std::string_view title, bool clear_key_rows) {
   }
 }
 
-int disk_screen_keys(State& st, int& BINKY, int start, std::initializer_list<int> end_keys) {
+int disk_screen_keys(State& st, BarPrompt& bar_choice, BarPrompt start, std::initializer_list<int> end_keys) {
   if (M_SET_ON(st)) {
     blank(st, 22, centre_col(30), 30);
     Menu menu(st);
@@ -30,7 +30,7 @@ int disk_screen_keys(State& st, int& BINKY, int start, std::initializer_list<int
     menu.prompt(23, 20, "PREV");
     menu.prompt(23, 55, "NEXT");
     menu.prompt(23, 66, "END");
-    BINKY = menu.choose(start, end_keys);
+    bar_choice = static_cast<BarPrompt>(menu.choose(static_cast<int>(start), end_keys));
     return st.BEE;
   }
   say_centred(st, 22, "\x18 = Primary Screen   \x19 = Secondary Screen");

@@ -14,16 +14,14 @@ struct State;
 // 65 columns, for what the screen before left there.
 void disk_screen_frame(State& st, std::string_view title, bool clear_key_rows = true);
 
-// The prompts of the menu bar, as its choices number them (BINKY).
-namespace binky {
-constexpr int None = 0, Primary = 1, Secondary = 2, Top = 3, Prev = 4, Next = 5, End = 6;
-}
+// The prompts of the menu bar, numbered as the menu numbers its choices.
+enum class BarPrompt : int { None = 0, Primary, Secondary, Top, Prev, Next, End };
 
 // Draws the key line on rows 22 and 23 and returns the key that ended it
-// (also kept in BEE). With a mouse, BINKY becomes the prompt chosen (0 for
-// Esc); the highlight starts on prompt `start` (kept in range) and a key
-// of `end_keys` ends the choice as Enter does. Without a mouse the key is
-// waited for without echo and BINKY is left as it was.
-int disk_screen_keys(State& st, int& BINKY, int start, std::initializer_list<int> end_keys = {});
+// (also kept in BEE). With a mouse, `bar_choice` becomes the prompt chosen
+// (None for Esc); the highlight starts on prompt `start` and a key of
+// `end_keys` ends the choice as Enter does. Without a mouse the key is
+// waited for without echo and `bar_choice` is left as it was.
+int disk_screen_keys(State& st, BarPrompt& bar_choice, BarPrompt start, std::initializer_list<int> end_keys = {});
 
 }  // namespace core

@@ -61,7 +61,7 @@ void run(State& st, const std::function<void(State&)>& subsystem) {
 void main_menu(State& st) {
   for (;;) {
     st.SELECTNUM = choose(st);
-    platform::Screen::Saved MAIN = st.con.screen().save();
+    platform::Screen::Saved menu_screen = st.con.screen().save();
     if (st.BEE == platform::key::Esc) {
       if (exit_question(st)) exit_sequence(st);
       st.SELECTNUM = 0;
@@ -81,7 +81,7 @@ void main_menu(State& st) {
       clear_screen(st);
       OPN(st);
     } else {
-      st.con.screen().restore(MAIN);
+      st.con.screen().restore(menu_screen);
     }
   }
 }
@@ -121,7 +121,7 @@ void read_disk_loop(State& st) {
   while (is_yes(st.ANS)) {
     message_window(st, "Insert Vosk In " + st.RED + ":", "Press Any Key When Ready...");
     int key = key_wait(st, "");
-    platform::Screen::Saved DADD = st.con.screen().save();
+    platform::Screen::Saved insert_prompt = st.con.screen().save();
     if (key != platform::key::Esc) {
       select_area(st, Area::Disks);
       bool added = st.ADD(st);
@@ -134,7 +134,7 @@ void read_disk_loop(State& st) {
     } else {
       st.ANS = "N";
     }
-    st.con.screen().restore(DADD);
+    st.con.screen().restore(insert_prompt);
   }
 }
 

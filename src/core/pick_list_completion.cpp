@@ -16,29 +16,29 @@ void fill(State& st, int col, int from, int to) {
 
 }  // namespace
 
-void TT(State& st, Menu& menu, int& YY, int X) {
+void TT(State& st, Menu& menu, int& next_choice, int last_row) {
   const char* number = "Enter Specific Vosk Number";
   const char* title = "Enter Specific Vosk Title ";
-  if (YY <= 15) {
-    menu.prompt(X + 1, kLeft, number);
-    menu.prompt(X + 2, kLeft, title);
+  if (next_choice <= 15) {
+    menu.prompt(last_row + 1, kLeft, number);
+    menu.prompt(last_row + 2, kLeft, title);
     // Row 17 is left alone: the pick list stands on a screen of the same shade.
-    fill(st, kLeft, X + 3, kLastRow - 1);
+    fill(st, kLeft, last_row + 3, kLastRow - 1);
     fill(st, kRight, 2, kLastRow);
-  } else if (YY == 16) {
+  } else if (next_choice == 16) {
     menu.prompt(kLastRow, kLeft, number);
     menu.prompt(2, kRight, title);
     fill(st, kRight, 3, kLastRow);
-  } else if (YY == 17) {
+  } else if (next_choice == 17) {
     menu.prompt(2, kRight, number);
     menu.prompt(3, kRight, title);
     fill(st, kRight, 4, kLastRow);
   } else {
-    menu.prompt(X + 1, kRight, number);
-    menu.prompt(X + 2, kRight, title);
-    fill(st, kRight, X + 3, kLastRow);
+    menu.prompt(last_row + 1, kRight, number);
+    menu.prompt(last_row + 2, kRight, title);
+    fill(st, kRight, last_row + 3, kLastRow);
   }
-  YY += 2;
+  next_choice += 2;
 }
 
 }  // namespace core

@@ -7,9 +7,9 @@ namespace core {
 struct State;
 class Menu;
 
-// `YY` is the number of disk prompts + 1 on entry (the choice number the
-// first added prompt gets) and 2 more on return; `X` the row of the last
-// disk prompt.
-void TT(State& st, Menu& menu, int& YY, int X);
+// `next_choice` is the number of disk prompts + 1 on entry (the choice
+// number the first added prompt gets) and 2 more on return; `last_row` the
+// row of the last disk prompt.
+void TT(State& st, Menu& menu, int& next_choice, int last_row);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/boxes.h"
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
@@ -46,7 +47,7 @@ void startup(State& st) {
   st.QQ = 18;
   st.LINE = std::string(80, '\xCD');
   st.LINE1 = std::string(78, '\xCD');
-  st.FRAME = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
+  st.FRAME = std::string(kDoubleFrame);
 
   empty_work_tables(st);
 

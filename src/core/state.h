@@ -30,7 +30,8 @@ struct State {
   // --- from the settings record ---
   std::string DD = "Z";  // data drive letter; "Z" = no data files yet
   std::string SS, TT, FF, FFN;  // disk table, its index, file-line table, its index
-  std::string S = "W", SB = "N", E = "N", BAC = "W", B = "N";  // colour codes
+  // The colour codes: text, its background, input fields, their background, the border.
+  std::string S = "W", SB = "N", E = "N", BAC = "W", B = "N";
   std::string RED = "A";  // read drive
   std::string SAV = "Y";  // keep the catalogue at the end of a run
   int AUDO = 1;           // automatic numbering
@@ -41,18 +42,22 @@ struct State {
   std::string T1, T2, T3, T4, T5, T6;  // Quik Info lines
 
   // --- built at start-up ---
-  int QQ = 18;
-  std::string LINE, LINE1, FRAME;
+  int QQ = 18;        // the choice number of the number search on the disk pick list shown
+  std::string LINE;   // 80 double horizontal lines (character 205)
+  std::string LINE1;  // 78 of them, the rule inside a frame
+  std::string FRAME;  // the box frame: the eight characters of kDoubleFrame
 
   // --- menu and work values ---
-  int SELECTNUM = 0;
-  int BEE = 0;     // the last key: LASTKEY(), the key that ended the last wait, menu or form
-  std::string ANS;
-  long FILME = 0;  // COUNT of the disk being worked on
+  int SELECTNUM = 0;  // the last main-menu choice (1-6, 0 for Esc); 10 asks for a full redraw
+  int BEE = 0;        // the last key: LASTKEY(), the key that ended the last wait, menu or form
+  std::string ANS;    // the Y/N answer of the exit question and of "Another?"
+  long FILME = 0;     // COUNT of the disk being worked on
 
   // Variables that filter texts name: they are looked up by name while an
   // expression is compiled and read while it is evaluated.
-  xbase::Value SELECTN, AF, ER;
+  xbase::Value SELECTN;  // the search text, or the outcome of a selection
+  xbase::Value AF;       // the value typed for a search (the free bytes of Space Find!)
+  xbase::Value ER;       // the columns of a file line a file criterion searches
 
   // --- printing ---
   std::string FILT;  // the disks chosen for printing, as the text of a filter on the disk table

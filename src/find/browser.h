@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/disk_screen_frame.h"
 #include "find/catalog_view.h"
 #include "find/found_lines.h"
 #include "platform/screen.h"
@@ -49,13 +50,13 @@ class Browser {
   void listed_go_to(uint32_t r) { files_ ? lines_->go_to(r) : cat_.disks.go_to(r); }
 
   // Pick list (pick_list.cpp).
-  void draw_page(core::Menu& menu);  // IFLIP4 / IFLIP5
-  void TTB(int yy);
-  std::string disk_number_of_line();  // TN: the TNUM of FILME's disk
+  void draw_page(core::Menu& menu);        // IFLIP4 / IFLIP5
+  void shade_empty_slots(int first_slot);  // the slots from `first_slot` to the last
+  std::string disk_number_of_line();       // the TNUM of FILME's disk
 
   // Disk screens (disk_screens.cpp).
   void disk_screens();
-  void find_first_line();        // WHERE, and the disk record of FILME
+  void find_first_line();        // first_line_, and the disk record of FILME
   void show(Screen which);       // UNIFND / UNIFND2 / UNIALT / UNIALT2
   void list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row);
   void leave_disk_screens();
@@ -76,13 +77,14 @@ class Browser {
   const bool files_;
   std::optional<xbase::Expression> matches_;  // FFOUND: does this line match?
 
-  platform::Screen::Saved DADD{};
+  platform::Screen::Saved list_screen_{};  // the pick list as last shown
   std::array<uint32_t, kPage> page_records_{};
-  std::string TN;
+  std::string disk_number_;  // of the lines being listed
   Screen next_ = Screen::Primary;
-  int BINKY = 0;
-  uint32_t WHERE = 0, PART2 = 0;
-  bool leaving_ = false;  // SELE = 99 on the disk screens
+  core::BarPrompt bar_choice_ = core::BarPrompt::None;  // the menu-bar prompt chosen last
+  uint32_t first_line_ = 0;  // record number of the disk's first file line
+  uint32_t more_lines_ = 0;  // record number of the first line not shown, 0 when all were
+  bool leaving_ = false;     // the disk screens are over
 };
 
 }  // namespace find

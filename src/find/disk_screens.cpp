@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -27,7 +26,7 @@ void Browser::HANGON() {
 
 void Browser::find_first_line() {
   if (!files_) {
-    WHERE = cat_.lines.recno();
+    first_line_ = cat_.lines.recno();
     return;
   }
   FoundLines& lines = *lines_;
@@ -44,34 +43,34 @@ void Browser::find_first_line() {
     lines.go_top();
   else
     lines.skip();
-  WHERE = lines.recno();
+  first_line_ = lines.recno();
   cat_.find_disk(st_.FILME);
 }
 
 void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row) {
   xbase::WorkArea& lines = cat_.lines;
-  const std::string SPC(cat_.disk(cat_.FREE));
+  const std::string free_text(cat_.disk(cat_.FREE));
   lines.go_to(from);
-  int PL = first_row;
-  for (int row = first_row; row <= kLastLineRow; ++row) core::blank(st_, row, 3, 76);
-  while (!lines.eof() && cat_.line_count() == st_.FILME && PL <= kLastLineRow) {
+  int row = first_row;
+  for (int r = first_row; r <= kLastLineRow; ++r) core::blank(st_, r, 3, 76);
+  while (!lines.eof() && cat_.line_count() == st_.FILME && row <= kLastLineRow) {
     std::string_view l1 = cat_.line(cat_.L1);
     if (files_ && matches_->test()) {
       core::set_colour(st_, core::working_colour_string(st_));
-      core::say(st_, PL, 4, l1);
+      core::say(st_, row, 4, l1);
       core::set_normal_colours(st_);
     } else {
-      core::say(st_, PL, 4, l1);
+      core::say(st_, row, 4, l1);
     }
-    ++PL;
+    ++row;
     lines.skip();
-    if ((lines.eof() || cat_.line_count() != st_.FILME) && PL <= kLastLineRow) {
-      core::say_centred(st_, PL, base::trim(SPC));
-      for (int row = PL + 1; row <= last_clear_row; ++row) core::blank(st_, row, clear_col, clear_len);
+    if ((lines.eof() || cat_.line_count() != st_.FILME) && row <= kLastLineRow) {
+      core::say_centred(st_, row, base::trim(free_text));
+      for (int r = row + 1; r <= last_clear_row; ++r) core::blank(st_, r, clear_col, clear_len);
     }
   }
-  PART2 = !lines.eof() && cat_.line_count() == st_.FILME ? lines.recno() : 0;
-  lines.go_to(WHERE);
+  more_lines_ = !lines.eof() && cat_.line_count() == st_.FILME ? lines.recno() : 0;
+  lines.go_to(first_line_);
 }
 
 void Browser::show(Screen which) {
@@ -84,12 +83,12 @@ void Browser::show(Screen which) {
     core::say(st_, 5, 8, cat_.disk(cat_.RMK));
     core::say(st_, 6, 8, cat_.disk(cat_.RMK2));
     core::say(st_, 8, 37, " Files");
-    list_lines(WHERE, 9, 3, 73, kLastLineRow);
+    list_lines(first_line_, 9, 3, 73, kLastLineRow);
   } else {
     core::say(st_, 3, 1, st_.LINE1);
     core::say(st_, 2, 22, "Title: " + std::string(cat_.disk(cat_.TITLE)));
     core::say_centred(st_, 3, "}More Files{");
-    list_lines(PART2, 4, 4, 72, 20);
+    list_lines(more_lines_, 4, 4, 72, 20);
   }
 }
 
@@ -103,36 +102,38 @@ void Browser::leave_disk_screens() {
 
 void Browser::disk_screens() {
   namespace k = platform::key;
+  using core::BarPrompt;
   leaving_ = false;
   while (!leaving_) {
     find_first_line();
     core::disk_screen_frame(st_, "}VellixFound!{", /*clear_key_rows=*/files_);
     show(next_);
     // The highlight starts on the prompt chosen last time, the first at first.
-    const int BEE = core::disk_screen_keys(st_, BINKY, std::max(BINKY, core::binky::Primary), {k::PgUp, k::PgDn});
-    if (BEE == k::PgUp || BINKY == core::binky::Prev) {
+    const BarPrompt start = bar_choice_ == BarPrompt::None ? BarPrompt::Primary : bar_choice_;
+    const int key = core::disk_screen_keys(st_, bar_choice_, start, {k::PgUp, k::PgDn});
+    if (key == k::PgUp || bar_choice_ == BarPrompt::Prev) {
       previous_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::PgDn || BINKY == core::binky::Next) {
+    } else if (key == k::PgDn || bar_choice_ == BarPrompt::Next) {
       next_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::Up || BINKY == core::binky::Primary) {
+    } else if (key == k::Up || bar_choice_ == BarPrompt::Primary) {
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::Down || BINKY == core::binky::Secondary) {
+    } else if (key == k::Down || bar_choice_ == BarPrompt::Secondary) {
       core::WIPE(st_);
-      next_ = PART2 != 0 ? Screen::Secondary : Screen::Primary;
-    } else if (BEE == k::Home || BINKY == core::binky::Top) {
+      next_ = more_lines_ != 0 ? Screen::Secondary : Screen::Primary;
+    } else if (key == k::Home || bar_choice_ == BarPrompt::Top) {
       first_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::End || BINKY == core::binky::End) {
+    } else if (key == k::End || bar_choice_ == BarPrompt::End) {
       last_disk();
       core::WIPE(st_);
       next_ = Screen::Primary;
-    } else if (BEE == k::Esc) {
+    } else if (key == k::Esc) {
       leave_disk_screens();
       break;
     }

@@ -33,27 +33,26 @@ Browser::Browser(core::State& st, CatalogView& cat, FoundLines* lines)
 }
 
 void Browser::run() {
-  DADD = core::pick_list_background(st_);
+  list_screen_ = core::pick_list_background(st_);
   for (;;) {
-    st_.con.screen().restore(DADD);
+    st_.con.screen().restore(list_screen_);
     if (listed_eof()) {
       core::WORK(st_);
       listed_top();
-      st_.con.screen().restore(DADD);
+      st_.con.screen().restore(list_screen_);
     }
     core::Menu menu(st_);
     draw_page(menu);
     core::pick_list_panel(st_, "}VellixFind!{");
-    DADD = st_.con.screen().save();
+    list_screen_ = st_.con.screen().save();
     if (menu.size() == 0) return;  // nothing left to list
-    const int SELE = menu.choose(1, {platform::key::PgDn});
-    const int LK = st_.BEE;
-    if (LK == platform::key::Esc) return;
-    if (LK == platform::key::PgDn) continue;
+    const int choice = menu.choose(1, {platform::key::PgDn});
+    if (st_.BEE == platform::key::Esc) return;
+    if (st_.BEE == platform::key::PgDn) continue;
     // Back to the chosen entry itself: moving back over the visible records
     // would miss an entry that does not pass the filter (the first line of
     // a disk that FFOUND's disk screens ended on).
-    listed_go_to(page_records_[SELE - 1]);
+    listed_go_to(page_records_[choice - 1]);
     if (!files_) {
       st_.FILME = cat_.disk_count();
       cat_.lines.seek(xbase::Value::number(static_cast<double>(st_.FILME)));
@@ -65,7 +64,7 @@ void Browser::run() {
     }
     core::clear_screen(st_);
     next_ = Screen::Primary;
-    BINKY = 0;
+    bar_choice_ = core::BarPrompt::None;
     disk_screens();
   }
 }
@@ -76,33 +75,33 @@ std::string Browser::disk_number_of_line() {
 }
 
 void Browser::draw_page(core::Menu& menu) {
-  int YY = 1;
+  int slot = 1;
   core::pick_list_boxes(st_);
   if (files_) {
     st_.FILME = cat_.line_count();
-    TN = disk_number_of_line();
+    disk_number_ = disk_number_of_line();
   }
-  while (!listed_eof() && YY <= kPage) {
+  while (!listed_eof() && slot <= kPage) {
     std::string entry;
     if (files_) {
-      entry = TN + " " + std::string(cat_.line(cat_.L1).substr(0, kLineColumns));
+      entry = disk_number_ + " " + std::string(cat_.line(cat_.L1).substr(0, kLineColumns));
     } else {
       entry = std::string(cat_.disk(cat_.TNUM)) + " " + std::string(cat_.disk(cat_.TITLE));
     }
-    menu.prompt(slot_row(YY), slot_col(YY), entry);
-    page_records_[YY - 1] = listed_recno();
+    menu.prompt(slot_row(slot), slot_col(slot), entry);
+    page_records_[slot - 1] = listed_recno();
     listed_skip();
     if (files_ && !listed_eof() && cat_.line_count() != st_.FILME) {
       st_.FILME = cat_.line_count();
-      TN = disk_number_of_line();
+      disk_number_ = disk_number_of_line();
     }
-    ++YY;
+    ++slot;
   }
-  TTB(YY);
+  shade_empty_slots(slot);
 }
 
-void Browser::TTB(int yy) {
-  for (int slot = yy; slot <= kPage; ++slot)
+void Browser::shade_empty_slots(int first_slot) {
+  for (int slot = first_slot; slot <= kPage; ++slot)
     core::repeat(st_, slot_row(slot), slot_col(slot), kEntryWidth, core::shade::Dark);
 }
 

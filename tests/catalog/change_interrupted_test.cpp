@@ -67,7 +67,7 @@ std::string where(const Kill& kill) { return std::string(kill.point) + " #" + st
 
 TEST(ChangeInterrupted, ARereadKilledAtAnyStepLosesNoLine) {
   catalog::RereadResult result;
-  result.FILME = 2;
+  result.count = 2;
   for (int n = 1; n <= 3; ++n) result.lines.push_back(file_line(n, "fresh " + std::to_string(n)));
   result.FREE = "NEW SUMMARY";
   result.FREEZ = 12345;

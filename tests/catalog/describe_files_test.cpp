@@ -50,13 +50,13 @@ struct DescribeFiles : catalog_test::CatalogFixture {
   std::vector<StagedRecord> records;
   catalog::DiskValues values{"   7", catalog::fit("MYDISK", 21), "ABC", catalog::fit("first", 65),
                              catalog::fit("second", 65)};
-  platform::Screen::Saved DADD = con.screen().save();
+  platform::Screen::Saved screen_after = con.screen().save();
 
   // Runs the editor; false when the script ran out while it still waited.
   bool run(std::initializer_list<int> keys) {
     con.script(keys);
     try {
-      catalog::UPD(st, records, values, DADD);
+      catalog::UPD(st, records, values, screen_after);
     } catch (const testing_support::ScriptEnded&) {
       return false;
     }

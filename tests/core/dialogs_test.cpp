@@ -195,16 +195,16 @@ TEST(Printing, NoticeAndPauseSwitchTheLineOutput) {
 // to 17 of the left column, then rows 2 to 15 of the right one.
 struct PickList : ScreenFixture {
   core::Menu menu{st};
-  int YY = 1, X = 0;
+  int next_choice = 1, last_row = 0;
   explicit PickList(int disks) {
     for (int r = 0; r < 25; ++r) screen().fill(r, 0, 80, '.', 0x07);
     for (int i = 0; i < disks; ++i) {
       bool left = i < 16;
-      X = left ? 2 + i : 2 + i - 16;
-      menu.prompt(X, left ? 11 : 43, "disk " + std::to_string(i + 1));
-      ++YY;
+      last_row = left ? 2 + i : 2 + i - 16;
+      menu.prompt(last_row, left ? 11 : 43, "disk " + std::to_string(i + 1));
+      ++next_choice;
     }
-    core::TT(st, menu, YY, X);
+    core::TT(st, menu, next_choice, last_row);
   }
 };
 
@@ -230,7 +230,7 @@ TEST(PickListCompletion, FourCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.disks);
     PickList f(c.disks);
-    EXPECT_EQ(f.YY, c.disks + 3);
+    EXPECT_EQ(f.next_choice, c.disks + 3);
     EXPECT_EQ(f.menu.size(), c.disks + 2);
     EXPECT_EQ(f.row(c.number_row, c.number_col, 26), number);
     EXPECT_EQ(f.row(c.title_row, c.title_col, 26), title);
@@ -246,7 +246,7 @@ TEST(PickListCompletion, FourCases) {
         EXPECT_EQ(f.row(row, 43, 26), row >= c.right_from && row <= c.right_to ? shade : untouched) << row;
       }
     }
-    // The added prompts are the choices YY and YY + 1 of entry.
+    // The added prompts are the choices next_choice and next_choice + 1 of entry.
     f.con.script({k::End, k::Up, k::Enter});
     EXPECT_EQ(f.menu.choose(), c.disks + 1);
   }
