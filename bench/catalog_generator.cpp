@@ -295,13 +295,13 @@ GeneratedDisk DiskGenerator::next(uint32_t count, uint32_t lines) {
   return disk;
 }
 
-CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
-                              uint32_t lines_per_disk) {
+GeneratedCatalog generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
+                                  uint32_t lines_per_disk) {
   // A base name beginning with F would give both tables one file.
   if (base.empty() || base.size() > 8 || core::reserved_base_name(base))
     throw xbase::Error(xbase::ErrorKind::Other, "Not a catalogue base name:", std::string(base));
-  const core::CatalogNames names = core::catalog_names(base);
-  CatalogFiles files{dir / names.SS, dir / (names.TT + ".NTX"), dir / names.FF, dir / (names.FFN + ".NTX"), 0};
+  GeneratedCatalog files;
+  static_cast<testing_support::CatalogFiles&>(files) = testing_support::catalogue_files(dir, base);
 
   const xbase::Schema& line_schema = core::file_line_table_schema();
   const Slot l1 = slot(line_schema, "L1");
@@ -309,8 +309,8 @@ CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view
   const Slot tnum = slot(core::disk_table_schema(), "TNUM");
   const uint16_t tnum_width = static_cast<uint16_t>(tnum.length);
 
-  xbase::DbfWriter disk_out(files.disk_table, core::disk_table_schema());
-  xbase::DbfWriter line_out(files.line_table, line_schema);
+  xbase::DbfWriter disk_out(files.disks, core::disk_table_schema());
+  xbase::DbfWriter line_out(files.lines, line_schema);
   std::string disk_keys;
   std::string line_keys;
   disk_keys.reserve(static_cast<size_t>(disks) * tnum_width);
@@ -340,18 +340,18 @@ CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view
       line_out.add(record.data());
       line_keys.append(key, core::kCountWidth);
     }
-    files.lines += disk.lines.size();
+    files.line_count += disk.lines.size();
   }
   disk_out.commit();
   line_out.commit();
-  xbase::NtxIndex::build(files.disk_index, "TNUM", tnum_width, 0, disk_keys.data(), disks);
-  xbase::NtxIndex::build(files.line_index, "COUNT", core::kCountWidth, 0, line_keys.data(),
-                      static_cast<uint32_t>(files.lines));
+  xbase::NtxIndex::build(files.disks_index, "TNUM", tnum_width, 0, disk_keys.data(), disks);
+  xbase::NtxIndex::build(files.lines_index, "COUNT", core::kCountWidth, 0, line_keys.data(),
+                      static_cast<uint32_t>(files.line_count));
 
   // The date of last update is pinned, so that the same arguments give the
   // same bytes on any day.
   const char pinned[3] = {99, 12, 31};
-  for (const auto& table : {files.disk_table, files.line_table}) {
+  for (const auto& table : {files.disks, files.lines}) {
     xbase::File f = xbase::File::open(table, true);
     f.write_at(1, pinned, sizeof pinned);
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/program_fixtures.h"
+
 namespace bench {
 
 // One disk as it is stored: its disk-table record and its file lines.
@@ -32,9 +34,9 @@ class DiskGenerator {
   uint64_t state_;
 };
 
-struct CatalogFiles {
-  std::filesystem::path disk_table, disk_index, line_table, line_index;
-  uint64_t lines = 0;
+// The catalogue written: its four files and how many file lines it holds.
+struct GeneratedCatalog : testing_support::CatalogFiles {
+  uint64_t line_count = 0;
 };
 
 // Writes the disk table `base`.dat with its index on TNUM, and the file-line
@@ -43,7 +45,7 @@ struct CatalogFiles {
 // `lines_per_disk` and add up to disks x lines_per_disk. Error(Other) for a
 // base name the program refuses (empty, over 8 characters, F..., BLICK,
 // TEMP).
-CatalogFiles generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
-                              uint32_t lines_per_disk);
+GeneratedCatalog generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
+                                  uint32_t lines_per_disk);
 
 }  // namespace bench

@@ -16,13 +16,12 @@
 #include "base/text.h"
 #include "bench_times.h"
 #include "catalog_generator.h"
-#include "core/boxes.h"
-#include "core/catalog_names.h"
 #include "core/catalog_tables.h"
 #include "core/state.h"
 #include "find/find.h"
 #include "platform/drives.h"
 #include "platform/keys.h"
+#include "support/program_fixtures.h"
 #include "support/script_console.h"
 
 namespace fs = std::filesystem;
@@ -76,14 +75,8 @@ struct Program {
     }
     drives = std::make_unique<platform::Drives>(dir);
     st.drives = drives.get();
-    st.DD = "C";
-    core::CatalogNames n = core::catalog_names("DISKS");
-    st.SS = n.SS;
-    st.TT = n.TT;
-    st.FF = n.FF;
-    st.FFN = n.FFN;
-    st.FRAME = std::string(core::kDoubleFrame);
-    st.LINE1 = std::string(78, '\xCD');
+    testing_support::use_catalogue(st, "C", dir / "C", "DISKS");
+    testing_support::set_startup_screen(st);
     core::open_catalog_tables(st);
   }
 

@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
   }
   try {
     auto start = std::chrono::steady_clock::now();
-    bench::CatalogFiles f = bench::generate_catalog(argv[1], argv[2], disks, lines);
+    bench::GeneratedCatalog f = bench::generate_catalog(argv[1], argv[2], disks, lines);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%u disks, %llu file lines in %.2f s\n%s\n%s\n%s\n%s\n", disks,
-                static_cast<unsigned long long>(f.lines), seconds, f.disk_table.c_str(), f.disk_index.c_str(),
-                f.line_table.c_str(), f.line_index.c_str());
+                static_cast<unsigned long long>(f.line_count), seconds, f.disks.c_str(), f.disks_index.c_str(),
+                f.lines.c_str(), f.lines_index.c_str());
     // The settings record keeps the disk count and the numbering mark;
     // vellix takes both from the tables when they differ, so "Vosks:"
     // shows this catalogue's count at the next start.

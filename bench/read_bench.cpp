@@ -34,8 +34,6 @@
 #include "catalog/disk_store.h"
 #include "catalog/listing_files.h"
 #include "catalog/read_disk.h"
-#include "core/boxes.h"
-#include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/program_files.h"
@@ -44,8 +42,8 @@
 #include "platform/drives.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
+#include "support/program_fixtures.h"
 #include "support/script_console.h"
-#include "xbase/dbf_table.h"
 #include "xbase/ntx_index.h"
 #include "xbase/workspace.h"
 
@@ -150,46 +148,22 @@ struct Program {
   platform::Drives drives{setup().home};
   platform::CommandRunner runner{setup().home, &con};
   platform::LineOutput out{con.screen(), nullptr};
-  struct {
-    fs::path disks, disks_index, lines, lines_index;
-  } files;
+  testing_support::CatalogFiles files = testing_support::use_catalogue(st, "C", setup().drive_c, "VOSKS");
 
   Program() {
     st.drives = &drives;
     st.runner = &runner;
     st.out = &out;
-    st.FRAME = std::string(core::kDoubleFrame);
-    st.LINE1 = std::string(78, '\xCD');
-    st.S = "W+";
-    st.SB = "B";
-    st.E = "N";
-    st.BAC = "W";
-    st.B = "B";
-    st.colours.standard = platform::make_attr(15, 1);
-    st.colours.input = platform::make_attr(0, 7);
+    testing_support::set_startup_screen(st);
     st.RED = "A";
     st.OPT = kOPT;
     st.AUDO = 1;
-    auto names = core::catalog_names("VOSKS");
-    st.DD = "C";
-    st.SS = names.SS;
-    st.TT = names.TT;
-    st.FF = names.FF;
-    st.FFN = names.FFN;
-    const fs::path& c = setup().drive_c;
-    files = {c / st.SS, c / (st.TT + ".NTX"), c / st.FF, c / (st.FFN + ".NTX")};
   }
 
   // Empty tables and indexes, as the SetUp screen makes them.
   void empty_catalogue() {
     core::close_all_tables(st);
-    xbase::DbfTable::create(files.disks, core::disk_table_schema());
-    xbase::DbfTable::create(files.lines, core::file_line_table_schema());
-    xbase::Workspace ws;
-    ws.area(core::Area::Disks).use(files.disks);
-    ws.area(core::Area::Disks).index_on("TNUM", files.disks_index);
-    ws.area(core::Area::FileLines).use(files.lines);
-    ws.area(core::Area::FileLines).index_on("COUNT", files.lines_index);
+    testing_support::make_empty_catalogue(files);
     st.USED = 0;
     st.ANS = std::string(1, 'Y');  // assigned from a literal, GCC 12 warns falsely (-Wrestrict)
   }

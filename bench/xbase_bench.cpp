@@ -49,7 +49,7 @@ constexpr const char* kFilter = "selectn$upper(substr(l1,1,13))";
 
 struct Catalogue {
   fs::path dir;
-  bench::CatalogFiles files;
+  bench::GeneratedCatalog files;
   fs::path lines_text;  // L1 of every line, one per text line (for grep)
   fs::path keys_text;   // COUNT of every line, one per text line (for sort -n)
   fs::path database;    // the same lines in sqlite3
@@ -109,7 +109,7 @@ Catalogue& catalogue() {
     c.files = bench::generate_catalog(c.dir, "DISKS", kDisks, kLinesPerDisk);
     c.generated_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The peers' inputs come from the table itself, so they hold its lines.
-    xbase::DbfTable t(c.files.line_table);
+    xbase::DbfTable t(c.files.lines);
     const xbase::FieldInfo& l1 = *t.field("L1");
     const xbase::FieldInfo& count = *t.field("COUNT");
     std::vector<std::string> lines;
@@ -189,7 +189,7 @@ void scan_benchmark(benchmark::State& state, const std::vector<fs::path>& indexe
   Catalogue& c = catalogue();
   xbase::Workspace ws = make_workspace();
   xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(c.files.line_table, indexes);
+  a.use(c.files.lines, indexes);
   a.set_filter(kFilter);
   uint64_t n = 0;
   for (auto _ : state) n = filtered_scan(a);
@@ -198,12 +198,12 @@ void scan_benchmark(benchmark::State& state, const std::vector<fs::path>& indexe
 }
 
 void BM_FilteredScan(benchmark::State& state) { scan_benchmark(state, {}); }
-void BM_FilteredScanIndexOrder(benchmark::State& state) { scan_benchmark(state, {catalogue().files.line_index}); }
+void BM_FilteredScanIndexOrder(benchmark::State& state) { scan_benchmark(state, {catalogue().files.lines_index}); }
 
 void BM_GrepTable(benchmark::State& state) {
   Catalogue& c = catalogue();
   PeerRun r;
-  for (auto _ : state) r = run_peer({"grep", "-c", "-i", kSearch, c.files.line_table.string()});
+  for (auto _ : state) r = run_peer({"grep", "-c", "-i", kSearch, c.files.lines.string()});
   // A table file has no line ends: grep sees one line, and counts it.
   if (r.out != "1") state.SkipWithError("grep did not find the text in the table file");
 }
@@ -241,10 +241,10 @@ void BM_IndexOnCount(benchmark::State& state) {
   Catalogue& c = catalogue();
   xbase::Workspace ws = make_workspace();
   xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(c.files.line_table);
+  a.use(c.files.lines);
   const fs::path target = c.dir / "BENCH.NTX";
   for (auto _ : state) a.index_on("COUNT", target);
-  if (a.index(0).verify() != c.files.lines) state.SkipWithError("the index misses lines");
+  if (a.index(0).verify() != c.files.line_count) state.SkipWithError("the index misses lines");
 }
 
 void BM_SortKeys(benchmark::State& state) {
@@ -265,8 +265,8 @@ AppendCopy append_copy() {
   fs::path d = c.dir / "append";
   fs::create_directories(d);
   AppendCopy a{d / "FISKS.dat", d / "FISKS.NTX", d / "TEMP.DBF"};
-  fs::copy_file(c.files.line_table, a.table, fs::copy_options::overwrite_existing);
-  fs::copy_file(c.files.line_index, a.index, fs::copy_options::overwrite_existing);
+  fs::copy_file(c.files.lines, a.table, fs::copy_options::overwrite_existing);
+  fs::copy_file(c.files.lines_index, a.index, fs::copy_options::overwrite_existing);
   // The lines of one new disk, as the reading of a disk leaves them in
   // TEMP.DBF before they are appended.
   bench::DiskGenerator gen(42);
@@ -309,8 +309,8 @@ void BM_OpenSeekDisk(benchmark::State& state) {
   for (auto _ : state) {
     xbase::Workspace ws = make_workspace();
     xbase::WorkArea& lines = ws.area(core::Area::FileLines);
-    lines.use(c.files.line_table, {c.files.line_index});
-    ws.area(core::Area::Disks).use(c.files.disk_table, {c.files.disk_index});
+    lines.use(c.files.lines, {c.files.lines_index});
+    ws.area(core::Area::Disks).use(c.files.disks, {c.files.disks_index});
     k = k * 7919 % kDisks + 1;  // disks all over the catalogue
     if (lines.seek(xbase::Value::number(k)))
       for (; !lines.eof() && lines.value("COUNT").number() == k; lines.skip()) {
@@ -380,8 +380,8 @@ struct ScanMemory {
 ScanMemory scan_memory() {
   Catalogue& c = catalogue();
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  return {peak_rss_kb({self, "--scan-child", c.files.line_table.string(), std::to_string(c.matches)}),
-          peak_rss_kb({"grep", "-c", "-i", kSearch, c.files.line_table.string()}), peak_rss_kb({self, "--idle-child"})};
+  return {peak_rss_kb({self, "--scan-child", c.files.lines.string(), std::to_string(c.matches)}),
+          peak_rss_kb({"grep", "-c", "-i", kSearch, c.files.lines.string()}), peak_rss_kb({self, "--idle-child"})};
 }
 
 // ----------------------------------------------------------------- report
@@ -390,7 +390,7 @@ void print_report(const bench::TimesCollector& t, const ScanMemory& mem) {
   const Catalogue& c = catalogue();
   std::printf("\nCatalogue: %u disks, %llu file lines (written with both indexes in %.2f s), %llu lines whose\n"
               "name holds \"%s\"; %ld cores\n",
-              kDisks, static_cast<unsigned long long>(c.files.lines), c.generated_s,
+              kDisks, static_cast<unsigned long long>(c.files.line_count), c.generated_s,
               static_cast<unsigned long long>(c.matches), kSearch, sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("%-44s %12s %12s %10s %10s  %s\n", "figure (peer)", "ours", "peer", "ratio", "target", "");
   enum Goal { AtMost, Below, AtLeast };

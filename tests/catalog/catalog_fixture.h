@@ -7,38 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "core/work_areas.h"
-#include "core/catalog_names.h"
 #include "core/catalog_schema.h"
-#include "core/scripted_console.h"
 #include "platform/command_runner.h"
 #include "platform/drives.h"
 #include "platform/line_output.h"
+#include "support/program_fixtures.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
-#include "xbase/work_area.h"
-#include "xbase/workspace.h"
 
 namespace catalog_test {
 
 namespace fs = std::filesystem;
-
-// The four files of a catalogue.
-struct CatalogFiles {
-  fs::path disks, disks_index, lines, lines_index;
-};
-
-// Empty catalogue tables as the SetUp screen makes them, the disk table
-// indexed on `disk_key`, the file-line table on COUNT.
-inline void make_catalogue(const CatalogFiles& files, const std::string& disk_key = "TNUM") {
-  xbase::DbfTable::create(files.disks, core::disk_table_schema());
-  xbase::DbfTable::create(files.lines, core::file_line_table_schema());
-  xbase::Workspace ws;
-  ws.area(core::Area::Disks).use(files.disks);
-  ws.area(core::Area::Disks).index_on(disk_key, files.disks_index);
-  ws.area(core::Area::FileLines).use(files.lines);
-  ws.area(core::Area::FileLines).index_on("COUNT", files.lines_index);
-}
+using testing_support::CatalogFiles;
 
 // Each line the processor was given, and the Z.Z it saw then.
 inline constexpr const char* kRecordingShell =
@@ -47,7 +28,7 @@ inline constexpr const char* kRecordingShell =
     "for f in z.z Z.Z; do [ -f $f ] && cp $f z.z.seen && rm -f $f; done\n"
     "exit 0\n";
 
-struct CatalogFixture : core_test::ScreenFixture {
+struct CatalogFixture : testing_support::ScreenFixture {
   testing_support::TempDir home;
   fs::path drive_a = home / "drive_a";
   fs::path drive_c = home / "drive_c";
@@ -60,7 +41,6 @@ struct CatalogFixture : core_test::ScreenFixture {
     st.runner = &runner;
     st.out = &out;
     st.RED = "A";
-    st.LINE1 = std::string(78, '\xCD');
     use_shell(kRecordingShell);
   }
 
@@ -73,15 +53,8 @@ struct CatalogFixture : core_test::ScreenFixture {
   }
   // The catalogue on drive C under the base name VOSKS.
   CatalogFiles use_catalogue() {
-    auto names = core::catalog_names("VOSKS");
-    st.DD = "C";
-    st.SS = names.SS;
-    st.TT = names.TT;
-    st.FF = names.FF;
-    st.FFN = names.FFN;
-    CatalogFiles files{drive_c / st.SS, drive_c / (st.TT + ".NTX"), drive_c / st.FF,
-                                drive_c / (st.FFN + ".NTX")};
-    make_catalogue(files);
+    CatalogFiles files = testing_support::use_catalogue(st, "C", drive_c, "VOSKS");
+    testing_support::make_empty_catalogue(files);
     return files;
   }
   void use_ndos() { setenv("COMSPEC", (testing_support::binary_dir() / "ndos").c_str(), 1); }

@@ -14,6 +14,7 @@
 #include "core/catalog_schema.h"
 #include "platform/keys.h"
 #include "xbase/field_codec.h"
+#include "xbase/workspace.h"
 
 namespace catalog_test {
 
@@ -42,11 +43,11 @@ inline std::string file_line(int n, const std::string& description) {
 }
 
 struct ChangeFixture : CatalogFixture {
-  catalog_test::CatalogFiles files = use_catalogue();
+  testing_support::CatalogFiles files = use_catalogue();
   fs::path settings = home / "COLOUR.SET";
 
   explicit ChangeFixture(const std::string& disk_key = "TNUM") {
-    if (disk_key != "TNUM") make_catalogue(files, disk_key);
+    if (disk_key != "TNUM") testing_support::make_empty_catalogue(files, disk_key);
     xbase::DbfTable::create(settings, core::settings_schema());
     {
       xbase::Workspace ws;

@@ -25,11 +25,11 @@ using catalog::StoreStep;
 // A catalogue of two disks with three lines each, open in areas 2 and 3,
 // the disk table indexed on TITLE.
 struct Catalogue : catalog_test::CatalogFixture {
-  catalog_test::CatalogFiles files = use_catalogue();
+  testing_support::CatalogFiles files = use_catalogue();
 
   Catalogue() {
     fs::remove(files.disks_index);
-    catalog_test::make_catalogue(files, "TITLE");
+    testing_support::make_empty_catalogue(files, "TITLE");
     core::open_catalog_tables(st);
     for (long count : {1, 2}) {
       catalog::DiskToStore old{"", "OLD " + std::to_string(count), "", "", "", "", count, 0, {}};

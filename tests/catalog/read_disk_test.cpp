@@ -38,7 +38,7 @@ std::string field(xbase::DbfTable& t, uint32_t r, const char* name) {
 // Drive A holds a small disk: a subdirectory, a described file, a file
 // with a long name and one in lower case, all dated 1 May 1997, 14:30.
 struct ReadDisk : catalog_test::CatalogFixture {
-  catalog_test::CatalogFiles files = use_catalogue();
+  testing_support::CatalogFiles files = use_catalogue();
 
   ReadDisk() {
     use_ndos();

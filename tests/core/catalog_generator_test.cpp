@@ -57,21 +57,21 @@ class CatalogGenerator : public ::testing::Test {
  protected:
   void SetUp() override { files_ = bench::generate_catalog(dir_.path(), "DISKS", kDisks, kLines); }
   TempDir dir_;
-  bench::CatalogFiles files_;
+  bench::GeneratedCatalog files_;
 };
 
 TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
-  EXPECT_EQ(files_.disk_table.filename(), "DISKS.dat");
-  EXPECT_EQ(files_.disk_index.filename(), "DISKS.NTX");
-  EXPECT_EQ(files_.line_table.filename(), "FISKS.dat");
-  EXPECT_EQ(files_.line_index.filename(), "FISKS.NTX");
-  EXPECT_EQ(files_.lines, kDisks * kLines);
+  EXPECT_EQ(files_.disks.filename(), "DISKS.dat");
+  EXPECT_EQ(files_.disks_index.filename(), "DISKS.NTX");
+  EXPECT_EQ(files_.lines.filename(), "FISKS.dat");
+  EXPECT_EQ(files_.lines_index.filename(), "FISKS.NTX");
+  EXPECT_EQ(files_.line_count, kDisks * kLines);
 
   xbase::Workspace ws;
   xbase::WorkArea& lines = ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = ws.area(core::Area::Disks);
-  lines.use(files_.line_table, {files_.line_index});
-  disks.use(files_.disk_table, {files_.disk_index});
+  lines.use(files_.lines, {files_.lines_index});
+  disks.use(files_.disks, {files_.disks_index});
   ASSERT_EQ(lines.lastrec(), kDisks * kLines);
   ASSERT_EQ(disks.lastrec(), kDisks);
   EXPECT_EQ(lines.index(0).verify(), kDisks * kLines);
@@ -131,9 +131,9 @@ TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
 
 TEST_F(CatalogGenerator, SameArgumentsGiveTheSameBytes) {
   TempDir again;
-  bench::CatalogFiles other = bench::generate_catalog(again.path(), "DISKS", kDisks, kLines);
-  for (auto [a, b] : {std::pair{files_.disk_table, other.disk_table}, {files_.disk_index, other.disk_index},
-                      {files_.line_table, other.line_table}, {files_.line_index, other.line_index}}) {
+  bench::GeneratedCatalog other = bench::generate_catalog(again.path(), "DISKS", kDisks, kLines);
+  for (auto [a, b] : {std::pair{files_.disks, other.disks}, {files_.disks_index, other.disks_index},
+                      {files_.lines, other.lines}, {files_.lines_index, other.lines_index}}) {
     const std::string bytes = read_file(a);
     EXPECT_FALSE(bytes.empty()) << a;
     EXPECT_EQ(bytes, read_file(b)) << a.filename();
@@ -176,7 +176,7 @@ std::string as_the_peer_prints(const std::filesystem::path& table) {
 }
 
 TEST_F(CatalogGenerator, DbfreadReadsWhatWeRead) {
-  for (const auto& table : {files_.disk_table, files_.line_table}) {
+  for (const auto& table : {files_.disks, files_.lines}) {
     int status = -1;
     std::string got = run_command("/usr/bin/python3 " + (source_dir() / "tests/peers/dbf_read.py").string() +
                                       " dbfread " + table.string() + " 2>&1",

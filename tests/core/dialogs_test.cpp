@@ -14,14 +14,14 @@
 #include "core/quik_info.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
 namespace k = platform::key;
-using core_test::ScreenFixture;
+using testing_support::ScreenFixture;
 
-platform::Screen seen(const core_test::ScriptedConsole& con, size_t wait) {
+platform::Screen seen(const testing_support::ScriptedConsole& con, size_t wait) {
   platform::Screen s;
   s.restore(con.seen.at(wait));
   return s;

@@ -7,12 +7,12 @@
 
 #include "core/question.h"
 #include "platform/keys.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
 namespace k = platform::key;
-using core_test::ScreenFixture;
+using testing_support::ScreenFixture;
 
 // Three text fields of widths 5, 3 and 4, as a small SetUp form has them.
 struct ThreeFields : ScreenFixture {

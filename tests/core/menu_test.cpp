@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
 namespace k = platform::key;
-using core_test::ScreenFixture;
+using testing_support::ScreenFixture;
 
 // Six prompts of 12 characters at column 2, rows 2 to 7, each with a
 // message padded to 70, as the main menu has them.

@@ -7,7 +7,7 @@
 
 #include "core/state.h"
 #include "platform/keys.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(MouseModuleEvents, FullQueueDropsTheKeyAndKeepsTheOthers) {
 
 class MouseOnOff : public ::testing::Test {
  protected:
-  core_test::ScriptedConsole con;
+  testing_support::ScriptedConsole con;
   core::State st{con};
   std::vector<platform::KeyWord> keys() { return drain(con.queue()); }
 };

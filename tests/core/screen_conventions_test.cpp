@@ -7,11 +7,11 @@
 #include "core/message_window.h"
 #include "core/screen_text.h"
 #include "platform/colour.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
-using core_test::ScreenFixture;
+using testing_support::ScreenFixture;
 
 TEST(Centring, StartsAtFortyLessHalfTheLengthFractionDropped) {
   struct Case {

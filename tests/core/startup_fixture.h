@@ -12,7 +12,7 @@
 #include "core/startup.h"
 #include "platform/drives.h"
 #include "platform/line_output.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/field_codec.h"
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 struct ProgramDirFixture {
   testing_support::TempDir tmp;
   fs::path dir = tmp / "home";
-  ScriptedConsole con;
+  testing_support::ScriptedConsole con;
   platform::LineOutput out{con.screen(), nullptr};
   std::unique_ptr<platform::Drives> drives;
   std::unique_ptr<core::State> state;

@@ -7,11 +7,11 @@
 #include "core/logo.h"
 #include "core/main_screen.h"
 #include "core/settings.h"
-#include "scripted_console.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
-using core_test::ScreenFixture;
+using testing_support::ScreenFixture;
 
 std::string shades(int n, unsigned char c) { return std::string(n, static_cast<char>(c)); }
 

@@ -13,10 +13,11 @@
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
-#include "core/scripted_console.h"
 #include "core/state.h"
 #include "find/find.h"
 #include "platform/drives.h"
+#include "support/program_fixtures.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
@@ -54,19 +55,13 @@ inline std::string padded(std::string s, size_t width) {
   return s;
 }
 
-class FindFixture : public core_test::ScreenFixture {
+class FindFixture : public testing_support::ScreenFixture {
  public:
   FindFixture() {
     std::filesystem::create_directories(dir_ / "C");
     testing_support::write_file(dir_ / "platform.cfg", "C = " + (dir_ / "C").string() + "\n");
     st.drives = &drives_;
-    st.DD = "C";
-    core::CatalogNames n = core::catalog_names("VOSKS");
-    st.SS = n.SS;
-    st.TT = n.TT;
-    st.FF = n.FF;
-    st.FFN = n.FFN;
-    st.LINE1 = std::string(78, '\xCD');
+    testing_support::use_catalogue(st, "C", dir_ / "C", "VOSKS");
   }
 
   // Writes both tables and their indexes (the disks on `disk_key`), then

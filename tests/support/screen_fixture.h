@@ -1,19 +1,19 @@
-// Headless screens for the core tests: the script of keys, and a State
-// on it with the colours of a typical setting.
+// Headless screens for the tests of the program: the script of keys, and
+// a State on it as start-up leaves it (support/program_fixtures.h).
 #pragma once
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "core/boxes.h"
 #include "core/state.h"
+#include "support/program_fixtures.h"
 #include "support/script_console.h"
 
-namespace core_test {
+namespace testing_support {
 
 // The tests' script of keys, keeping a copy of the screen at every wait,
 // as the user would have seen it then.
-class ScriptedConsole : public testing_support::ScriptConsole {
+class ScriptedConsole : public ScriptConsole {
  public:
   void script(std::initializer_list<int> codes) { keys(codes); }
   int wait_key() override {
@@ -23,25 +23,16 @@ class ScriptedConsole : public testing_support::ScriptConsole {
   std::vector<platform::Screen::Saved> seen;
 };
 
-// A State on a scripted console with the colours of a typical setting:
-// white on blue, input black on white.
+// A State on a scripted console, with the frame, the rules and the colours
+// of a typical setting.
 struct ScreenFixture {
   ScriptedConsole con;
   core::State st{con};
-  ScreenFixture() {
-    st.FRAME = std::string(core::kDoubleFrame);
-    st.S = "W+";
-    st.SB = "B";
-    st.E = "N";
-    st.BAC = "W";
-    st.B = "B";
-    st.colours.standard = platform::make_attr(15, 1);
-    st.colours.input = platform::make_attr(0, 7);
-  }
+  ScreenFixture() { set_startup_screen(st); }
   platform::Screen& screen() { return con.screen(); }
   std::string row(int r, int c = 0, int n = platform::kCols) { return con.screen().text(r, c, n); }
   platform::Attr attr(int r, int c) { return con.screen().at(r, c).attr; }
   unsigned char ch(int r, int c) { return con.screen().at(r, c).ch; }
 };
 
-}  // namespace core_test
+}  // namespace testing_support
