@@ -53,7 +53,7 @@ TEST(EraseDisk, FortyLinesShowElevenAndAllGo) {
   EXPECT_FALSE(f.screen_shows("FILE12.TXT"));
   EXPECT_FALSE(f.screen_shows("BIG SUMMARY"));
   const std::string question = "Are You Sure? Y";
-  EXPECT_EQ(f.row(22, core::centre_col(13, 2), 15), question);
+  EXPECT_EQ(f.row(22, 32, 15), question);  // 40 - (13 + 2) / 2, the half column dropped
 
   ChangeFixture g;
   g.add({{"  12", "BIG", 1, 40}, {"  20", "SMALL", 2, 3}});

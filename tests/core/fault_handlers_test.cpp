@@ -89,13 +89,15 @@ TEST(FaultHandlers, TheProgramsOwnEndPassesThrough) {
 }
 
 TEST(FaultHandlers, MissingProgramFileStopsStartUp) {
-  for (const char* name : {"COLOUR.SET", "FILELIST.DAT", "RED.STS"}) {
+  // The message is centred: its column depends on the length of the name.
+  const std::pair<const char*, int> files[] = {{"COLOUR.SET", 8}, {"FILELIST.DAT", 7}, {"RED.STS", 9}};
+  for (const auto& [name, col] : files) {
     ProgramDirFixture f;
     fs::remove(f.dir / name);
     f.con.script({key::Enter, key::Enter});
     EXPECT_EQ(f.run(), 1) << name;
     std::string line = "Program Files Missing: " + std::string(name) + " Must Be On Drive With Program!";
-    int shown = f.wait_showing(11, core::centre_col(static_cast<int>(line.size())), line);
+    int shown = f.wait_showing(11, col, line);
     ASSERT_GE(shown, 0) << name;
     EXPECT_EQ(f.at_wait(shown, 14, 18, 43), "{Correct or Contact Quorvane For New Copy!}");
     EXPECT_EQ(f.at_wait(shown, 24, 0, 28), "Press any key to continue...");
@@ -171,7 +173,7 @@ TEST(FaultHandlers, CreateChangeRunsSetUpThenEnds) {
     f.con.script({key::Enter});
     EXPECT_EQ(f.run(), 0) << c.name;
     const std::string remind = "Remember To Check Default Data Drive For Accuracy: Q:";
-    int reminded = f.wait_showing(11, core::centre_col(static_cast<int>(remind.size())), remind);
+    int reminded = f.wait_showing(11, 13, remind);
     ASSERT_GE(reminded, 0) << c.name;
     EXPECT_EQ(f.at_wait(reminded, 12, 17, 46), "{Enter 'Z' For Data Drive To Create New Files}");
     EXPECT_EQ(f.at_wait(reminded + 1, 6, 24, 15), "}Default SetUp{");

@@ -117,9 +117,9 @@ TEST(MessageWindow, LayoutsOfTheDialogs) {
       {"WIN2", core::WIN2, core::shade::Solid, "", ""},
       {"WORK", core::WORK, core::shade::Solid, std::string(19, ' ') + working, std::string(19, ' ') + stand_by},
       {"ERR1", core::ERR1, core::shade::Medium, std::string(28, ' ') + "Vosk Swap Error!",
-       std::string(40 - 48 / 2 - 4, ' ') + "{No Space On Vosk To Swap or Error Writing File}"},
+       std::string(12, ' ') + "{No Space On Vosk To Swap or Error Writing File}"},
       {"ERR2", core::ERR2, core::shade::Medium, std::string(28, ' ') + "Vosk Swap Error!",
-       std::string(40 - 26 / 2 - 4, ' ') + "{Memory Error During Swap}"},
+       std::string(23, ' ') + "{Memory Error During Swap}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

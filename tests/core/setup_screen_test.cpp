@@ -37,9 +37,8 @@ struct SetUpPass : ProgramDirFixture {
       return "ended";
     }
   }
-  int message(const std::string& line) {
-    return wait_showing(11, core::centre_col(static_cast<int>(line.size())), line);
-  }
+  // The first wait whose message window shows `line` on row 11 from `col`.
+  int message(int col, const std::string& line) { return wait_showing(11, col, line); }
 };
 
 TEST(SetUpScreen, FormLayout) {
@@ -65,10 +64,11 @@ TEST(SetUpScreen, ReservedBaseNames) {
   struct Case {
     const char* typed;  // the whole field
     bool refused;
+    int col;  // of the centred refusal, which is as long as the name allows
   };
   const Case cases[] = {
-      {"fox     ", true},  {"Blick   ", true}, {"temp    ", true}, {"BLICKS  ", true},
-      {"TEMPO   ", true},  {"F       ", true}, {"BLIC    ", false}, {"ATEMP   ", false},
+      {"fox     ", true, 17},  {"Blick   ", true, 16}, {"temp    ", true, 17},  {"BLICKS  ", true, 16},
+      {"TEMPO   ", true, 16},  {"F       ", true, 18}, {"BLIC    ", false, 17}, {"ATEMP   ", false, 16},
   };
   for (const auto& c : cases) {
     SetUpPass f;
@@ -78,11 +78,11 @@ TEST(SetUpScreen, ReservedBaseNames) {
     EXPECT_EQ(f.colour(), "returned") << c.typed;
     std::string name = c.typed;
     name.erase(name.find_last_not_of(' ') + 1);
-    int refused = f.message("You Have Chosen A Reserved File Name {" + name + "} ! ");
+    int refused = f.message(c.col, "You Have Chosen A Reserved File Name {" + name + "} ! ");
     EXPECT_EQ(refused >= 0, c.refused) << c.typed;
     EXPECT_EQ(f.setting("FNAME"), c.typed);  // a field keeps what was typed
     if (c.refused) {
-      EXPECT_EQ(f.at_wait(refused, 12, core::centre_col(11), 11), "{Try Again}");
+      EXPECT_EQ(f.at_wait(refused, 12, 34, 11), "{Try Again}");
       EXPECT_EQ(f.at_wait(refused + 1, 8, 41, 8), c.typed);  // the form again, as typed
       EXPECT_EQ(f.st().TT, "");
     } else {
@@ -108,7 +108,7 @@ TEST(SetUpScreen, FirstRunNeverLeavesWithoutFiles) {
     f.con.text(c.typed);
     f.con.script({c.last, key::Enter});
     EXPECT_EQ(f.colour(), "script") << c.name;
-    int told = f.message("You Can Not Specify 'Z' As The Default Data Drive!");
+    int told = f.message(15, "You Can Not Specify 'Z' As The Default Data Drive!");
     ASSERT_GE(told, 0) << c.name;
     EXPECT_EQ(f.at_wait(told + 1, 7, 48, 1), "Z") << c.name;  // the next pass, still without files
     EXPECT_EQ(f.setting("DAT"), "Z");
@@ -183,7 +183,7 @@ TEST(SetUpScreen, UnknownColourCodeIsRefused) {
     f.type_at(kSya, "Q ");
     f.con.script({last, key::Enter, key::Esc});
     EXPECT_EQ(f.colour(), "returned");
-    EXPECT_GE(f.message("Unknown Colour Code {Q} ! "), 0) << last;
+    EXPECT_GE(f.message(27, "Unknown Colour Code {Q} ! "), 0) << last;
     EXPECT_EQ(f.st().colours.standard, platform::make_attr(15, 1));
   }
 }
@@ -235,7 +235,7 @@ TEST(SetUpScreen, OpenFailuresWhileSettingUp) {
     EXPECT_EQ(f.colour(), "ended") << c.name;
     std::string line = c.line;
     bool row0 = line.starts_with("Can't");
-    EXPECT_GE(row0 ? f.wait_showing(0, 0, line) : f.message(line), 0) << c.name;
+    EXPECT_GE(row0 ? f.wait_showing(0, 0, line) : f.message(7, line), 0) << c.name;
     EXPECT_EQ(f.records(f.dir / "COLOUR.SET"), 1u) << c.name;
     EXPECT_TRUE(fs::is_empty(f.dir / "drives/C")) << c.name;
   }

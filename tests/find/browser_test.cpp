@@ -3,6 +3,7 @@
 // found disks, on catalogues made to show each edge.
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "find_fixture.h"
 
 namespace find_test {
@@ -39,38 +40,47 @@ Catalogue catalogue_of(int n, int lines_each) {
   return c;
 }
 
-std::string free_text(const Disk& d) {
-  std::string f = d.FREE;
-  f.erase(0, f.find_first_not_of(' '));
-  f.erase(f.find_last_not_of(' ') + 1);
-  return f;
-}
+std::string free_text(const Disk& d) { return std::string(base::trim(d.FREE)); }
 
-int centred(const std::string& s) { return 40 - (static_cast<int>(s.size()) + 1) / 2; }
+// The free-space text of catalogue_of's disks ("10 FILES WITH 1 BYTES
+// FREE", 26 characters) centred in the 76 columns the line rows are
+// cleared in, from column 3: it starts in column 27.
+std::string free_row(const std::string& text) {
+  EXPECT_EQ(text.size(), 26u) << text;
+  return std::string(24, ' ') + text + std::string(26, ' ');
+}
 
 TEST(PickList, PageOfFoundDisks) {
   FindFixture fx;
   Catalogue c = catalogue_of(3, 1);
   fx.catalogue(c.disks, c.lines);
   fx.find({'A'});
-  EXPECT_EQ(fx.row(0), std::string(80, static_cast<char>(kBar)));
-  EXPECT_EQ(fx.slot(1), "   1 " + padded("Disk 1", 21));
-  EXPECT_EQ(fx.slot(3), "   3 " + padded("Disk 3", 21));
+  auto bars = [](int n) { return std::string(n, static_cast<char>(kBar)); };
+  auto shade = [](int n) { return std::string(n, '\xB1'); };
+  auto line = [](int n) { return std::string(n, '\xCD'); };
+  const std::string blank(26, ' ');
+  auto slots = [&](const std::string& left) {
+    return bars(10) + "\xBA" + left + "\xBA" + shade(2) + bars(2) + "\xBA" + bars(26) + "\xBA" + shade(2) + bars(8);
+  };
+  std::vector<std::string> expected = {
+      bars(80),
+      bars(10) + "\xC9" + line(26) + "\xBB" + bars(4) + "\xC9" + line(26) + "\xBB" + bars(10),
+      slots("   1 Disk 1               "),
+      slots("   2 Disk 2               "),
+      slots("   3 Disk 3               "),
+  };
+  for (int row = 5; row <= 17; ++row) expected.push_back(slots(bars(26)));
+  expected.push_back(bars(3) + "\xC9" + line(6) + "\xCA" + line(26) + "\xCA" + line(4) + "\xCA" + line(26) + "\xCA" +
+                     line(6) + "\xBB" + bars(3));
+  expected.push_back(bars(3) + "\xBA" + std::string(14, ' ') + "Highlight Option With \x18 Or \x19 And Press \x11\xD9" +
+                     std::string(17, ' ') + "\xBA" + shade(2) + bars(1));
+  expected.push_back(bars(3) + "\xBA" + std::string(21, ' ') + "PageDown=Next Page    ESC=Exit" + std::string(21, ' ') +
+                     "\xBA" + shade(2) + bars(1));
+  expected.push_back(bars(3) + "\xC8" + line(29) + "}VellixFind!{" + line(30) + "\xBC" + shade(2) + bars(1));
+  expected.push_back(bars(4) + shade(75) + bars(1));
+  for (int row = 0; row < static_cast<int>(expected.size()); ++row) EXPECT_EQ(fx.row(row), expected[row]) << row;
   EXPECT_EQ(fx.attr(2, 11), fx.st.colours.input) << "the highlight starts on the first entry";
-  for (int s = 4; s <= 32; ++s) EXPECT_EQ(fx.slot(s), std::string(26, static_cast<char>(kBar))) << s;
-  EXPECT_EQ(fx.row(1, 10, 28), "\xC9" + std::string(26, '\xCD') + "\xBB");
-  EXPECT_EQ(fx.row(10, 37, 3), "\xBA\xB1\xB1");
-  EXPECT_EQ(fx.row(10, 69, 3), "\xBA\xB1\xB1");
-  EXPECT_EQ(fx.row(18, 3, 8), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCA");
-  EXPECT_EQ(fx.row(18, 37, 1), "\xCA");
-  EXPECT_EQ(fx.row(18, 42, 1), "\xCA");
-  EXPECT_EQ(fx.row(18, 69, 1), "\xCA");
-  EXPECT_EQ(fx.row(19, 18, 22), "Highlight Option With ");
-  EXPECT_EQ(fx.row(19, 40, 19), "\x18 Or \x19 And Press \x11\xD9");
-  EXPECT_EQ(fx.row(20, 25, 30), "PageDown=Next Page    ESC=Exit");
-  EXPECT_EQ(fx.row(21, 33, 13), "}VellixFind!{");
-  EXPECT_EQ(fx.row(22, 4, 75), std::string(75, '\xB1'));
-  EXPECT_EQ(fx.row(21, 77, 2), "\xB1\xB1");
+  for (int s = 4; s <= 32; ++s) EXPECT_EQ(fx.slot(s), bars(26)) << s;
 }
 
 TEST(PickList, FoundDisksComeInTheOrderOfTheDiskIndex) {
@@ -161,10 +171,7 @@ TEST_P(PrimaryScreen, ShowsUpToElevenLinesThenTheFreeSpace) {
   for (int row : {3, 7, 20, 21}) EXPECT_EQ(fx.row(row, 1, 78), std::string(78, '\xCD')) << row;
   for (int row = 9; row <= p.last_row; ++row)
     EXPECT_EQ(fx.row(row, 4, 72), file_line(line_name(1, row - 8))) << row;
-  const std::string spc = free_text(c.disks[0]);
-  if (p.free_shown) {
-    EXPECT_EQ(fx.row(p.last_row + 1, centred(spc), static_cast<int>(spc.size())), spc);
-  }
+  if (p.free_shown) EXPECT_EQ(fx.row(p.last_row + 1, 3, 76), free_row(free_text(c.disks[0])));
   for (int row = p.last_row + (p.free_shown ? 2 : 1); row <= 19; ++row)
     EXPECT_EQ(fx.row(row, 3, 76), std::string(76, ' ')) << row;
   EXPECT_EQ(fx.row(22, 19, 41), "\x18 = Primary Screen   \x19 = Secondary Screen");
@@ -206,10 +213,7 @@ TEST_P(SecondaryScreen, DownShowsTheNextSixteenLines) {
   for (int i = 0; i < p.shown; ++i)
     EXPECT_EQ(fx.row(4 + i, 4, 72), file_line(line_name(1, p.first_line + i))) << i;
   int row = 4 + p.shown;
-  const std::string spc = free_text(c.disks[0]);
-  if (p.free_shown) {
-    EXPECT_EQ(fx.row(row++, centred(spc), static_cast<int>(spc.size())), spc);
-  }
+  if (p.free_shown) EXPECT_EQ(fx.row(row++, 3, 76), free_row(free_text(c.disks[0])));
   for (; row <= 19; ++row) EXPECT_EQ(fx.row(row, 3, 76), std::string(76, ' ')) << row;
 }
 

@@ -54,9 +54,10 @@ TEST_P(FoundFiles, ShowTheWholeDiskWithItsMatchesBlinking) {
     EXPECT_EQ(fx.blinking(row, 4), p.blink[i]) << row;
     EXPECT_EQ(fx.blinking(row, 75), p.blink[i]) << row;
   }
-  const std::string spc = disk(p.disk).FREE;
+  // "FREE OF DISK n", 14 characters, centred: from column 33, in the 76
+  // columns the line rows are cleared in from column 3.
   const int free_row = 9 + static_cast<int>(p.names.size());
-  EXPECT_EQ(fx.row(free_row, 40 - (static_cast<int>(spc.size()) + 1) / 2, static_cast<int>(spc.size())), spc);
+  EXPECT_EQ(fx.row(free_row, 3, 76), std::string(30, ' ') + disk(p.disk).FREE + std::string(32, ' '));
   EXPECT_FALSE(fx.blinking(free_row, 40));
 }
 
