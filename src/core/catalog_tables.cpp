@@ -66,6 +66,8 @@ void empty_catalog_tables(State& st) {
 
 void select_area(State& st, Area area) { st.ws.select(area); }
 
+Area current_area(const State& st) { return static_cast<Area>(st.ws.current_number()); }
+
 void close_all_tables(State& st) {
   for (int area = 1; area <= xbase::Workspace::kAreas; ++area) st.ws.area(area).close();
 }

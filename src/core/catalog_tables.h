@@ -17,8 +17,9 @@ void open_catalog_tables(State& st);
 // emptied too; both are program files.
 void empty_work_tables(State& st);
 
-// SELECT area.
+// SELECT area, and the area selected.
 void select_area(State& st, Area area);
+Area current_area(const State& st);
 // CLOSE DATABASES: every area.
 void close_all_tables(State& st);
 

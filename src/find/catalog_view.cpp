@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/catalog_tables.h"
 #include "core/state.h"
 #include "xbase/errors.h"
 
@@ -35,10 +36,10 @@ long CatalogView::disk_count() const { return std::lround(xbase::parse_number(di
 long CatalogView::line_count() const { return std::lround(xbase::parse_number(line(line_COUNT))); }
 
 xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
-  const int was = st.ws.current_number();
-  st.ws.select(core::Area::FileLines);
+  const core::Area was = core::current_area(st);
+  core::select_area(st, core::Area::FileLines);
   xbase::Expression e = xbase::Expression::compile(text, st.ws);
-  st.ws.select(was);
+  core::select_area(st, was);
   return e;
 }
 

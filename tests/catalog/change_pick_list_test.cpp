@@ -7,6 +7,7 @@
 
 #include "catalog/change_disk.h"
 #include "catalog/erase_disk.h"
+#include "core/catalog_tables.h"
 #include "change_fixture.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST(ChangePickList, EmptyCatalogueAndEscOnTheList) {
     ChangeFixture one;
     one.add_numbered(1);
     EXPECT_TRUE(one.run(c.procedure, {k::Esc}));
-    EXPECT_EQ(one.st.ws.current_number(), 3);
+    EXPECT_EQ(core::current_area(one.st), core::Area::Disks);
   }
 }
 

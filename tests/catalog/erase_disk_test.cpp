@@ -8,6 +8,7 @@
 #include "catalog/erase_disk.h"
 #include "catalog/read_disk.h"
 #include "core/catalog_change.h"
+#include "core/catalog_tables.h"
 #include "change_fixture.h"
 #include "core/screen_text.h"
 
@@ -33,7 +34,7 @@ TEST(EraseDisk, TheOnlyDiskLeavesBothTablesEmpty) {
   EXPECT_EQ(f.line_records(), 0u);
   EXPECT_EQ(f.st.FILL, 0);
   EXPECT_EQ(f.stored_fill(), 0);
-  EXPECT_EQ(f.st.ws.current_number(), 4) << "left with the settings area current";
+  EXPECT_EQ(core::current_area(f.st), core::Area::Settings) << "left with the settings area current";
   EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
 
   EXPECT_FALSE(erase(f, {}));

@@ -172,7 +172,7 @@ TEST(ReadDisk, EscAtEachQuestion) {
     EXPECT_EQ(f.st.USED, 2) << "the number given out is not given back";
     EXPECT_FALSE(f.work_files_left());
     EXPECT_TRUE(f.was_shown("} Supplemental Information {"));
-    EXPECT_EQ(f.st.ws.current_number(), 3);
+    EXPECT_EQ(core::current_area(f.st), core::Area::Disks);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/catalog_tables.h"
 #include "core/fault_handlers.h"
 #include "core/screen_text.h"
 #include "platform/keys.h"
@@ -131,7 +132,7 @@ TEST(FaultHandlers, RetryContinuesWhereTheOpenFailed) {
   EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
   EXPECT_EQ(f.row(0), std::string(80, ' '));  // the question's row is cleared on the way back
   EXPECT_TRUE(f.st().ws.area(core::Area::Disks).is_open());
-  EXPECT_EQ(f.st().ws.current_number(), 3);
+  EXPECT_EQ(core::current_area(f.st()), core::Area::Disks);
 }
 
 TEST(FaultHandlers, OpenRetryingRunsTheAttemptAgain) {

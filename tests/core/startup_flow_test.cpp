@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/catalog_tables.h"
 #include "core/settings.h"
 #include "platform/keys.h"
 #include "startup_fixture.h"
@@ -228,7 +229,7 @@ TEST(Startup, AfterEachChoiceTheMenuComesBack) {
   EXPECT_EQ(f.row(24, 0, 16), "Read In New Vosk");
   EXPECT_EQ(f.con.screen().at(2, 2).attr, f.st().colours.input);
   EXPECT_TRUE(f.st().ws.area(core::Area::Disks).is_open());
-  EXPECT_EQ(f.st().ws.current_number(), 3);
+  EXPECT_EQ(core::current_area(f.st()), core::Area::Disks);
 
   ProgramDirFixture g;
   g.make_data_files();

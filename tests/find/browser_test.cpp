@@ -171,7 +171,9 @@ TEST_P(PrimaryScreen, ShowsUpToElevenLinesThenTheFreeSpace) {
   for (int row : {3, 7, 20, 21}) EXPECT_EQ(fx.row(row, 1, 78), std::string(78, '\xCD')) << row;
   for (int row = 9; row <= p.last_row; ++row)
     EXPECT_EQ(fx.row(row, 4, 72), file_line(line_name(1, row - 8))) << row;
-  if (p.free_shown) EXPECT_EQ(fx.row(p.last_row + 1, 3, 76), free_row(free_text(c.disks[0])));
+  if (p.free_shown) {
+    EXPECT_EQ(fx.row(p.last_row + 1, 3, 76), free_row(free_text(c.disks[0])));
+  }
   for (int row = p.last_row + (p.free_shown ? 2 : 1); row <= 19; ++row)
     EXPECT_EQ(fx.row(row, 3, 76), std::string(76, ' ')) << row;
   EXPECT_EQ(fx.row(22, 19, 41), "\x18 = Primary Screen   \x19 = Secondary Screen");
@@ -213,7 +215,9 @@ TEST_P(SecondaryScreen, DownShowsTheNextSixteenLines) {
   for (int i = 0; i < p.shown; ++i)
     EXPECT_EQ(fx.row(4 + i, 4, 72), file_line(line_name(1, p.first_line + i))) << i;
   int row = 4 + p.shown;
-  if (p.free_shown) EXPECT_EQ(fx.row(row++, 3, 76), free_row(free_text(c.disks[0])));
+  if (p.free_shown) {
+    EXPECT_EQ(fx.row(row++, 3, 76), free_row(free_text(c.disks[0])));
+  }
   for (; row <= 19; ++row) EXPECT_EQ(fx.row(row, 3, 76), std::string(76, ' ')) << row;
 }
 
