@@ -25,14 +25,18 @@ namespace {
 
 namespace k = platform::key;
 
-constexpr int kLeftCol = 11, kRightCol = 43, kFirstRow = 2, kLastRow = 17, kRightLastRow = 15;
-constexpr int kPromptWidth = 26;
+using core::pick_list::kEntryWidth;
+using core::pick_list::kFirstRow;
+using core::pick_list::kLastRow;
+using core::pick_list::kLeftCol;
+using core::pick_list::kRightCol;
+constexpr int kRightLastRow = 15;  // the right column leaves room for the two searches
 constexpr int kFirstSearchChoice = 32;  // QQ before a page is drawn
 constexpr int kNextPage = 99;  // the choice that draws the next page
 
 // A disk's prompt: its number, a blank, its title.
 std::string disk_prompt(xbase::WorkArea& disks) {
-  return fit(text_of(disks, "TNUM") + " " + text_of(disks, "TITLE"), kPromptWidth);
+  return fit(text_of(disks, "TNUM") + " " + text_of(disks, "TITLE"), kEntryWidth);
 }
 
 // Walks the disk table from its first disk for the first one `matches`
@@ -78,7 +82,7 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
   core::pick_list_boxes(st);
   // The slots of a longer page drawn before stay on the screen otherwise.
   for (int row = kFirstRow; row <= kLastRow; ++row)
-    for (int col : {kLeftCol, kRightCol}) core::repeat(st, row, col, kPromptWidth, core::shade::Dark);
+    for (int col : {kLeftCol, kRightCol}) core::repeat(st, row, col, kEntryWidth, core::shade::Dark);
 
   for (int col : {kLeftCol, kRightCol}) {
     const int last = col == kLeftCol ? kLastRow : kRightLastRow;

@@ -54,12 +54,8 @@ StagedRecord* first_of(std::vector<StagedRecord>& staged, RecordKind kind) {
   return nullptr;
 }
 
-struct Supplement {
-  std::string TNUM, TITLE, CODE, RMK, RMK2;
-};
-
 // The supplemental information form; false when it was left with Esc.
-bool supplemental_form(core::State& st, Supplement& s) {
+bool supplemental_form(core::State& st, DiskValues& s) {
   core::box(st, 8, 3, 16, 76);
   for (int row = 9; row <= 15; ++row) core::blank(st, row, 4, 72);
   core::shadow(st, 8, 3, 16, 76, core::shade::Medium);
@@ -156,7 +152,7 @@ bool ADD(core::State& st) {
     volume.TNUM = number.tnum;
   }
 
-  Supplement s{volume.TNUM, columns(volume.L1, 1, core::kTitleWidth), std::string(core::kCodeWidth, ' '),
+  DiskValues s{volume.TNUM, columns(volume.L1, 1, core::kTitleWidth), std::string(core::kCodeWidth, ' '),
                std::string(core::kRemarkWidth, ' '), std::string(core::kRemarkWidth, ' ')};
   bool added = false;
   if (supplemental_form(st, s)) {

@@ -10,6 +10,14 @@ namespace core {
 
 struct State;
 
+// Where the entries stand inside the two boxes: rows 2 to 17 at columns 11
+// and 43, 26 characters each.
+namespace pick_list {
+inline constexpr int kLeftCol = 11, kRightCol = 43;
+inline constexpr int kFirstRow = 2, kLastRow = 17;
+inline constexpr int kEntryWidth = 26;
+}  // namespace pick_list
+
 // The screen cleared and shaded from row 0 to 23, saved and returned as
 // the screen a pick list stands on.
 platform::Screen::Saved pick_list_background(State& st);

@@ -14,13 +14,15 @@ namespace find {
 
 namespace {
 
+using core::pick_list::kEntryWidth;
 constexpr int kSlotsPerColumn = 16;
-constexpr int kEntryWidth = 26;
 // A found line's entry: its disk's number, a blank and the line's first columns.
 constexpr size_t kLineColumns = kEntryWidth - core::kDiskNumberWidth - 1;
 
-int slot_row(int slot) { return slot <= kSlotsPerColumn ? slot + 1 : slot - kSlotsPerColumn + 1; }
-int slot_col(int slot) { return slot <= kSlotsPerColumn ? 11 : 43; }
+int slot_row(int slot) {
+  return core::pick_list::kFirstRow - 1 + (slot <= kSlotsPerColumn ? slot : slot - kSlotsPerColumn);
+}
+int slot_col(int slot) { return slot <= kSlotsPerColumn ? core::pick_list::kLeftCol : core::pick_list::kRightCol; }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "platform/drives.h"
 #include "platform/line_output.h"
+#include "support/program_fixtures.h"
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
@@ -59,19 +60,18 @@ struct ProgramDirFixture {
   void make_data_files(int disks = 0) {
     set_setting("DAT", "C");
     st().DD = "C";
-    fs::copy_file(dir / "NEWUSER.DAT", dir / "drives/C/VOSKS.dat", fs::copy_options::overwrite_existing);
-    fs::copy_file(dir / "FEWUSER.DAT", dir / "drives/C/FOSKS.dat", fs::copy_options::overwrite_existing);
-    for (const char* name : {"VOSKS.dat", "FOSKS.dat"}) {
-      xbase::DbfTable t(dir / "drives/C" / name);
+    const testing_support::CatalogFiles files = testing_support::catalogue_files(dir / "drives/C", "VOSKS");
+    testing_support::make_empty_catalogue(files);
+    // The records go in behind the indexes' back: empty indexes are enough
+    // for opening, and the keys are the engine's business.
+    for (const fs::path& table : {files.disks, files.lines}) {
+      xbase::DbfTable t(table);
       for (int i = 1; i <= disks; ++i) {
         std::string rec(t.blank_record(), t.record_length());
         xbase::store_value(rec.data(), *t.field("COUNT"), xbase::Value::number(i));
         t.append(rec.data());
       }
     }
-    // Empty indexes are enough for opening; the keys are the engine's business.
-    xbase::NtxIndex::build(dir / "drives/C/VOSKS.NTX", "TNUM", 4, 0, nullptr, 0);
-    xbase::NtxIndex::build(dir / "drives/C/FOSKS.NTX", "COUNT", 7, 0, nullptr, 0);
   }
   uint32_t records(const fs::path& table) { return xbase::DbfTable(table).record_count(); }
 
