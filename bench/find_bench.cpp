@@ -8,9 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "base/text.h"
@@ -23,6 +21,7 @@
 #include "platform/keys.h"
 #include "support/program_fixtures.h"
 #include "support/script_console.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -48,13 +47,6 @@ constexpr Search kDescription = {"Description Find! TAX OFFICE", 'D', "tax offic
 constexpr Search kRare = {"Description Find! INVOICE 999 FOR THE BANK", 'D', "invoice 999 for the bank",
                           "selectn$upper(substr(l1,32,40))"};
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The program as the main menu hands it to FIND, on the generated
 // catalogue as drive C, keys from a script.
 struct Program {
@@ -65,13 +57,13 @@ struct Program {
 
   Program() {
     const fs::path stamp = dir / "READY";
-    if (!fs::exists(stamp) || read_text(stamp) != kStamp) {
+    if (!fs::exists(stamp) || testing_support::read_file(stamp) != kStamp) {
       fs::remove_all(dir);
       fs::create_directories(dir / "C");
       std::fprintf(stderr, "generating the catalogue in %s ...\n", dir.c_str());
       bench::generate_catalog(dir / "C", "DISKS", kDisks, kLinesPerDisk);
-      std::ofstream(dir / "platform.cfg") << "C = " << (dir / "C").string() << "\n";
-      std::ofstream(stamp, std::ios::binary) << kStamp;
+      testing_support::write_file(dir / "platform.cfg", "C = " + (dir / "C").string() + "\n");
+      testing_support::write_file(stamp, kStamp);
     }
     drives = std::make_unique<platform::Drives>(dir);
     st.drives = drives.get();

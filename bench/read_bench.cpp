@@ -44,6 +44,7 @@
 #include "platform/line_output.h"
 #include "support/program_fixtures.h"
 #include "support/script_console.h"
+#include "support/test_support.h"
 #include "xbase/ntx_index.h"
 #include "xbase/workspace.h"
 
@@ -64,15 +65,6 @@ struct Setup {
   fs::path dir, home, disk, drive_c;
   fs::path ndos = fs::path(VELLIX_BINARY_DIR) / "ndos";
 };
-
-void write_text(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void set_date(const fs::path& p, time_t when) {
   timespec times[2] = {{when, 0}, {when, 0}};
@@ -116,7 +108,7 @@ void make_disk(const fs::path& disk) {
       descriptions += "\r\n";
     }
   }
-  write_text(disk / "DESCRIPT.ION", descriptions);
+  testing_support::write_file(disk / "DESCRIPT.ION", descriptions);
 }
 
 Setup& setup() {
@@ -131,7 +123,7 @@ Setup& setup() {
     fs::create_directories(s.drive_c);
     core::write_program_files(s.home);  // RED.STS stages the capture
     make_disk(s.disk);
-    write_text(s.home / "platform.cfg", "A = " + s.disk.string() + "\nC = " + s.drive_c.string() + "\n");
+    testing_support::write_file(s.home / "platform.cfg", "A = " + s.disk.string() + "\nC = " + s.drive_c.string() + "\n");
     setenv("COMSPEC", s.ndos.c_str(), 1);
     return s;
   }();
@@ -251,7 +243,7 @@ const std::string& capture() {
   static const std::string text = [] {
     Program p;
     p.runner.run(*catalog::listing_command(p.st.RED, p.st.OPT), 200, "", "");
-    return read_text(setup().home / "blick.txt");
+    return testing_support::read_file(setup().home / "blick.txt");
   }();
   return text;
 }

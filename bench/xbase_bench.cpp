@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "catalog_generator.h"
 #include "core/catalog_schema.h"
 #include "core/work_areas.h"
+#include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/workspace.h"
 
@@ -57,13 +57,6 @@ struct Catalogue {
   std::vector<uint32_t> lines_of;      // lines of each COUNT
   double generated_s = 0;              // gen_catalog's work: both tables, both indexes
 };
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void sqlite_ok(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -164,7 +157,7 @@ PeerRun run_peer(const std::vector<std::string>& args) {
     r.max_rss_kb = ru.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&fa);
-  r.out = read_text(out);
+  r.out = testing_support::read_file(out);
   while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == ' ')) r.out.pop_back();
   return r;
 }
