@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/text.h"
 #include "base/utf8.h"
 #include "core/work_areas.h"
 #include "catalog_generator.h"
@@ -24,20 +25,9 @@ namespace {
 constexpr uint32_t kDisks = 20;
 constexpr uint32_t kLines = 5;
 
-std::string rtrimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 // The size column of a file line: digits in groups of three.
 bool size_text(std::string_view s) {
-  std::string t = trimmed(s);
+  std::string t(base::trim(s));
   if (t.empty() || t.size() % 4 == 0) return false;
   for (size_t i = 0; i < t.size(); ++i) {
     bool comma = (t.size() - i) % 4 == 0;
@@ -88,7 +78,7 @@ TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
     EXPECT_NE(disks.value("TITLE").text().substr(0, 3), "   ") << "a ghost disk";
 
     // FREE: "<bytes> BYTES IN <n> FILES WITH <free> BYTES FREE", FREEZ the free count.
-    const std::string free = trimmed(disks.value("FREE").text());
+    const std::string free(base::trim(disks.value("FREE").text()));
     const size_t with = free.find(" WITH ");
     ASSERT_NE(with, std::string::npos) << free;
     ASSERT_TRUE(free.ends_with(" BYTES FREE")) << free;
@@ -166,8 +156,9 @@ std::string as_the_peer_prints(const std::filesystem::path& table) {
         out << static_cast<long long>(v.number()) << ".0";
         continue;
       }
+      const std::string stored = v.text();
       std::string text;
-      for (char c : rtrimmed(v.text())) base::append_utf8(text, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
+      for (char c : base::trim_right(stored)) base::append_utf8(text, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
       out << text;
     }
     out << '\n';

@@ -91,9 +91,9 @@ TEST(PickList, FoundDisksComeInTheOrderOfTheDiskIndex) {
   c.disks[2].TITLE = "Mango";
   fx.catalogue(c.disks, c.lines, "TITLE");
   fx.find({'A'});
-  EXPECT_EQ(fx.slot(1), "   2 " + padded("Apple", 21));
-  EXPECT_EQ(fx.slot(2), "   3 " + padded("Mango", 21));
-  EXPECT_EQ(fx.slot(3), "   1 " + padded("Zebra", 21));
+  EXPECT_EQ(fx.slot(1), "   2 " + pad_right("Apple", 21));
+  EXPECT_EQ(fx.slot(2), "   3 " + pad_right("Mango", 21));
+  EXPECT_EQ(fx.slot(3), "   1 " + pad_right("Zebra", 21));
 }
 
 struct PagingCase {
@@ -162,7 +162,7 @@ TEST_P(PrimaryScreen, ShowsUpToElevenLinesThenTheFreeSpace) {
   fx.find({'A', k::Enter});
   EXPECT_EQ(fx.row(1, 33, 14), "}VellixFound!{");
   EXPECT_EQ(fx.row(2, 6, 11), "Vosk #:   1");
-  EXPECT_EQ(fx.row(2, 26, 27), "Title:" + padded("Disk 1", 21));
+  EXPECT_EQ(fx.row(2, 26, 27), "Title:" + pad_right("Disk 1", 21));
   EXPECT_EQ(fx.row(2, 64, 8), "Code:C1 ");
   EXPECT_EQ(fx.row(4, 37, 7), "Remarks");
   EXPECT_EQ(fx.row(5, 8, 14), "first remark 1");
@@ -209,7 +209,7 @@ TEST_P(SecondaryScreen, DownShowsTheNextSixteenLines) {
     EXPECT_EQ(fx.row(9, 4, 72), file_line(line_name(1, 1)));
     return;
   }
-  EXPECT_EQ(fx.row(2, 22, 28), "Title: " + padded("Disk 1", 21));
+  EXPECT_EQ(fx.row(2, 22, 28), "Title: " + pad_right("Disk 1", 21));
   EXPECT_EQ(fx.row(3, 34, 12), "}More Files{");
   EXPECT_EQ(fx.row(3, 1, 3), "\xCD\xCD\xCD");
   for (int i = 0; i < p.shown; ++i)

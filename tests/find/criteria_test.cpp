@@ -109,7 +109,7 @@ TEST_P(NotFound, NamesTheSearchTextAndComesBackToTheMenu) {
   ASSERT_GE(fx.con.seen.size(), 2u);
   const platform::Screen::Saved& wait = fx.con.seen.end()[-2];  // the key wait after the message
   const std::string message = GetParam().message;
-  EXPECT_EQ(fx.text_at(wait, 11, 4, 72), padded(std::string(GetParam().col - 4, ' ') + message, 72));
+  EXPECT_EQ(fx.text_at(wait, 11, 4, 72), pad_right(std::string(GetParam().col - 4, ' ') + message, 72));
   EXPECT_EQ(fx.text_at(wait, 12, 32, 16), "{Check Spelling}");
   EXPECT_EQ(fx.text_at(wait, 24, 0, 28), "Press any key to continue...");
   EXPECT_EQ(fx.row(6, 9, 17), "All Find!        ");
@@ -158,11 +158,11 @@ TEST(FindMenu, BoxPromptsAndMessages) {
   EXPECT_EQ(fx.row(5, 8, 19), "\xC9\xCD\xCD}VellixFind!{\xCD\xCD\xBB");
   const char* prompts[] = {"All Find!", "Title Find!", "Number Find!", "File Find!", "Description Find!",
                            "When Find!", "Remark Find!", "Code Find!", "Space Find!"};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(fx.row(6 + i, 9, 17), padded(prompts[i], 17));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(fx.row(6 + i, 9, 17), pad_right(prompts[i], 17));
   EXPECT_EQ(fx.row(15, 8, 19), "\xC8" + std::string(17, '\xCD') + "\xBC");
   EXPECT_EQ(fx.row(16, 9, 20), std::string(20, '\xB1'));
   EXPECT_EQ(fx.row(10, 27, 2), "\xB1\xB1");
-  EXPECT_EQ(fx.row(24, 0, 75), padded("Find A Specific Number", 64) + std::string(11, ' '));
+  EXPECT_EQ(fx.row(24, 0, 75), pad_right("Find A Specific Number", 64) + std::string(11, ' '));
   EXPECT_EQ(fx.attr(8, 9), fx.st.colours.input);
 }
 

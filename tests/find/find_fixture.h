@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
@@ -50,10 +51,7 @@ inline std::string file_line(std::string name, std::string size = "100", std::st
   return l;
 }
 
-inline std::string padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
+using base::pad_right;
 
 class FindFixture : public testing_support::ScreenFixture {
  public:
