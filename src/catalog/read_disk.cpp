@@ -48,12 +48,6 @@ std::vector<long> disk_counts(core::State& st) {
   return counts;
 }
 
-StagedRecord* first_of(std::vector<StagedRecord>& staged, RecordKind kind) {
-  for (auto& r : staged)
-    if (!r.deleted && r.DIT == kind) return &r;
-  return nullptr;
-}
-
 // The supplemental information form; false when it was left with Esc.
 bool supplemental_form(core::State& st, DiskValues& s) {
   core::box(st, 8, 3, 16, 76);

@@ -34,12 +34,6 @@ std::vector<std::string> lines_of(core::State& st, long count) {
   return out;
 }
 
-const StagedRecord* first_of(const std::vector<StagedRecord>& staged, RecordKind kind) {
-  for (const StagedRecord& r : staged)
-    if (!r.deleted && r.DIT == kind) return &r;
-  return nullptr;
-}
-
 // "Transfer Old Descriptions?" and "Change/Add Descriptions Now?".
 bool yes_to(core::State& st, std::string_view question) {
   std::string answer = "Y";

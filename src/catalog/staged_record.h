@@ -2,6 +2,7 @@
 // listing is turned into the records that reach the catalogue. The same
 // model serves the first read of a disk and its re-read.
 #pragma once
+#include <span>
 #include <string>
 
 #include "core/catalog_schema.h"
@@ -32,5 +33,12 @@ struct StagedRecord {
 
   bool omitted() const { return L1.size() >= kOmitColumn && L1[kOmitColumn - 1] == kOmitMark; }
 };
+
+// The first record of `kind` that is not deleted; nullptr when there is none.
+inline const StagedRecord* first_of(std::span<const StagedRecord> staged, RecordKind kind) {
+  for (const StagedRecord& r : staged)
+    if (!r.deleted && r.DIT == kind) return &r;
+  return nullptr;
+}
 
 }  // namespace catalog
