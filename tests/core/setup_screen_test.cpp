@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/screen_text.h"
+#include "base/text.h"
 #include "core/settings.h"
 #include "core/setup_screen.h"
 #include "platform/keys.h"
@@ -76,8 +76,7 @@ TEST(SetUpScreen, ReservedBaseNames) {
     f.type_at(kFname, c.typed);
     f.con.script({key::PgDn, key::Enter, key::Esc});
     EXPECT_EQ(f.colour(), "returned") << c.typed;
-    std::string name = c.typed;
-    name.erase(name.find_last_not_of(' ') + 1);
+    const std::string name(base::trim_right(c.typed));
     int refused = f.message(c.col, "You Have Chosen A Reserved File Name {" + name + "} ! ");
     EXPECT_EQ(refused >= 0, c.refused) << c.typed;
     EXPECT_EQ(f.setting("FNAME"), c.typed);  // a field keeps what was typed
