@@ -9,16 +9,10 @@ namespace shell {
 
 namespace {
 
+using base::pad_left;
+using base::pad_right;
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string pad_right(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
-
-std::string pad_left(const std::string& s, size_t width) {
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
 
 std::string plural(std::uint64_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
