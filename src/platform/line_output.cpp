@@ -1,35 +1,77 @@
 #include "platform/line_output.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include "base/files.h"
 #include "platform/printer.h"
 
 namespace platform {
 
+namespace {
+// The alternate file is written in pieces of this size.
+constexpr size_t kFileBuffer = 64 * 1024;
+}  // namespace
+
 LineOutput::LineOutput(Screen& screen, Printer* printer) : screen_(screen), printer_device_(printer) {}
 
-LineOutput::~LineOutput() { close_alternate(); }
+LineOutput::~LineOutput() { abandon_alternate(); }
+
+bool LineOutput::release_printer() {
+  if (!printer_device_ || printer_device_->release()) return true;
+  error_ = printer_device_->error();
+  return false;
+}
+
+void LineOutput::alternate_write_failed(int error_number, const std::string& what) {
+  alternate_failed_ = true;
+  error_number_ = error_number;
+  error_ = what;
+}
 
 bool LineOutput::open_alternate(const std::filesystem::path& path) {
   close_alternate();
-  alternate_file_ = std::fopen(path.c_str(), "wb");
   alternate_failed_ = false;
-  if (!alternate_file_) {
-    error_ = path.string() + ": " + std::strerror(errno);
+  error_number_ = 0;
+  alternate_buffer_.clear();
+  try {
+    alternate_file_ = std::make_unique<base::FileReplacement>(path);
+  } catch (const base::FileError& e) {
+    alternate_write_failed(e.error_number(), e.what());
     return false;
   }
+  alternate_buffer_.reserve(kFileBuffer);
   return true;
+}
+
+bool LineOutput::flush_alternate() {
+  if (alternate_failed_) return false;
+  try {
+    alternate_file_->write(alternate_buffer_);
+  } catch (const base::FileError& e) {
+    alternate_write_failed(e.error_number(), e.what());
+  }
+  alternate_buffer_.clear();
+  return !alternate_failed_;
 }
 
 bool LineOutput::close_alternate() {
   if (!alternate_file_) return true;
-  bool ok = !alternate_failed_ && std::ferror(alternate_file_) == 0;
-  if (std::fclose(alternate_file_) != 0) ok = false;
-  alternate_file_ = nullptr;
   alternate_on_ = false;
-  if (!ok) error_ = "error writing the alternate file";
+  bool ok = flush_alternate();
+  if (ok) {
+    try {
+      alternate_file_->commit();
+    } catch (const base::FileError& e) {
+      alternate_write_failed(e.error_number(), e.what());
+      ok = false;
+    }
+  }
+  alternate_file_.reset();  // an uncommitted replacement removes what it wrote
   return ok;
+}
+
+void LineOutput::abandon_alternate() {
+  alternate_on_ = false;
+  alternate_buffer_.clear();
+  alternate_file_.reset();
 }
 
 bool LineOutput::to_printer(std::string_view bytes) {
@@ -46,8 +88,9 @@ bool LineOutput::to_printer(std::string_view bytes) {
 }
 
 void LineOutput::to_alternate(std::string_view bytes) {
-  if (!alternate_on_ || !alternate_file_) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), alternate_file_) != bytes.size()) alternate_failed_ = true;
+  if (!alternate_on_ || !alternate_file_ || alternate_failed_) return;
+  alternate_buffer_.append(bytes);
+  if (alternate_buffer_.size() >= kFileBuffer) flush_alternate();
 }
 
 void LineOutput::screen_line_break() {
@@ -95,11 +138,14 @@ bool LineOutput::new_line() {
 }
 
 bool LineOutput::line(std::string_view text) {
-  // Printer first, in one piece, so that a retry repeats the whole line.
-  std::string bytes = "\r\n";
-  bytes.append(text);
-  if (!to_printer(bytes)) return false;
-  to_alternate(bytes);
+  if (printer_on_) {
+    // Printer first, in one piece, so that a retry repeats the whole line.
+    std::string bytes = "\r\n";
+    bytes.append(text);
+    if (!to_printer(bytes)) return false;
+  }
+  to_alternate("\r\n");
+  to_alternate(text);
   if (console_on_) screen_line_break();
   to_screen(text);
   return true;

@@ -7,13 +7,21 @@
 // anywhere else and the call returns false, so the caller can ask
 // "Retry?" and make exactly the same call again without doubling the
 // output on the screen or in the alternate file.
+//
+// The alternate file is written beside its name and takes the place of any
+// file of that name only when it is closed whole: a report that fails half
+// way (a full disk) leaves the old file as it was.
 #pragma once
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/screen.h"
+
+namespace base {
+class FileReplacement;
+}
 
 namespace platform {
 
@@ -35,17 +43,28 @@ class LineOutput {
   bool printer() const { return printer_on_; }
   // The printer written to from now on (null: none, every print fails).
   void set_printer_device(Printer* printer) { printer_device_ = printer; }
+  // Ends the printer's job (see Printer::release); true without a printer,
+  // false with `error()` when the printer command did not take it all.
+  bool release_printer();
 
   // The colour console output is written in.
   void set_attr(Attr attr) { attr_ = attr; }
 
-  // SET ALTERNATE TO file: creates or empties the file (an open one is
-  // closed first). False, with `error()`, when it cannot be created.
+  // SET ALTERNATE TO file: the text goes to a new file beside `path` (an
+  // open one is closed first); `path` itself is untouched until
+  // close_alternate(). False, with `error()` and `error_number()`, when the
+  // new file cannot be created (a read-only directory, say).
   bool open_alternate(const std::filesystem::path& path);
-  // SET ALTERNATE TO: closes the file. False when any write to it since it
-  // was opened failed (a full disk, say), so that no loss goes unnoticed.
+  // SET ALTERNATE TO: the new file, flushed, takes the place of `path`.
+  // False when any write to it failed (a full disk, say) or it could not
+  // be put in place: it is removed then, and `path` keeps what it held.
   bool close_alternate();
+  // The new file removed unused: `path` keeps what it held. A file still
+  // open when the stream is destroyed goes the same way.
+  void abandon_alternate();
   bool alternate_open() const { return alternate_file_ != nullptr; }
+  // A write to the alternate file has failed since it was opened.
+  bool alternate_failed() const { return alternate_failed_; }
 
   // "??": the text at the current position. False when the printer is on
   // and not ready (nothing was written anywhere then).
@@ -61,20 +80,26 @@ class LineOutput {
 
   // Why the last call that answered false failed.
   const std::string& error() const { return error_; }
+  // The errno of the alternate file's last failure, 0 when none.
+  int error_number() const { return error_number_; }
 
  private:
   bool to_printer(std::string_view bytes);
   void to_alternate(std::string_view bytes);
+  bool flush_alternate();
+  void alternate_write_failed(int error_number, const std::string& what);
   void to_screen(std::string_view text);
   void screen_line_break();
 
   Screen& screen_;
   Printer* printer_device_;  // null: no printer
   bool console_on_ = true, printer_on_ = false, alternate_on_ = false;
-  Attr attr_ = 0x07;                     // the colour of console output
-  std::FILE* alternate_file_ = nullptr;  // open from SET ALTERNATE TO file
-  bool alternate_failed_ = false;        // a write to it failed since it was opened
+  Attr attr_ = 0x07;  // the colour of console output
+  std::unique_ptr<base::FileReplacement> alternate_file_;  // open from SET ALTERNATE TO file
+  std::string alternate_buffer_;  // written to the file in large pieces
+  bool alternate_failed_ = false;  // a write to it failed since it was opened
   std::string error_;
+  int error_number_ = 0;
 };
 
 }  // namespace platform

@@ -2,14 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
 #include "platform/printer.h"
 #include "support/test_support.h"
 
 using namespace platform;
 using testing_support::read_file;
 using testing_support::TempDir;
+using testing_support::write_file;
 
 namespace {
+
+std::vector<std::string> names_in(const std::filesystem::path& d) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(d))
+    if (e.path().filename() != "printer.out") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 struct LineOutputTest : ::testing::Test {
   TempDir dir;
@@ -83,15 +96,73 @@ TEST_F(LineOutputTest, FailedPrinterWritesNothingElseSoARetryDoesNotDouble) {
   EXPECT_FALSE(out.write("x"));
 }
 
-TEST_F(LineOutputTest, AlternateFileErrors) {
-  EXPECT_FALSE(out.open_alternate(dir / "missing" / "X.TXT"));
-  EXPECT_FALSE(out.alternate_open());
-  // A full disk is reported when the file is closed.
-  ASSERT_TRUE(out.open_alternate("/dev/full"));
+TEST_F(LineOutputTest, AlternateFileTakesThePlaceOfTheOldOneOnlyWhenClosed) {
+  write_file(dir / "REPORT.TXT", "old report");
+  ASSERT_TRUE(out.open_alternate(dir / "REPORT.TXT"));
   out.set_alternate(true);
   out.set_console(false);
-  EXPECT_TRUE(out.line(std::string(10000, 'x')));
-  EXPECT_FALSE(out.close_alternate());
+  ASSERT_TRUE(out.line(std::string(100000, 'x')));  // more than one piece
+  ASSERT_TRUE(out.line("end"));
+  EXPECT_EQ(read_file(dir / "REPORT.TXT"), "old report") << "untouched while the report is written";
+  ASSERT_TRUE(out.close_alternate());
+  EXPECT_FALSE(out.alternate_open());
+  EXPECT_EQ(read_file(dir / "REPORT.TXT"), "\r\n" + std::string(100000, 'x') + "\r\nend");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"REPORT.TXT"}) << "nothing left beside it";
+}
+
+TEST_F(LineOutputTest, AbandonedAlternateFileLeavesTheOldOne) {
+  write_file(dir / "REPORT.TXT", "old report");
+  {
+    LineOutput other{screen, nullptr};
+    ASSERT_TRUE(other.open_alternate(dir / "REPORT.TXT"));
+    other.set_alternate(true);
+    ASSERT_TRUE(other.line("new"));
+  }  // destroyed while open
+  ASSERT_TRUE(out.open_alternate(dir / "REPORT.TXT"));
+  out.set_alternate(true);
+  ASSERT_TRUE(out.line("new"));
+  out.abandon_alternate();
+  EXPECT_FALSE(out.alternate_open());
+  EXPECT_EQ(read_file(dir / "REPORT.TXT"), "old report");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"REPORT.TXT"});
+}
+
+TEST_F(LineOutputTest, AlternateFileThatCannotBeMadeSaysWhy) {
+  EXPECT_FALSE(out.open_alternate(dir / "missing" / "X.TXT"));
+  EXPECT_FALSE(out.alternate_open());
+  EXPECT_EQ(out.error_number(), ENOENT);
+  EXPECT_NE(out.error().find("X.TXT"), std::string::npos) << out.error();
+  EXPECT_TRUE(out.close_alternate()) << "nothing open, nothing to close";
+}
+
+// A disk that fills up while the report is written.
+TEST_F(LineOutputTest, FullDiskKeepsTheOldFileAndSaysSo) {
+  write_file(dir / "REPORT.TXT", "old report");
+  ASSERT_TRUE(out.open_alternate(dir / "REPORT.TXT"));
+  out.set_alternate(true);
+  out.set_console(false);
+  bool failed = false, closed = false;
+  {
+    testing_support::FileSizeLimit full(100000);
+    for (int i = 0; i < 100 && !out.alternate_failed(); ++i) ASSERT_TRUE(out.line(std::string(10000, 'x')));
+    failed = out.alternate_failed();
+    closed = out.close_alternate();
+  }
+  EXPECT_TRUE(failed) << "the failed write is seen while the report runs";
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(out.error_number(), EFBIG);
+  EXPECT_EQ(read_file(dir / "REPORT.TXT"), "old report");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"REPORT.TXT"});
+}
+
+TEST_F(LineOutputTest, ReleasingThePrinterEndsItsJob) {
+  out.set_printer(true);
+  ASSERT_TRUE(out.line("one"));
+  EXPECT_TRUE(printer.is_open());
+  EXPECT_TRUE(out.release_printer());
+  EXPECT_FALSE(printer.is_open());
+  LineOutput without{screen, nullptr};
+  EXPECT_TRUE(without.release_printer());
 }
 
 }  // namespace

@@ -28,6 +28,22 @@ std::filesystem::path binary_dir();
 // exit status when given.
 std::string run_command(const std::string& command, int* status = nullptr);
 
+// A full disk, as far as this process is concerned: while it lives, no
+// file grows past `bytes` (writes beyond fail with EFBIG; the signal that
+// would come with it is ignored). It holds for root as well, which a
+// read-only directory does not.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long old_soft_ = 0;
+  void (*old_handler_)(int) = nullptr;
+};
+
 // Whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);

@@ -1,0 +1,124 @@
+#include "print/print_job.h"
+
+#include <cerrno>
+
+#include "base/files.h"
+#include "core/core_tables.h"
+#include "core/message_window.h"
+#include "core/printing_dialogs.h"
+#include "core/state.h"
+#include "platform/drives.h"
+#include "platform/keys.h"
+#include "platform/line_output.h"
+
+namespace print {
+
+namespace {
+
+// "disk full" -> "Disk Full", as every message of the program is written.
+std::string title_case(std::string_view words) {
+  std::string out(words);
+  bool start = true;
+  for (char& c : out) {
+    if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    start = c == ' ' || c == '-';
+  }
+  return out;
+}
+
+void cannot_write(core::State& st, std::string_view dos_name, std::string_view why) {
+  core::message_and_wait(st, "Error Writing File " + std::string(dos_name), "{" + title_case(why) + "}");
+}
+
+}  // namespace
+
+bool esc_pending(core::State& st) {
+  const int key = st.con.poll_key();
+  if (key != 0) st.BEE = key;
+  return key == platform::key::Esc;
+}
+
+PrintJob::PrintJob(core::State& st) : st_(st) {
+  st_.BEE = 0;
+  core::STRT(st_);
+}
+
+PrintJob::PrintJob(core::State& st, std::string file_name) : st_(st), file_name_(std::move(file_name)) {
+  st_.BEE = 0;
+}
+
+std::unique_ptr<PrintJob> PrintJob::to_file(core::State& st, std::string_view dos_name) {
+  platform::LineOutput& out = *st.out;
+  try {
+    if (!out.open_alternate(core::resolve(st, dos_name))) {
+      cannot_write(st, dos_name, base::reason(out.error_number()));
+      return nullptr;
+    }
+  } catch (const platform::DriveError& e) {
+    cannot_write(st, dos_name, e.what());
+    return nullptr;
+  }
+  std::unique_ptr<PrintJob> job(new PrintJob(st, std::string(dos_name)));
+  core::message_window(st, "Writing File", "{Press ESC To Abort}");
+  out.set_console(false);
+  out.set_printer(false);
+  out.set_alternate(true);
+  return job;
+}
+
+PrintJob::~PrintJob() {
+  if (finished_) return;
+  platform::LineOutput& out = *st_.out;
+  if (to_printer()) out.release_printer();
+  else out.abandon_alternate();
+  to_screen();
+}
+
+void PrintJob::to_screen() {
+  platform::LineOutput& out = *st_.out;
+  out.set_printer(false);
+  out.set_alternate(false);
+  out.set_console(true);
+}
+
+void PrintJob::line(std::string_view text) {
+  core::until_printed(st_, [&] { return st_.out->line(text); });
+}
+
+void PrintJob::write(std::string_view text) {
+  core::until_printed(st_, [&] { return st_.out->write(text); });
+}
+
+void PrintJob::new_line() {
+  core::until_printed(st_, [&] { return st_.out->new_line(); });
+}
+
+void PrintJob::form_feed() {
+  if (to_printer()) core::until_printed(st_, [&] { return st_.out->eject(); });
+}
+
+bool PrintJob::stop_pending() {
+  if (!to_printer() && st_.out->alternate_failed()) return true;
+  return esc_pending(st_);
+}
+
+void PrintJob::pause_check() {
+  if (to_printer() && (st_.BEE == 'P' || st_.BEE == 'p')) core::PAWS(st_);
+}
+
+void PrintJob::finish() {
+  platform::LineOutput& out = *st_.out;
+  finished_ = true;
+  if (to_printer()) {
+    const bool taken = out.release_printer();
+    to_screen();
+    if (!taken) core::message_and_wait(st_, "The Printer Did Not Take The Whole Job", "{" + out.error() + "}");
+    return;
+  }
+  write("\x1a");
+  const bool written = out.close_alternate();
+  to_screen();
+  if (!written) cannot_write(st_, file_name_, base::reason(out.error_number()));
+}
+
+}  // namespace print

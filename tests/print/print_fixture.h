@@ -1,0 +1,138 @@
+// A program directory of its own (the shipped files, PRINT.SET among them)
+// with drive C mapped, a printer that writes to printer.out in it, and a
+// State on a scripted console: what the printing scenarios run on. The
+// catalogue is written through the engine, its disk table indexed on TNUM
+// unless a test says otherwise.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/catalog_names.h"
+#include "core/catalog_schema.h"
+#include "core/catalog_tables.h"
+#include "core/program_files.h"
+#include "support/screen_fixture.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/drives.h"
+#include "platform/line_output.h"
+#include "platform/printer.h"
+#include "support/test_support.h"
+#include "xbase/dbf_table.h"
+#include "xbase/workspace.h"
+
+namespace print_test {
+
+namespace fs = std::filesystem;
+
+struct Disk {
+  std::string TNUM, TITLE;
+  long COUNT = 0;
+  std::string CODE = {}, RMK = {}, RMK2 = {}, FREE = {};
+};
+
+struct Line {
+  std::string L1;
+  long COUNT = 0;
+};
+
+inline std::string padded(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+// The number right-aligned in `width` characters, as TNUM holds it.
+inline std::string right(long n, size_t width = 4) {
+  std::string s = std::to_string(n);
+  return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
+}
+
+class PrintFixture : public testing_support::ScreenFixture {
+ public:
+  testing_support::TempDir home;
+  fs::path drive_c = home / "C";
+  platform::Drives drives{home.path()};
+  platform::Printer printer{"printer.out", home.path()};
+  platform::LineOutput out{con.screen(), &printer};
+
+  PrintFixture() {
+    fs::create_directories(drive_c);
+    testing_support::write_file(home / "platform.cfg", "C = " + drive_c.string() + "\n");
+    core::write_program_files(home.path());
+    st.drives = &drives;
+    st.out = &out;
+    st.DD = "C";
+    core::set_file_names(st, "VOSKS");
+    st.LINE1 = std::string(78, '\xCD');
+  }
+
+  // Both tables written and indexed (the disks on `disk_key`, the lines on
+  // COUNT), then opened as the main menu leaves them, area 3 current.
+  void catalogue(const std::vector<Disk>& disks, const std::vector<Line>& lines, const char* disk_key = "TNUM") {
+    xbase::Workspace ws;
+    xbase::DbfTable::create(drive_c / st.SS, core::disk_table_schema());
+    xbase::WorkArea& d = ws.area(core::Area::Disks);
+    d.use(drive_c / st.SS);
+    for (const Disk& k : disks)
+      d.append_record({{"TNUM", xbase::Value::text(k.TNUM)},
+                       {"TITLE", xbase::Value::text(k.TITLE)},
+                       {"CODE", xbase::Value::text(k.CODE)},
+                       {"RMK", xbase::Value::text(k.RMK)},
+                       {"RMK2", xbase::Value::text(k.RMK2)},
+                       {"FREE", xbase::Value::text(k.FREE)},
+                       {"COUNT", xbase::Value::number(static_cast<double>(k.COUNT))}});
+    d.index_on(disk_key, drive_c / (st.TT + ".NTX"));
+    xbase::DbfTable::create(drive_c / st.FF, core::file_line_table_schema());
+    xbase::WorkArea& l = ws.area(core::Area::FileLines);
+    l.use(drive_c / st.FF);
+    for (const Line& k : lines)
+      l.append_record({{"L1", xbase::Value::text(k.L1)}, {"COUNT", xbase::Value::number(static_cast<double>(k.COUNT))}});
+    l.index_on("COUNT", drive_c / (st.FFN + ".NTX"));
+    ws.area(core::Area::Disks).close();
+    ws.area(core::Area::FileLines).close();
+    core::open_catalog_tables(st);
+  }
+
+  // Runs `procedure` with the keys given; the run stops where the script
+  // ends. True when the procedure returned by itself.
+  template <class Procedure>
+  bool run(Procedure procedure) {
+    try {
+      procedure(st);
+      return true;
+    } catch (const testing_support::ScriptEnded&) {
+      return false;
+    }
+  }
+
+  std::string printed() { return testing_support::read_file(home / "printer.out"); }
+  std::string on_c(const std::string& name) { return testing_support::read_file(drive_c / name); }
+  std::vector<std::string> files_on_c() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(drive_c)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Whether the screen at any wait for a key showed `text` at (row, col).
+  bool shown_at(int row, int col, const std::string& text) {
+    platform::Screen s;
+    for (const auto& saved : con.seen) {
+      s.restore(saved);
+      if (s.text(row, col, static_cast<int>(text.size())) == text) return true;
+    }
+    return false;
+  }
+  bool shown(const std::string& text) {
+    platform::Screen s;
+    for (const auto& saved : con.seen) {
+      s.restore(saved);
+      for (int r = 0; r < platform::kRows; ++r)
+        if (s.text(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace print_test
