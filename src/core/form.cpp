@@ -81,7 +81,15 @@ void Form::say_get(int row, int col, std::string_view label, std::string& value)
   get(row, col + static_cast<int>(label.size()) + 1, value);
 }
 
+void Form::valid(Check check) { fields_.back().check = std::move(check); }
+
 void Form::draw(const Field& f) { say_input(st_, f.row, f.col, f.text); }
+
+bool Form::leave(Field& f) {
+  if (f.check && !f.check(f.text)) return false;
+  store(f);
+  return true;
+}
 
 void Form::store(Field& f) {
   if (!f.numeric) {
@@ -128,18 +136,18 @@ int Form::read() {
     key = inkey_wait(st_);
     if (key == k::Esc) break;
     if (key == k::Enter || key == k::Down) {
-      store(f);
+      if (!leave(f)) continue;
       if (i == last) break;
       enter(i + 1);
       continue;
     }
     if (key == k::Up) {
-      store(f);
+      if (!leave(f)) continue;
       enter(std::max(i - 1, 0));
       continue;
     }
     if (key == k::PgUp || key == k::PgDn) {
-      store(f);
+      if (!leave(f)) continue;
       break;
     }
     if (key == k::Ins) {
@@ -181,8 +189,8 @@ int Form::read() {
       }
       if (++pos == f.width) {
         draw(f);  // the field is left at once: show its last character
-        store(f);
-        if (i == last) done = true;
+        if (!leave(f)) pos = f.width - 1;
+        else if (i == last) done = true;
         else enter(i + 1);
       }
     }

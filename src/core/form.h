@@ -39,6 +39,13 @@ class Form {
   // @ row, col SAY label GET value: the field one column after the label.
   void say_get(int row, int col, std::string_view label, std::string& value);
 
+  // VALID: the field added last is left (and stored) only when `check`
+  // answers true for its text; otherwise the cursor stays in it, and
+  // `check` has shown why. Esc ends the form without asking, as it stores
+  // nothing.
+  using Check = std::function<bool(const std::string&)>;
+  void valid(Check check);
+
   // The indicator at row 0, column 60 while the form is read.
   void show_insert_indicator(bool on) { indicator_ = on; }
 
@@ -56,9 +63,11 @@ class Form {
     long number = 0;
     StoreText store_text;
     StoreNumber store_number;
+    Check check;
   };
   void draw(const Field& f);
   void store(Field& f);
+  bool leave(Field& f);
   void show_indicator();
 
   State& st_;

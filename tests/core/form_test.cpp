@@ -108,6 +108,33 @@ TEST(Form, EachFieldIsStoredWhenItIsLeft) {
   EXPECT_EQ(stored, (std::vector<std::string>{"1:xB", "2:CD", "1:xB"}));
 }
 
+TEST(Form, FieldRefusedByItsCheckIsEditedAgain) {
+  ScreenFixture f;
+  std::vector<std::string> stored, checked;
+  core::Form form(f.st);
+  form.get(5, 5, "AB", [&](const std::string& v) { stored.push_back("1:" + v); });
+  form.valid([&](const std::string& v) {
+    checked.push_back(v);
+    return v[0] != 'x';
+  });
+  form.get(6, 5, "CD", [&](const std::string& v) { stored.push_back("2:" + v); });
+  // Refused by Enter, by filling the field (twice: the cursor stays on its
+  // last character), by Up and by PgDn; then right.
+  f.con.script({'x', k::Enter, 'x', 'y', k::Up, k::PgDn, k::Home, 'z', k::Enter, k::Esc});
+  EXPECT_EQ(form.read(), k::Esc);
+  EXPECT_EQ(checked, (std::vector<std::string>{"xB", "xx", "xy", "xy", "xy", "zy"}));
+  EXPECT_EQ(stored, (std::vector<std::string>{"1:zy"})) << "nothing stored from a refused text";
+  // Esc in a field with a check leaves without asking it.
+  core::Form again(f.st);
+  std::string value = "AB";
+  again.get(5, 5, value);
+  again.valid([&](const std::string&) { return false; });
+  f.con.script({'x', k::Esc});
+  again.read();
+  EXPECT_EQ(value, "AB");
+  EXPECT_EQ(checked.size(), 6u);
+}
+
 TEST(Form, InsertIndicatorWhereTheFormAsksForIt) {
   ScreenFixture f;
   f.screen().put(0, 58, "abcdefg", 0x1F);
