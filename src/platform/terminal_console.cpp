@@ -101,8 +101,15 @@ int TerminalConsole::wait_key() {
 
 int TerminalConsole::poll_key() {
   check_signals();
-  flush();
-  read_input(0);
+  // A report looks for Esc before each of a million lines: the screen and
+  // the terminal are looked at once in a while, too often for a typist to
+  // tell; a key already in the queue is given at once.
+  const InputDecoder::Time now = now_ms();
+  if (now - last_look_ >= kPollInterval) {
+    flush();
+    read_input(0);
+    last_look_ = now;
+  }
   return take_key();
 }
 

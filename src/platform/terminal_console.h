@@ -19,6 +19,8 @@ class TerminalConsole : public Console {
  public:
   explicit TerminalConsole(Tty& tty);
   int wait_key() override;
+  // Shows the screen and reads the terminal at most once every
+  // kPollInterval; a call in between answers from the queue alone.
   int poll_key() override;
   void flush() override;
   void release_terminal() override;
@@ -33,7 +35,10 @@ class TerminalConsole : public Console {
   void deliver(const InputEvent& event);
   int take_key();
 
+  static constexpr InputDecoder::Time kPollInterval{20};
+
   Tty& tty_;
+  InputDecoder::Time last_look_{-kPollInterval};  // the last time poll_key read the terminal
   ScreenRenderer renderer_;
   InputDecoder decoder_;
   MouseTracker mouse_tracker_;

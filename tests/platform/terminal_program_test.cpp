@@ -33,6 +33,16 @@ int tiny_program(Console& con) {
       return 7;
     }
     if (k == 'c') raise(SIGSEGV);
+    if (k == 'p') {
+      // INKEY() between entries: the screen drawn meanwhile shows, and a
+      // key typed while polling arrives.
+      con.screen().put(2, 0, "POLLING", 0x07);
+      int got = 0;
+      while ((got = con.poll_key()) == 0) {
+      }
+      keys += "polled " + std::to_string(got) + ",";
+      continue;
+    }
     if (k == 's') {
       // An interactive shell: $COMSPEC with no line, in $RUN_DIR.
       CommandRunner runner(std::getenv("RUN_DIR"), &con);
@@ -98,6 +108,13 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
       {"keys then q",
        [](pid_t, int fd, std::string&) { ASSERT_EQ(write(fd, "\x1b[B\x1bOP\x7fq", 8), 8); },
        "KEYS=24,28,8,;STATUS=7 TERMIOS=restored", 0},
+      {"polling",
+       [](pid_t, int fd, std::string& seen) {
+         ASSERT_EQ(write(fd, "p", 1), 1);
+         ASSERT_TRUE(read_until(fd, seen, "POLLING"));
+         ASSERT_EQ(write(fd, "xq", 2), 2);
+       },
+       "KEYS=polled 120,;STATUS=7 TERMIOS=restored", 0},
       {"SIGTERM", [](pid_t pid, int, std::string&) { kill(pid, SIGTERM); }, "STATUS=143 TERMIOS=restored", 0},
       {"SIGHUP", [](pid_t pid, int, std::string&) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
       {"SIGINT is ignored",
