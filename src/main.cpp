@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/state.h"
 #include "find/find.h"
+#include "print/print.h"
 #include "platform/terminal_program.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kVersion = "vellix 2.10";
 void link_subsystems(core::State& st) {
   catalog::link(st);
   find::link(st);
+  print::link(st);
 }
 
 }  // namespace

@@ -136,3 +136,45 @@ class PrintFixture : public testing_support::ScreenFixture {
 };
 
 }  // namespace print_test
+
+namespace print_test {
+
+// `n` disks numbered 1..n (TNUM right-aligned, COUNT the same), each
+// with its number in every text.
+inline std::vector<Disk> numbered_disks(int n, long first = 1) {
+  std::vector<Disk> disks;
+  for (long i = first; i < first + n; ++i) {
+    const std::string k = std::to_string(i);
+    disks.push_back(Disk{right(i), "Title " + k, i, "C" + k.substr(0, 2), "Remark " + k, "Second remark " + k,
+                         "1 FILE(S) WITH " + k + ",000 BYTES FREE"});
+  }
+  return disks;
+}
+
+// A file line as the catalogue stores it: name in 1-12, size ending in 21,
+// date in 24-31, description from 33; 72 characters.
+inline std::string file_line(const std::string& name, const std::string& size = "1,024",
+                             const std::string& description = "") {
+  std::string l(72, ' ');
+  l.replace(0, name.size(), name);
+  l.replace(21 - size.size(), size.size(), size);
+  l.replace(23, 8, " 1-05-97");
+  l.replace(32, std::min<size_t>(description.size(), 40), description.substr(0, 40));
+  return l;
+}
+
+// The disk numbers the Listing file shows, in order (the first four
+// characters of each disk's first line; its second begins with blanks).
+inline std::vector<std::string> listed_numbers(const std::string& listing) {
+  std::vector<std::string> numbers;
+  size_t pos = 0;
+  while ((pos = listing.find("\r\n", pos)) != std::string::npos) {
+    pos += 2;
+    size_t end = listing.find("\r\n", pos);
+    std::string line = listing.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (line.size() == 96 && line.substr(0, 31) != std::string(31, ' ')) numbers.push_back(line.substr(0, 4));
+  }
+  return numbers;
+}
+
+}  // namespace print_test

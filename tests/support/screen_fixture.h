@@ -12,7 +12,8 @@
 namespace testing_support {
 
 // The tests' script of keys, keeping a copy of the screen at every wait,
-// as the user would have seen it then.
+// as the user would have seen it then, and at every flush a screen makes
+// without waiting (a message held for a moment).
 class ScriptedConsole : public ScriptConsole {
  public:
   void script(std::initializer_list<int> codes) { keys(codes); }
@@ -20,7 +21,11 @@ class ScriptedConsole : public ScriptConsole {
     seen.push_back(screen_.save());
     return ScriptConsole::wait_key();
   }
-  std::vector<platform::Screen::Saved> seen;
+  void flush() override {
+    flushed.push_back(screen_.save());
+    ScriptConsole::flush();
+  }
+  std::vector<platform::Screen::Saved> seen, flushed;
 };
 
 // A State on a scripted console, with the frame, the rules and the colours

@@ -1,0 +1,246 @@
+// The Files List: every file line of the chosen disks gathered into
+// FILELIST.DAT, put in order, and printed in pages with the disk number
+// in front of each line.
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/key_wait.h"
+#include "core/message_window.h"
+#include "core/screen_text.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/keys.h"
+#include "print/chosen_disks.h"
+#include "print/files_list_order.h"
+#include "print/fixed_width.h"
+#include "print/print_job.h"
+#include "print/printer_sequences.h"
+#include "print/report_layout.h"
+#include "print/reports.h"
+#include "xbase/dbf_table.h"
+#include "xbase/errors.h"
+
+namespace print {
+
+namespace {
+
+constexpr const char* kScratchTable = "FILELIST.DAT";
+constexpr int kFirstLine = 6;  // the line counter after a page heading
+constexpr int kLastLine = 59;  // a page is full once the counter reaches it
+
+// Whatever way the Files List is left, FILELIST.DAT is empty again. On
+// the usual ways out the tables are also put back (RED.STS in area 1, the
+// disk table with its index and the choice); that may ask the user about a
+// missing file, so a fault on its way up only empties the scratch table.
+class ScratchTable {
+ public:
+  explicit ScratchTable(core::State& st) : st_(st) {}
+  ~ScratchTable() {
+    if (done_) return;
+    try {
+      empty();
+    } catch (const std::exception&) {
+      // Already on the way out with another fault: that one is reported.
+    }
+  }
+  // The clean-up of every ordinary end.
+  void put_back() {
+    done_ = true;
+    empty();
+    core::open_table(st_, core::Area::Work, "RED.STS");
+    xbase::WorkArea& lines = st_.ws.area(core::Area::FileLines);
+    if (lines.is_open()) lines.go_top();
+    core::open_table(st_, core::Area::Disks, core::on_drive(st_.DD, st_.SS), {core::on_drive(st_.DD, st_.TT)});
+    st_.ws.area(core::Area::Disks).set_filter(st_.FILT);
+    st_.ws.area(core::Area::Disks).go_top();
+  }
+
+ private:
+  void empty() {
+    xbase::WorkArea& work = st_.ws.area(core::Area::Work);
+    if (!work.is_open()) return;
+    if (work.table().record_count() > 0) work.zap();
+  }
+  core::State& st_;
+  bool done_ = false;
+};
+
+// "This May Take Up To n Minutes.": the count of chosen disks times 0.15,
+// rounded. False for Esc.
+bool estimate_accepted(core::State& st) {
+  const long disks = st.ws.area(core::Area::Disks).count();
+  const long minutes = (disks * 15 + 50) / 100;
+  core::message_window(st, "This May Take Up To " + right_aligned(minutes, 3) + " Minutes.",
+                       "{ESC=Exit    PageDown=Continue}");
+  return core::key_wait(st, "") != platform::key::Esc;
+}
+
+// The countdown of lines while gathering: in the screen model at every
+// line, on the terminal a few times a second.
+class Countdown {
+ public:
+  Countdown(core::State& st, long from) : st_(st), left_(from) {
+    core::WIN2(st_);
+    col_ = core::centre_col(12, 8);
+    core::say(st_, 11, col_, "Files To Go:");
+    core::say_centred(st_, 12, "Please Stand By...");
+    show();
+    st_.con.flush();
+  }
+  void step() {
+    show();
+    --left_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_flush_ >= std::chrono::milliseconds(100)) {
+      st_.con.flush();
+      last_flush_ = now;
+    }
+  }
+
+ private:
+  void show() { core::say(st_, 11, col_ + 14, right_aligned(left_, 6)); }
+  core::State& st_;
+  long left_;
+  int col_ = 0;
+  std::chrono::steady_clock::time_point last_flush_ = std::chrono::steady_clock::now();
+};
+
+// Every file line of the chosen disks that does not begin with a blank,
+// with its disk's number, into FILELIST.DAT, the disks in the order they
+// are stored. The table is written whole and opened again in area 1.
+void gather(core::State& st) {
+  xbase::WorkArea& work = st.ws.area(core::Area::Work);
+  const std::filesystem::path scratch = work.table().path();
+  const std::string header = work.table().header_bytes();
+  const xbase::FieldInfo* FILE = work.table().field("FILE");
+  const xbase::FieldInfo* TNU = work.table().field("TNU");
+  if (!FILE || !TNU) throw xbase::Error(xbase::ErrorKind::UndefinedName, "Field not found:", FILE ? "TNU" : "FILE");
+  std::string record(work.table().blank_record(), work.table().record_length());
+  work.close();
+
+  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS));
+  xbase::WorkArea& disk_table = st.ws.area(core::Area::Disks);
+  disk_table.set_filter(st.FILT);
+  disk_table.go_top();
+  ChosenDisks disks(st);
+  disks.lines.go_bottom();
+  Countdown countdown(st, static_cast<long>(disks.lines.recno()));
+  {
+    xbase::DbfWriter writer(scratch, header);
+    for (; !disk_table.eof(); disk_table.skip()) {
+      const long count = disks.disk_count();
+      const std::string_view tnum = disks.TNUM();
+      for (disks.seek_lines(count); disks.on_line_of(count); disks.lines.skip()) {
+        countdown.step();
+        const std::string_view l1 = disks.L1();
+        if (l1.empty() || l1.front() == ' ') continue;
+        std::memset(record.data() + FILE->offset, ' ', FILE->def.length);
+        std::memcpy(record.data() + FILE->offset, l1.data(), std::min<size_t>(l1.size(), FILE->def.length));
+        std::memset(record.data() + TNU->offset, ' ', TNU->def.length);
+        std::memcpy(record.data() + TNU->offset, tnum.data(), std::min<size_t>(tnum.size(), TNU->def.length));
+        writer.add(record.data());
+      }
+    }
+    writer.commit();
+  }
+  core::open_table(st, core::Area::Work, kScratchTable);
+}
+
+// The gathered lines in the list's order, read from FILELIST.DAT.
+FilesListOrder sorted(core::State& st) {
+  core::WORK(st);
+  xbase::WorkArea& work = st.ws.area(core::Area::Work);
+  const xbase::FieldInfo* FILE = work.table().field("FILE");
+  const xbase::FieldInfo* TNU = work.table().field("TNU");
+  FilesListOrder order(FILE->def.length, TNU->def.length);
+  order.reserve(work.lastrec());
+  for (work.go_top(); !work.eof(); work.skip())
+    order.add(xbase::field_bytes(work.record(), *FILE), xbase::field_bytes(work.record(), *TNU));
+  order.sort();
+  return order;
+}
+
+void write_files_list(core::State& st, PrintJob& job, const FilesListOrder& order) {
+  const bool printer = job.to_printer();
+  const std::string as_of = layout::as_of_line(core::today_text(st));
+  const std::string code = printer ? enlarged(st) : std::string();
+  const int footer_blanks = printer ? 10 : 9;
+  auto heading_rest = [&] {
+    job.line(as_of);
+    job.line(" ");
+    job.line(layout::kFilesHeading);
+  };
+  int page = 1, line = kFirstLine;
+  job.new_line();
+  job.new_line();
+  if (printer) {
+    job.line(elite(st));
+    job.line(layout::page_line(page, code, layout::kFilesFirstPrinterTitle));
+  } else {
+    job.line(layout::page_line(page, code, layout::kFilesFileTitle));
+  }
+  heading_rest();
+
+  const size_t lines = order.size();
+  for (size_t i = 0; i < lines && !job.stop_pending(); ++i) {
+    job.line(layout::files_list_line(order.number(i), order.key(i)));
+    ++line;
+    const bool more = i + 1 < lines;
+    if (line >= kLastLine || !more) {
+      for (; line <= kLastLine; ++line) job.line(" ");
+      job.line(layout::footer_line(footer_blanks));
+      ++page;
+      if (more) {
+        job.form_feed();
+        line = kFirstLine;
+        job.new_line();
+        job.new_line();
+        if (printer) {
+          job.line(elite(st) + layout::page_line(page, code, layout::kFilesLaterPrinterTitle));
+        } else {
+          job.new_line();
+          job.line(layout::page_line(page, code, layout::kFilesFileTitle));
+        }
+        heading_rest();
+      }
+    }
+    job.pause_check();
+  }
+  if (printer)
+    job.form_feed();
+  else
+    job.new_line();
+}
+
+}  // namespace
+
+void FILELST(core::State& st) {
+  core::WORK(st);
+  core::open_table(st, core::Area::Work, kScratchTable);
+  ScratchTable scratch(st);
+  core::select_area(st, core::Area::Disks);
+  if (!estimate_accepted(st)) {
+    scratch.put_back();
+    return;
+  }
+  const bool answered = printer_or_file(st, 2);
+  const std::string answer = st.PR.text();
+  const bool to_printer = printer_answer(st);
+  const bool to_file = !answer.empty() && (answer[0] == 'F' || answer[0] == 'f');
+  // Any other answer prints nothing, so nothing is gathered for it either.
+  if (answered && (to_printer || to_file)) {
+    gather(st);
+    const FilesListOrder order = sorted(st);
+    if (std::unique_ptr<PrintJob> job = start_report(st, to_printer, "FILELIST")) {
+      write_files_list(st, *job, order);
+      job->finish();
+    }
+  }
+  scratch.put_back();
+}
+
+}  // namespace print
