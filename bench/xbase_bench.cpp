@@ -8,11 +8,7 @@
 // The catalogue and the peers' inputs are made in a temporary directory at
 // the start of each run and removed at its end.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,11 +25,10 @@
 #include "catalog_generator.h"
 #include "core/catalog_schema.h"
 #include "core/work_areas.h"
+#include "peer_processes.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/workspace.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -130,37 +125,10 @@ Catalogue& catalogue() {
 
 // ------------------------------------------------------------------ peers
 
-struct PeerRun {
-  int status = -1;
-  std::string out;
-  long max_rss_kb = 0;
-};
+using PeerRun = bench::ProcessRun;
 
 // Runs a program with LC_ALL=C, its standard output into a file; waits.
-PeerRun run_peer(const std::vector<std::string>& args) {
-  const fs::path out = catalogue().dir / "peer.out";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
-  std::vector<char*> env;
-  for (std::string& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-  PeerRun r;
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), env.data()) == 0) {
-    rusage ru{};
-    wait4(pid, &r.status, 0, &ru);
-    r.max_rss_kb = ru.ru_maxrss;
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.out = testing_support::read_file(out);
-  while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == ' ')) r.out.pop_back();
-  return r;
-}
+PeerRun run_peer(const std::vector<std::string>& args) { return bench::run_process(args, catalogue().dir / "peer.out"); }
 
 // ------------------------------------------------------------ our engine
 
@@ -340,28 +308,8 @@ int scan_child(const char* table, const char* expected) {
   return std::to_string(n) == expected ? 0 : 1;
 }
 
-// A command started through this program's own small child gets a max
-// RSS of its own: spawned straight from the benchmark it would inherit the
-// benchmark's high-water mark when it replaces itself with the program.
-int rss_child(char** argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    execvp(argv[0], argv);
-    _exit(127);
-  }
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  std::printf("%ld\n", ru.ru_maxrss);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
-long peak_rss_kb(std::vector<std::string> command) {
-  command.insert(command.begin(), {fs::read_symlink("/proc/self/exe").string(), "--rss-of"});
-  PeerRun r = run_peer(command);
-  if (r.status != 0) return -1;  // failed, or the scan counted wrong
-  size_t last = r.out.rfind('\n');
-  return std::stol(last == std::string::npos ? r.out : r.out.substr(last + 1));
+long peak_rss_kb(const std::vector<std::string>& command) {
+  return bench::peak_rss_kb(command, catalogue().dir / "peer.out");
 }
 
 struct ScanMemory {
@@ -434,7 +382,7 @@ void print_report(const bench::TimesCollector& t, const ScanMemory& mem) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--scan-child") == 0) return scan_child(argv[2], argv[3]);
   if (argc == 2 && std::strcmp(argv[1], "--idle-child") == 0) return 0;
-  if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return rss_child(argv + 2);
+  if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   catalogue();

@@ -40,8 +40,7 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
 
   bool stopped = false;
   while (!disks.disks.eof() && !(stopped = job.stop_pending())) {
-    st.FILME = disks.disk_count();
-    disks.seek_lines(st.FILME);
+    st.FILME = disks.seek_lines();
     job.line(layout::catalog_disk_line(disks.TNUM(), disks.TITLE(), disks.CODE()));
     job.line(layout::kCatalogRemarks);
     job.line(disks.RMK());
@@ -49,7 +48,7 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
     job.new_line();
     job.line(layout::kCatalogFiles);
     line += 6;
-    while (disks.on_line_of(st.FILME) && !(stopped = job.stop_pending())) {
+    while (disks.on_line_of_disk() && !(stopped = job.stop_pending())) {
       job.line(disks.L1());
       ++line;
       disks.lines.skip();

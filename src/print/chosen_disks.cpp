@@ -7,14 +7,14 @@
 
 namespace print {
 
-namespace {
-
-const xbase::FieldInfo* needed(xbase::WorkArea& area, const char* name) {
+const xbase::FieldInfo& required_field(xbase::WorkArea& area, const char* name) {
   const xbase::FieldInfo* f = area.table().field(name);
   if (!f) throw xbase::Error(xbase::ErrorKind::UndefinedName, "Field not found:", name);
-  return f;
+  return *f;
 }
 
+namespace {
+const xbase::FieldInfo* needed(xbase::WorkArea& area, const char* name) { return &required_field(area, name); }
 }  // namespace
 
 ChosenDisks::ChosenDisks(core::State& st)
@@ -29,16 +29,25 @@ ChosenDisks::ChosenDisks(core::State& st)
   disk_COUNT_ = needed(disks, "COUNT");
   L1_ = needed(lines, "L1");
   line_COUNT_ = needed(lines, "COUNT");
+  same_width_ = disk_COUNT_->def.length == line_COUNT_->def.length && disk_COUNT_->def.decimals == line_COUNT_->def.decimals;
 }
 
 long ChosenDisks::disk_count() const {
   return std::lround(xbase::parse_number(xbase::field_bytes(disks.record(), *disk_COUNT_)));
 }
 
-void ChosenDisks::seek_lines(long count) { lines.seek(xbase::Value::number(static_cast<double>(count))); }
+long ChosenDisks::seek_lines() {
+  sought_ = disk_count();
+  sought_bytes_ = xbase::field_bytes(disks.record(), *disk_COUNT_);
+  lines.seek(xbase::Value::number(static_cast<double>(sought_)));
+  return sought_;
+}
 
-bool ChosenDisks::on_line_of(long count) const {
-  return !lines.eof() && std::lround(xbase::parse_number(xbase::field_bytes(lines.record(), *line_COUNT_))) == count;
+bool ChosenDisks::on_line_of_disk() const {
+  if (lines.eof()) return false;
+  const std::string_view count = xbase::field_bytes(lines.record(), *line_COUNT_);
+  if (same_width_ && count == sought_bytes_) return true;
+  return std::lround(xbase::parse_number(count)) == sought_;
 }
 
 }  // namespace print

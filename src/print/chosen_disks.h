@@ -3,6 +3,7 @@
 // file-line table in area 2 (in its index on COUNT), with the fields the
 // outputs print, read in place from the current records.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "xbase/work_area.h"
@@ -12,6 +13,10 @@ struct State;
 }
 
 namespace print {
+
+// The field of the table open in `area`; Error(UndefinedName) when it has
+// none (a table that is not the program's).
+const xbase::FieldInfo& required_field(xbase::WorkArea& area, const char* name);
 
 class ChosenDisks {
  public:
@@ -32,17 +37,23 @@ class ChosenDisks {
   // COUNT of the current disk.
   long disk_count() const;
 
-  // SEEK: the file-line table on the first line of the disk `count` (EOF
-  // when it has none).
-  void seek_lines(long count);
-  // The file-line table stands on a line of the disk `count`.
-  bool on_line_of(long count) const;
+  // SEEK: the file-line table on the first line of the current disk (EOF
+  // when it has none). Returns the disk's COUNT.
+  long seek_lines();
+  // The file-line table stands on a line of the disk last sought.
+  bool on_line_of_disk() const;
 
  private:
   std::string_view disk(const xbase::FieldInfo& f) const { return xbase::field_bytes(disks.record(), f); }
 
   const xbase::FieldInfo *TNUM_, *TITLE_, *CODE_, *RMK_, *RMK2_, *FREE_, *FLAG_, *disk_COUNT_;
   const xbase::FieldInfo *L1_, *line_COUNT_;
+  // The disk last sought: its COUNT, and the bytes a line's COUNT holds for
+  // it when both tables give COUNT the same width (compared as they stand,
+  // which is much cheaper than reading a number from every line).
+  long sought_ = 0;
+  std::string sought_bytes_;
+  bool same_width_ = false;
 };
 
 }  // namespace print

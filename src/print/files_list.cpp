@@ -22,7 +22,6 @@
 #include "print/report_layout.h"
 #include "print/reports.h"
 #include "xbase/dbf_table.h"
-#include "xbase/errors.h"
 
 namespace print {
 
@@ -79,8 +78,10 @@ bool estimate_accepted(core::State& st) {
   return core::key_wait(st, "") != platform::key::Esc;
 }
 
-// The countdown of lines while gathering: in the screen model at every
-// line, on the terminal a few times a second.
+// The countdown of lines while gathering, on the terminal a few times a
+// second. The screen is brought up to date every few hundred lines: a
+// million lines would otherwise spend more time counting down than
+// gathering, and nobody sees the difference.
 class Countdown {
  public:
   Countdown(core::State& st, long from) : st_(st), left_(from) {
@@ -92,19 +93,22 @@ class Countdown {
     st_.con.flush();
   }
   void step() {
-    show();
     --left_;
+    if (++steps_ % 512 != 0) return;
+    show();
     const auto now = std::chrono::steady_clock::now();
     if (now - last_flush_ >= std::chrono::milliseconds(100)) {
       st_.con.flush();
       last_flush_ = now;
     }
   }
+  ~Countdown() { show(); }
 
  private:
   void show() { core::say(st_, 11, col_ + 14, right_aligned(left_, 6)); }
   core::State& st_;
   long left_;
+  long steps_ = 0;
   int col_ = 0;
   std::chrono::steady_clock::time_point last_flush_ = std::chrono::steady_clock::now();
 };
@@ -116,9 +120,9 @@ void gather(core::State& st) {
   xbase::WorkArea& work = st.ws.area(core::Area::Work);
   const std::filesystem::path scratch = work.table().path();
   const std::string header = work.table().header_bytes();
-  const xbase::FieldInfo* FILE = work.table().field("FILE");
-  const xbase::FieldInfo* TNU = work.table().field("TNU");
-  if (!FILE || !TNU) throw xbase::Error(xbase::ErrorKind::UndefinedName, "Field not found:", FILE ? "TNU" : "FILE");
+  // Copies: the table is closed while it is written anew.
+  const xbase::FieldInfo FILE = required_field(work, "FILE");
+  const xbase::FieldInfo TNU = required_field(work, "TNU");
   std::string record(work.table().blank_record(), work.table().record_length());
   work.close();
 
@@ -132,16 +136,15 @@ void gather(core::State& st) {
   {
     xbase::DbfWriter writer(scratch, header);
     for (; !disk_table.eof(); disk_table.skip()) {
-      const long count = disks.disk_count();
       const std::string_view tnum = disks.TNUM();
-      for (disks.seek_lines(count); disks.on_line_of(count); disks.lines.skip()) {
+      for (disks.seek_lines(); disks.on_line_of_disk(); disks.lines.skip()) {
         countdown.step();
         const std::string_view l1 = disks.L1();
         if (l1.empty() || l1.front() == ' ') continue;
-        std::memset(record.data() + FILE->offset, ' ', FILE->def.length);
-        std::memcpy(record.data() + FILE->offset, l1.data(), std::min<size_t>(l1.size(), FILE->def.length));
-        std::memset(record.data() + TNU->offset, ' ', TNU->def.length);
-        std::memcpy(record.data() + TNU->offset, tnum.data(), std::min<size_t>(tnum.size(), TNU->def.length));
+        std::memset(record.data() + FILE.offset, ' ', FILE.def.length);
+        std::memcpy(record.data() + FILE.offset, l1.data(), std::min<size_t>(l1.size(), FILE.def.length));
+        std::memset(record.data() + TNU.offset, ' ', TNU.def.length);
+        std::memcpy(record.data() + TNU.offset, tnum.data(), std::min<size_t>(tnum.size(), TNU.def.length));
         writer.add(record.data());
       }
     }
@@ -154,12 +157,12 @@ void gather(core::State& st) {
 FilesListOrder sorted(core::State& st) {
   core::WORK(st);
   xbase::WorkArea& work = st.ws.area(core::Area::Work);
-  const xbase::FieldInfo* FILE = work.table().field("FILE");
-  const xbase::FieldInfo* TNU = work.table().field("TNU");
-  FilesListOrder order(FILE->def.length, TNU->def.length);
+  const xbase::FieldInfo FILE = required_field(work, "FILE");
+  const xbase::FieldInfo TNU = required_field(work, "TNU");
+  FilesListOrder order(FILE.def.length, TNU.def.length);
   order.reserve(work.lastrec());
   for (work.go_top(); !work.eof(); work.skip())
-    order.add(xbase::field_bytes(work.record(), *FILE), xbase::field_bytes(work.record(), *TNU));
+    order.add(xbase::field_bytes(work.record(), FILE), xbase::field_bytes(work.record(), TNU));
   order.sort();
   return order;
 }
@@ -186,8 +189,10 @@ void write_files_list(core::State& st, PrintJob& job, const FilesListOrder& orde
   heading_rest();
 
   const size_t lines = order.size();
+  std::string text;
   for (size_t i = 0; i < lines && !job.stop_pending(); ++i) {
-    job.line(layout::files_list_line(order.number(i), order.key(i)));
+    layout::files_list_line(text, order.number(i), order.key(i));
+    job.line(text);
     ++line;
     const bool more = i + 1 < lines;
     if (line >= kLastLine || !more) {

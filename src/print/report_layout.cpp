@@ -36,11 +36,8 @@ std::string catalog_disk_line(std::string_view tnum, std::string_view title, std
   return line;
 }
 
-std::string files_list_line(std::string_view tnu, std::string_view file) {
-  std::string line;
-  line.reserve(tnu.size() + 1 + file.size());
-  line.append(tnu).append(" ").append(file);
-  return line;
+void files_list_line(std::string& out, std::string_view tnu, std::string_view file) {
+  out.assign(tnu).append(" ").append(file);
 }
 
 }  // namespace print::layout

@@ -42,7 +42,8 @@ std::string catalog_disk_line(std::string_view tnum, std::string_view title, std
 inline constexpr std::string_view kCatalogRemarks = "                              Remarks";
 inline constexpr std::string_view kCatalogFiles = "                               Files";
 
-// A Files List line: the disk number, a blank, the file line.
-std::string files_list_line(std::string_view tnu, std::string_view file);
+// A Files List line: the disk number, a blank, the file line; built in
+// `out`, whose room is kept from line to line.
+void files_list_line(std::string& out, std::string_view tnu, std::string_view file);
 
 }  // namespace print::layout
