@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,6 +12,15 @@ namespace platform {
 namespace {
 InputDecoder::Time now_ms() {
   return std::chrono::duration_cast<InputDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// The same clock read the cheap way (a few milliseconds coarse): good
+// enough to space out INKEY()'s looks at the terminal, and cheap enough to
+// be read before each of a million report lines.
+InputDecoder::Time coarse_now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return InputDecoder::Time(static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
 }
 }  // namespace
 
@@ -104,7 +114,7 @@ int TerminalConsole::poll_key() {
   // A report looks for Esc before each of a million lines: the screen and
   // the terminal are looked at once in a while, too often for a typist to
   // tell; a key already in the queue is given at once.
-  const InputDecoder::Time now = now_ms();
+  const InputDecoder::Time now = coarse_now_ms();
   if (now - last_look_ >= kPollInterval) {
     flush();
     read_input(0);
