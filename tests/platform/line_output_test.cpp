@@ -156,11 +156,19 @@ TEST_F(LineOutputTest, FullDiskKeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(LineOutputTest, ReleasingThePrinterEndsItsJob) {
+  // The command's last words come only once its input has ended.
+  const std::string job = (dir / "job.out").string();
+  Printer command{"|cat > " + job + "; echo ended >> " + job, dir.path()};
+  out.set_printer_device(&command);
   out.set_printer(true);
   ASSERT_TRUE(out.line("one"));
-  EXPECT_TRUE(printer.is_open());
   EXPECT_TRUE(out.release_printer());
-  EXPECT_FALSE(printer.is_open());
+  EXPECT_EQ(read_file(dir / "job.out"), "\r\noneended\n");
+  Printer failing{"|cat > /dev/null; exit 3", dir.path()};
+  out.set_printer_device(&failing);
+  ASSERT_TRUE(out.line("two"));
+  EXPECT_FALSE(out.release_printer());
+  EXPECT_FALSE(out.error().empty());
   LineOutput without{screen, nullptr};
   EXPECT_TRUE(without.release_printer());
 }

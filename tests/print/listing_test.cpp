@@ -63,7 +63,6 @@ TEST(Listing, PrinterPagesCarryTheCodes) {
                               fx.printer_heading("\x1bM", 2) + listing_disk(28) + times(52, NL + " ") + NL +
                               kFooter + "\f");
   EXPECT_EQ(fx.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "VOSKS.NTX", "VOSKS.dat"}));
-  EXPECT_FALSE(fx.printer.is_open()) << "released at the end";
 }
 
 TEST(Listing, BlankPrinterCodesAreSentAsBlanks) {

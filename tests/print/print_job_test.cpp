@@ -55,6 +55,10 @@ struct JobFixture : PrintFixture {
 
 TEST(PrintJob, PrinterJobGoesToThePrinterOnlyAndReleasesIt) {
   JobFixture fx;
+  // The command's last words come only once the job has ended.
+  const std::string job = (fx.home / "job.out").string();
+  platform::Printer command{"|cat > " + job + "; echo ended >> " + job, fx.home.path()};
+  fx.out.set_printer_device(&command);
   fx.screen().set_cursor(5, 0);
   {
     print::PrintJob job(fx.st);
@@ -63,8 +67,8 @@ TEST(PrintJob, PrinterJobGoesToThePrinterOnlyAndReleasesIt) {
     EXPECT_EQ(fx.three_entries(job), 3);
     job.form_feed();  // after finish: the screen, not the printer
   }
-  EXPECT_EQ(fx.printed(), "\r\none\r\ntwo\r\nthree");
-  EXPECT_FALSE(fx.printer.is_open()) << "the job is over for the printer";
+  EXPECT_EQ(testing_support::read_file(fx.home / "job.out"), "\r\none\r\ntwo\r\nthreeended\n")
+      << "the job is over for the printer";
   EXPECT_TRUE(fx.out.console());
   EXPECT_FALSE(fx.out.printer());
   EXPECT_EQ(fx.row(6, 0, 5), "     ") << "nothing of it on the screen";
