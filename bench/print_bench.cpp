@@ -30,6 +30,7 @@
 #include "platform/line_output.h"
 #include "platform/printer.h"
 #include "print/print.h"
+#include "support/program_fixtures.h"
 #include "support/script_console.h"
 #include "xbase/dbf_table.h"
 
@@ -65,10 +66,10 @@ Setup& setup() {
     core::write_program_files(s.home);
     std::ofstream(s.home / "platform.cfg") << "C = drives/C\nprinter = printer.out\n";
     const auto start = std::chrono::steady_clock::now();
-    bench::CatalogFiles files = bench::generate_catalog(s.drive_c, "VOSKS", kDisks, kLinesPerDisk);
+    const bench::GeneratedCatalog files = bench::generate_catalog(s.drive_c, "VOSKS", kDisks, kLinesPerDisk);
     s.generated_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    s.lines = files.lines;
-    xbase::DbfTable t(files.line_table);
+    s.lines = files.line_count;
+    xbase::DbfTable t(files.lines);
     const xbase::FieldInfo& l1 = *t.field("L1");
     std::ofstream out(s.lines_text, std::ios::binary);
     for (uint32_t r = 1; r <= t.record_count(); ++r) out << xbase::field_bytes(t.record(r), l1) << "\r\n";
@@ -88,9 +89,8 @@ int report_child(const fs::path& home, const std::string& report) {
   core::State st(con);
   st.drives = &drives;
   st.out = &out;
-  st.FRAME = std::string(core::kDoubleFrame);
-  st.DD = "C";
-  core::set_file_names(st, "VOSKS");
+  testing_support::set_startup_screen(st);
+  testing_support::use_catalogue(st, "C", home / "drives" / "C", "VOSKS");
   core::open_catalog_tables(st);
   namespace k = platform::key;
   if (report == "catalog")

@@ -12,6 +12,7 @@
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/program_files.h"
+#include "support/program_fixtures.h"
 #include "support/screen_fixture.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -62,9 +63,7 @@ class PrintFixture : public testing_support::ScreenFixture {
     core::write_program_files(home.path());
     st.drives = &drives;
     st.out = &out;
-    st.DD = "C";
-    core::set_file_names(st, "VOSKS");
-    st.LINE1 = std::string(78, '\xCD');
+    testing_support::use_catalogue(st, "C", drive_c, "VOSKS");
   }
 
   // Both tables written and indexed (the disks on `disk_key`, the lines on
