@@ -38,4 +38,14 @@ std::vector<std::string_view> split_lines(std::string_view text);
 std::string pad_right(std::string_view s, size_t width);
 std::string pad_left(std::string_view s, size_t width);
 
+// Column arithmetic on fixed-width texts (file lines, listings, fields),
+// counted from 1: `count` characters from column `from`, padded with
+// blanks. Safe past the end: missing columns read as blanks, so a short
+// or cut text never shifts what follows into the wrong columns.
+std::string columns(std::string_view s, size_t from, size_t count);
+
+// `s` padded with blanks or cut to exactly `width` characters, as a
+// character field holds it.
+std::string fit(std::string_view s, size_t width);
+
 }  // namespace base

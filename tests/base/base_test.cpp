@@ -51,6 +51,15 @@ TEST(Text, PaddingNeverCuts) {
   EXPECT_EQ(base::pad_left("", 2), "  ");
 }
 
+TEST(Text, ColumnsReadBlanksPastTheEnd) {
+  EXPECT_EQ(base::columns("ABCDEF", 2, 3), "BCD");
+  EXPECT_EQ(base::columns("ABCDEF", 5, 4), "EF  ");
+  EXPECT_EQ(base::columns("ABC", 7, 2), "  ");
+  EXPECT_EQ(base::columns("ABC", 0, 2), "  ");
+  EXPECT_EQ(base::fit("AB", 4), "AB  ");
+  EXPECT_EQ(base::fit("ABCDE", 3), "ABC");
+}
+
 TEST(Utf8, DecodesWholeSequencesOnly) {
   struct Case {
     std::string bytes;
