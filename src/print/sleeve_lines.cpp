@@ -1,0 +1,104 @@
+#include "print/sleeve_lines.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "print/label_lines.h"
+
+namespace print {
+
+namespace {
+
+constexpr size_t kPanelWidth = 94;
+constexpr int kNamesPerRow = 5;
+constexpr size_t kNameRowWidth = 65;
+
+std::string panel(const PanelText& t) { return base::fit(std::string(t.before, ' ') + t.text, kPanelWidth); }
+
+}  // namespace
+
+std::string cut_line(const LabelCodes& codes) { return small_print(codes) + std::string(kSleeveWidth, '-'); }
+
+std::string sleeve_title(const LabelCodes& codes, const DiskText& disk) {
+  // The label header's sequences around the title moved 15 blanks in.
+  return label_header(codes, std::string(15, ' ') + disk_heading_text(disk));
+}
+
+std::string top_edge() {
+  return "|" + std::string(11, ' ') + "." + std::string(15, ' ') + std::string(63, '_') + std::string(16, ' ') + "." +
+         std::string(10, ' ') + "|";
+}
+
+std::string front_line(const PanelText& t) {
+  return "|" + std::string(11, ' ') + "." + panel(t) + "." + std::string(10, ' ') + "|";
+}
+
+std::string back_line(const PanelText& t) { return std::string(12, ' ') + "|" + panel(t) + "|"; }
+
+std::string fold_line() { return "|" + std::string(11, '_') + std::string(96, '.') + std::string(10, '_') + "|"; }
+
+std::string bottom_edge() { return std::string(12, ' ') + "|" + std::string(94, '_') + "|"; }
+
+std::string content_line(int LNS, const PanelText& t) { return LNS < kFoldLine ? front_line(t) : back_line(t); }
+
+std::vector<PanelText> sleeve_rows(SleeveKind kind, const std::vector<std::string>& lines) {
+  std::vector<PanelText> rows;
+  if (kind == SleeveKind::Komplete) {
+    rows.reserve(lines.size());
+    for (const std::string& L1 : lines) rows.push_back({16, base::columns(L1, 1, 12) + base::columns(L1, 24, 49)});
+    return rows;
+  }
+  for (size_t first = 0; first < lines.size(); first += kNamesPerRow)
+    rows.push_back({14, base::fit(name_row(lines, first, kNamesPerRow).text, kNameRowWidth)});
+  return rows;
+}
+
+std::vector<PanelText> sleeve_trailer(const DiskText& disk) {
+  const std::string rule(63, '-');
+  return {{15, rule}, {15, base::fit(disk.FREE, 70)}, {15, rule}, {15, base::fit(disk.RMK, 65)},
+          {15, base::fit(disk.RMK2, 65)}};
+}
+
+PrintedLines FINIDS(const DiskText& disk, int LNS, bool with_trailer) {
+  PrintedLines out;
+  auto place = [&](const PanelText& t) {
+    if (LNS == kFoldLine) {
+      put_line(out, fold_line());
+      ++LNS;
+    }
+    put_line(out, content_line(LNS, t), kEntryChecks);
+    ++LNS;
+  };
+  if (with_trailer)
+    for (const PanelText& t : sleeve_trailer(disk)) place(t);
+  while (LNS < kBottomEdgeLine) place({0, {}});
+  put_line(out, bottom_edge(), kEntryChecks);
+  out.push_back({"\f", {}});
+  return out;
+}
+
+PrintedLines disk_sleeves(SleeveKind kind, const LabelCodes& codes, const DiskText& disk,
+                          const std::vector<std::string>& lines) {
+  const std::vector<PanelText> rows = sleeve_rows(kind, lines);
+  PrintedLines out;
+  size_t next = 0;
+  do {
+    put_line(out, cut_line(codes));
+    put_line(out, sleeve_title(codes, disk));
+    put_line(out, top_edge());
+    int LNS = 1;
+    const size_t end = std::min(rows.size(), next + kRowsPerSleeve);
+    for (; next < end; ++next) {
+      put_line(out, content_line(LNS, rows[next]), kEntryChecks);
+      if (++LNS == kFoldLine) {
+        put_line(out, fold_line());
+        ++LNS;
+      }
+    }
+    PrintedLines closing = FINIDS(disk, LNS, next == rows.size());
+    out.insert(out.end(), std::make_move_iterator(closing.begin()), std::make_move_iterator(closing.end()));
+  } while (next < rows.size());
+  return out;
+}
+
+}  // namespace print
