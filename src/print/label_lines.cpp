@@ -1,13 +1,12 @@
 #include "print/label_lines.h"
 
 #include "base/text.h"
+#include "print/printer_sequences.h"
 
 namespace print {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
-constexpr char kEndCondensed = '\x12';
 constexpr size_t kNameWidth = 13;
 
 std::string repeated(std::string_view piece, int times) {
@@ -52,7 +51,7 @@ void put_quik_lines(PrintedLines& out, LabelSize size, const LabelCodes& codes, 
   put_line(out, rmk2);
   put_line(out, std::string(g.rule_width, '-'));
   for (int i = 0; i < g.quik_blank_lines; ++i) put_line(out, "");
-  put_line(out, std::string(1, kEndCondensed), {.pause_after = true});
+  put_line(out, kEndCondensed, {.pause_after = true});
 }
 
 // The alignment samples: 13-character pieces of made-up names,
@@ -116,17 +115,13 @@ const LabelGeometry& label_geometry(LabelSize size) {
 }
 
 std::string label_header(const LabelCodes& codes, std::string_view text) {
-  std::string s = {kEsc, '@', kEsc, codes.LFED, '\x06', kEsc, codes.CCPI, kEsc, codes.DDH, '\x01'};
-  s += text;
-  s += {kEsc, codes.DDH, '\x00'};
-  return s + small_print(codes);
+  return std::string(kReset) + codes.line_spacing_6 + codes.condensed + codes.double_on + std::string(text) +
+         codes.double_off + small_print(codes);
 }
 
 std::string quik_header(const LabelCodes& codes, std::string_view text) {
-  std::string s = {kEsc, '@', kEsc, codes.CCPI, kEsc, codes.DDH, '\x01'};
-  s += text;
-  s += {kEsc, codes.DDH, '\x00', kEsc, codes.CPII, kEsc, codes.CCPI};
-  return s;
+  return std::string(kReset) + codes.condensed + codes.double_on + std::string(text) + codes.double_off + codes.pica +
+         codes.condensed;
 }
 
 std::string disk_heading_text(const DiskText& disk) { return base::fit(disk.TNUM, 4) + " " + base::fit(disk.TITLE, 21); }
@@ -241,7 +236,7 @@ PrintedLines alignment_sample(int kind, const LabelCodes& codes) {
   stock.put(sample->remark);
   stock.put(sample->remark);
   stock.put("");
-  stock.put(std::string(1, kEndCondensed));
+  stock.put(kEndCondensed);
   return out;
 }
 

@@ -1,21 +1,32 @@
 #include "print/printed_lines.h"
 
+#include "print/printer_sequences.h"
+
 namespace print {
 
-std::string small_print(const LabelCodes& codes) {
-  return {'\x1b', codes.CPII, '\x1b', codes.SUB, '1', '\x01', '\x1b', codes.CCPI};
+LabelCodes label_codes(const core::State& st) {
+  return {pica(st), double_on(st), double_off(st), condensed(st), subscript(st), line_spacing_6(st)};
 }
 
+std::string small_print(const LabelCodes& codes) { return codes.pica + codes.subscript + codes.condensed; }
+
 void put_line(std::vector<PrintedLine>& out, std::string_view text, Checks checks) {
-  std::string bytes = "\r\n";
-  bytes += text;
-  out.push_back({std::move(bytes), checks});
+  out.push_back({std::string(text), checks});
 }
 
 std::string bytes_of(const PrintedLines& lines) {
   std::string out;
-  for (const PrintedLine& l : lines) out += l.bytes;
+  for (const PrintedLine& l : lines) {
+    if (l.form_feed) {
+      out += '\f';
+      continue;
+    }
+    out += "\r\n";
+    out += l.text;
+  }
   return out;
 }
+
+std::string end_of_run() { return std::string(kEndCondensed) + std::string(kReset); }
 
 }  // namespace print

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+struct State;
+}
+
 namespace print {
 
 // The disk record's fields that labels and sleeves print, as the table
@@ -16,16 +20,16 @@ struct DiskText {
   std::string TNUM, TITLE, FREE, RMK, RMK2;
 };
 
-// The printer codes labels and sleeves send, one character each (a blank
-// where the code is not set): 10 cpi, double high/wide, condensed,
-// subscript and n/72 line spacing.
+// The printer sequences labels and sleeves send, made once per run from
+// the code variables (printer_sequences.h).
 struct LabelCodes {
-  char CPII = ' ', DDH = ' ', CCPI = ' ', SUB = ' ', LFED = ' ';
+  std::string pica, double_on, double_off, condensed, subscript, line_spacing_6;
 };
+LabelCodes label_codes(const core::State& st);
 
-// ESC, 10 cpi; ESC, subscript, "1", 1; ESC, condensed: the small print
-// that follows double high/wide on label headers and sleeve title lines,
-// and the prefix of a sleeve's cut line.
+// 10 cpi, subscript, condensed: the small print that follows double
+// high/wide on label headers and sleeve title lines, and the prefix of a
+// sleeve's cut line.
 std::string small_print(const LabelCodes& codes);
 
 // Where a run looks at the keyboard around a printed line.
@@ -44,22 +48,22 @@ inline constexpr Checks kEntryChecks{true, true, false};
 inline constexpr Checks kTrailerChecks{false, true, true};
 
 struct PrintedLine {
-  // Exactly what goes to the printer: a line's break comes first (CR LF,
-  // then its text), as line output writes it; a form feed stands alone.
-  std::string bytes;
+  // The line's text, printed after a line break (CR LF), as line output
+  // writes every line; or a form feed alone, with no line break.
+  std::string text;
   Checks checks;
+  bool form_feed = false;
 };
 
-// A printed line: CR LF, then the text.
 void put_line(std::vector<PrintedLine>& out, std::string_view text, Checks checks = {});
 
 using PrintedLines = std::vector<PrintedLine>;
 
-// The bytes of all the lines, in order.
+// The bytes the printer gets for the lines, in order.
 std::string bytes_of(const PrintedLines& lines);
 
-// The run's last bytes, for labels and sleeves alike: a line break, the
-// end of condensed print (18) and the printer reset (ESC @).
-inline constexpr std::string_view kEndOfRun = "\r\n\x12\x1b@";
+// The text of the line that ends a label or sleeve run: the end of
+// condensed print (18) and the printer reset (ESC @).
+std::string end_of_run();
 
 }  // namespace print

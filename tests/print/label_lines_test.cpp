@@ -57,8 +57,8 @@ TEST(LabelLines, HeaderLinesSendTheFirstCharacterOfEachCode) {
   EXPECT_EQ(print::label_header(kCodes, "TEXT"), label_header("TEXT"));
   EXPECT_EQ(print::quik_header(kCodes, "TEXT"), quik_header("TEXT"));
   // Codes not set go out as blanks in their places.
-  EXPECT_EQ(print::label_header({}, "T"), std::string("\x1b@\x1b \x06\x1b \x1b \x01T\x1b \x00\x1b \x1b 1\x01\x1b ", 22));
-  EXPECT_EQ(print::quik_header({}, "T"), std::string("\x1b@\x1b \x1b \x01T\x1b \x00\x1b \x1b ", 15));
+  EXPECT_EQ(print::label_header(kNoCodes, "T"), std::string("\x1b@\x1b \x06\x1b \x1b \x01T\x1b \x00\x1b \x1b 1\x01\x1b ", 22));
+  EXPECT_EQ(print::quik_header(kNoCodes, "T"), std::string("\x1b@\x1b \x1b \x01T\x1b \x00\x1b \x1b ", 15));
   EXPECT_EQ(print::disk_heading_text({"12", "A TITLE", "", "", ""}), "12   A TITLE              ");
 }
 

@@ -9,21 +9,7 @@ namespace {
 using namespace print_test;
 using print::SleeveKind;
 
-// The line shapes, column by column.
-std::string front(const std::string& t, int p, int q) {
-  return "|" + blanks(11) + "." + blanks(p) + t + blanks(q) + "." + blanks(10) + "|";
-}
-std::string back(const std::string& t, int p, int r) { return blanks(12) + "|" + blanks(p) + t + blanks(r) + "|"; }
-const std::string kFold = "|" + n('_', 11) + n('.', 96) + n('_', 10) + "|";
-const std::string kBottom = blanks(12) + "|" + n('_', 94) + "|";
-const std::string kFrontFiller = "|" + blanks(11) + "." + blanks(94) + "." + blanks(10) + "|";
-const std::string kBackFiller = blanks(12) + "|" + blanks(94) + "|";
-
-std::string heading() {
-  return line(std::string("\x1bP\x1bS1\x01\x1b\x0f", 8) + n('-', 119)) +
-         line(label_header(blanks(15) + "   7 " + padded("GAMES DISK", 21))) +
-         line("|" + blanks(11) + "." + blanks(15) + n('_', 63) + blanks(16) + "." + blanks(10) + "|");
-}
+std::string heading() { return sleeve_heading("   7 " + padded("GAMES DISK", 21)); }
 
 std::string komplete_row(int i) {
   char row[80];
@@ -57,7 +43,7 @@ std::string komplete_rows_back(int first, int last) {
   for (int i = first; i <= last; ++i) s += line(back(komplete_row(i), 16, 17));
   return s;
 }
-const std::string kEnd = line(kBottom) + "\f";
+const std::string kEnd = kSleeveEnd;
 
 std::string sleeves(SleeveKind kind, int files) {
   return print::bytes_of(print::disk_sleeves(kind, kCodes, sample_disk(), numbered_lines(files)));
@@ -66,7 +52,7 @@ std::string sleeves(SleeveKind kind, int files) {
 TEST(SleeveLines, ShapesAreTheirWidth) {
   const print::PanelText rmk{15, padded("REMARK", 65)};
   EXPECT_EQ(print::cut_line(kCodes), std::string("\x1bP\x1bS1\x01\x1b\x0f", 8) + n('-', 119));
-  EXPECT_EQ(print::cut_line({}), std::string("\x1b \x1b 1\x01\x1b ", 8) + n('-', 119));
+  EXPECT_EQ(print::cut_line(kNoCodes), std::string("\x1b \x1b 1\x01\x1b ", 8) + n('-', 119));
   EXPECT_EQ(line(print::sleeve_title(kCodes, sample_disk())) + line(print::top_edge()),
             heading().substr(heading().find("\r\n", 2)));
   EXPECT_EQ(print::front_line(rmk), front(padded("REMARK", 65), 15, 14));
@@ -187,8 +173,8 @@ TEST(DiskSleeves, ChecksAroundTheLines) {
     EXPECT_EQ(lines[i].checks.pause_after, entry) << i;
     EXPECT_FALSE(lines[i].checks.esc_after) << i;
   }
-  EXPECT_EQ(lines[45].bytes, line(kFold));
-  EXPECT_EQ(lines[107].bytes, "\f");
+  EXPECT_EQ(lines[45].text, kFold);
+  EXPECT_TRUE(lines[107].form_feed);
 }
 
 TEST(Finids, ClosesFromAnyLine) {
