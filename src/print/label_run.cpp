@@ -1,31 +1,22 @@
 #include "print/label_run.h"
 
 #include "core/state.h"
-#include "core/work_areas.h"
+#include "print/chosen_disks.h"
 #include "print/print_job.h"
-#include "xbase/work_area.h"
 
 namespace print {
 
-namespace {
-
-long count_of(const xbase::WorkArea& area) { return static_cast<long>(area.value("COUNT").number()); }
-
-}  // namespace
-
 void for_each_chosen_disk(core::State& st,
                           const std::function<bool(const DiskText&, const std::vector<std::string>&)>& print_disk) {
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  xbase::WorkArea& file_lines = st.ws.area(core::Area::FileLines);
+  ChosenDisks chosen(st);
   std::vector<std::string> lines;
-  for (disks.go_top(); !disks.eof(); disks.skip()) {
-    st.FILME = count_of(disks);
-    const DiskText disk{disks.value("TNUM").text(), disks.value("TITLE").text(), disks.value("FREE").text(),
-                        disks.value("RMK").text(), disks.value("RMK2").text()};
+  for (chosen.disks.go_top(); !chosen.disks.eof(); chosen.disks.skip()) {
+    st.FILME = chosen.seek_lines();
+    const DiskText disk{std::string(chosen.TNUM()), std::string(chosen.TITLE()), std::string(chosen.FREE()),
+                        std::string(chosen.RMK()), std::string(chosen.RMK2())};
     lines.clear();
-    file_lines.seek(xbase::Value::number(static_cast<double>(st.FILME)));
-    for (; !file_lines.eof() && count_of(file_lines) == st.FILME; file_lines.skip())
-      lines.push_back(file_lines.value("L1").text());
+    for (; chosen.on_line_of_disk(); chosen.lines.skip())
+      lines.emplace_back(chosen.L1());
     if (!print_disk(disk, lines)) return;
   }
 }

@@ -9,22 +9,15 @@
 #include "core/state.h"
 #include "print/chosen_disks.h"
 #include "print/fixed_width.h"
+#include "print/labels.h"
 #include "print/lists_menu.h"
 #include "print/printer_codes.h"
 #include "print/reports.h"
+#include "print/sleeves.h"
 
 namespace print {
 
 namespace {
-
-using Run = void (*)(core::State&);
-
-// The label and sleeve runs (LBLS with the label kind in PR, DSLEV,
-// FSLEV) join here when they are built; until then their choices come
-// back to the menu.
-constexpr Run kLabelRun = nullptr;
-constexpr Run kCompleteSleeves = nullptr;
-constexpr Run kNameSleeves = nullptr;
 
 struct Choice {
   const char* prompt;  // padded to 18
@@ -79,7 +72,7 @@ bool choose_size(core::State& st, const SizeMenu& sizes) {
   const int size = menu.choose();
   if (size == 0) return false;
   st.PR = xbase::Value::number(sizes.first_kind + size - 1);
-  if (kLabelRun) kLabelRun(st);
+  LBLS(st);
   return true;
 }
 
@@ -114,8 +107,8 @@ bool run(core::State& st, int choice) {
     case kDescriptionLabels: return choose_size(st, kDescriptionSizes);
     case kNameLabels: return choose_size(st, kNameSizes);
     case kQuikLabels: return choose_size(st, kQuikSizes);
-    case kKomplete: if (kCompleteSleeves) kCompleteSleeves(st); return true;
-    case kSleeves: if (kNameSleeves) kNameSleeves(st); return true;
+    case kKomplete: DSLEV(st); return true;
+    case kSleeves: FSLEV(st); return true;
     case kFilesList: FILELST(st); return true;
     default: return true;
   }

@@ -29,8 +29,8 @@ struct RunFixture : PrintFixture {
   RunFixture() {
     std::vector<Line> lines;
     for (int i = 101; i <= 123; ++i)
-      lines.push_back({file_line(file_name(i), std::to_string(i), "01-05-97", "about file " + std::to_string(i)), 2});
-    lines.push_back({file_line(file_name(1), "1,024", "12-31-96", "the only file"), 1});
+      lines.push_back({dated_file_line(file_name(i), std::to_string(i), "01-05-97", "about file " + std::to_string(i)), 2});
+    lines.push_back({dated_file_line(file_name(1), "1,024", "12-31-96", "the only file"), 1});
     catalogue({kMany, {"   0", "NOT CHOSEN", 0}, kOne}, lines);
     st.ws.area(core::Area::Disks).set_filter("count > 0");
     st.CPII = "P  ";

@@ -63,7 +63,7 @@ TEST(LabelLines, HeaderLinesSendTheFirstCharacterOfEachCode) {
 }
 
 TEST(LabelLines, RowsAreCutFromTheFileLine) {
-  const std::string L1 = file_line("README.TXT", "12,345", "01-05-97", "Read me first, then the manual pages");
+  const std::string L1 = dated_file_line("README.TXT", "12,345", "01-05-97", "Read me first, then the manual pages");
   EXPECT_EQ(print::description_row(L1, LabelSize::Large),
             "README.TXT  01-05-97 Read me first, then the manual pages    ");
   EXPECT_EQ(print::description_row(L1, LabelSize::Medium), "README.TXT   Read me first, then the manua");
@@ -72,9 +72,9 @@ TEST(LabelLines, RowsAreCutFromTheFileLine) {
   // A cut line reads as blanks.
   EXPECT_EQ(print::description_row("SHORT", LabelSize::Medium), padded("SHORT", 42));
 
-  const std::vector<std::string> lines = {file_line("A.TXT"), file_line(""), file_line("C.TXT"),
-                                          file_line(""),      file_line(""), file_line(""),
-                                          file_line("G.TXT")};
+  const std::vector<std::string> lines = {dated_file_line("A.TXT"), dated_file_line(""), dated_file_line("C.TXT"),
+                                          dated_file_line(""),      dated_file_line(""), dated_file_line(""),
+                                          dated_file_line("G.TXT")};
   // A line beginning with a blank keeps its place empty; a row of such
   // places is not a row; the last row ends with the last line.
   EXPECT_EQ(print::name_rows(lines, 3),

@@ -5,6 +5,7 @@
 
 #include "label_catalogue.h"
 #include "print/labels.h"
+#include "print/print.h"
 
 namespace print_test {
 namespace {
@@ -225,6 +226,22 @@ TEST(LabelRuns, ADiskWithoutLinesAndBlankCodes) {
       std::string("\x1b \x00\x1b \x1b 1\x01\x1b ", 11);
   EXPECT_EQ(fx.printed(), line(blank_header) + line(n('_', 52)) + line(n('-', 52)) + line(blanks(52)) +
                               line(n('-', 52)) + line(blanks(52)) + line(blanks(52)) + empty_lines(5) + kEndOfRun);
+}
+
+TEST(LabelRuns, FromTheListsMenuWithTheCodesOfPrintSet) {
+  // All disks; Name Labels, Large, no alignment test; Quik Labels, Small,
+  // no test; Esc. The codes come from the shipped PRINT.SET.
+  LabelRunFixture fx;
+  fx.st.CPII = fx.st.DDH = fx.st.CCPI = fx.st.SUB = fx.st.LFED = "";
+  fx.con.keys({'A', 'N', 'L', 'N', 'Q', 'S', 'N', Esc});
+  EXPECT_TRUE(fx.run(print::LNL));
+  auto quik = [](const Disk& d) {
+    return line(quik_header(heading_text(d))) + line(n('_', 52)) + line(padded(d.RMK, 65)) +
+           line(padded(d.RMK2, 65)) + line(n('-', 52)) + line("\x12");
+  };
+  EXPECT_EQ(fx.printed(), header(kOne) + line(n('_', 65)) + names({1}) + large_trailer(kOne) + empty_lines(10) +
+                              header(kMany) + line(n('_', 65)) + name_rows(101, 123, 5) + large_trailer(kMany) +
+                              empty_lines(6) + kEndOfRun + quik(kOne) + quik(kMany) + kEndOfRun);
 }
 
 TEST(LabelRuns, KindsOutsideTheTablePrintNothing) {

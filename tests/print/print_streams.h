@@ -79,7 +79,7 @@ inline const std::string kSleeveEnd = line(kBottom) + "\f";
 
 // A file line as the catalogue stores it: name 1-12, size ending in 21,
 // date in 24-31, description 33-72.
-inline std::string file_line(const std::string& name, const std::string& size = "1,024",
+inline std::string dated_file_line(const std::string& name, const std::string& size = "1,024",
                              const std::string& date = "01-05-97", const std::string& description = "") {
   std::string l = padded(name, 12) + blanks(9 - size.size()) + size + blanks(2) + date + " " + description;
   return padded(l, 72);
@@ -93,7 +93,7 @@ inline std::vector<std::string> numbered_lines(int count) {
     char name[16], about[40];
     std::snprintf(name, sizeof name, "F%04d.TXT", i);
     std::snprintf(about, sizeof about, "about file %04d", i);
-    lines.push_back(file_line(name, std::to_string(i * 100), "01-05-97", about));
+    lines.push_back(dated_file_line(name, std::to_string(i * 100), "01-05-97", about));
   }
   return lines;
 }

@@ -71,9 +71,9 @@ TEST(SleeveLines, ShapesAreTheirWidth) {
 }
 
 TEST(SleeveLines, RowsOfBothKinds) {
-  const std::vector<std::string> lines = {file_line("A.TXT", "1", "01-05-97", "first"), file_line(""),
-                                          file_line("C.TXT"), file_line("D.TXT"), file_line("E.TXT"),
-                                          file_line("F.TXT"), file_line("G.TXT")};
+  const std::vector<std::string> lines = {dated_file_line("A.TXT", "1", "01-05-97", "first"), dated_file_line(""),
+                                          dated_file_line("C.TXT"), dated_file_line("D.TXT"), dated_file_line("E.TXT"),
+                                          dated_file_line("F.TXT"), dated_file_line("G.TXT")};
   const std::vector<print::PanelText> names = print::sleeve_rows(SleeveKind::FileNames, lines);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0].before, 14);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "label_catalogue.h"
+#include "print/print.h"
 #include "print/sleeves.h"
 
 namespace print_test {
@@ -46,17 +47,31 @@ TEST(SleeveRuns, KompleteSleevesOneFileAndManyFiles) {
   EXPECT_EQ(fx.st.FILME, 2);
 }
 
-TEST(SleeveRuns, FileNameSleevesFiveNamesARow) {
-  RunFixture fx;
-  EXPECT_TRUE(fx.run(print::FSLEV));
+// Both chosen disks as FSLEV prints them: five names a row.
+std::string file_name_sleeves() {
   std::string many;
   for (int first = 101; first <= 121; first += 5) {
     std::string row;
     for (int i = first; i < first + 5; ++i) row += i <= 123 ? padded(file_name(i), 13) : blanks(13);
     many += line(front(row, 14, 15));
   }
-  EXPECT_EQ(fx.printed(), heading(kOne) + line(front(padded(file_name(1), 13) + blanks(52), 14, 15)) +
-                              closing_on_front(kOne, 2) + heading(kMany) + many + closing_on_front(kMany, 6) + kEndOfRun);
+  return heading(kOne) + line(front(padded(file_name(1), 13) + blanks(52), 14, 15)) + closing_on_front(kOne, 2) +
+         heading(kMany) + many + closing_on_front(kMany, 6);
+}
+
+TEST(SleeveRuns, FileNameSleevesFiveNamesARow) {
+  RunFixture fx;
+  EXPECT_TRUE(fx.run(print::FSLEV));
+  EXPECT_EQ(fx.printed(), file_name_sleeves() + kEndOfRun);
+}
+
+TEST(SleeveRuns, FromTheListsMenuWithTheCodesOfPrintSet) {
+  // All disks; Komplete Sleeves; Sleeves File Name; Esc.
+  RunFixture fx;
+  fx.st.CPII = fx.st.DDH = fx.st.CCPI = fx.st.SUB = fx.st.LFED = "";
+  fx.con.keys({'A', 'K', 'S', Esc});
+  EXPECT_TRUE(fx.run(print::LNL));
+  EXPECT_EQ(fx.printed(), komplete_sleeves() + kEndOfRun + file_name_sleeves() + kEndOfRun);
 }
 
 TEST(SleeveRuns, ADiskWithoutLines) {
