@@ -10,7 +10,7 @@ LabelCodes label_codes(const core::State& st) {
 
 std::string small_print(const LabelCodes& codes) { return codes.pica + codes.subscript + codes.condensed; }
 
-void put_line(std::vector<PrintedLine>& out, std::string_view text, Checks checks) {
+void put_line(PrintedLines& out, std::string_view text, Checks checks) {
   out.push_back({std::string(text), checks});
 }
 

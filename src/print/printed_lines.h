@@ -55,9 +55,10 @@ struct PrintedLine {
   bool form_feed = false;
 };
 
-void put_line(std::vector<PrintedLine>& out, std::string_view text, Checks checks = {});
-
 using PrintedLines = std::vector<PrintedLine>;
+
+// Adds a printed line of `text` with its checks.
+void put_line(PrintedLines& out, std::string_view text, Checks checks = {});
 
 // The bytes the printer gets for the lines, in order.
 std::string bytes_of(const PrintedLines& lines);
