@@ -30,10 +30,7 @@ e2e_type l "ABC" "Code: ABC"
 e2e_type l "First remark" "First remark"
 e2e_read_end l 1 "the disk was not added"
 
-e2e_text l L
-e2e_see l "}Options{" "no Options menu"
-e2e_text l A
-e2e_see_all l "no Lists&Labels menu" "}Lists&Labels{" "Print Vellix Listing"
+e2e_lists_menu l
 e2e_text l N
 e2e_see_all l "no size menu" "}Labels{" "Print 4 X 1 7/16 Labels - File Names Only"
 e2e_text l L

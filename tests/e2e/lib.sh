@@ -42,6 +42,8 @@
 #   e2e_read_end NAME COUNT [MESSAGE]  from that form: no descriptions, no other
 #                                  disk, to the main menu with COUNT disks
 #   e2e_type NAME TEXT SEEN        types TEXT (14 keys at most), waits for SEEN
+#   e2e_lists_menu NAME            from the main menu: Lists&Labels, All, to the
+#                                  Lists&Labels menu
 #   e2e_exit NAME [TEXT ...]       Esc, the exit question (with TEXTs), Y, and the end
 
 E2E_SOCKET="vellix-e2e-$$"
@@ -231,6 +233,15 @@ e2e_type() {
   ((${#2} <= 14)) || e2e_fail "\"$2\" is more than a piece the key queue holds" "$1"
   e2e_text "$1" "$2"
   e2e_see "$1" "$3" "typed \"$2\", but the screen lacks \"$3\""
+}
+
+e2e_lists_menu() {
+  e2e_text "$1" L
+  e2e_see "$1" "}Options{" "no Options menu"
+  e2e_see "$1" "Print Out All Vosks" "no Options message"
+  e2e_text "$1" A
+  e2e_see "$1" "}Lists&Labels{" "no Lists&Labels menu"
+  e2e_see "$1" "Print Vellix Listing" "no Lists&Labels message"
 }
 
 e2e_exit() {

@@ -23,12 +23,7 @@ e2e_keys l Enter
 e2e_type l "Second remark" "Second remark"
 e2e_read_end l 1
 
-e2e_text l L
-e2e_see l "}Options{" "no Options menu"
-e2e_see l "Print Out All Vosks" "no Options message"
-e2e_text l A
-e2e_see l "}Lists&Labels{" "no Lists&Labels menu"
-e2e_see l "Print Vellix Listing" "no Lists&Labels message"
+e2e_lists_menu l
 e2e_text l L
 e2e_see l "{P}rinter Or {F}ile? P" "no printer-or-file question"
 e2e_see l "{P or F}" "no printer-or-file hint"
