@@ -144,7 +144,7 @@ inline std::vector<uint32_t> peer_walk(const fs::path& index, const fs::path& ta
     if (numeric)
       EXPECT_DOUBLE_EQ(std::stod(l.substr(0, tab)), xbase::parse_number(stored)) << l;
     else
-      EXPECT_EQ(l.substr(0, tab), std::string(base::trim_right(stored))) << l;
+      EXPECT_EQ(l.substr(0, tab), std::string(stored)) << l;
   }
   EXPECT_EQ(recnos.size(), t.record_count()) << index;
   return recnos;
