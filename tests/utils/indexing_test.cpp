@@ -71,7 +71,7 @@ TEST(Indexing, TheSubmenuAndEscapeChangesNothing) {
   EXPECT_EQ(f.row(16, 19, 12), "Free Space  ");
   EXPECT_EQ(f.row(17, 18, 16), "\xC8" + std::string(12, '\xCD') + "\xBC\xDB\xDB");
   EXPECT_EQ(f.row(18, 19, 15), std::string(15, '\xDB'));
-  EXPECT_EQ(f.row(24, 0, 65), base::padded("Put File In Vosk Number Order", 64) + f.row(24, 64, 1));
+  EXPECT_EQ(f.row(24, 0, 65), base::pad_right("Put File In Vosk Number Order", 64) + f.row(24, 64, 1));
   f.con.key(k::Esc);
   ASSERT_TRUE(f.utility(utils::indexing));
   EXPECT_EQ(f.snapshot(), before);
@@ -88,15 +88,15 @@ TEST(Indexing, TitleOrderOutlivesTheRunAndTheCatalogueKeepsIt) {
   EXPECT_EQ(f.st.ws.area(core::Area::Disks).index(0).expression(), "TITLE");
 
   EXPECT_FALSE(f.run(find::FIND, {'A'}));
-  EXPECT_EQ(f.row(2, 11, 26), "  10 " + base::padded("Alpha", 21));
-  EXPECT_EQ(f.row(3, 11, 26), "   1 " + base::padded("alpha", 21));
-  EXPECT_EQ(f.row(4, 11, 26), "   2 " + base::padded("beta", 21));
+  EXPECT_EQ(f.row(2, 11, 26), "  10 " + base::pad_right("Alpha", 21));
+  EXPECT_EQ(f.row(3, 11, 26), "   1 " + base::pad_right("alpha", 21));
+  EXPECT_EQ(f.row(4, 11, 26), "   2 " + base::pad_right("beta", 21));
 
   f.restart();
   EXPECT_FALSE(f.run(catalog::UPDATE, {}));
-  EXPECT_EQ(f.row(2, 11, 26), base::padded("  10 Alpha", 26));
-  EXPECT_EQ(f.row(3, 11, 26), base::padded("   1 alpha", 26));
-  EXPECT_EQ(f.row(4, 11, 26), base::padded("   2 beta", 26));
+  EXPECT_EQ(f.row(2, 11, 26), base::pad_right("  10 Alpha", 26));
+  EXPECT_EQ(f.row(3, 11, 26), base::pad_right("   1 alpha", 26));
+  EXPECT_EQ(f.row(4, 11, 26), base::pad_right("   2 beta", 26));
 
   // A disk read in.
   f.restart();

@@ -15,7 +15,7 @@ namespace k = platform::key;
 
 constexpr int kF1 = 28;
 
-std::string forty(const std::string& s) { return base::padded(s, 40); }
+std::string forty(const std::string& s) { return base::pad_right(s, 40); }
 
 struct Quik : UtilsFixture {
   Quik() {

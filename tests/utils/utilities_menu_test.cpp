@@ -44,12 +44,12 @@ TEST(UtilitiesMenu, BoxPromptsAndMessages) {
   EXPECT_EQ(f.row(5, 10, 17), "\xC9\xCD\xCD}Utilities{\xCD\xCD\xBB");
   EXPECT_EQ(f.row(15, 10, 19), "\xC8" + std::string(15, '\xCD') + "\xBC\xB1\xB1");
   EXPECT_EQ(f.row(16, 11, 18), std::string(18, '\xB1'));
-  EXPECT_EQ(f.row(24, 0, 73), base::padded("Puts File In Vosk Number, Title Or Code Order For Printouts", 73));
+  EXPECT_EQ(f.row(24, 0, 73), base::pad_right("Puts File In Vosk Number, Title Or Code Order For Printouts", 73));
   // The last prompt's message, reached with the arrows.
   Menu g;
   for (int i = 0; i < 8; ++i) g.con.key(k::Down);
   EXPECT_FALSE(g.util({}));
-  EXPECT_EQ(g.row(24, 0, 73), base::padded("Update Files From Orbelt To 2.10", 73));
+  EXPECT_EQ(g.row(24, 0, 73), base::pad_right("Update Files From Orbelt To 2.10", 73));
   EXPECT_EQ(g.attr(14, 11), g.st.colours.input);
 }
 
