@@ -7,6 +7,8 @@
 #include "catalog/disk_store.h"
 #include "catalog/erase_disk.h"
 #include "find/find.h"
+#include "print/print.h"
+#include "print/print_fixture.h"
 #include "utils/indexing.h"
 #include "utils_fixture.h"
 
@@ -77,8 +79,8 @@ TEST(Indexing, TheSubmenuAndEscapeChangesNothing) {
   EXPECT_EQ(f.snapshot(), before);
 }
 
-// Indexed on Title, then started again: Find and Change list the disks in
-// title order; a disk read, a title changed and a disk erased keep the
+// Indexed on Title, then started again: Find, the Listing and Change go
+// through the disks in title order; a disk read, a title changed and a disk erased keep the
 // index in it.
 TEST(Indexing, TitleOrderOutlivesTheRunAndTheCatalogueKeepsIt) {
   Indexing f;
@@ -91,6 +93,12 @@ TEST(Indexing, TitleOrderOutlivesTheRunAndTheCatalogueKeepsIt) {
   EXPECT_EQ(f.row(2, 11, 26), "  10 " + base::pad_right("Alpha", 21));
   EXPECT_EQ(f.row(3, 11, 26), "   1 " + base::pad_right("alpha", 21));
   EXPECT_EQ(f.row(4, 11, 26), "   2 " + base::pad_right("beta", 21));
+
+  // The Listing, to a file.
+  f.restart();
+  EXPECT_TRUE(f.run(print::LNL, {'A', 'L', 'F', k::Esc}));
+  EXPECT_EQ(print_test::listed_numbers(testing_support::read_file(f.drive_c / "VOSKLIST.TXT")),
+            (std::vector<std::string>{"  10", "   1", "   2"}));
 
   f.restart();
   EXPECT_FALSE(f.run(catalog::UPDATE, {}));

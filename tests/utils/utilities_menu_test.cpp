@@ -84,6 +84,20 @@ TEST(UtilitiesMenu, DefaultSetUpReturnsOverTheMainScreenThenTheMainScreenIsRedra
   EXPECT_EQ(g.row(7, 2, 12), "Utilities   ");
 }
 
+// Printer SetUp edits PRINT.SET in area 5; the menu comes back with the
+// disk table current.
+TEST(UtilitiesMenu, PrinterSetUpAndBack) {
+  Menu f;
+  EXPECT_FALSE(f.util({'P'}));
+  EXPECT_EQ(f.row(11, 23, 15), "}Printer SetUp{");
+  EXPECT_EQ(f.st.ws.current_number(), 5);
+  Menu g;
+  EXPECT_FALSE(g.util({'P', k::PgDn}));
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(g.row(r), g.seen(3).text(r)) << "the Utilities screen as it was, row " << r;
+  EXPECT_EQ(g.row(11, 11, 15), "Printer SetUp  ");
+  EXPECT_EQ(g.st.ws.current_number(), 3);
+}
+
 TEST(UtilitiesMenu, FromTheMainMenuAndBack) {
   Menu f;
   EXPECT_FALSE(f.main_menu({'U', k::Esc}));

@@ -14,6 +14,7 @@
 #include "find/find_fixture.h"
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
+#include "core/program_files.h"
 #include "support/test_support.h"
 #include "xbase/field_codec.h"
 #include "xbase/ntx_index.h"
@@ -48,7 +49,12 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 }
 
 struct UtilsFixture : ChangeFixture {
-  explicit UtilsFixture(const std::string& disk_key = "TNUM") : ChangeFixture(disk_key) {}
+  // The printer codes ship beside the program: Printer SetUp and the
+  // Lists&Labels menu read them.
+  explicit UtilsFixture(const std::string& disk_key = "TNUM") : ChangeFixture(disk_key) {
+    for (const core::ProgramFile& p : core::program_files())
+      if (p.name == "PRINT.SET") core::write_program_file(home.path(), p);
+  }
 
   // File lines put straight into the table (after the disks' own).
   void add_lines(const std::vector<StoredLine>& lines) {
