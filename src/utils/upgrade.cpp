@@ -57,7 +57,8 @@ struct TypedDisk {
   long MCNT = 0;
 };
 
-std::string columns(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
+// The first `count` characters of a text (all of a shorter one).
+std::string leading(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
 
 // An old file on its drive: its path, or a message saying what is wrong
 // with it (and nothing is changed).
@@ -107,12 +108,12 @@ void append_typed_disks(core::State& st, const fs::path& main_table) {
         case 'V':
           d.MTNUM = old.value("TNUM").text();
           d.MCNT = st.FILME;
-          d.MTITLE = columns(L1, 21);
+          d.MTITLE = leading(L1, 21);
           break;
-        case 'C': d.MCODE = columns(L1, 3); break;
-        case 'M': d.MRMK = columns(L1, 65); break;
-        case 'N': d.MRMK2 = columns(L1, 65); break;
-        case 'R': d.MFREE = columns(L1, 70); break;
+        case 'C': d.MCODE = leading(L1, 3); break;
+        case 'M': d.MRMK = leading(L1, 65); break;
+        case 'N': d.MRMK2 = leading(L1, 65); break;
+        case 'R': d.MFREE = leading(L1, 70); break;
         default: break;
       }
     }

@@ -2,7 +2,8 @@
 # The utilities through the menus in a real terminal: two disks read, the
 # disk index built on Title (Change lists the disks in title order, also
 # after the program is started again), then File Sorting with "-N"; the
-# tables read by python3-dbf and the index walked by XBase::Index after each.
+# tables read by python3-dbf and the index walked by XBase::Index after each;
+# last the shell, with the terminal handed to ndos and taken back.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -111,6 +112,18 @@ LINE 2 MID.C
 LINE 2 BETA.TXT
 LINE 2 ALPHA.DOC
 $in_title_order"
+
+# --- Shell To NDOS: the reminder above the prompt, EXIT back to the menu ---
+e2e_text u S
+e2e_see u "Type EXIT To Return To Vellix" "no shell prompt with its reminder"
+e2e_wait_gone u "}Utilities{" || e2e_fail "the screen was not the shell's" u
+e2e_type u "echo hello" "echo hello"
+e2e_keys u Enter
+e2e_wait_count u "hello" 2 || e2e_fail "the shell did not run the command" u
+e2e_type u "exit" "exit"
+e2e_keys u Enter
+e2e_see u "}Utilities{" "EXIT did not come back to the Utilities menu"
+e2e_see u "Upgrade To 2.10" "the Utilities menu is not whole after the shell"
 leave_utilities
 e2e_exit u
 e2e_kill u

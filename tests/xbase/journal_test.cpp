@@ -601,6 +601,28 @@ TEST(JournalCommit, RecoverFinishesACommittedChange) {
   }
 }
 
+// A table written by another tool may fill the descriptors' reserved bytes
+// (field offsets, flags); the rewrite, made by our writer, still has the
+// same fields and takes its place.
+TEST(JournalCommit, AReplacementMatchesItsTableByTheFieldsAlone) {
+  TempDir dir;
+  Catalog c = fresh_catalog(dir.path());
+  std::string bytes = read_file(c.lines());
+  bytes[32 + 12] = 1;  // the first field's offset, as FoxPro writes it
+  bytes[32 + 32 + 18] = 4;
+  write_file(c.lines(), bytes);
+  Areas a(c);
+  {
+    Journal j(c.journal());
+    a.journal = &j;
+    j.enlist(a.lines);
+    rewrite_lines(a, [](const char*) {});
+    j.commit();
+  }
+  EXPECT_EQ(a.lines.lastrec(), 2940u - 30u);
+  EXPECT_EQ(NtxIndex(c.lines_ntx()).verify(), 2940u - 30u);
+}
+
 // A replacement the commit cannot put in place (never written, or with
 // other fields than its table) is refused before the commit marker, and
 // the change is undone; so is a second replacement of one table.
