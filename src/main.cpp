@@ -10,6 +10,7 @@
 #include "find/find.h"
 #include "print/print.h"
 #include "platform/terminal_program.h"
+#include "utils/utils.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void link_subsystems(core::State& st) {
   catalog::link(st);
   find::link(st);
   print::link(st);
+  utils::link(st);
 }
 
 }  // namespace

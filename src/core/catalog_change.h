@@ -13,7 +13,14 @@
 // wait for the commit. Areas 2 and 3 must stay open on the same tables
 // until the end; a program killed in between is put right by
 // recover_catalog_change at the next start.
+//
+// A task that rewrites a whole table (sorting it, leaving out its empty
+// records) writes the new one beside it and names it with
+// replace_at_commit: the commit puts it in place and builds its indexes.
 #pragma once
+#include <filesystem>
+
+#include "core/work_areas.h"
 #include "xbase/journal.h"
 
 namespace core {
@@ -28,9 +35,18 @@ class CatalogChange {
   // Error(Other) when area 2 or 3 has no table open, or a journal of an
   // unfinished change is still there.
   explicit CatalogChange(State& st);
+  // Another open table joins the change: the settings record, whose
+  // counters must agree with the catalogue.
+  void enlist(Area area);
+  // At the commit `replacement`, a table with the same fields written
+  // after this call, takes the place of the table in `area` (which is
+  // opened again on it, at its first record) and its indexes are built
+  // anew on their keys; undone, it is removed.
+  void replace_at_commit(Area area, const std::filesystem::path& replacement);
   void commit() { journal_.commit(); }
 
  private:
+  State& st_;
   xbase::Journal journal_;
 };
 

@@ -61,7 +61,7 @@ void run(State& st, const std::function<void(State&)>& subsystem) {
 void main_menu(State& st) {
   for (;;) {
     st.SELECTNUM = choose(st);
-    platform::Screen::Saved menu_screen = st.con.screen().save();
+    st.MAIN = st.con.screen().save();
     if (st.BEE == platform::key::Esc) {
       if (exit_question(st)) exit_sequence(st);
       st.SELECTNUM = 0;
@@ -81,7 +81,7 @@ void main_menu(State& st) {
       clear_screen(st);
       OPN(st);
     } else {
-      st.con.screen().restore(menu_screen);
+      st.con.screen().restore(st.MAIN);
     }
   }
 }

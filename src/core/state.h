@@ -49,6 +49,8 @@ struct State {
 
   // --- menu and work values ---
   int SELECTNUM = 0;  // the last main-menu choice (1-6, 0 for Esc); 10 asks for a full redraw
+  int SELECTNU = 0;   // the Utilities-menu choice, 0 on Esc
+  platform::Screen::Saved MAIN{};  // the main screen, saved when a main-menu choice is made
   int BEE = 0;        // the last key: LASTKEY(), the key that ended the last wait, menu or form
   std::string ANS;    // the Y/N answer of the exit question and of "Another?"
   long FILME = 0;     // COUNT of the disk being worked on

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMagic = "vellix change journal 1";
-constexpr char kHead = 'H', kTable = 'T', kImage = 'I', kCommit = 'C';
+constexpr char kHead = 'H', kTable = 'T', kImage = 'I', kReplace = 'R', kCommit = 'C';
 // An entry: its type byte, the payload's length, the payload, and the
 // CRC-32 of all that comes before it.
 constexpr size_t kLengthAt = 1;
@@ -141,10 +141,16 @@ struct Image {
   std::string_view bytes;
 };
 
+struct Replacement {
+  uint32_t table;
+  fs::path file;
+};
+
 // What a journal file holds, up to its first torn or foreign entry.
 struct Contents {
   std::vector<Journal::TableInfo> tables;
   std::vector<Image> images;
+  std::vector<Replacement> replacements;
   bool committed = false;
   std::vector<uint32_t> packs;
 };
@@ -176,6 +182,13 @@ Contents parse(std::string_view file) {
           malformed();
         image.bytes = reader.bytes(static_cast<size_t>(image.count) * table.record_length);
         contents.images.push_back(image);
+        break;
+      }
+      case kReplace: {
+        Replacement replacement{reader.u32(), {}};
+        if (replacement.table >= contents.tables.size()) malformed();
+        replacement.file = reader.text();
+        contents.replacements.push_back(std::move(replacement));
         break;
       }
       case kCommit:
@@ -213,11 +226,19 @@ void in_own_area(const Journal::TableInfo& table, void (WorkArea::*step)()) {
   (area.*step)();
 }
 
+// The table's indexes built from scratch on their recorded keys. Each is
+// first made empty: a kill inside a page write may have left it
+// unreadable, or it may belong to the table that was there before.
+void rebuild_indexes(const Journal::TableInfo& table) {
+  if (table.indexes.empty()) return;
+  for (const Journal::IndexInfo& index : table.indexes)
+    NtxIndex::build(index.path, index.key, index.key_size, index.decimals, nullptr, 0);
+  in_own_area(table, &WorkArea::reindex);
+}
+
 // A table put back as it was: its original records, its count, its end
 // marker; then its indexes built from scratch, since an entry moved by the
-// change may have been anywhere in the tree. An index file is first made
-// empty on its recorded key: a kill inside a page write may have left it
-// unreadable.
+// change may have been anywhere in the tree.
 void restore(const Journal::TableInfo& table, const std::vector<Image>& images, uint32_t id) {
   std::error_code ec;
   if (!fs::exists(table.path, ec)) return;  // gone since: nothing to put right
@@ -243,10 +264,32 @@ void restore(const Journal::TableInfo& table, const std::vector<Image>& images, 
     table_file.write_at(dbf::kStampAt, head_bytes + dbf::kStampAt, dbf::kStampSize);
     table_file.sync();
   }
-  if (table.indexes.empty()) return;
-  for (const Journal::IndexInfo& index : table.indexes)
-    NtxIndex::build(index.path, index.key, index.key_size, index.decimals, nullptr, 0);
-  in_own_area(table, &WorkArea::reindex);
+  rebuild_indexes(table);
+}
+
+// A committed replacement: renamed over its table unless a run killed
+// after the rename already did so, then the indexes built from the new
+// table. Doing it again is harmless.
+void put_in_place(const Journal::TableInfo& table, const fs::path& replacement) {
+  std::error_code ec;
+  if (fs::exists(replacement, ec)) {
+    try {
+      base::move_into_place(replacement, table.path);
+    } catch (const base::FileError& e) {
+      throw OpenError("Cannot replace file", table.path.string(), e.error_number());
+    }
+  }
+  point("table renamed");
+  rebuild_indexes(table);
+  point("replacement done");
+}
+
+// An undone replacement: the table written, or what was written of it.
+void remove_replacement(const fs::path& replacement) {
+  std::error_code ec;
+  fs::remove(replacement, ec);
+  fs::remove(base::beside(replacement), ec);
+  base::sync_directory_of(replacement);
 }
 
 // A pack held back to the commit.
@@ -254,6 +297,26 @@ void pack_files(const Journal::TableInfo& table) {
   std::error_code ec;
   if (fs::exists(table.path, ec)) in_own_area(table, &WorkArea::pack);
 }
+
+// An area opened again on its table once the change has put the files
+// right: the same indexes, alias and filter, at the first record.
+struct Reopen {
+  WorkArea* area;
+  fs::path table;
+  std::vector<fs::path> indexes;
+  std::string alias, filter;
+
+  static Reopen of(WorkArea& area, const Journal::TableInfo& table) {
+    return {&area, table.path, index_paths(table), area.alias(), area.filter_text()};
+  }
+  void open() const {
+    area->use(table, indexes, alias);
+    if (!filter.empty()) {
+      area->set_filter(filter);
+      area->go_top();
+    }
+  }
+};
 
 void remove_journal(const fs::path& path) {
   std::error_code ec;
@@ -351,6 +414,36 @@ void Journal::before_write(const DbfTable& table, uint32_t recno) {
 
 void Journal::hold_pack(const DbfTable& table) { find(table).pack = true; }
 
+void Journal::replace_at_commit(WorkArea& area, const fs::path& replacement) {
+  if (!active_) throw Error(ErrorKind::Other, "The change is already over:", path_.string());
+  Enlisted& enlisted = find(area.table());
+  if (!enlisted.replacement.empty())
+    throw Error(ErrorKind::Other, "Table is replaced twice in one change:", enlisted.info.path.string());
+  std::string payload;
+  put_u32(payload, static_cast<uint32_t>(&enlisted - tables_.data()));
+  put_text(payload, replacement.string());
+  append_entry(kReplace, payload);
+  file_.sync();
+  enlisted.replacement = replacement;
+  point("replacement noted");
+}
+
+// A replacement that would not fit its table's indexes must be refused
+// before the commit marker, while the change can still be undone. The
+// fields are compared as the tables declare them: other bytes of the
+// descriptors may differ between the tools that wrote the two files.
+void Journal::check_replacement(const Enlisted& enlisted) const {
+  std::error_code ec;
+  if (!fs::exists(enlisted.replacement, ec))
+    throw Error(ErrorKind::Other, "The new table was not written:", enlisted.replacement.string());
+  auto same = [](const FieldDef& a, const FieldDef& b) {
+    return a.name == b.name && a.type == b.type && a.length == b.length && a.decimals == b.decimals;
+  };
+  const Schema fresh = DbfTable(enlisted.replacement).schema(), old = enlisted.area->table().schema();
+  if (!std::equal(fresh.begin(), fresh.end(), old.begin(), old.end(), same))
+    throw Error(ErrorKind::Other, "The new table has other fields than", enlisted.info.path.string());
+}
+
 // Whether the area still has the table open that was enlisted (a table
 // opened again in the same area starts out of the change).
 bool Journal::holds(const Enlisted& enlisted) const {
@@ -369,12 +462,16 @@ void Journal::commit() {
       throw Error(ErrorKind::Other, "A table of the change was closed before its end:", enlisted.info.path.string());
     enlisted.file.sync();
     for (const IndexInfo& index : enlisted.info.indexes) File::open(index.path, false).sync();
+    if (!enlisted.replacement.empty()) {
+      check_replacement(enlisted);
+      File::open(enlisted.replacement, false).sync();
+    }
   }
   point("tables flushed");
   std::string payload;
   std::vector<uint32_t> packs;
   for (size_t i = 0; i < tables_.size(); ++i)
-    if (tables_[i].pack) packs.push_back(static_cast<uint32_t>(i));
+    if (tables_[i].pack && tables_[i].replacement.empty()) packs.push_back(static_cast<uint32_t>(i));
   put_u32(payload, static_cast<uint32_t>(packs.size()));
   for (uint32_t id : packs) put_u32(payload, id);
   append_entry(kCommit, payload);
@@ -384,6 +481,14 @@ void Journal::commit() {
   active_ = false;
   detach();
   point("commit marker written");
+  for (Enlisted& enlisted : tables_) {
+    if (enlisted.replacement.empty()) continue;
+    const Reopen reopen = Reopen::of(*enlisted.area, enlisted.info);
+    enlisted.area->close();
+    enlisted.file.close();
+    put_in_place(enlisted.info, enlisted.replacement);
+    reopen.open();
+  }
   for (uint32_t id : packs) {
     tables_[id].area->pack();
     point("pack done");
@@ -395,30 +500,15 @@ void Journal::commit() {
 void Journal::rollback() {
   if (!active_) return;
   active_ = false;
-  struct Reopen {
-    WorkArea* area;
-    fs::path table;
-    std::vector<fs::path> indexes;
-    std::string alias, filter;
-  };
   std::vector<Reopen> to_reopen;
-  for (Enlisted& enlisted : tables_) {
-    if (!holds(enlisted)) continue;
-    to_reopen.push_back({enlisted.area, enlisted.info.path, index_paths(enlisted.info), enlisted.area->alias(),
-                         enlisted.area->filter_text()});
-  }
+  for (Enlisted& enlisted : tables_)
+    if (holds(enlisted)) to_reopen.push_back(Reopen::of(*enlisted.area, enlisted.info));
   detach();
   for (Enlisted& enlisted : tables_) enlisted.file.close();
   for (const Reopen& reopen : to_reopen) reopen.area->close();
   file_.close();
   recover(path_);
-  for (const Reopen& reopen : to_reopen) {
-    reopen.area->use(reopen.table, reopen.indexes, reopen.alias);
-    if (!reopen.filter.empty()) {
-      reopen.area->set_filter(reopen.filter);
-      reopen.area->go_top();
-    }
-  }
+  for (const Reopen& reopen : to_reopen) reopen.open();
 }
 
 bool Journal::recover(const fs::path& path) {
@@ -437,11 +527,14 @@ bool Journal::recover(const fs::path& path) {
     throw Error(ErrorKind::Database, e.info(), path.string());  // left in place: not ours to throw away
   }
   if (contents.committed) {
+    for (const Replacement& replacement : contents.replacements)
+      put_in_place(contents.tables[replacement.table], replacement.file);
     for (uint32_t id : contents.packs) {
       pack_files(contents.tables[id]);
       point("pack done");
     }
   } else {
+    for (const Replacement& replacement : contents.replacements) remove_replacement(replacement.file);
     for (uint32_t id = 0; id < contents.tables.size(); ++id) {
       restore(contents.tables[id], contents.images, id);
       point("table restored");

@@ -7,11 +7,15 @@
 //     date, and each index with its key expression, width and decimals;
 //   - before-images: the original bytes of a run of records, written and
 //     flushed before the first in-place write to any of them;
+//   - a replacement entry per table that a whole new table written beside
+//     it takes the place of at the commit;
 //   - the commit marker, naming the tables whose pack waits for it.
 // Appended records need no entry: rolling back cuts each table back to
 // the count it had. A pack would renumber records and so outlive any
 // before-image; it is held back to the commit, and since a pack writes
-// beside and renames, running it again after a kill is harmless.
+// beside and renames, running it again after a kill is harmless. A
+// replacement is finished the same way: renamed over the table unless it
+// already was, then the table's indexes built anew from it.
 //
 // Rolling back writes the before-images back, cuts each table to its
 // recorded count (header count and end marker right) and builds its
@@ -52,10 +56,23 @@ class Journal {
   // its table is in another change, or this change is over.
   void enlist(WorkArea& area);
 
-  // Flushes the tables and indexes, writes the commit marker, runs the
-  // held-back packs (in their areas, which end on the first record) and
-  // removes the journal. Error(Other) when an enlisted table was closed
-  // or opened again meanwhile: its later writes were not journalled.
+  // A table rewritten whole (sorted, cleaned) rather than changed in
+  // place: at the commit `replacement`, a table with the same fields that
+  // the caller writes after this call, is renamed over the area's table
+  // and the area's indexes are built anew from it on their keys. Whatever
+  // the change wrote to the old table itself goes with it, and so does a
+  // pack held for it. Undone, the change removes the replacement (or what
+  // was written of it). The area must be enlisted, and is opened again on
+  // the new table at the commit. Error(Other) for a table replaced twice.
+  void replace_at_commit(WorkArea& area, const std::filesystem::path& replacement);
+
+  // Flushes the tables, indexes and replacements, writes the commit
+  // marker, puts the replacements in place and runs the held-back packs
+  // (in their areas, which end on the first record) and removes the
+  // journal. Error(Other) when an enlisted table was closed or opened
+  // again meanwhile (its later writes were not journalled), or when a
+  // replacement is missing or has other fields than its table; the change
+  // is still open then.
   void commit();
   // Undoes the change now; areas still open on their enlisted tables are
   // opened again on the restored files (alias and filter kept, at the
@@ -72,9 +89,10 @@ class Journal {
   static bool recover(const std::filesystem::path& path);
 
   // For fault-injection tests only: called at the named points ("table
-  // enlisted", "before-image written", "tables flushed", "commit marker
-  // written", "pack done", and in a rollback "table restored"). An empty
-  // function switches it off.
+  // enlisted", "before-image written", "replacement noted", "tables
+  // flushed", "commit marker written", "table renamed", "replacement done",
+  // "pack done", and in a rollback "table restored"). An empty function
+  // switches it off.
   static void set_test_hook(std::function<void(const char* point)> hook);
 
   // Called by an enlisted DbfTable before it writes record `recno` in
@@ -105,9 +123,11 @@ class Journal {
     File file;                 // read-only: the original bytes and fsync
     std::set<uint32_t> runs;   // runs of records already imaged
     bool pack = false;
+    std::filesystem::path replacement;  // empty: the table is changed in place
   };
 
   Enlisted& find(const DbfTable& table);
+  void check_replacement(const Enlisted& enlisted) const;
   void append_entry(char type, const std::string& payload);
   bool holds(const Enlisted& e) const;
   void detach();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "base/files.h"
 #include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
+#include "xbase/key_order.h"
 
 namespace xbase {
 
@@ -18,35 +18,6 @@ constexpr size_t kCachedPages = 256;
 // Far deeper than any real tree (each level multiplies the entries by at
 // least two): a page that points back up is a broken file, not a loop.
 constexpr size_t kMaxDepth = 40;
-
-// Orders record numbers by their keys, equal keys by record number.
-std::vector<uint32_t> sort_by_key(const char* keys, uint16_t key_size, uint32_t count) {
-  std::vector<uint32_t> order(count);
-  std::iota(order.begin(), order.end(), 1u);
-  auto key_of = [&](uint32_t r) { return keys + static_cast<size_t>(r - 1) * key_size; };
-  bool sorted = true;
-  for (uint32_t i = 1; i < count && sorted; ++i) sorted = std::memcmp(key_of(i), key_of(i + 1), key_size) <= 0;
-  if (sorted) return order;
-  if (key_size <= 16) {
-    // Short keys (numbers, codes): a stable radix sort from the last byte,
-    // starting from record order, leaves equal keys in record order.
-    std::vector<uint32_t> by_byte(count);
-    for (int at = key_size - 1; at >= 0; --at) {
-      uint32_t counts[257] = {};
-      for (uint32_t r : order) ++counts[static_cast<uint8_t>(key_of(r)[at]) + 1];
-      if (counts[static_cast<uint8_t>(key_of(order[0])[at]) + 1] == count) continue;  // one value: nothing to do
-      for (int i = 0; i < 256; ++i) counts[i + 1] += counts[i];
-      for (uint32_t r : order) by_byte[counts[static_cast<uint8_t>(key_of(r)[at])]++] = r;
-      order.swap(by_byte);
-    }
-    return order;
-  }
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    int c = std::memcmp(key_of(a), key_of(b), key_size);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return order;
-}
 
 [[noreturn]] void not_an_index(const std::filesystem::path& path, const char* why) {
   throw Error(ErrorKind::Database, std::string("Not an NTX index (") + why + "):", path.string());
@@ -82,7 +53,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
 
   // One level of the tree at a time, from the leaves up: the records of
   // its entries in order and, above the leaves, the pages below them.
-  std::vector<uint32_t> entries = sort_by_key(keys, key_size, count);
+  std::vector<uint32_t> entries = order_by_key(keys, key_size, count);
   std::vector<uint32_t> children;  // entries.size() + 1 of them above the leaves
   std::vector<char> pages;         // page i of the file at offset (i + 1) * kPageSize
   std::vector<const char*> key_ptrs;

@@ -1,12 +1,14 @@
 #include "xbase/work_area.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
 #include "base/text.h"
 #include "xbase/dbf_format.h"
 #include "xbase/errors.h"
+#include "xbase/key_order.h"
 #include "xbase/workspace.h"
 
 namespace xbase {
@@ -18,6 +20,35 @@ const std::string kClosedRecord(65536, ' ');
 
 FieldBinding bind(const FieldInfo& f, const char* const* slot) {
   return FieldBinding{slot, f.offset, f.def.length, f.def.decimals, f.def.type};
+}
+
+// A number as 8 bytes that sort as the numbers do: the bits of the double,
+// the sign bit flipped for positives and every bit for negatives.
+constexpr size_t kNumberKey = 8;
+void put_number_key(double value, char* out) {
+  if (value == 0) value = 0;  // -0 sorts with 0
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+  for (size_t i = 0; i < kNumberKey; ++i) out[i] = static_cast<char>(bits >> (56 - 8 * i));
+}
+
+// Writes the records in the order given: a window of them at a time is
+// read in record order into a buffer and written out in the given order,
+// so that the table is read forwards however the keys fell.
+void write_in_order(DbfTable& table, const std::vector<uint32_t>& recnos, DbfWriter& writer) {
+  constexpr size_t kWindowBytes = 4 << 20;
+  const size_t length = table.record_length();
+  const size_t window = std::max<size_t>(1, kWindowBytes / length);
+  std::vector<char> buffer(std::min(window, recnos.size()) * length);
+  std::vector<std::pair<uint32_t, uint32_t>> by_recno;  // record, slot in the buffer
+  for (size_t first = 0; first < recnos.size(); first += window) {
+    const size_t n = std::min(window, recnos.size() - first);
+    by_recno.clear();
+    for (size_t i = 0; i < n; ++i) by_recno.emplace_back(recnos[first + i], static_cast<uint32_t>(i));
+    std::sort(by_recno.begin(), by_recno.end());
+    for (auto [recno, slot] : by_recno) std::memcpy(buffer.data() + slot * length, table.record(recno), length);
+    for (size_t i = 0; i < n; ++i) writer.add(buffer.data() + i * length);
+  }
 }
 
 // Names of one table's fields, read through `slot`; anything else (other
@@ -690,45 +721,51 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
 
 uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
                            std::string_view condition) {
+  std::vector<const FieldInfo*> fields;
+  size_t length = 0;
+  for (const SortKey& k : keys) {
+    fields.push_back(&field_info(k.field));
+    length += fields.back()->def.type == FieldType::Numeric ? kNumberKey : fields.back()->def.length;
+  }
+  return sort_to(target, length, [&](const char* record, char* key) {
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const FieldInfo& f = *fields[k];
+      char* start = key;
+      if (f.def.type == FieldType::Numeric) {
+        put_number_key(parse_number(field_bytes(record, f)), key);
+        key += kNumberKey;
+      } else {
+        std::memcpy(key, record + f.offset, f.def.length);
+        key += f.def.length;
+      }
+      if (keys[k].descending)
+        for (char* c = start; c < key; ++c) *c = static_cast<char>(~*c);
+    }
+  }, condition);
+}
+
+uint32_t WorkArea::sort_to(const std::filesystem::path& target, size_t key_length, const SortKeyMaker& make_key,
+                           std::string_view condition) {
   require_open();
   std::error_code ec;
   if (std::filesystem::equivalent(target, table_->path(), ec))
     throw Error(ErrorKind::Other, "Cannot sort a table onto itself:", target.string());
-  std::vector<const FieldInfo*> fields;
-  for (const SortKey& k : keys) fields.push_back(&field_info(k.field));
-  const size_t record_length = table_->record_length();
-  std::string rows;
-  std::vector<double> numbers;  // the numeric keys, row by row
-  size_t numeric_keys = 0;
-  for (const FieldInfo* f : fields) numeric_keys += f->def.type == FieldType::Numeric;
-  uint32_t row_count = for_each_visible(condition, false, [&] {
-    rows.append(current_, record_length);
-    for (const FieldInfo* f : fields)
-      if (f->def.type == FieldType::Numeric) numbers.push_back(parse_number(field_bytes(current_, *f)));
+  std::vector<char> keys;
+  std::vector<uint32_t> recnos;
+  keys.reserve(static_cast<size_t>(table_->record_count()) * key_length);
+  uint32_t sorted = for_each_visible(condition, false, [&] {
+    keys.resize(keys.size() + key_length);
+    make_key(current_, keys.data() + keys.size() - key_length);
+    recnos.push_back(recno_);
   });
-  std::vector<uint32_t> order(row_count);
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    size_t numeric_at = 0;
-    for (size_t k = 0; k < fields.size(); ++k) {
-      const FieldInfo& f = *fields[k];
-      int c;
-      if (f.def.type == FieldType::Numeric) {
-        double x = numbers[a * numeric_keys + numeric_at], y = numbers[b * numeric_keys + numeric_at];
-        ++numeric_at;
-        c = x < y ? -1 : x > y ? 1 : 0;
-      } else {
-        c = std::memcmp(rows.data() + a * record_length + f.offset, rows.data() + b * record_length + f.offset,
-                        f.def.length);
-      }
-      if (c != 0) return keys[k].descending ? c > 0 : c < 0;
-    }
-    return false;
-  });
+  std::vector<uint32_t> order = order_by_key(keys.data(), key_length, sorted);
+  std::vector<char>().swap(keys);
+  for (uint32_t& p : order) p = recnos[p - 1];
+  std::vector<uint32_t>().swap(recnos);
   DbfWriter writer(target, table_->schema());
-  for (uint32_t i : order) writer.add(rows.data() + static_cast<size_t>(i) * record_length);
+  write_in_order(*table_, order, writer);
   writer.commit();
-  return row_count;
+  return sorted;
 }
 
 }  // namespace xbase

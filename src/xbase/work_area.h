@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -162,6 +163,14 @@ class WorkArea {
   // SORT TO: the visible records meeting the condition, stably sorted on
   // the keys, into a new table. Ends at EOF.
   uint32_t sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
+                   std::string_view condition = {});
+  // Writes the sort key of a record (flag byte first) into `key`.
+  using SortKeyMaker = std::function<void(const char* record, char* key)>;
+  // The same on keys of `key_length` bytes that `make_key` writes: the
+  // records in ascending byte order of their keys, equal keys in record
+  // order. Only the keys and record numbers are held in memory while
+  // sorting, and a window of a few MiB of records while writing.
+  uint32_t sort_to(const std::filesystem::path& target, size_t key_length, const SortKeyMaker& make_key,
                    std::string_view condition = {});
   // INDEX ON key TO file: builds the index and makes it the only one open.
   // Error(Database) when the key's width cannot be an index key or a

@@ -128,6 +128,7 @@ struct Areas {
   Workspace ws;
   WorkArea& lines = ws.area(2);
   WorkArea& disks = ws.area(3);
+  Journal* journal = nullptr;  // the change they are in; none on the bare engine
 };
 
 void delete_lines_of(WorkArea& lines, int count, const Step& step) {
@@ -146,12 +147,34 @@ void append_lines(WorkArea& lines, int count, int n, const Step& step) {
   }
 }
 
-// The three changes the catalogue makes, each run with a journal when
-// one is given and on the bare engine otherwise.
+// The file-line table written whole beside itself (sorted on L1, from
+// the last name down, without disk 2's lines) and put in its place: at the
+// commit in a change, at once on the bare engine.
+void rewrite_lines(Areas& a, const Step& step) {
+  const fs::path table = a.lines.table().path(), index = a.lines.index(0).path();
+  const fs::path fresh = table.parent_path() / "TEMP.DBF";
+  if (a.journal) a.journal->replace_at_commit(a.lines, fresh);
+  a.lines.sort_to(fresh, {{"L1", true}}, "COUNT <> 2");
+  step("table sorted");
+  if (a.journal) return;
+  a.lines.close();
+  fs::rename(fresh, table);
+  a.lines.use(table, {index});
+  a.lines.reindex();
+}
+
+// The changes the catalogue makes, each run with a journal when one is
+// given and on the bare engine otherwise, and the journal's points each
+// reaches on its way.
 struct Scenario {
   const char* name;
   std::function<void(Areas&, const Step&)> run;
+  std::set<std::string> points;
 };
+
+const std::set<std::string> kJournalPoints = {"table enlisted",        "before-image written", "replacement noted",
+                                              "tables flushed",        "commit marker written", "table renamed",
+                                              "replacement done",      "pack done"};
 
 const Scenario kScenarios[] = {
     {"add",
@@ -162,7 +185,8 @@ const Scenario kScenarios[] = {
        a.disks.replace("COUNT", Value::number(4));
        step("disk appended");
        append_lines(a.lines, 4, 3, step);
-     }},
+     },
+     {"table enlisted", "tables flushed", "commit marker written"}},
     {"re-read",
      [](Areas& a, const Step& step) {
        delete_lines_of(a.lines, 2, step);
@@ -172,7 +196,8 @@ const Scenario kScenarios[] = {
        step("disk replaced");
        a.lines.pack();
        step("lines packed");
-     }},
+     },
+     {"table enlisted", "before-image written", "tables flushed", "commit marker written", "pack done"}},
     {"erase",
      [](Areas& a, const Step& step) {
        ASSERT_TRUE(a.disks.seek(Value::text("0002")));
@@ -182,12 +207,25 @@ const Scenario kScenarios[] = {
        a.lines.pack();
        a.disks.pack();
        step("tables packed");
-     }},
+     },
+     {"table enlisted", "before-image written", "tables flushed", "commit marker written", "pack done"}},
+    // A table rewritten whole beside itself, and a record of the other
+    // changed in place in the same change.
+    {"rewrite",
+     [](Areas& a, const Step& step) {
+       ASSERT_TRUE(a.disks.seek(Value::text("0002")));
+       a.disks.replace("FREE", Value::text("rewritten"));
+       step("disk replaced");
+       rewrite_lines(a, step);
+     },
+     {"table enlisted", "before-image written", "replacement noted", "tables flushed", "commit marker written",
+      "table renamed", "replacement done"}},
 };
 
 void run_journalled(const Catalog& c, const Scenario& s, const Step& step) {
   Areas a(c);
   Journal j(c.journal());
+  a.journal = &j;
   j.enlist(a.disks);
   j.enlist(a.lines);
   s.run(a, step);
@@ -311,10 +349,7 @@ TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
                                                                         << " (" << events.back().first << ")";
       ASSERT_FALSE(::testing::Test::HasFailure()) << s.name << " at event " << at;
     }
-    // An add writes nothing in place and packs nothing.
-    const bool add = std::string(s.name) == "add";
-    for (const char* p : {"table enlisted", "before-image written", "tables flushed", "commit marker written", "pack done"})
-      EXPECT_EQ(points.count(p), add && p[0] != 't' && p[0] != 'c' ? 0u : 1u) << s.name << " at " << p;
+    for (const std::string& p : kJournalPoints) EXPECT_EQ(points.count(p), s.points.count(p)) << s.name << " at " << p;
   }
 }
 
@@ -427,6 +462,7 @@ TEST(JournalRollback, RestoresTablesIndexesAndAreas) {
          a.lines.go_to(2000);
          a.lines.replace("L1", Value::text("after the pack"));
        }},
+      {"a table rewritten beside itself", [&](Areas& a) { kScenarios[3].run(a, none); }},
   };
   for (const Case& k : cases) {
     for (bool by_exception : {false, true}) {
@@ -443,6 +479,7 @@ TEST(JournalRollback, RestoresTablesIndexesAndAreas) {
       a.disks.set_filter("COUNT > 1");
       try {
         Journal j(c.journal());
+        a.journal = &j;
         j.enlist(a.disks);
         j.enlist(a.lines);
         j.enlist(a.lines);  // a second time changes nothing
@@ -453,6 +490,7 @@ TEST(JournalRollback, RestoresTablesIndexesAndAreas) {
       } catch (const Killed&) {
       }
       EXPECT_FALSE(fs::exists(c.journal())) << k.name;
+      EXPECT_FALSE(fs::exists(c.dir / "TEMP.DBF")) << k.name;
       EXPECT_EQ(read_file(c.disks()), disks_bytes) << k.name;
       EXPECT_EQ(read_file(c.lines()), lines_bytes) << k.name;
       EXPECT_EQ(state_of(c), old_state) << k.name;
@@ -517,6 +555,7 @@ TEST(JournalCommit, EqualsTheChangeOnTheBareEngine) {
     Areas a(c);
     {
       Journal j(c.journal());
+      a.journal = &j;
       j.enlist(a.disks);
       j.enlist(a.lines);
       s.run(a, [](const char*) {});
@@ -536,28 +575,87 @@ TEST(JournalCommit, EqualsTheChangeOnTheBareEngine) {
 
 // Stopped after its commit marker (here by an exception from the test
 // hook, as a kill would), a change is finished by recover(): the packs
-// still waiting are run, also when one of them was already done.
+// still waiting are run and the replacement put in place, also when one
+// of them was already done.
 TEST(JournalCommit, RecoverFinishesACommittedChange) {
   struct Case {
+    const Scenario& scenario;
     const char* point;
-    int occurrence;
   };
-  const Scenario& erase = kScenarios[2];
-  const std::string new_state = reference_state(erase);
-  for (const Case& k : {Case{"commit marker written", 1}, Case{"pack done", 1}}) {
+  for (const Case& k : {Case{kScenarios[2], "commit marker written"}, Case{kScenarios[2], "pack done"},
+                        Case{kScenarios[3], "commit marker written"}, Case{kScenarios[3], "table renamed"},
+                        Case{kScenarios[3], "replacement done"}}) {
     TempDir dir;
     Catalog c = fresh_catalog(dir.path());
-    int seen = 0;
     {
       HookGuard guard([&](const char* p) {
-        if (std::string(p) == k.point && ++seen == k.occurrence) throw Killed{};
+        if (std::string(p) == k.point) throw Killed{};
       });
-      EXPECT_THROW(run_journalled(c, erase, [](const char*) {}), Killed) << k.point;
+      EXPECT_THROW(run_journalled(c, k.scenario, [](const char*) {}), Killed) << k.point;
     }
     ASSERT_TRUE(fs::exists(c.journal())) << k.point;
     EXPECT_TRUE(Journal::recover(c.journal()));
     EXPECT_FALSE(fs::exists(c.journal()));
-    EXPECT_EQ(state_of(c), new_state) << k.point;
+    EXPECT_FALSE(fs::exists(c.dir / "TEMP.DBF"));
+    EXPECT_EQ(state_of(c), reference_state(k.scenario)) << k.scenario.name << " " << k.point;
+  }
+}
+
+// A table written by another tool may fill the descriptors' reserved bytes
+// (field offsets, flags); the rewrite, made by our writer, still has the
+// same fields and takes its place.
+TEST(JournalCommit, AReplacementMatchesItsTableByTheFieldsAlone) {
+  TempDir dir;
+  Catalog c = fresh_catalog(dir.path());
+  std::string bytes = read_file(c.lines());
+  bytes[32 + 12] = 1;  // the first field's offset, as FoxPro writes it
+  bytes[32 + 32 + 18] = 4;
+  write_file(c.lines(), bytes);
+  Areas a(c);
+  {
+    Journal j(c.journal());
+    a.journal = &j;
+    j.enlist(a.lines);
+    rewrite_lines(a, [](const char*) {});
+    j.commit();
+  }
+  EXPECT_EQ(a.lines.lastrec(), 2940u - 30u);
+  EXPECT_EQ(NtxIndex(c.lines_ntx()).verify(), 2940u - 30u);
+}
+
+// A replacement the commit cannot put in place (never written, or with
+// other fields than its table) is refused before the commit marker, and
+// the change is undone; so is a second replacement of one table.
+TEST(JournalMisuse, ReplacementsThatCannotTakeThePlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& fresh)> write;
+  };
+  const std::vector<Case> cases = {
+      {"never written", [](const fs::path&) {}},
+      {"other fields", [](const fs::path& fresh) {
+         DbfTable::create(fresh, {{"L1", FieldType::Character, 41, 0}, {"COUNT", FieldType::Numeric, 5, 0}});
+       }},
+      {"not a table", [](const fs::path& fresh) { write_file(fresh, "no table"); }},
+  };
+  for (const Case& k : cases) {
+    TempDir dir;
+    Catalog c = fresh_catalog(dir.path());
+    const std::string old_state = state_of(c);
+    const fs::path fresh = c.dir / "TEMP.DBF";
+    {
+      Areas a(c);
+      Journal j(c.journal());
+      j.enlist(a.lines);
+      j.replace_at_commit(a.lines, fresh);
+      EXPECT_THROW(j.replace_at_commit(a.lines, c.dir / "OTHER.DBF"), Error) << k.name;
+      k.write(fresh);
+      EXPECT_THROW(j.commit(), Error) << k.name;
+      EXPECT_TRUE(j.active()) << k.name;
+    }
+    EXPECT_FALSE(fs::exists(c.journal())) << k.name;
+    EXPECT_FALSE(fs::exists(fresh)) << k.name;
+    EXPECT_EQ(state_of(c), old_state) << k.name;
   }
 }
 

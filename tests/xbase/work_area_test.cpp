@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <string_view>
 
 #include "support/test_support.h"
@@ -533,6 +535,53 @@ TEST_F(WorkAreaTest, SortToIsStableOnSeveralKeys) {
     b.close();
   }
   EXPECT_THROW(a.sort_to(dir / "x.dat", {{"NOSUCH", false}}), Error);
+}
+
+// Keys made by the caller; more records than the window the sort writes
+// through, in an order far from record order: every record comes out once,
+// in key order, equal keys in record order, deleted ones still deleted.
+TEST_F(WorkAreaTest, SortToOnCallersKeysPastItsWriteWindow) {
+  auto path = dir / "big.dat";
+  DbfTable::create(path, {{"NAME", FieldType::Character, 190, 0}, {"N", FieldType::Numeric, 7, 0}});
+  constexpr uint32_t kRecords = 60000;  // about 11 MiB of records
+  {
+    DbfWriter w(path, DbfTable(path).schema());
+    std::string rec(198, ' ');
+    for (uint32_t r = 1; r <= kRecords; ++r) {
+      rec.assign(198, ' ');
+      rec[0] = r % 7 == 0 ? '*' : ' ';
+      std::string name = std::to_string(r);
+      rec.replace(1, name.size(), name);
+      std::string n = std::to_string((r * 7919u) % 1000);  // ties on purpose
+      rec.replace(198 - n.size(), n.size(), n);
+      w.add(rec.data());
+    }
+    w.commit();
+  }
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  const FieldInfo n_field = *a.table().field("N");
+  // Descending on N: the key is 999 - N in three digits.
+  auto key_of = [&](const char* record) {
+    int n = static_cast<int>(parse_number(field_bytes(record, n_field)));
+    char key[12];
+    std::snprintf(key, sizeof key, "%03d", 999 - n);
+    return std::string(key, 3);
+  };
+  EXPECT_EQ(a.sort_to(dir / "sorted.dat", 3, [&](const char* record, char* key) { key_of(record).copy(key, 3); }),
+            kRecords);
+  std::vector<uint32_t> expected(kRecords);
+  std::iota(expected.begin(), expected.end(), 1u);
+  DbfTable source(path);
+  std::vector<std::string> keys(kRecords + 1);
+  for (uint32_t r = 1; r <= kRecords; ++r) keys[r] = key_of(source.record(r));
+  std::stable_sort(expected.begin(), expected.end(), [&](uint32_t x, uint32_t y) { return keys[x] < keys[y]; });
+  DbfTable sorted(dir / "sorted.dat");
+  ASSERT_EQ(sorted.record_count(), kRecords);
+  for (uint32_t i = 0; i < kRecords; ++i) {
+    ASSERT_EQ(std::string(sorted.record(i + 1), 198), std::string(source.record(expected[i]), 198)) << "at " << i;
+  }
+  EXPECT_TRUE(a.eof());
 }
 
 TEST_F(WorkAreaTest, ExpressionsSeeFieldsAliasesAndVariables) {

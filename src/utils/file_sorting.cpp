@@ -1,0 +1,102 @@
+#include "utils/file_sorting.h"
+
+#include <cstring>
+#include <optional>
+
+#include "base/text.h"
+#include "core/catalog_change.h"
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/message_window.h"
+#include "core/question.h"
+#include "core/state.h"
+#include "platform/keys.h"
+#include "utils/rebuild.h"
+#include "xbase/field_codec.h"
+#include "xbase/ntx_index.h"
+
+namespace utils {
+
+namespace {
+
+constexpr std::string_view kLetters = "NIESD";  // the order their sorts are made in
+
+// Columns of a stored line, from 1; what lies past its end reads as blanks.
+std::string_view columns(std::string_view l1, size_t from, size_t count) {
+  if (from > l1.size()) return {};
+  return l1.substr(from - 1, count);
+}
+
+// The sort key of one letter, or nothing for an E line without a dot in
+// positions 2 to 9.
+std::optional<std::string_view> letter_key(char letter, std::string_view l1) {
+  switch (letter) {
+    case 'N': return columns(l1, 1, 13);
+    case 'I': return columns(l1, 33, 10);
+    case 'S': return columns(l1, 12, 10);
+    case 'D': return columns(l1, 23, 10);
+    case 'E': {
+      const size_t dot = columns(l1, 2, 8).find('.');
+      if (dot == std::string_view::npos) return std::nullopt;
+      return columns(l1, dot + 3, 3);
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+FileOrder file_order(std::string_view answer) {
+  FileOrder order;
+  const std::string given = base::upper(answer);
+  for (char letter : kLetters)
+    if (given.find(letter) != std::string::npos) order.letters += letter;
+  order.descending = !answer.empty() && answer[0] == '-';
+  return order;
+}
+
+std::string sorter_key(const FileOrder& order, std::string_view l1) {
+  std::string key(kSorterWidth, ' ');
+  for (char letter : order.letters) {
+    std::optional<std::string_view> k = letter_key(letter, l1);
+    if (!k) continue;
+    key.assign(kSorterWidth, ' ');
+    key.replace(0, k->size(), *k);
+  }
+  return key;
+}
+
+void sort_file_lines(core::State& st, const FileOrder& order) {
+  core::open_catalog_tables(st);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  const xbase::FieldInfo& l1 = *lines.table().field("L1");
+  const xbase::FieldInfo& count = *lines.table().field("COUNT");
+  const std::filesystem::path sorted = core::resolve(st, core::on_drive(st.DD, kSortedLines));
+  core::CatalogChange change(st);
+  change.replace_at_commit(core::Area::FileLines, sorted);
+  // The key: COUNT as the index stores numbers, then the sorter.
+  const size_t count_width = count.def.length;
+  lines.sort_to(sorted, count_width + kSorterWidth, [&](const char* record, char* key) {
+    xbase::encode_numeric_key(xbase::parse_number(xbase::field_bytes(record, count)), static_cast<int>(count_width),
+                              count.def.decimals, key);
+    const std::string sorter = sorter_key(order, xbase::field_bytes(record, l1));
+    for (size_t i = 0; i < kSorterWidth; ++i)
+      key[count_width + i] = order.descending ? static_cast<char>(~sorter[i]) : sorter[i];
+  });
+  change.commit();
+  core::select_area(st, core::Area::FileLines);
+}
+
+void file_sorting(core::State& st) {
+  st.ANS = "  ";
+  const bool answered = core::ask(st, "What New Order? {E/I/S/D/N and -}", st.ANS, 3,
+                                  "{This Will Not Effect The Add Sorting Order!}");
+  if (!answered || base::trim(st.ANS).empty()) return;
+  const FileOrder order = file_order(st.ANS);
+  if (!order.valid()) return;
+  core::WORK(st);
+  sort_file_lines(st, order);
+}
+
+}  // namespace utils

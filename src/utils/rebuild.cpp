@@ -1,0 +1,79 @@
+#include "utils/rebuild.h"
+
+#include <string>
+
+#include "core/catalog_change.h"
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/key_wait.h"
+#include "core/message_window.h"
+#include "core/settings_table.h"
+#include "core/state.h"
+
+namespace utils {
+
+namespace {
+
+// SET DELETED ON for as long as it lives, as it was afterwards.
+class DeletedHidden {
+ public:
+  explicit DeletedHidden(xbase::Workspace& ws) : ws_(ws), was_(ws.deleted_hidden()) { ws_.set_deleted(true); }
+  ~DeletedHidden() { ws_.set_deleted(was_); }
+  DeletedHidden(const DeletedHidden&) = delete;
+  DeletedHidden& operator=(const DeletedHidden&) = delete;
+
+ private:
+  xbase::Workspace& ws_;
+  bool was_;
+};
+
+std::string live(const char* ghost) { return std::string(".not. (") + ghost + ")"; }
+
+// The table in `area` written to `name` on the data drive without its
+// ghosts, in COUNT order or as it stood; it takes the old one's place at
+// the commit. Returns the records written.
+uint32_t rewrite(core::State& st, core::CatalogChange& change, core::Area area, const char* name, const char* ghost,
+                 bool in_count_order) {
+  const std::filesystem::path fresh = core::resolve(st, core::on_drive(st.DD, name));
+  change.replace_at_commit(area, fresh);
+  core::WORK(st);
+  std::vector<xbase::SortKey> keys;  // none: the order the records stand in
+  if (in_count_order) keys.push_back({"COUNT", false});
+  return st.ws.area(area).sort_to(fresh, keys, live(ghost));
+}
+
+void notice(core::State& st, std::string_view line1, std::string_view line2) {
+  core::message_window(st, line1, line2);
+  core::cursor_to_wait_row(st);
+}
+
+}  // namespace
+
+void rebuild_catalogue(core::State& st, bool in_count_order) {
+  core::open_catalog_tables(st);
+  uint32_t disks = 0;
+  {
+    core::CatalogChange change(st);
+    change.enlist(core::Area::Settings);
+    DeletedHidden hidden(st.ws);
+    rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order);
+    disks = rewrite(st, change, core::Area::Disks, kSortedDisks, kGhostDisk, in_count_order);
+    core::store_setting(st, "FILL", static_cast<long>(disks));
+    change.commit();
+  }
+  st.FILL = static_cast<long>(disks);
+  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+}
+
+void build_for_speed(core::State& st) {
+  notice(st, "This Could Take Up To 10 Minutes.", "{You May Want To Take A Break}");
+  rebuild_catalogue(st, true);
+}
+
+void chase_ghosts(core::State& st) {
+  notice(st, "Who Ya Gonna Call?", "Ghost Buster!!");
+  rebuild_catalogue(st, false);
+}
+
+}  // namespace utils

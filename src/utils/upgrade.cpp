@@ -1,0 +1,218 @@
+#include "utils/upgrade.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "base/text.h"
+#include "core/catalog_change.h"
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/form.h"
+#include "core/message_window.h"
+#include "core/question.h"
+#include "core/settings_table.h"
+#include "core/state.h"
+#include "platform/drives.h"
+#include "platform/keys.h"
+#include "xbase/dbf_table.h"
+#include "xbase/errors.h"
+
+namespace utils {
+
+namespace fs = std::filesystem;
+
+std::string old_files_location(std::string_view typed) {
+  std::string location(base::trim(typed));
+  if (!location.empty() && location.back() != '\\') location += '\\';
+  return location;
+}
+
+int64_t free_space_parse(std::string_view MFREE) {
+  constexpr size_t kClosingWords = 11;  // " BYTES FREE"
+  const std::string_view text = base::trim_right(MFREE);
+  if (text.size() <= kClosingWords) return 0;
+  // From the last digit back to the blank before the number (or the start
+  // of the text), commas left out.
+  size_t start = text.size() - kClosingWords;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  int64_t value = 0;
+  int digits = 0;
+  for (char c : text.substr(start, text.size() - kClosingWords - start)) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9' || ++digits > 18) break;  // a number reads up to its first other character
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+namespace {
+
+constexpr std::string_view kNothingChanged = "{Nothing Was Changed}";
+
+// What one disk's typed lines give (before 2.61).
+struct TypedDisk {
+  std::string MTNUM, MTITLE, MCODE, MRMK, MRMK2, MFREE;
+  long MCNT = 0;
+};
+
+// The first `count` characters of a text (all of a shorter one).
+std::string leading(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
+
+// An old file on its drive: its path, or a message saying what is wrong
+// with it (and nothing is changed).
+std::optional<fs::path> old_table(core::State& st, const std::string& location, const std::string& dos) {
+  platform::DosPath found;
+  try {
+    found = st.drives->resolve(dos);
+  } catch (const platform::DriveError&) {
+    core::message_and_wait(st, "Location Not Found: " + location, kNothingChanged);
+    return std::nullopt;
+  }
+  if (!found.exists) {
+    core::message_and_wait(st, "File Not Found: " + dos, kNothingChanged);
+    return std::nullopt;
+  }
+  try {
+    xbase::DbfTable table(found.path);
+  } catch (const xbase::Error&) {
+    core::message_and_wait(st, "Not A Data File: " + dos, kNothingChanged);
+    return std::nullopt;
+  }
+  return found.path;
+}
+
+// Before 2.61 the main table holds typed lines; it needs their fields.
+bool holds_typed_lines(const fs::path& table) {
+  xbase::DbfTable t(table);
+  for (const char* field : {"COUNT", "DIT", "TNUM", "L1"})
+    if (!t.field(field)) return false;
+  return true;
+}
+
+// "P": one disk record for each group of consecutive typed lines with one
+// COUNT. The values are gathered afresh for each group, so a disk whose
+// group lacks a line type gets blanks there, not the previous disk's.
+void append_typed_disks(core::State& st, const fs::path& main_table) {
+  xbase::WorkArea& old = st.ws.area(core::Area::OldFiles);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  old.use(main_table);
+  for (old.go_top(); !old.eof();) {
+    st.FILME = static_cast<long>(old.value("COUNT").number());
+    TypedDisk d;
+    d.MCNT = st.FILME;
+    for (; !old.eof() && static_cast<long>(old.value("COUNT").number()) == st.FILME; old.skip()) {
+      const std::string DIT = old.value("DIT").text(), L1 = old.value("L1").text();
+      switch (DIT.empty() ? ' ' : DIT[0]) {
+        case 'V':
+          d.MTNUM = old.value("TNUM").text();
+          d.MCNT = st.FILME;
+          d.MTITLE = leading(L1, 21);
+          break;
+        case 'C': d.MCODE = leading(L1, 3); break;
+        case 'M': d.MRMK = leading(L1, 65); break;
+        case 'N': d.MRMK2 = leading(L1, 65); break;
+        case 'R': d.MFREE = leading(L1, 70); break;
+        default: break;
+      }
+    }
+    auto text = [](const std::string& s) { return xbase::Value::text(s); };
+    disks.append_record({{"TITLE", text(d.MTITLE)},
+                         {"CODE", text(d.MCODE)},
+                         {"RMK", text(d.MRMK)},
+                         {"RMK2", text(d.MRMK2)},
+                         {"COUNT", xbase::Value::number(static_cast<double>(d.MCNT))},
+                         {"TNUM", text(d.MTNUM)},
+                         {"FREE", text(d.MFREE)},
+                         {"FREEZ", xbase::Value::number(static_cast<double>(free_space_parse(d.MFREE)))}});
+  }
+  old.close();
+}
+
+// "A": the disk records appended by field name; a free count of 0 or less
+// is read from the space summary.
+void append_disk_records(core::State& st, const fs::path& main_table) {
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  disks.append_from(main_table);
+  // In record order: under an index on FREEZ a change would move the disk.
+  for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
+    disks.go_to(r);
+    if (disks.value("FREEZ").number() > 0) continue;
+    const std::string MFREE = disks.value("FREE").text();
+    disks.replace("FREEZ", xbase::Value::number(static_cast<double>(free_space_parse(MFREE))));
+  }
+}
+
+// One more than the highest COUNT in the disk table (1 when it is empty).
+long next_count(xbase::WorkArea& disks) {
+  double highest = 0;
+  for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
+    disks.go_to(r);
+    highest = std::max(highest, disks.value("COUNT").number());
+  }
+  return static_cast<long>(highest) + 1;
+}
+
+}  // namespace
+
+void upgrade(core::State& st) {
+  std::string typed_location(40, ' '), typed_name(8, ' ');
+  core::WIN2(st);
+  core::Form form(st);
+  form.say_get(11, 8, "Location Of Data Files:", typed_location);
+  form.say_get(12, 28, "Data File Name:", typed_name);
+  const int key = form.read();
+  st.AF = xbase::Value::text(typed_location);
+  st.SELECTN = xbase::Value::text(typed_name);
+  if (key == platform::key::Esc || base::trim(typed_location).empty()) return;
+
+  const std::string location = old_files_location(typed_location);
+  core::WORK(st);
+  const std::string main_name = std::string(base::trim(typed_name)) + ".DAT";
+  const std::string lines_name = "F" + main_name.substr(std::min<size_t>(1, main_name.size()), 11);
+  const std::optional<fs::path> main_table = old_table(st, location, location + main_name);
+  if (!main_table) return;
+  const std::optional<fs::path> old_lines = old_table(st, location, location + lines_name);
+  if (!old_lines) return;
+
+  std::string DF = " ";
+  if (!core::ask(st, "Prior To Version 2.61 or After:", DF, 2, "{P or A}:")) return;
+  const char version = base::upper_char(DF[0]);
+  if (version != 'P' && version != 'A') return;
+  core::WORK(st);
+  if (version == 'P' && !holds_typed_lines(*main_table)) {
+    core::message_and_wait(st, "Not A Data File Before Version 2.61: " + location + main_name, kNothingChanged);
+    return;
+  }
+
+  core::open_catalog_tables(st);
+  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  long SLO = 0, disk_count = 0;
+  {
+    core::CatalogChange change(st);
+    change.enlist(core::Area::Settings);
+    lines.hold_index_pages();
+    disks.hold_index_pages();
+    lines.append_from(*old_lines);
+    if (version == 'P')
+      append_typed_disks(st, *main_table);
+    else
+      append_disk_records(st, *main_table);
+    lines.write_held_index_pages();
+    disks.write_held_index_pages();
+    disks.clear_filter();
+    SLO = next_count(disks);
+    disk_count = static_cast<long>(disks.count());
+    core::store_setting(st, "USET", SLO);
+    core::store_setting(st, "FILL", disk_count);
+    change.commit();
+  }
+  st.USED = SLO;
+  st.FILL = disk_count;
+  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  st.ws.area(core::Area::Disks).reindex();
+}
+
+}  // namespace utils
