@@ -83,8 +83,9 @@ struct State {
 
   // The subsystems the main menu hands control to, set by whoever links
   // them; an empty one returns at once. ADD answers whether it added a disk.
+  // PRINT (Printer SetUp) is printing's, reached from the Utilities menu.
   std::function<bool(State&)> ADD;
-  std::function<void(State&)> UPDATE, DELETE, LNL, FIND, UTIL;
+  std::function<void(State&)> UPDATE, DELETE, LNL, FIND, UTIL, PRINT;
 
   // Drive letters and bare names (the program directory), once start-up
   // made them; every file name the program opens is resolved through it.

@@ -114,6 +114,9 @@ void LNL(core::State& st) {
   }
 }
 
-void link(core::State& st) { st.LNL = LNL; }
+void link(core::State& st) {
+  st.LNL = LNL;
+  st.PRINT = PRINT;
+}
 
 }  // namespace print

@@ -17,7 +17,7 @@ void LNL(core::State& st);
 // edited and stored; the table stays open in area 5, which stays current.
 void PRINT(core::State& st);
 
-// Hooks LNL into the main menu.
+// Hooks LNL into the main menu and PRINT into the Utilities menu.
 void link(core::State& st);
 
 }  // namespace print

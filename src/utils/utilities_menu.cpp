@@ -9,7 +9,6 @@
 #include "core/screen_text.h"
 #include "core/setup_screen.h"
 #include "core/state.h"
-#include "print/print.h"
 #include "utils/file_sorting.h"
 #include "utils/indexing.h"
 #include "utils/quik_info_setup.h"
@@ -77,7 +76,7 @@ bool run(core::State& st, int choice) {
       break;
     case PrinterSetUp:
       core::select_area(st, core::Area::PrinterCodes);
-      print::PRINT(st);
+      if (st.PRINT) st.PRINT(st);
       core::select_area(st, core::Area::Disks);
       break;
     case QuikInfoSetUp:

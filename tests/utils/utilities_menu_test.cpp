@@ -5,6 +5,7 @@
 #include "core/main_menu.h"
 #include "core/main_screen.h"
 #include "core/settings_table.h"
+#include "print/print.h"
 #include "utils/utils.h"
 #include "utils_fixture.h"
 
@@ -20,6 +21,7 @@ struct Menu : UtilsFixture {
     core::store_setting(st, "DAT", std::string("C"));
     core::store_setting(st, "FNAME", std::string("VOSKS"));
     utils::link(st);
+    print::link(st);  // Printer SetUp is printing's, as in the program
   }
   bool util(std::initializer_list<int> keys) { return run(utils::UTIL, keys); }
   // The main menu over the main screen, as start-up leaves it.
