@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
+#include "xbase/workspace.h"
 
 namespace utils {
 
@@ -91,23 +92,74 @@ bool holds_typed_lines(const fs::path& table) {
   return true;
 }
 
+// The COUNT an old disk or line takes in the merged catalogue: its own,
+// moved up by `shift`; 0 (a line of no disk) stays 0.
+long shifted(long count, long shift) { return count > 0 ? count + shift : count; }
+
+// The COUNTs of the records a table has after `before`, moved up by `shift`.
+void shift_counts(xbase::WorkArea& area, uint32_t before, long shift) {
+  if (shift == 0) return;
+  for (uint32_t r = before + 1; r <= area.lastrec(); ++r) {
+    area.go_to(r);
+    const long count = static_cast<long>(area.value("COUNT").number());
+    if (count > 0) area.replace("COUNT", xbase::Value::number(static_cast<double>(shifted(count, shift))));
+  }
+}
+
+// The highest COUNT in a table (0 when it is empty).
+long highest_count(xbase::WorkArea& area) {
+  double highest = 0;
+  for (uint32_t r = 1; r <= area.lastrec(); ++r) {
+    area.go_to(r);
+    highest = std::max(highest, area.value("COUNT").number());
+  }
+  return static_cast<long>(highest);
+}
+
+// The lowest COUNT above 0 in an old table (0 when there is none).
+long lowest_count(const fs::path& table) {
+  xbase::Workspace ws;
+  xbase::WorkArea& area = ws.area(1);
+  area.use(table);
+  long lowest = 0;
+  for (uint32_t r = 1; r <= area.lastrec(); ++r) {
+    area.go_to(r);
+    const long count = static_cast<long>(area.value("COUNT").number());
+    if (count > 0 && (lowest == 0 || count < lowest)) lowest = count;
+  }
+  return lowest;
+}
+
+// Orbelt's COUNTs are its own: merged into a catalogue that has disks,
+// they could be the COUNTs of disks already there, and the two disks'
+// lines would become one. When any old COUNT could meet one in use, every
+// old COUNT moves up past the highest in use, so each disk keeps its own
+// lines; otherwise they are kept as they are.
+long count_shift(xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path& main_table, const fs::path& old_lines) {
+  const long in_use = std::max(highest_count(lines), highest_count(disks));
+  long lowest_old = lowest_count(main_table);
+  const long lowest_old_line = lowest_count(old_lines);
+  if (lowest_old == 0 || (lowest_old_line > 0 && lowest_old_line < lowest_old)) lowest_old = lowest_old_line;
+  return lowest_old > 0 && lowest_old <= in_use ? in_use : 0;
+}
+
 // "P": one disk record for each group of consecutive typed lines with one
 // COUNT. The values are gathered afresh for each group, so a disk whose
 // group lacks a line type gets blanks there, not the previous disk's.
-void append_typed_disks(core::State& st, const fs::path& main_table) {
+void append_typed_disks(core::State& st, const fs::path& main_table, long shift) {
   xbase::WorkArea& old = st.ws.area(core::Area::OldFiles);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   old.use(main_table);
   for (old.go_top(); !old.eof();) {
     st.FILME = static_cast<long>(old.value("COUNT").number());
     TypedDisk d;
-    d.MCNT = st.FILME;
+    d.MCNT = shifted(st.FILME, shift);
     for (; !old.eof() && static_cast<long>(old.value("COUNT").number()) == st.FILME; old.skip()) {
       const std::string DIT = old.value("DIT").text(), L1 = old.value("L1").text();
       switch (DIT.empty() ? ' ' : DIT[0]) {
         case 'V':
           d.MTNUM = old.value("TNUM").text();
-          d.MCNT = st.FILME;
+          d.MCNT = shifted(st.FILME, shift);
           d.MTITLE = leading(L1, 21);
           break;
         case 'C': d.MCODE = leading(L1, 3); break;
@@ -132,9 +184,11 @@ void append_typed_disks(core::State& st, const fs::path& main_table) {
 
 // "A": the disk records appended by field name; a free count of 0 or less
 // is read from the space summary.
-void append_disk_records(core::State& st, const fs::path& main_table) {
+void append_disk_records(core::State& st, const fs::path& main_table, long shift) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  const uint32_t before = disks.lastrec();
   disks.append_from(main_table);
+  shift_counts(disks, before, shift);
   // In record order: under an index on FREEZ a change would move the disk.
   for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
     disks.go_to(r);
@@ -142,16 +196,6 @@ void append_disk_records(core::State& st, const fs::path& main_table) {
     const std::string MFREE = disks.value("FREE").text();
     disks.replace("FREEZ", xbase::Value::number(static_cast<double>(free_space_parse(MFREE))));
   }
-}
-
-// One more than the highest COUNT in the disk table (1 when it is empty).
-long next_count(xbase::WorkArea& disks) {
-  double highest = 0;
-  for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
-    disks.go_to(r);
-    highest = std::max(highest, disks.value("COUNT").number());
-  }
-  return static_cast<long>(highest) + 1;
 }
 
 }  // namespace
@@ -193,17 +237,20 @@ void upgrade(core::State& st) {
   {
     core::CatalogChange change(st);
     change.enlist(core::Area::Settings);
+    const long shift = count_shift(lines, disks, *main_table, *old_lines);
     lines.hold_index_pages();
     disks.hold_index_pages();
+    const uint32_t lines_before = lines.lastrec();
     lines.append_from(*old_lines);
+    shift_counts(lines, lines_before, shift);
     if (version == 'P')
-      append_typed_disks(st, *main_table);
+      append_typed_disks(st, *main_table, shift);
     else
-      append_disk_records(st, *main_table);
+      append_disk_records(st, *main_table, shift);
     lines.write_held_index_pages();
     disks.write_held_index_pages();
     disks.clear_filter();
-    SLO = next_count(disks);
+    SLO = highest_count(disks) + 1;
     disk_count = static_cast<long>(disks.count());
     core::store_setting(st, "USET", SLO);
     core::store_setting(st, "FILL", disk_count);

@@ -186,6 +186,46 @@ TEST(Upgrade, DiskRecordsComeByFieldName) {
   peers_agree_on_lines(f);
 }
 
+// Orbelt numbered its disks from 1 too: an old COUNT that is one in use
+// moves every old disk and line up past the catalogue's, so no two disks
+// share their lines.
+TEST(Upgrade, OldCountsThatMeetOnesInUseMoveUp) {
+  Upgrade f;
+  const xbase::Schema disk_schema = {{"TNUM", xbase::FieldType::Character, 4, 0},
+                                     {"TITLE", xbase::FieldType::Character, 21, 0},
+                                     {"COUNT", xbase::FieldType::Numeric, 7, 0},
+                                     {"FREE", xbase::FieldType::Character, 70, 0}};
+  Upgrade::write(f.old_dir / "ORBELT.DAT", disk_schema,
+                 {Upgrade::Row{{{"TNUM", Upgrade::text("   1")}, {"TITLE", Upgrade::text("OLD ONE")},
+                                {"COUNT", Upgrade::number(1)}, {"FREE", Upgrade::text("Z WITH 7 BYTES FREE")}}},
+                  Upgrade::Row{{{"TNUM", Upgrade::text("   3")}, {"TITLE", Upgrade::text("OLD THREE")},
+                                {"COUNT", Upgrade::number(3)}}}});
+  const xbase::Schema line_schema = {{"L1", xbase::FieldType::Character, 72, 0},
+                                     {"COUNT", xbase::FieldType::Numeric, 7, 0}};
+  Upgrade::write(f.old_dir / "FRBELT.DAT", line_schema,
+                 {Upgrade::Row{{{"L1", Upgrade::text(line("MINE.TXT"))}, {"COUNT", Upgrade::number(1)}}},
+                  Upgrade::Row{{{"L1", Upgrade::text(line("LOOSE.TXT"))}, {"COUNT", Upgrade::number(0)}}},
+                  Upgrade::Row{{{"L1", Upgrade::text(line("THIRD.TXT"))}, {"COUNT", Upgrade::number(3)}}}});
+  const std::vector<std::string> own_lines = f.names(1);
+  f.answers("C:\\OLD", "ORBELT", {'A'});
+  ASSERT_TRUE(f.upgrade());
+  const std::vector<StoredSummary> d = summaries(f);
+  ASSERT_EQ(d.size(), 3u);
+  // The catalogue's highest COUNT in use is 1 (its one disk): 1 -> 2, 3 -> 4.
+  EXPECT_EQ(d[0].COUNT, 1);
+  EXPECT_EQ(d[1].TITLE, "OLD ONE");
+  EXPECT_EQ(d[1].COUNT, 2);
+  EXPECT_EQ(d[2].TITLE, "OLD THREE");
+  EXPECT_EQ(d[2].COUNT, 4);
+  EXPECT_EQ(f.names(1), own_lines);
+  EXPECT_EQ(f.names(2), std::vector<std::string>{"MINE.TXT"});
+  EXPECT_EQ(f.names(4), std::vector<std::string>{"THIRD.TXT"});
+  EXPECT_EQ(f.names(0), std::vector<std::string>{"LOOSE.TXT"});
+  EXPECT_EQ(f.st.USED, 5);
+  EXPECT_EQ(f.stored_number("USET"), 5);
+  peers_agree_on_lines(f);
+}
+
 TEST(Upgrade, TheTwoQuestions) {
   Upgrade f;
   f.typed_lines(f.old_dir);
