@@ -39,7 +39,7 @@ int run_vellix(const std::function<void(State&)>& link_subsystems) {
 
   return platform::run_terminal_program([&](platform::Console& con) {
     platform::Drives drives(dir);
-    platform::Printer printer(platform::configured_printer(dir), dir);
+    platform::Printer printer(platform::configured_printer(dir), dir, platform::configured_paper(dir));
     platform::LineOutput out(con.screen(), &printer);
     platform::CommandRunner runner(dir, &con);
     State st(con);

@@ -27,7 +27,22 @@ std::string_view default_platform_config() {
          "# X = auto        (the newest removable medium, else drives/X)\n"
          "A = auto\n"
          "C = drives/C\n"
-         "printer = printer.out\n";
+         "#\n"
+         "# printer = FILE          the printer's bytes appended to a file or device\n"
+         "# printer = |COMMAND      the printer's bytes piped into a command\n"
+         "# printer = pdf:FILE      each print job drawn at true size as one PDF,\n"
+         "#                         replacing the last one (labels: print it at\n"
+         "#                         100 %, without fit to page)\n"
+         "# printer = pdf|COMMAND   each print job's PDF piped into a command (pdf|lp)\n"
+         "# printer = png:DIR       each page of a job as DIR/page-001.png at 150 dpi\n"
+         "printer = printer.out\n"
+         "# The paper PDF and PNG pages are drawn on: letter, a4, or WIDTHxLENGTH in\n"
+         "# inches. form: inches from one top of form to the next (for label stock a\n"
+         "# whole number of labels: 7 large labels = 10.5). offset: where the\n"
+         "# printer's column 0 and top of form lie, LEFTxTOP inches from the edges.\n"
+         "paper = letter\n"
+         "form = 11\n"
+         "offset = 0.25x0\n";
 }
 
 PlatformConfig PlatformConfig::parse(std::string_view text) {
@@ -105,8 +120,10 @@ std::vector<char> PlatformConfig::drive_letters() const {
   return letters;
 }
 
-std::string PlatformConfig::printer() const {
-  const Line* line = find("PRINTER");
+std::string PlatformConfig::printer() const { return value("printer"); }
+
+std::string PlatformConfig::value(std::string_view key) const {
+  const Line* line = find(base::upper(key));
   return line ? line->value : std::string{};
 }
 

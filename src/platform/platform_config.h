@@ -43,6 +43,8 @@ class PlatformConfig {
   std::vector<char> drive_letters() const;
   // The `printer =` value; empty when there is none.
   std::string printer() const;
+  // The value of any other setting (`key` in either case); empty when absent.
+  std::string value(std::string_view key) const;
 
   // Sets a drive's value: its last line is rewritten (its comment kept), or a
   // line is added at the end.

@@ -4,20 +4,21 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/platform_config.h"
 #include "platform/posix_calls.h"
-
-extern char** environ;
+#include "platform/shell_pipe.h"
 
 namespace platform {
 
-Printer::Printer(std::string setting, std::filesystem::path program_dir)
-    : setting_(std::move(setting)), program_dir_(std::move(program_dir)) {}
+Printer::Printer(std::string setting, std::filesystem::path program_dir, PaperSettings paper)
+    : setting_(std::move(setting)),
+      program_dir_(std::move(program_dir)),
+      render_(render_target(setting_)),
+      paper_(std::move(paper)) {}
 
 Printer::~Printer() { release(); }
 
@@ -27,32 +28,7 @@ bool Printer::open() {
     error_ = "no printer configured";
     return false;
   }
-  if (setting_[0] == '|') {
-    // The command is the user's own configuration, so it goes to the shell
-    // as written, like any command line in a configuration file.
-    int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
-      error_ = std::string("pipe: ") + std::strerror(errno);
-      return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
-    std::string command = setting_.substr(1);
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid;
-    int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[0]);
-    if (spawn_error != 0) {
-      ::close(pipe_fds[1]);
-      error_ = std::string("cannot start printer command: ") + std::strerror(spawn_error);
-      return false;
-    }
-    fd_ = pipe_fds[1];
-    command_pid_ = pid;
-    return true;
-  }
+  if (setting_[0] == '|') return start_shell_pipe(setting_.substr(1), &fd_, &command_pid_, &error_);
   std::filesystem::path path = setting_;
   if (path.is_relative()) path = program_dir_ / path;
   struct stat st;
@@ -78,6 +54,14 @@ void Printer::close_quietly() {
 }
 
 bool Printer::write(std::string_view bytes) {
+  if (render_) {
+    if (!paper_.error.empty()) {
+      error_ = paper_.error;
+      return false;
+    }
+    job_ += bytes;
+    return true;
+  }
   if (!open()) return false;
   // A file that takes part of the bytes and then fails (a full disk) is cut
   // back, so the retry after "Retry? Y" does not print that part twice.
@@ -102,6 +86,12 @@ bool Printer::write(std::string_view bytes) {
 }
 
 bool Printer::release() {
+  if (render_) {
+    if (job_.empty()) return true;
+    std::string job = std::move(job_);
+    job_.clear();
+    return deliver_rendered_job(job, *render_, paper_.setup, program_dir_, &error_);
+  }
   if (fd_ < 0) return true;
   bool ok = ::close(fd_) == 0;
   fd_ = -1;

@@ -81,7 +81,7 @@ std::vector<PrintedPage> lay_out_printer_stream(std::string_view stream, const P
 // a 9-pin printer is 9/72 inch tall with the baseline after its seventh pin;
 // super- and subscripts are smaller characters in the upper or lower part of
 // that space, small enough for 12 lines to the inch.
-inline constexpr int kNormalHeight = 150;     // 10 point
+inline constexpr int kNormalHeight = 144;     // 9.6 point: capitals 7/72 inch tall
 inline constexpr int kNormalBaseline = 105;   // 7/72 inch
 inline constexpr int kScriptHeight = 90;      // 6 point
 inline constexpr int kSubscriptBaseline = 135;

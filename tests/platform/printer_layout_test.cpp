@@ -110,19 +110,19 @@ TEST(PrinterLayout, HeightsAndAttributes) {
     std::string stream;
     std::string runs;
   } cases[] = {
-      {"a", "x=0 y=105 p=108 h=150 'a'\n"},
-      {ESC + "w" + bytes({1}) + "a", "x=0 y=210 p=108 h=300 'a'\n"},
-      {ESC + "w1" + ESC + "W1a", "x=0 y=210 p=216 h=300 'a'\n"},
+      {"a", "x=0 y=105 p=108 h=144 'a'\n"},
+      {ESC + "w" + bytes({1}) + "a", "x=0 y=210 p=108 h=288 'a'\n"},
+      {ESC + "w1" + ESC + "W1a", "x=0 y=210 p=216 h=288 'a'\n"},
       // The labels' subscript: ESC S "1" and a stray character 1, which prints nothing.
       {ESC + "S1" + bytes({1}) + "a", "x=0 y=135 p=108 h=90 'a'\n"},
       {ESC + "S" + bytes({0}) + "a", "x=0 y=66 p=108 h=90 'a'\n"},
-      {ESC + "S1" + ESC + "Ta", "x=0 y=105 p=108 h=150 'a'\n"},
+      {ESC + "S1" + ESC + "Ta", "x=0 y=105 p=108 h=144 'a'\n"},
       {ESC + "w1" + ESC + "S1a", "x=0 y=270 p=108 h=180 'a'\n"},
       {"a" + ESC + "Eb" + ESC + "Fc",
-       "x=0 y=105 p=108 h=150 'a'\nx=108 y=105 p=108 h=150 bold 'b'\nx=216 y=105 p=108 h=150 'c'\n"},
+       "x=0 y=105 p=108 h=144 'a'\nx=108 y=105 p=108 h=144 bold 'b'\nx=216 y=105 p=108 h=144 'c'\n"},
       {ESC + "Ga" + ESC + "H" + ESC + "4b" + ESC + "5" + ESC + "-1c" + ESC + "-0",
-       "x=0 y=105 p=108 h=150 bold 'a'\nx=108 y=105 p=108 h=150 italic 'b'\nx=216 y=105 p=108 h=150 underline 'c'\n"},
-      {ESC + "!" + bytes({8 + 64 + 128}) + "a", "x=0 y=105 p=108 h=150 bold italic underline 'a'\n"},
+       "x=0 y=105 p=108 h=144 bold 'a'\nx=108 y=105 p=108 h=144 italic 'b'\nx=216 y=105 p=108 h=144 underline 'c'\n"},
+      {ESC + "!" + bytes({8 + 64 + 128}) + "a", "x=0 y=105 p=108 h=144 bold italic underline 'a'\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(lay_out(c.stream), c.runs) << describe(lay_out_printer_stream(c.stream, kLetter));
 }
@@ -133,33 +133,33 @@ TEST(PrinterLayout, BlanksAndMovesAlongTheLine) {
     std::string runs;
   } cases[] = {
       // Inner blanks stay in the run; blanks before and after are not printed.
-      {"  ab  cd  ", "x=216 y=105 p=108 h=150 'ab  cd'\n"},
+      {"  ab  cd  ", "x=216 y=105 p=108 h=144 'ab  cd'\n"},
       {"    \r\n", ""},
       // Back space prints over the character before.
-      {"a\bb", "x=0 y=105 p=108 h=150 'a'\nx=0 y=105 p=108 h=150 'b'\n"},
-      {"\ta", "x=864 y=105 p=108 h=150 'a'\n"},
+      {"a\bb", "x=0 y=105 p=108 h=144 'a'\nx=0 y=105 p=108 h=144 'b'\n"},
+      {"\ta", "x=864 y=105 p=108 h=144 'a'\n"},
       // A move that lands on the run's own grid carries the run on.
-      {"ab\tc", "x=0 y=105 p=108 h=150 'ab      c'\n"},
-      {ESC + "D" + bytes({5, 20, 0}) + "\ta\tb", "x=540 y=105 p=108 h=150 'a              b'\n"},
-      {ESC + "$" + bytes({60, 0}) + "a", "x=1080 y=105 p=108 h=150 'a'\n"},
-      {ESC + "$" + bytes({44, 1}) + "a", "x=5400 y=105 p=108 h=150 'a'\n"},
-      {"a" + ESC + "\\" + bytes({12, 0}) + "b", "x=0 y=105 p=108 h=150 'a b'\n"},
-      {"a" + ESC + "\\" + bytes({6, 0}) + "b", "x=0 y=105 p=108 h=150 'a'\nx=162 y=105 p=108 h=150 'b'\n"},
-      {"abc" + ESC + "\\" + bytes({0xf4, 0xff}) + "d", "x=0 y=105 p=108 h=150 'abc'\nx=216 y=105 p=108 h=150 'd'\n"},
+      {"ab\tc", "x=0 y=105 p=108 h=144 'ab      c'\n"},
+      {ESC + "D" + bytes({5, 20, 0}) + "\ta\tb", "x=540 y=105 p=108 h=144 'a              b'\n"},
+      {ESC + "$" + bytes({60, 0}) + "a", "x=1080 y=105 p=108 h=144 'a'\n"},
+      {ESC + "$" + bytes({44, 1}) + "a", "x=5400 y=105 p=108 h=144 'a'\n"},
+      {"a" + ESC + "\\" + bytes({12, 0}) + "b", "x=0 y=105 p=108 h=144 'a b'\n"},
+      {"a" + ESC + "\\" + bytes({6, 0}) + "b", "x=0 y=105 p=108 h=144 'a'\nx=162 y=105 p=108 h=144 'b'\n"},
+      {"abc" + ESC + "\\" + bytes({0xf4, 0xff}) + "d", "x=0 y=105 p=108 h=144 'abc'\nx=216 y=105 p=108 h=144 'd'\n"},
       {ESC + "l" + bytes({10}) + "a\r\nb",
-       "x=1080 y=105 p=108 h=150 'a'\nx=1080 y=285 p=108 h=150 'b'\n"},
+       "x=1080 y=105 p=108 h=144 'a'\nx=1080 y=285 p=108 h=144 'b'\n"},
       // SO lasts to the end of the line; ESC W does not.
-      {"\x0e" "a\r\nb", "x=0 y=105 p=216 h=150 'a'\nx=0 y=285 p=108 h=150 'b'\n"},
-      {ESC + "W1a\r\nb", "x=0 y=105 p=216 h=150 'a'\nx=0 y=285 p=216 h=150 'b'\n"},
+      {"\x0e" "a\r\nb", "x=0 y=105 p=216 h=144 'a'\nx=0 y=285 p=108 h=144 'b'\n"},
+      {ESC + "W1a\r\nb", "x=0 y=105 p=216 h=144 'a'\nx=0 y=285 p=216 h=144 'b'\n"},
       // CP437 letters and box drawing print as the bytes they are.
-      {"\x80\xcd\xdb", "x=0 y=105 p=108 h=150 '\x80\xcd\xdb'\n"},
+      {"\x80\xcd\xdb", "x=0 y=105 p=108 h=144 '\x80\xcd\xdb'\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(lay_out(c.stream), c.runs) << describe(lay_out_printer_stream(c.stream, kLetter));
 }
 
 TEST(PrinterLayout, SheetOffsetMovesEveryRun) {
   const PaperGeometry offset{9180, 11880, 11880, 270, 54};
-  EXPECT_EQ(lay_out("a\r\n b", offset), "x=270 y=159 p=108 h=150 'a'\nx=378 y=339 p=108 h=150 'b'\n");
+  EXPECT_EQ(lay_out("a\r\n b", offset), "x=270 y=159 p=108 h=144 'a'\nx=378 y=339 p=108 h=144 'b'\n");
 }
 
 TEST(PrinterLayout, CodesThatPrintNothingAreSkippedWithTheirParameters) {
@@ -186,10 +186,10 @@ TEST(PrinterLayout, CodesThatPrintNothingAreSkippedWithTheirParameters) {
       {"unknown code", ESC + "y"},
       {"control characters", bytes({0, 7, 16, 17, 19, 24, 127})},
   };
-  for (const Case& c : cases) EXPECT_EQ(lay_out(c.codes + "x"), "x=0 y=105 p=108 h=150 'x'\n") << c.what;
+  for (const Case& c : cases) EXPECT_EQ(lay_out(c.codes + "x"), "x=0 y=105 p=108 h=144 'x'\n") << c.what;
   // A code cut short by the end of the job prints nothing of what follows.
-  EXPECT_EQ(lay_out("x" + ESC + "K" + bytes({5, 0}) + "ab"), "x=0 y=105 p=108 h=150 'x'\n");
-  EXPECT_EQ(lay_out("x" + ESC), "x=0 y=105 p=108 h=150 'x'\n");
+  EXPECT_EQ(lay_out("x" + ESC + "K" + bytes({5, 0}) + "ab"), "x=0 y=105 p=108 h=144 'x'\n");
+  EXPECT_EQ(lay_out("x" + ESC), "x=0 y=105 p=108 h=144 'x'\n");
 }
 
 TEST(PrinterLayout, FormFeedAndFormLengthMakePages) {
@@ -201,28 +201,28 @@ TEST(PrinterLayout, FormFeedAndFormLengthMakePages) {
     PaperGeometry paper;
     std::string pages;
   } cases[] = {
-      {"form feed", "a\fb", kLetter, "x=0 y=105 p=108 h=150 'a'\n--\nx=0 y=105 p=108 h=150 'b'\n"},
+      {"form feed", "a\fb", kLetter, "x=0 y=105 p=108 h=144 'a'\n--\nx=0 y=105 p=108 h=144 'b'\n"},
       {"form feed returns the carriage", "ab\fc", kLetter,
-       "x=0 y=105 p=108 h=150 'ab'\n--\nx=0 y=105 p=108 h=150 'c'\n"},
+       "x=0 y=105 p=108 h=144 'ab'\n--\nx=0 y=105 p=108 h=144 'c'\n"},
       {"form length", "1\r\n2\r\n3\r\n4", three_lines,
-       "x=0 y=105 p=108 h=150 '1'\nx=0 y=285 p=108 h=150 '2'\nx=0 y=465 p=108 h=150 '3'\n--\n"
-       "x=0 y=105 p=108 h=150 '4'\n"},
+       "x=0 y=105 p=108 h=144 '1'\nx=0 y=285 p=108 h=144 '2'\nx=0 y=465 p=108 h=144 '3'\n--\n"
+       "x=0 y=105 p=108 h=144 '4'\n"},
       {"overshoot carried on", "1\r\n2\r\n3\r\n4", overshoot,
-       "x=0 y=105 p=108 h=150 '1'\nx=0 y=285 p=108 h=150 '2'\nx=0 y=465 p=108 h=150 '3'\n--\n"
-       "x=0 y=145 p=108 h=150 '4'\n"},
+       "x=0 y=105 p=108 h=144 '1'\nx=0 y=285 p=108 h=144 '2'\nx=0 y=465 p=108 h=144 '3'\n--\n"
+       "x=0 y=145 p=108 h=144 '4'\n"},
       {"ESC C 2: two lines", ESC + "C" + bytes({2}) + "1\r\n2\r\n3", kLetter,
-       "x=0 y=105 p=108 h=150 '1'\nx=0 y=285 p=108 h=150 '2'\n--\nx=0 y=105 p=108 h=150 '3'\n"},
+       "x=0 y=105 p=108 h=144 '1'\nx=0 y=285 p=108 h=144 '2'\n--\nx=0 y=105 p=108 h=144 '3'\n"},
       {"ESC C 0 1: one inch", ESC + "C" + bytes({0, 1}) + ESC + "A" + bytes({36}) + "1\r\n2\r\n3", kLetter,
-       "x=0 y=105 p=108 h=150 '1'\nx=0 y=645 p=108 h=150 '2'\n--\nx=0 y=105 p=108 h=150 '3'\n"},
+       "x=0 y=105 p=108 h=144 '1'\nx=0 y=645 p=108 h=144 '2'\n--\nx=0 y=105 p=108 h=144 '3'\n"},
       {"ESC @ gives the configured form back", ESC + "C" + bytes({1}) + ESC + "@1\r\n2", kLetter,
-       "x=0 y=105 p=108 h=150 '1'\nx=0 y=285 p=108 h=150 '2'\n"},
+       "x=0 y=105 p=108 h=144 '1'\nx=0 y=285 p=108 h=144 '2'\n"},
       {"ESC J feeds, ESC j feeds back", "a" + ESC + "J" + bytes({36}) + "b" + ESC + "j" + bytes({72}) + "c", kLetter,
-       "x=0 y=105 p=108 h=150 'a'\nx=108 y=285 p=108 h=150 'b'\nx=216 y=105 p=108 h=150 'c'\n"},
-      {"the empty page after a final form feed", "a\f", kLetter, "x=0 y=105 p=108 h=150 'a'\n"},
+       "x=0 y=105 p=108 h=144 'a'\nx=108 y=285 p=108 h=144 'b'\nx=216 y=105 p=108 h=144 'c'\n"},
+      {"the empty page after a final form feed", "a\f", kLetter, "x=0 y=105 p=108 h=144 'a'\n"},
       {"the same with the end-of-run codes after it", "a\f\r\n\x12" + ESC + "@", kLetter,
-       "x=0 y=105 p=108 h=150 'a'\n"},
-      {"blanks only do not make a page", "a\f   \r\n", kLetter, "x=0 y=105 p=108 h=150 'a'\n"},
-      {"a blank sheet between two form feeds stays", "a\f\f", kLetter, "x=0 y=105 p=108 h=150 'a'\n--\n"},
+       "x=0 y=105 p=108 h=144 'a'\n"},
+      {"blanks only do not make a page", "a\f   \r\n", kLetter, "x=0 y=105 p=108 h=144 'a'\n"},
+      {"a blank sheet between two form feeds stays", "a\f\f", kLetter, "x=0 y=105 p=108 h=144 'a'\n--\n"},
       {"a job that prints nothing", "\r\n\x12" + ESC + "@", kLetter, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(lay_out(c.stream, c.paper), c.pages) << c.what;
@@ -237,7 +237,7 @@ TEST(PrinterLayout, LabelHeaderAndSleeveLines) {
                                    "1234 TITLE" + ESC + "W" + bytes({0}) + ESC + "P" + ESC + "S" + bytes({49, 1}) +
                                    ESC + "\x0f";
   EXPECT_EQ(lay_out("\r\n" + label_header + "\r\n" + std::string(65, '_') + "\r\nNAME.EXT"),
-            "x=0 y=285 p=126 h=150 '1234 TITLE'\n"
+            "x=0 y=285 p=126 h=144 '1234 TITLE'\n"
             "x=0 y=405 p=63 h=90 '" + std::string(65, '_') + "'\n"
             "x=0 y=495 p=63 h=90 'NAME.EXT'\n");
 

@@ -1,0 +1,249 @@
+#include "platform/printer_pages_cairo.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans Mono";
+constexpr double kPointsPerUnit = 72.0 / kLayoutUnitsPerInch;
+
+// One face of the family, with the advance of its characters per unit of
+// font size (every character of a monospace font has the same one): as the
+// font has it, and in whole thousandths as a PDF holds it.
+struct Face {
+  cairo_font_face_t* face = nullptr;
+  double advance_per_em = 0, pdf_advance_per_em = 0;
+  std::string file;
+};
+
+// The four faces, found once and kept for the life of the program (fonts
+// do not change under a running program, and cairo keeps its own caches).
+class Faces {
+ public:
+  static const Faces& get() {
+    static std::once_flag once;
+    static Faces* faces = nullptr;
+    static std::string failure;
+    std::call_once(once, [] {
+      try {
+        faces = new Faces();
+      } catch (const DrawError& e) {
+        failure = e.what();
+      }
+    });
+    if (!faces) throw DrawError(failure);
+    return *faces;
+  }
+  const Face& face(bool bold, bool italic) const { return faces_[(bold ? 1 : 0) + (italic ? 2 : 0)]; }
+  FcCharSet* regular_charset() const { return regular_charset_; }
+
+ private:
+  Faces() {
+    for (int i = 0; i < 4; ++i) faces_[i] = find(i & 1, i & 2, i == 0 ? &regular_charset_ : nullptr);
+  }
+
+  static Face find(bool bold, bool italic, FcCharSet** charset) {
+    FcPattern* wanted = FcPatternCreate();
+    FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddInteger(wanted, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(wanted, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    FcPatternDestroy(wanted);
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    // fontconfig always offers some font; only the family itself will do,
+    // as another font would not have the glyphs and widths we count on.
+    if (!match || FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch ||
+        std::string(reinterpret_cast<const char*>(family)) != kFamily ||
+        FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+      if (match) FcPatternDestroy(match);
+      throw DrawError(std::string("the font ") + kFamily + " is not installed (Debian: fonts-dejavu-core)");
+    }
+    if (charset) {
+      FcCharSet* set = nullptr;
+      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch) *charset = FcCharSetCopy(set);
+    }
+    Face f;
+    f.file = reinterpret_cast<const char*>(file);
+    f.face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+    if (cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS)
+      throw DrawError("cannot load the font " + f.file + ": " + cairo_status_to_string(cairo_font_face_status(f.face)));
+
+    // Advance measured unhinted at a large size, so it is exact.
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 1000, 1000);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = unhinted();
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(f.face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(scaled, "M", &extents);
+    cairo_scaled_font_destroy(scaled);
+    f.advance_per_em = extents.x_advance / 1000;
+    f.pdf_advance_per_em = std::round(extents.x_advance) / 1000;
+    if (!(f.pdf_advance_per_em > 0)) throw DrawError("the font " + f.file + " gives characters no width");
+    return f;
+  }
+
+ public:
+  // Glyph positions and widths exactly as the font designed them: hinting
+  // would round them to pixels and break the pitch.
+  static cairo_font_options_t* unhinted() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    return options;
+  }
+
+ private:
+  std::array<Face, 4> faces_;
+  FcCharSet* regular_charset_ = nullptr;
+};
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+  void operator()(T* p) const { Free(p); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+
+void check(cairo_status_t status, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS) throw DrawError(std::string(what) + ": " + cairo_status_to_string(status));
+}
+
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string utf8_of(const std::string& cp437) {
+  std::string out;
+  for (unsigned char c : cp437) append_utf8(out, cp437_to_unicode(c));
+  return out;
+}
+
+// One run: the font stretched to the pitch across and to the height up.
+// An image gets each character on its own column, so that no rounding adds
+// up. A PDF holds the widths in thousandths of an em and its readers (and
+// printers) place the characters by them, while cairo, writing it, counts
+// with the font's own widths and adds a correction wherever our places part
+// from its count: so the PDF's font is scaled by the width the PDF holds,
+// and the characters are left where cairo's count puts them, which the
+// PDF then shows exactly at the pitch.
+void draw_run(cairo_t* cr, const TextRun& run, cairo_font_options_t* options, bool pdf) {
+  const Face& face = Faces::get().face(run.bold, run.italic);
+  const double pitch = run.pitch * kPointsPerUnit, height = run.height * kPointsPerUnit;
+  const double x = run.x * kPointsPerUnit, baseline = run.baseline * kPointsPerUnit;
+  cairo_matrix_t font_matrix, ctm;
+  cairo_matrix_init_scale(&font_matrix, pitch / (pdf ? face.pdf_advance_per_em : face.advance_per_em), height);
+  cairo_get_matrix(cr, &ctm);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face.face, &font_matrix, &ctm, options);
+  check(cairo_scaled_font_status(scaled), "font");
+
+  const std::string text = utf8_of(run.text);
+  cairo_glyph_t* glyphs = nullptr;
+  int glyph_count = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int cluster_count = 0;
+  cairo_text_cluster_flags_t flags;
+  cairo_status_t status = cairo_scaled_font_text_to_glyphs(scaled, x, baseline, text.data(), static_cast<int>(text.size()),
+                                                           &glyphs, &glyph_count, &clusters, &cluster_count, &flags);
+  if (status == CAIRO_STATUS_SUCCESS) {
+    if (!pdf)
+      for (int i = 0; i < glyph_count; ++i) glyphs[i].x = x + i * pitch;
+    cairo_set_scaled_font(cr, scaled);
+    cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs, glyph_count, clusters,
+                           cluster_count, flags);
+    if (run.underline) {
+      cairo_rectangle(cr, x, baseline + height * 0.12, pitch * static_cast<double>(run.text.size()), height * 0.06);
+      cairo_fill(cr);
+    }
+  }
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+  cairo_scaled_font_destroy(scaled);
+  check(status, "text");
+}
+
+void draw_page(cairo_t* cr, const PrintedPage& page, bool pdf) {
+  cairo_font_options_t* options = Faces::unhinted();
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  try {
+    for (const TextRun& run : page.runs) draw_run(cr, run, options, pdf);
+  } catch (...) {
+    cairo_font_options_destroy(options);
+    throw;
+  }
+  cairo_font_options_destroy(options);
+  check(cairo_status(cr), "drawing");
+}
+
+}  // namespace
+
+std::string draw_pdf(const std::vector<PrintedPage>& pages, const PageSetup& paper) {
+  Faces::get();  // a missing font fails before anything is made
+  std::string pdf;
+  const double width = paper.width * 72, length = paper.length * 72;
+  Surface surface(cairo_pdf_surface_create_for_stream(append_to_string, &pdf, width, length));
+  check(cairo_surface_status(surface.get()), "PDF");
+  Context cr(cairo_create(surface.get()));
+  if (pages.empty()) cairo_show_page(cr.get());
+  for (const PrintedPage& page : pages) {
+    draw_page(cr.get(), page, true);
+    cairo_show_page(cr.get());
+  }
+  check(cairo_status(cr.get()), "PDF");
+  cr.reset();
+  cairo_surface_finish(surface.get());
+  check(cairo_surface_status(surface.get()), "PDF");
+  return pdf;
+}
+
+std::vector<std::string> draw_png(const std::vector<PrintedPage>& pages, const PageSetup& paper, int dpi) {
+  Faces::get();
+  const int width = static_cast<int>(std::lround(paper.width * dpi));
+  const int length = static_cast<int>(std::lround(paper.length * dpi));
+  std::vector<std::string> out;
+  for (const PrintedPage& page : pages) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, length));
+    check(cairo_surface_status(surface.get()), "image");
+    Context cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), dpi / 72.0, dpi / 72.0);
+    draw_page(cr.get(), page, false);
+    cr.reset();
+    std::string png;
+    check(cairo_surface_write_to_png_stream(surface.get(), append_to_string, &png), "PNG");
+    out.push_back(std::move(png));
+  }
+  return out;
+}
+
+std::string printer_font_file() { return Faces::get().face(false, false).file; }
+
+bool printer_font_has_every_cp437_glyph() {
+  FcCharSet* set = Faces::get().regular_charset();
+  if (!set) return false;
+  for (int c = 1; c < 256; ++c)
+    if (!FcCharSetHasChar(set, cp437_to_unicode(static_cast<uint8_t>(c)))) return false;
+  return true;
+}
+
+}  // namespace platform
