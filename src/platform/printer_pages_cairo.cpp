@@ -12,6 +12,13 @@
 
 #include "platform/cp437.h"
 
+// fontconfig loses a little memory of its own while it reads its
+// configuration files, once per program; under the leak checker of the
+// sanitizer build that is not ours to report.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace platform {
 
 namespace {
