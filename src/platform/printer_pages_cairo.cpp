@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/utf8.h"
 #include "platform/cp437.h"
 
 // fontconfig loses a little memory of its own while it reads its
@@ -141,7 +142,7 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 
 std::string utf8_of(const std::string& cp437) {
   std::string out;
-  for (unsigned char c : cp437) append_utf8(out, cp437_to_unicode(c));
+  for (unsigned char c : cp437) base::append_utf8(out, cp437_to_unicode(c));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "platform/cp437.h"
 #include "platform/page_setup.h"
 #include "platform/platform_config.h"
@@ -85,7 +86,7 @@ std::string sleeve(std::vector<std::string>* lines) {
 
 std::string utf8(const std::string& cp437) {
   std::string out;
-  for (unsigned char c : cp437) append_utf8(out, cp437_to_unicode(c));
+  for (unsigned char c : cp437) base::append_utf8(out, cp437_to_unicode(c));
   return out;
 }
 
