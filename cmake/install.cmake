@@ -42,5 +42,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries are found by dpkg-shlibdeps; the rest is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-dbfread")
+# The font the pdf: and png: printers draw in (found through fontconfig).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-dbfread, fonts-dejavu-core")
 include(CPack)
