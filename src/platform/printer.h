@@ -39,8 +39,6 @@ class Printer {
   // A drawn job is drawn and delivered here, and ends whether or not that
   // works (the next job starts afresh); false, with error(), when it fails.
   bool release();
-  // Whether a job is under way (written to and not yet released).
-  bool is_open() const { return render_ ? !job_.empty() : fd_ >= 0; }
   const std::string& error() const { return error_; }
 
  private:

@@ -272,14 +272,11 @@ TEST(RenderTarget, FromThePrinterSetting) {
 TEST(RenderedPrinter, PdfFileHoldsTheLastJob) {
   TempDir dir;
   Printer p("pdf:labels.pdf", dir.path());
-  EXPECT_FALSE(p.is_open());
   EXPECT_TRUE(p.write("first" + NL));
   EXPECT_TRUE(p.write("page\f"));
   EXPECT_TRUE(p.write("second page\f"));
-  EXPECT_TRUE(p.is_open());
   EXPECT_FALSE(std::filesystem::exists(dir / "labels.pdf"));  // drawn at the release
   EXPECT_TRUE(p.release());
-  EXPECT_FALSE(p.is_open());
   EXPECT_EQ(pdf_info(dir / "labels.pdf").pages, 2);
   EXPECT_TRUE(p.write("another job"));
   EXPECT_TRUE(p.release());
@@ -300,7 +297,6 @@ TEST(RenderedPrinter, FailuresSayWhyAndEndTheJob) {
   EXPECT_TRUE(p.write("lost"));
   EXPECT_FALSE(p.release());
   EXPECT_NE(p.error().find("out/job.pdf"), std::string::npos) << p.error();
-  EXPECT_FALSE(p.is_open());
   std::filesystem::create_directory(dir / "out");
   EXPECT_TRUE(p.write("next"));
   EXPECT_TRUE(p.release());
