@@ -73,7 +73,7 @@ PrintedLines FINIDS(const DiskText& disk, int LNS, bool with_trailer) {
     for (const PanelText& t : sleeve_trailer(disk)) place(t);
   while (LNS < kBottomEdgeLine) place({0, {}});
   put_line(out, bottom_edge(), kEntryChecks);
-  out.push_back({.form_feed = true});
+  out.push_back({.text = {}, .checks = {}, .form_feed = true});
   return out;
 }
 
