@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace platform;
 using Time = InputDecoder::Time;
 
@@ -52,8 +55,8 @@ TEST(InputDecoder, KeyVariantsOfTheCommonTerminals) {
       {"UTF-8 without CP437 form dropped", "a\xe2\x82\xac" "b", {'a', 'b'}},
       {"stray continuation byte dropped", "\x80x", {'x'}},
       {"unknown sequences ignored", "\x1b[99~\x1b[?1;2c\x1b[Zq", {'q'}},
-      {"Esc then a letter is two keys", "\x1bq", {key::Esc, 'q'}},
       {"double Esc", "\x1b\x1b", {key::Esc, key::Esc}},
+      {"Esc then Enter is two keys", "\x1b\r", {key::Esc, key::Enter}},
   };
   for (const auto& c : cases) EXPECT_EQ(decode_all(c.bytes), c.keys) << c.name;
 }
@@ -100,11 +103,16 @@ TEST(InputDecoder, EscAloneIsGivenOutWhenTheWaitHasPassed) {
   EXPECT_EQ(codes(ev), std::vector<int>{key::Esc});
   EXPECT_FALSE(d.deadline().has_value());
 
-  // An unfinished sequence after the wait: Esc and the typed characters.
+  // An unfinished sequence after the wait: Alt and its first character
+  // (no key), then the characters typed after it.
   ev.clear();
-  d.feed("\x1b[", Time{0}, ev);
+  d.feed("\x1b[1;", Time{0}, ev);
   d.tick(Time{200}, ev);
-  EXPECT_EQ(codes(ev), (std::vector<int>{key::Esc, '['}));
+  EXPECT_EQ(codes(ev), (std::vector<int>{'1', ';'}));
+  ev.clear();
+  d.feed("\x1bO", Time{0}, ev);
+  d.tick(Time{200}, ev);
+  EXPECT_EQ(ev, (std::vector<InputEvent>{{false, 0x1800, {}}}));  // Alt-O
 
   // A late byte after a held Esc (no tick in between) is not glued to it.
   ev.clear();
@@ -144,8 +152,128 @@ TEST(InputDecoder, MouseReports) {
     EXPECT_TRUE(ev[0].is_mouse);
     EXPECT_EQ(ev[0].mouse, c.want) << c.bytes.substr(1);
   }
-  // The wheel and malformed reports give nothing, and do not swallow the next key.
-  EXPECT_EQ(decode_all("\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<0;1M\x1b[<0;0;0Mz"), std::vector<int>{'z'});
+  // Malformed reports, the sideways wheel and the wheel's "release" give
+  // nothing, and do not swallow the next key.
+  EXPECT_EQ(decode_all("\x1b[<0;1M\x1b[<0;0;0M\x1b[<66;1;1M\x1b[<67;1;1M\x1b[<64;1;1m\x1b[<128;1;1Mz"),
+            std::vector<int>{'z'});
+}
+
+TEST(InputDecoder, WheelNotchesAreReportsOfTheirOwn) {
+  struct Case {
+    std::string bytes;
+    std::vector<MouseReport> want;
+  } cases[] = {
+      {"\x1b[<64;5;6M", {{MouseReport::WheelUp, MouseReport::None, 4, 5}}},
+      {"\x1b[<65;80;25M", {{MouseReport::WheelDown, MouseReport::None, 79, 24}}},
+      {"\x1b[<69;3;3M", {{MouseReport::WheelDown, MouseReport::None, 2, 2}}},  // with Shift
+      {"\x1b[<64;1;1M\x1b[<64;1;1M\x1b[<65;1;1M",
+       {{MouseReport::WheelUp, MouseReport::None, 0, 0}, {MouseReport::WheelUp, MouseReport::None, 0, 0},
+        {MouseReport::WheelDown, MouseReport::None, 0, 0}}},
+      {"\x1b[M`!!\x1b[Ma#$", {{MouseReport::WheelUp, MouseReport::None, 0, 0},
+                              {MouseReport::WheelDown, MouseReport::None, 2, 3}}},  // old encoding
+  };
+  for (const auto& c : cases) {
+    InputDecoder d;
+    std::vector<InputEvent> ev;
+    d.feed(c.bytes, Time{0}, ev);
+    std::vector<MouseReport> got;
+    for (const auto& e : ev) {
+      EXPECT_TRUE(e.is_mouse) << c.bytes.substr(1);
+      got.push_back(e.mouse);
+    }
+    EXPECT_EQ(got, c.want) << c.bytes.substr(1);
+  }
+}
+
+// Key words (Alt keys have no INKEY code of their own, so the words show them).
+std::vector<KeyWord> words(const std::vector<InputEvent>& ev) {
+  std::vector<KeyWord> out;
+  for (const auto& e : ev) out.push_back(e.is_mouse ? 0xFFFF : e.key);
+  return out;
+}
+
+TEST(InputDecoder, EscAndACharacterInOneReadAreAltAndThatCharacter) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<KeyWord> want;
+  } cases[] = {
+      {"Alt-c", "\x1b" "c", {0x2E00}},
+      {"Alt-C is the same key", "\x1b" "C", {0x2E00}},
+      {"Alt-q, Alt-a, Alt-z, Alt-m", "\x1bq\x1b" "a\x1bz\x1bm", {0x1000, 0x1E00, 0x2C00, 0x3200}},
+      {"Alt-1 and Alt-0", "\x1b" "1\x1b" "0", {0x7800, 0x8100}},
+      {"Alt and a sign: no key", "\x1b-\x1b \x1b~", {}},
+      {"Alt and a character beyond ASCII: no key", "\x1b\xc3\xa9x", {'x'}},
+      {"Alt-c, then c", "\x1b" "cc", {0x2E00, 'c'}},
+      {"Esc, then Alt-c", "\x1b\x1b" "c", {keyword::Esc, 0x2E00}},
+      {"Esc then a control key stays two keys", "\x1b\t\x1b\x7f", {keyword::Esc, keyword::Tab, keyword::Esc,
+                                                                    keyword::Backspace}},
+      {"Esc before a broken character", "\x1b\xc3x", {keyword::Esc, 'x'}},
+      {"SS3 with no key letter: Alt-O, then the letter", "\x1bOx", {0x1800, 'x'}},
+      {"CSI broken off: Alt-[ (no key), then what followed", "\x1b[1\x01", {'1', 0x0001}},
+  };
+  for (const auto& c : cases) {
+    InputDecoder d;
+    std::vector<InputEvent> ev;
+    d.feed(c.bytes, Time{0}, ev);
+    d.tick(Time{1000}, ev);
+    EXPECT_EQ(words(ev), c.want) << c.name;
+  }
+  // Esc, and the letter after the wait: two keys, as typed.
+  InputDecoder d;
+  std::vector<InputEvent> ev;
+  d.feed("\x1b", Time{0}, ev);
+  d.feed("c", InputDecoder::kEscWait, ev);
+  EXPECT_EQ(words(ev), (std::vector<KeyWord>{keyword::Esc, 'c'}));
+  // An Alt key is no key to the program.
+  EXPECT_EQ(inkey_code(0x2E00), 0);
+}
+
+TEST(InputDecoder, SequencesLongerThanAKeyArePassedOverHoweverTheyAreCut) {
+  const std::string long_csi = "\x1b[" + std::string(60, '1') + "~";
+  const std::string long_mixed = "\x1b[<" + std::string(30, ';') + std::string(20, ' ') + "q";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> want;
+  } cases[] = {
+      {"61 bytes to the final", "a" + long_csi + "b", {'a', 'b'}},
+      {"parameters and intermediates", long_mixed + "z", {'z'}},
+      {"exactly the longest is passed over", "\x1b[" + std::string(38, '2') + "~x", {'x'}},
+      {"one shorter is a sequence", "\x1b[" + std::string(37, '2') + "~x", {'x'}},
+      {"broken off by a control key", "\x1b[" + std::string(50, '3') + "\rk", {key::Enter, 'k'}},
+      {"a key after it", long_csi + "\x1b[A", {key::Up}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode_all(c.bytes), c.want) << c.name;
+    for (size_t cut = 0; cut <= c.bytes.size(); ++cut)
+      EXPECT_EQ(codes(decode_in_pieces(c.bytes, {cut})), c.want) << c.name << ", cut at " << cut;
+  }
+}
+
+TEST(InputDecoder, RandomCutsOfRandomInputDecodeAsOneRead) {
+  // Pieces of what terminals send, and bytes of any value between them.
+  const std::vector<std::string> pieces = {
+      "\x1b", "\x1b[", "\x1bO", "[", "A", "1;5", "~", "\x1b[<0;10;5M", "\x1b[<64;2;2M", "\x1b[M !!",
+      "\xc3\xa9", "\xe2\x94\x80", "\xc3", "\x80", "q", "c", "\r", "\x7f", ";", "<", "\x1b[[A",
+      std::string(45, '9'), "\x1b[" + std::string(39, '0'),
+  };
+  std::mt19937 random(20240611);
+  for (int run = 0; run < 20000; ++run) {
+    std::string bytes;
+    for (int n = std::uniform_int_distribution<int>(1, 12)(random); n > 0; --n) {
+      if (random() % 4 == 0)
+        bytes += static_cast<char>(random() % 256);
+      else
+        bytes += pieces[random() % pieces.size()];
+    }
+    std::vector<size_t> cuts;
+    for (int n = std::uniform_int_distribution<int>(1, 4)(random); n > 0; --n)
+      cuts.push_back(random() % (bytes.size() + 1));
+    std::sort(cuts.begin(), cuts.end());
+    ASSERT_TRUE(split_decodes_alike(bytes, cuts)) << "run " << run << ": " << ::testing::PrintToString(bytes)
+                                                   << " cut at " << ::testing::PrintToString(cuts);
+  }
 }
 
 }  // namespace
