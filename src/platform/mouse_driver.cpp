@@ -8,6 +8,7 @@ bool MouseDriver::reset() {
   mask_ = 0;
   handler_ = nullptr;
   motion_h_ = motion_v_ = 0;
+  wheel_ = 0;
   return present_;
 }
 
@@ -30,5 +31,13 @@ void MouseDriver::moved_cells(int dcols, int drows) {
 }
 
 void MouseDriver::pressed(unsigned button_event) { raise(button_event); }
+
+void MouseDriver::turned_wheel(int notches) {
+  const int step = notches < 0 ? -1 : 1;
+  for (int i = std::abs(notches); i > 0; --i) {
+    wheel_ += step;
+    raise(mouse_event::Wheel);
+  }
+}
 
 }  // namespace platform

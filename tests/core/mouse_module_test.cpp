@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "platform/keys.h"
+#include "platform/mouse_tracker.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -15,13 +16,15 @@ namespace kw = platform::keyword;
 namespace ev = platform::mouse_event;
 
 // One driver event, as the module sees it: a movement with motion (h, v),
-// or a set of buttons.
+// a set of buttons, or wheel notches (negative: up).
 struct Event {
   int h = 0, v = 0;
   unsigned buttons = 0;
+  int notches = 0;
 };
 Event move(int h, int v) { return {h, v, 0}; }
 Event click(unsigned buttons, int h = 0, int v = 0) { return {h, v, buttons}; }
+Event wheel(int notches) { return {0, 0, ev::Wheel, notches}; }
 std::vector<Event> times(int n, Event e) { return std::vector<Event>(n, e); }
 std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -43,6 +46,7 @@ class MouseModuleEvents : public ::testing::Test {
       driver.set_ratio(std::abs(e.h) * 8, std::abs(e.v) * 8);
       driver.moved_cells(e.h > 0 ? 1 : (e.h < 0 ? -1 : 0), e.v > 0 ? 1 : (e.v < 0 ? -1 : 0));
     }
+    if (e.notches) driver.turned_wheel(e.notches);
     module.on_events(e.buttons | (e.buttons ? 0u : ev::Moved), driver, queue);
   }
   std::vector<platform::KeyWord> keys() { return drain(queue); }
@@ -83,6 +87,11 @@ TEST_F(MouseModuleEvents, EventsBecomeKeys) {
        times(9, move(5, 0)) + times(1, click(ev::LeftPressed | ev::Moved, 5, 0)), {kw::Enter}},
       {"buttons leave the countdowns alone",
        times(9, move(5, 0)) + times(1, click(ev::RightPressed)) + times(1, move(5, 0)), {kw::Esc, kw::Right}},
+      {"a wheel notch up is Up", {wheel(-1)}, {kw::Up}},
+      {"a wheel notch down is Down", {wheel(1)}, {kw::Down}},
+      {"one arrow per notch", {wheel(1), wheel(1), wheel(-1)}, {kw::Down, kw::Down, kw::Up}},
+      {"the wheel leaves the countdowns alone",
+       times(9, move(5, 0)) + times(1, wheel(-1)) + times(1, move(5, 0)), {kw::Up, kw::Right}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,6 +105,7 @@ TEST_F(MouseModuleEvents, EventsBecomeKeys) {
 TEST_F(MouseModuleEvents, FullQueueDropsTheKeyAndKeepsTheOthers) {
   for (int i = 0; i < 15; ++i) ASSERT_TRUE(queue.put(static_cast<platform::KeyWord>('a' + i)));
   feed(click(ev::LeftPressed));
+  feed(wheel(-1));
   for (int i = 0; i < 10; ++i) feed(move(5, 0));
   std::vector<platform::KeyWord> expected;
   for (int i = 0; i < 15; ++i) expected.push_back(static_cast<platform::KeyWord>('a' + i));
@@ -142,10 +152,33 @@ TEST_F(MouseOnOff, OnAgainKeepsTheCountdownsAndOffStopsTheKeys) {
   ASSERT_TRUE(core::M_SET_ON(st));
   con.mouse().moved_cells(0, -1);  // the 10th of them goes up
   EXPECT_EQ(keys(), (std::vector<platform::KeyWord>{kw::Up}));
+  con.mouse().turned_wheel(1);
+  EXPECT_EQ(keys(), (std::vector<platform::KeyWord>{kw::Down}));
   EXPECT_TRUE(core::M_SET_OFF(st));
   con.mouse().pressed(ev::LeftPressed);
   con.mouse().moved_cells(3, 3);
+  con.mouse().turned_wheel(-2);
   EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(MouseOnOff, TheTerminalsReportsGiveKeysOnlyForDragsButtonsAndTheWheel) {
+  using R = platform::MouseReport;
+  con.mouse().set_present(true);
+  ASSERT_TRUE(core::M_SET_ON(st));
+  platform::MouseTracker tracker;
+  const platform::CanvasPlace place{true, 0, 0};
+  // The pointer crosses the whole window, down and across, no button held.
+  for (int row = 0; row < 25; ++row) tracker.report({R::Motion, R::None, row * 3, row}, place, con.mouse());
+  EXPECT_TRUE(keys().empty());
+  // Dragged down two rows with the left button: Enter for the press, one Down.
+  tracker.report({R::Press, R::Left, 10, 5}, place, con.mouse());
+  tracker.report({R::Motion, R::Left, 10, 6}, place, con.mouse());
+  tracker.report({R::Motion, R::Left, 10, 7}, place, con.mouse());
+  tracker.report({R::Release, R::Left, 10, 7}, place, con.mouse());
+  EXPECT_EQ(keys(), (std::vector<platform::KeyWord>{kw::Enter, kw::Down}));
+  tracker.report({R::WheelUp, R::None, 10, 7}, place, con.mouse());
+  tracker.report({R::WheelDown, R::None, 10, 7}, place, con.mouse());
+  EXPECT_EQ(keys(), (std::vector<platform::KeyWord>{kw::Up, kw::Down}));
 }
 
 TEST_F(MouseOnOff, MouseKeysReachAMenuThroughTheQueue) {

@@ -24,6 +24,13 @@ void MouseModule::on_events(unsigned events, platform::MouseDriver& driver, plat
     queue.put(platform::keyword::F1);
     return;
   }
+  if (events & ev::Wheel) {
+    // One arrow per notch, straight away: the countdowns are the pointer's.
+    int notches = driver.read_wheel();
+    for (; notches < 0; ++notches) queue.put(platform::keyword::Up);
+    for (; notches > 0; --notches) queue.put(platform::keyword::Down);
+    return;
+  }
   int h = 0, v = 0;
   driver.read_motion(h, v);
   horizontal_dir_ = 0;
