@@ -59,37 +59,31 @@ void TerminalConsole::check_signals() {
   if (s.resized || s.continued) renderer_.invalidate();
 }
 
-void TerminalConsole::deliver(const InputEvent& event) {
-  if (!event.is_mouse) {
-    queue_.put(event.key);  // a full queue drops the key, as the keyboard did
-    return;
-  }
+CanvasPlace TerminalConsole::canvas_place() const {
   int rows, cols;
   tty_.size(rows, cols);
-  mouse_tracker_.report(event.mouse, place_canvas(rows, cols), mouse_);
+  return place_canvas(rows, cols);
 }
 
 void TerminalConsole::read_input(int timeout_ms) {
-  if (auto deadline = decoder_.deadline()) {
+  if (auto deadline = input_.deadline()) {
     int left = static_cast<int>((*deadline - now_ms()).count());
     if (left < 0) left = 0;
     if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
   }
   pollfd fds[2] = {{tty_.fd(), POLLIN, 0}, {Tty::wake_fd(), POLLIN, 0}};
   int n = ::poll(fds, Tty::wake_fd() >= 0 ? 2 : 1, timeout_ms);
-  std::vector<InputEvent> events;
   if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char buf[512];
     ssize_t got = ::read(tty_.fd(), buf, sizeof buf);
     if (got > 0) {
-      decoder_.feed(std::string_view(buf, static_cast<size_t>(got)), now_ms(), events);
+      input_.read(std::string_view(buf, static_cast<size_t>(got)), now_ms(), canvas_place());
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal is gone and no key will ever come: end as a hang-up does.
       throw TerminalEnd{{SIGHUP}};
     }
   }
-  decoder_.tick(now_ms(), events);
-  for (const auto& event : events) deliver(event);
+  input_.tick(now_ms(), canvas_place());
 }
 
 int TerminalConsole::take_key() {
@@ -100,10 +94,22 @@ int TerminalConsole::take_key() {
   return 0;
 }
 
+int TerminalConsole::next_key() {
+  const CanvasPlace place = canvas_place();
+  canvas_fits_ = place.fits;
+  for (;;) {
+    input_.deliver(place, queue_, mouse_);
+    if (!place.fits) return 0;
+    if (int key = take_key()) return key;
+    // The queue held only words that mean nothing: room for what waits.
+    if (input_.waiting() == 0) return 0;
+  }
+}
+
 int TerminalConsole::wait_key() {
   for (;;) {
     check_signals();
-    if (int key = take_key()) return key;
+    if (int key = next_key()) return key;
     flush();
     read_input(-1);
   }
@@ -113,14 +119,16 @@ int TerminalConsole::poll_key() {
   check_signals();
   // A report looks for Esc before each of a million lines: the screen and
   // the terminal are looked at once in a while, too often for a typist to
-  // tell; a key already in the queue is given at once.
+  // tell; a key already in the queue is given at once (none while the
+  // canvas is hidden).
   const InputDecoder::Time now = coarse_now_ms();
   if (now - last_look_ >= kPollInterval) {
     flush();
     read_input(0);
     last_look_ = now;
+    return next_key();
   }
-  return take_key();
+  return canvas_fits_ ? take_key() : 0;
 }
 
 void TerminalConsole::release_terminal() {
@@ -131,7 +139,7 @@ void TerminalConsole::release_terminal() {
 void TerminalConsole::reclaim_terminal() {
   tty_.enter();
   mouse_.set_present(tty_.mouse_reporting());
-  mouse_tracker_.forget();
+  input_.forget_pointer();
   renderer_.invalidate();
   flush();
 }

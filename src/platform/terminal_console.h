@@ -1,12 +1,13 @@
 // The Console on a real terminal: the screen model drawn by the diff
-// renderer, typed keys and mouse reports from the input decoder. Typed
-// keys go into the same type-ahead queue the mouse module fills (and are
-// dropped when it is full); mouse reports drive the MouseDriver.
+// renderer, typed keys and mouse reports from the input decoder. Both
+// wait in the console's own buffer (TerminalInput) and go on in the order
+// they came: typed keys into the type-ahead queue the mouse module fills,
+// as it has room; mouse reports to the MouseDriver. While the terminal is
+// too small for the canvas no key reaches the program.
 #pragma once
 #include "platform/console.h"
-#include "platform/input_decoder.h"
-#include "platform/mouse_tracker.h"
 #include "platform/screen_renderer.h"
+#include "platform/terminal_input.h"
 #include "platform/tty.h"
 
 namespace platform {
@@ -20,7 +21,8 @@ class TerminalConsole : public Console {
   explicit TerminalConsole(Tty& tty);
   int wait_key() override;
   // Shows the screen and reads the terminal at most once every
-  // kPollInterval; a call in between answers from the queue alone.
+  // kPollInterval; a call in between answers from the queue alone (with
+  // nothing while the terminal was too small at the last look).
   int poll_key() override;
   void flush() override;
   void release_terminal() override;
@@ -28,11 +30,14 @@ class TerminalConsole : public Console {
 
  private:
   void check_signals();
+  // Where the canvas lies in the terminal as it is now.
+  CanvasPlace canvas_place() const;
   // Reads what the terminal has sent, waiting at most `timeout_ms` (-1:
   // until something comes or a signal wakes us).
   void read_input(int timeout_ms);
-  // A key into the type-ahead queue, a mouse report to the mouse driver.
-  void deliver(const InputEvent& event);
+  // The next key for the program: waiting input moved into the queue,
+  // then taken from it; 0 when there is none (or the canvas is hidden).
+  int next_key();
   int take_key();
 
   static constexpr InputDecoder::Time kPollInterval{20};
@@ -40,8 +45,8 @@ class TerminalConsole : public Console {
   Tty& tty_;
   InputDecoder::Time last_look_{-kPollInterval};  // the last time poll_key read the terminal
   ScreenRenderer renderer_;
-  InputDecoder decoder_;
-  MouseTracker mouse_tracker_;
+  TerminalInput input_;
+  bool canvas_fits_ = true;  // at the last look at the terminal's size
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -72,6 +74,20 @@ bool read_until(int fd, std::string& out, const std::string& text, size_t from =
   return true;
 }
 
+// Waits until the program has read everything written to the terminal, so
+// that a resize after it cannot overtake the bytes.
+void wait_until_read(int master) {
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  int waiting = 1;
+  for (int tries = 0; tries < 2000 && waiting > 0; ++tries) {
+    ASSERT_EQ(ioctl(slave, FIONREAD, &waiting), 0);
+    if (waiting > 0) usleep(1000);
+  }
+  close(slave);
+  usleep(50000);  // and has decoded what it read
+}
+
 PtyRun run_in_pty(const std::function<void(pid_t, int, std::string&)>& drive) {
   int master;
   winsize ws{30, 100, 0, 0};
@@ -93,7 +109,11 @@ PtyRun run_in_pty(const std::function<void(pid_t, int, std::string&)>& drive) {
   EXPECT_TRUE(read_until(master, r.output, "READY"));
   drive(pid, master, r.output);
   read_until(master, r.output, "\x04never");  // to the end of the output
-  waitpid(pid, &r.status, 0);
+  // A program still waiting for a key after that has lost one: a failure, not a hang.
+  if (waitpid(pid, &r.status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &r.status, 0);
+  }
   close(master);
   return r;
 }
@@ -143,21 +163,37 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
   }
 }
 
-TEST(TerminalProgram, SmallTerminalShowsTheNoticeThenTheScreenAfterResize) {
+TEST(TerminalProgram, SmallTerminalShowsTheNoticeAndHoldsKeysUntilResized) {
   PtyRun r = run_in_pty([&](pid_t, int fd, std::string& seen) {
     winsize small{20, 60, 0, 0};
     ioctl(fd, TIOCSWINSZ, &small);  // the kernel sends the child SIGWINCH
-    ASSERT_EQ(write(fd, "x", 1), 1);  // a key makes the program draw again
     EXPECT_TRUE(read_until(fd, seen, "needs 80 x 25"));
     size_t notice = seen.find("needs 80 x 25");
+    // Typed blind while only the notice shows: none of it reaches the program.
+    ASSERT_EQ(write(fd, "x\x1b", 2), 2);
+    usleep(100000);  // the Esc is given out alone, after its wait
+    ASSERT_EQ(write(fd, "q", 1), 1);
+    wait_until_read(fd);
     winsize big{25, 80, 0, 0};
     ioctl(fd, TIOCSWINSZ, &big);
-    ASSERT_EQ(write(fd, "y", 1), 1);
     EXPECT_TRUE(read_until(fd, seen, "READY", notice));
-    ASSERT_EQ(write(fd, "q", 1), 1);
+    ASSERT_EQ(write(fd, "yq", 2), 2);
   });
   EXPECT_NE(r.output.find("this terminal is 60 x 20"), std::string::npos);
-  EXPECT_NE(r.output.find("STATUS=7"), std::string::npos);
+  EXPECT_NE(r.output.find("KEYS=121,;STATUS=7"), std::string::npos) << r.output.substr(r.output.find("KEYS"));
+}
+
+TEST(TerminalProgram, APasteLongerThanTheKeyQueueArrivesWhole) {
+  // No c, q or s: those are the tiny program's commands.
+  const std::string typed = "abdefghijklmnoprtuvwxyz0123456789 ";
+  std::string paste;
+  for (size_t i = 0; i < 200; ++i) paste += typed[i % typed.size()];
+  PtyRun r = run_in_pty([&](pid_t, int fd, std::string&) {
+    ASSERT_EQ(write(fd, (paste + "q").data(), paste.size() + 1), static_cast<ssize_t>(paste.size() + 1));
+  });
+  std::string keys;
+  for (char ch : paste) keys += std::to_string(static_cast<int>(ch)) + ",";
+  EXPECT_NE(r.output.find("KEYS=" + keys + ";STATUS=7"), std::string::npos) << r.output.substr(r.output.size() - 300);
 }
 
 TEST(TerminalProgram, InteractiveShellGetsTheTerminalInItsNormalModeAndGivesItBack) {
