@@ -8,6 +8,7 @@
 #include "xbase/dbf_format.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
+#include "xbase/progress.h"
 
 namespace xbase {
 
@@ -140,7 +141,11 @@ DbfTable::DbfTable(const std::filesystem::path& path) : file_(File::open(path, t
     file_.read_at(dbf::record_at(header_length, record_length_, records + 1), &flag, 1);
     return flag;
   };
-  while (count < whole_records && is_flag(flag_after(count))) ++count;
+  while (count < whole_records) {
+    progress();
+    if (!is_flag(flag_after(count))) break;
+    ++count;
+  }
   if (count == whole_records && data_bytes % record_length_ != 0 && is_flag(flag_after(count)))
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", path.string());
   if (count > 0xFFFFFFFFull) not_a_table(path, "too many records");
@@ -260,6 +265,7 @@ bool DbfTable::pack() {
   {
     DbfWriter writer(target, header_);
     for (uint32_t recno = 1; recno <= count_; ++recno) {
+      progress();
       const char* bytes = record(recno);
       if (bytes[0] != dbf::kDeleted) writer.add(bytes);
     }

@@ -8,6 +8,7 @@
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
 #include "xbase/key_order.h"
+#include "xbase/progress.h"
 
 namespace xbase {
 
@@ -60,6 +61,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
   uint32_t root = 0;
 
   auto emit = [&](const uint32_t* recnos, size_t on_page, const uint32_t* child_pages) {
+    progress();
     key_ptrs.resize(on_page);
     for (size_t i = 0; i < on_page; ++i) key_ptrs[i] = key_of(recnos[i]);
     const size_t at = pages.size();

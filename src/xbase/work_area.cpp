@@ -9,6 +9,7 @@
 #include "xbase/dbf_format.h"
 #include "xbase/errors.h"
 #include "xbase/key_order.h"
+#include "xbase/progress.h"
 #include "xbase/workspace.h"
 
 namespace xbase {
@@ -47,7 +48,10 @@ void write_in_order(DbfTable& table, const std::vector<uint32_t>& recnos, DbfWri
     for (size_t i = 0; i < n; ++i) by_recno.emplace_back(recnos[first + i], static_cast<uint32_t>(i));
     std::sort(by_recno.begin(), by_recno.end());
     for (auto [recno, slot] : by_recno) std::memcpy(buffer.data() + slot * length, table.record(recno), length);
-    for (size_t i = 0; i < n; ++i) writer.add(buffer.data() + i * length);
+    for (size_t i = 0; i < n; ++i) {
+      progress();
+      writer.add(buffer.data() + i * length);
+    }
   }
 }
 
@@ -200,6 +204,7 @@ void WorkArea::sync_order() {
 }
 
 bool WorkArea::step(bool forward) {
+  progress();
   if (orders_.empty()) {
     if (forward ? recno_ >= table_->record_count() : recno_ <= 1) return false;
     load(forward ? recno_ + 1 : recno_ - 1);
@@ -321,6 +326,7 @@ bool WorkArea::seek(const Value& key) {
   found_ = false;
   if (possible && order.ntx->seek(search)) {
     do {
+      progress();
       if (order.ntx->key().substr(0, search.size()) != search) break;
       load(order.ntx->recno());
       order_synced_ = true;
@@ -477,6 +483,7 @@ uint32_t WorkArea::for_each_visible(std::string_view condition, bool in_order, F
     eof_ = false;
     const uint32_t last = table_->record_count();
     for (uint32_t recno = 1; recno <= last; ++recno) {
+      progress();
       load(recno);
       if (!visible() || (compiled_condition && !compiled_condition->test())) continue;
       fn();
@@ -579,6 +586,7 @@ void WorkArea::rebuild(Order& order) {
   const uint32_t count = table_->record_count();
   std::vector<char> keys(static_cast<size_t>(count) * order.size);
   for (uint32_t recno = 1; recno <= count; ++recno) {
+    progress();
     load(recno);
     make_key(order, keys.data() + static_cast<size_t>(recno - 1) * order.size);
   }
@@ -683,6 +691,7 @@ uint32_t WorkArea::append_from(const std::filesystem::path& source, std::string_
   uint32_t added = 0;
   const uint32_t last = source_table.record_count();
   for (uint32_t recno = 1; recno <= last; ++recno) {
+    progress();
     source_record = source_table.record(recno);
     if (hide_deleted() && source_record[0] == dbf::kDeleted) continue;
     if (compiled_condition && !compiled_condition->test()) continue;
@@ -706,6 +715,7 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
   uint32_t added = 0;
   size_t pos = 0;
   while (pos < end) {
+    progress();
     size_t eol = pos;
     while (eol < end && data[eol] != '\r' && data[eol] != '\n') ++eol;
     rec.assign(table_->blank_record(), table_->record_length());
