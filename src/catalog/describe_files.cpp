@@ -148,6 +148,7 @@ class Editor {
     platform::Attr plain = st_.colours.standard;
     st_.colours.standard = plain | 0x80;
     core::say_centred(st_, 13, "Working...");
+    st_.con.flush();
     st_.colours.standard = plain;
     if (!left_with_esc && typed != description_of(chosen)) chosen = with_description(chosen, typed);
     core::set_normal_colours(st_);

@@ -47,6 +47,7 @@ void transferring_notice(core::State& st) {
   core::set_normal_colours(st);
   core::say_centred(st, 12, "Please Stand By...");
   core::cursor_to_wait_row(st);
+  st.con.flush();
 }
 
 }  // namespace

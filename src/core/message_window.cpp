@@ -46,6 +46,7 @@ void WORK(State& st) {
   set_normal_colours(st);
   say(st, 12, 23, "        Please Stand By");
   cursor_to_wait_row(st);
+  st.con.flush();  // the work after it waits for no key that would show it
 }
 
 void ERR1(State& st) { swap_failure(st, "{No Space On Vosk To Swap or Error Writing File}"); }

@@ -16,6 +16,7 @@ void message_window(State& st, std::string_view line1, std::string_view line2);
 int message_and_wait(State& st, std::string_view line1, std::string_view line2);
 
 // The Working notice (first line blinking); cursor at row 23, column 0.
+// Shown on the terminal at once: the work after it waits for no key.
 void WORK(State& st);
 
 // Swap failures: no space or a write error (ERR1), a memory error (ERR2).

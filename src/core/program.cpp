@@ -6,6 +6,7 @@
 #include "core/program_end.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_progress.h"
 #include "platform/command_runner.h"
 #include "platform/drives.h"
 #include "platform/line_output.h"
@@ -43,6 +44,7 @@ int run_vellix(const std::function<void(State&)>& link_subsystems) {
     platform::LineOutput out(con.screen(), &printer);
     platform::CommandRunner runner(dir, &con);
     State st(con);
+    WorkProgress work_progress(con);
     st.drives = &drives;
     st.out = &out;
     st.runner = &runner;

@@ -33,6 +33,12 @@ class Console {
   virtual int poll_key() = 0;
   // Brings the user's view up to date with the screen model.
   virtual void flush() = 0;
+  // Called now and then while the program works without waiting for a key
+  // (a long read, sort or pack): brings the user's view up to date when it
+  // was last brought so `kProgressInterval` ago, and throws InputEnded when
+  // the program has been asked to end. Nothing to do without a terminal.
+  static constexpr std::chrono::milliseconds kProgressInterval{100};
+  virtual void progress() {}
   MouseDriver& mouse() { return mouse_; }
 
   // A child process (an interactive shell) takes the terminal over: the

@@ -45,6 +45,14 @@ void TerminalConsole::flush() {
   int rows, cols;
   tty_.size(rows, cols);
   tty_.write(renderer_.render(screen_, rows, cols));
+  shown_at_ = std::chrono::steady_clock::now();
+}
+
+void TerminalConsole::progress() {
+  if (int signal = Tty::end_signal()) throw TerminalEnd{{signal}};
+  if (std::chrono::steady_clock::now() - shown_at_ < kProgressInterval) return;
+  check_signals();  // a resize meanwhile is drawn whole
+  flush();
 }
 
 void TerminalConsole::check_signals() {

@@ -25,6 +25,7 @@ class TerminalConsole : public Console {
   // nothing while the terminal was too small at the last look).
   int poll_key() override;
   void flush() override;
+  void progress() override;
   void release_terminal() override;
   void reclaim_terminal() override;
 
@@ -47,6 +48,7 @@ class TerminalConsole : public Console {
   ScreenRenderer renderer_;
   TerminalInput input_;
   bool canvas_fits_ = true;  // at the last look at the terminal's size
+  std::chrono::steady_clock::time_point shown_at_{};  // of the last flush
 };
 
 }  // namespace platform

@@ -169,6 +169,8 @@ void Tty::write(std::string_view bytes) { write_all(fd_, bytes); }
 
 int Tty::wake_fd() { return g_wake_pipe[0]; }
 
+int Tty::end_signal() { return g_end_signal; }
+
 Tty::Signals Tty::take_signals() {
   char buf[64];
   while (g_wake_pipe[0] >= 0 && ::read(g_wake_pipe[0], buf, sizeof buf) > 0) {

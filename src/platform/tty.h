@@ -44,6 +44,9 @@ class Tty {
     int end = 0;  // SIGTERM or SIGHUP once one has come; it stays set
   };
   static Signals take_signals();
+  // SIGTERM or SIGHUP once one has come, else 0; a flag read, cheap enough
+  // for the loops of long work (the flags are taken by take_signals).
+  static int end_signal();
 
  private:
   explicit Tty(int fd);

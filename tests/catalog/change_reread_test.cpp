@@ -146,6 +146,7 @@ TEST(ChangeReread, EditedDescriptionsAndOmittedLines) {
   // Transfer Y, edit Y; "Use Same Description For All?" N; omit the first
   // line (PgUp), end the page (PgDn) and the editor (Esc).
   EXPECT_FALSE(f.reread({' ', k::Enter, k::Enter, k::Enter, k::PgUp, k::PgDn, k::Esc}));
+  EXPECT_TRUE(f.con.was_shown(11, 26, "Transfering Descriptions....")) << "the notice before the work";
   EXPECT_EQ(f.names(7), (std::vector<std::string>{"BETA.TXT"}));
   const std::string written = read_file(f.drive_a / "DESCRIPT.ION");
   EXPECT_NE(written.find("Vellix Description File"), std::string::npos);

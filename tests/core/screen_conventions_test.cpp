@@ -143,6 +143,7 @@ TEST(MessageWindow, WorkingLineBlinksAndTheColoursComeBack) {
   ASSERT_TRUE(core::set_normal_colours(f.st));
   const platform::ColourSet normal = f.st.colours;
   core::WORK(f.st);
+  EXPECT_TRUE(f.con.was_shown(11, 23, "          Working ... ")) << "the notice waits for no key to show it";
   EXPECT_EQ(f.attr(11, 33), normal.standard | 0x80);
   EXPECT_EQ(f.attr(12, 31), normal.standard);
   EXPECT_EQ(f.st.colours.standard, normal.standard);

@@ -6,21 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "platform/command_runner.h"
 #include "platform/tty.h"
+#include "support/pty_run.h"
 #include "support/test_support.h"
 
 using namespace platform;
+using testing_support::PtyRun;
+using testing_support::read_until;
 
 namespace {
 
@@ -56,65 +54,9 @@ int tiny_program(Console& con) {
   }
 }
 
-struct PtyRun {
-  std::string output;
-  int status = 0;
-};
-
-// Reads the terminal until `text` has appeared after `from` (or the child has gone).
-bool read_until(int fd, std::string& out, const std::string& text, size_t from = 0) {
-  while (out.find(text, from) == std::string::npos) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20000) <= 0) return false;  // a safety net, not a measure
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Waits until the program has read everything written to the terminal, so
-// that a resize after it cannot overtake the bytes.
-void wait_until_read(int master) {
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
-  int waiting = 1;
-  for (int tries = 0; tries < 2000 && waiting > 0; ++tries) {
-    ASSERT_EQ(ioctl(slave, FIONREAD, &waiting), 0);
-    if (waiting > 0) usleep(1000);
-  }
-  close(slave);
-  usleep(50000);  // and has decoded what it read
-}
-
 PtyRun run_in_pty(const std::function<void(pid_t, int, std::string&)>& drive) {
-  int master;
-  winsize ws{30, 100, 0, 0};
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    setenv("TERM", "xterm", 1);
-    termios before;
-    tcgetattr(STDIN_FILENO, &before);
-    int rc = run_terminal_program(tiny_program);
-    termios after;
-    tcgetattr(STDIN_FILENO, &after);
-    bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
-                before.c_oflag == after.c_oflag;
-    std::printf("STATUS=%d TERMIOS=%s\n", rc, same ? "restored" : "changed");
-    std::fflush(stdout);
-    _exit(0);
-  }
-  PtyRun r;
-  EXPECT_TRUE(read_until(master, r.output, "READY"));
-  drive(pid, master, r.output);
-  read_until(master, r.output, "\x04never");  // to the end of the output
-  // A program still waiting for a key after that has lost one: a failure, not a hang.
-  if (waitpid(pid, &r.status, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &r.status, 0);
-  }
-  close(master);
+  PtyRun r = testing_support::run_in_pty(tiny_program, "READY", drive);
+  EXPECT_TRUE(r.ready);
   return r;
 }
 
@@ -173,7 +115,7 @@ TEST(TerminalProgram, SmallTerminalShowsTheNoticeAndHoldsKeysUntilResized) {
     ASSERT_EQ(write(fd, "x\x1b", 2), 2);
     usleep(100000);  // the Esc is given out alone, after its wait
     ASSERT_EQ(write(fd, "q", 1), 1);
-    wait_until_read(fd);
+    ASSERT_TRUE(testing_support::wait_until_read(fd));
     winsize big{25, 80, 0, 0};
     ioctl(fd, TIOCSWINSZ, &big);
     EXPECT_TRUE(read_until(fd, seen, "READY", notice));

@@ -3,6 +3,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.h"
@@ -24,6 +25,15 @@ class ScriptedConsole : public ScriptConsole {
   void flush() override {
     flushed.push_back(screen_.save());
     ScriptConsole::flush();
+  }
+  // Whether a flush showed `text` at `row`, `col`.
+  bool was_shown(int row, int col, std::string_view text) const {
+    platform::Screen at_flush;
+    for (const auto& saved : flushed) {
+      at_flush.restore(saved);
+      if (at_flush.text(row, col, static_cast<int>(text.size())) == text) return true;
+    }
+    return false;
   }
   std::vector<platform::Screen::Saved> seen, flushed;
 };
