@@ -8,6 +8,7 @@
 #   e2e_start NAME COLS ROWS [VAR=value ...] -- COMMAND [ARGS ...]
 #   e2e_keys NAME KEY ...          tmux key names (Enter, Escape, Down, F1) or text
 #   e2e_text NAME TEXT             TEXT typed literally
+#   e2e_paste NAME TEXT            TEXT pasted, as the terminal pastes it (one write)
 #   e2e_wait_for NAME TEXT [SECS]  until TEXT is on the screen (default 15 s)
 #   e2e_wait_count NAME TEXT N [SECS]  until N lines of the screen hold TEXT
 #   e2e_wait_gone NAME TEXT [SECS] until TEXT has left the screen
@@ -41,7 +42,7 @@
 #                                  prompt with TEXTs), to the supplemental form
 #   e2e_read_end NAME COUNT [MESSAGE]  from that form: no descriptions, no other
 #                                  disk, to the main menu with COUNT disks
-#   e2e_type NAME TEXT SEEN        types TEXT (14 keys at most), waits for SEEN
+#   e2e_type NAME TEXT SEEN        types TEXT, waits for SEEN
 #   e2e_lists_menu NAME            from the main menu: Lists&Labels, All, to the
 #                                  Lists&Labels menu
 #   e2e_exit NAME [TEXT ...]       Esc, the exit question (with TEXTs), Y, and the end
@@ -75,6 +76,11 @@ e2e_keys() {
 }
 
 e2e_text() { e2e_tmux send-keys -t "$1" -l "$2"; }
+
+e2e_paste() {
+  e2e_tmux set-buffer -b e2e-paste -- "$2"
+  e2e_tmux paste-buffer -d -b e2e-paste -t "$1"
+}
 
 e2e_capture() { e2e_tmux capture-pane -p -t "$1"; }
 
@@ -226,11 +232,9 @@ e2e_read_end() {
   e2e_menu "$1" "$2" "${3:-the disk count did not rise}"
 }
 
-# The key queue holds 15 keys and drops the rest, as the keyboard did; a
-# piece of at most 14 leaves room for a key sent right after it. Each piece
-# is seen on the screen before the next.
+# Typed text waits in the console until the program takes it, however
+# long it is; each piece is seen on the screen before the next.
 e2e_type() {
-  ((${#2} <= 14)) || e2e_fail "\"$2\" is more than a piece the key queue holds" "$1"
   e2e_text "$1" "$2"
   e2e_see "$1" "$3" "typed \"$2\", but the screen lacks \"$3\""
 }
