@@ -126,8 +126,8 @@ TEST(TerminalProgram, SmallTerminalShowsTheNoticeAndHoldsKeysUntilResized) {
 }
 
 TEST(TerminalProgram, APasteLongerThanTheKeyQueueArrivesWhole) {
-  // No c, q or s: those are the tiny program's commands.
-  const std::string typed = "abdefghijklmnoprtuvwxyz0123456789 ";
+  // No c, p, q or s: those are the tiny program's commands.
+  const std::string typed = "abdefghijklmnortuvwxyz0123456789 ";
   std::string paste;
   for (size_t i = 0; i < 200; ++i) paste += typed[i % typed.size()];
   PtyRun r = run_in_pty([&](pid_t, int fd, std::string&) {
