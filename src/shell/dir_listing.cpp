@@ -83,10 +83,11 @@ std::string thousands(std::uint64_t n) {
 }
 
 std::string size_column(std::uint64_t size) {
+  // The largest size there is (2^64 - 1) is 16777215T: every size fits.
   std::string text = std::to_string(size);
-  if (text.size() > 9) {
-    text = std::to_string(size / 1024) + "K";
-    if (text.size() > 9) text = std::to_string(size / (1024 * 1024)) + "M";
+  for (const char* unit = "KMGT"; text.size() > 9 && *unit; ++unit) {
+    size /= 1024;
+    text = std::to_string(size) + *unit;
   }
   return pad_left(text, 9);
 }

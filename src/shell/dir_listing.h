@@ -11,7 +11,7 @@
 //       1,407,488 bytes free
 //
 // Entry: name 1-12 (files lower case, directories upper case), size right
-// in 13-21 or <DIR> in 14-18, date mm-dd-yy in 24-31 with a blank for a
+// in 13-21 (in K, M, G or T when the bytes need more digits) or <DIR> in 14-18, date mm-dd-yy in 24-31 with a blank for a
 // leading zero of the month, time hh:mm in 34-38, description from 40.
 // Totals: the count right in 13 columns, " bytes in N files" padded to
 // column 34 so that those columns stand alone.
@@ -48,7 +48,7 @@ struct DirListing {
 
 // "1,407,488"
 std::string thousands(std::uint64_t n);
-// The size column: 9 wide; more than 9 digits in K, then in M.
+// The size column: 9 wide; more than 9 digits in K, then in M, G and T.
 std::string size_column(std::uint64_t size);
 // A total right-aligned in 13 columns, with separators when they fit.
 std::string total_column(std::uint64_t n);

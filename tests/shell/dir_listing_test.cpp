@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ TEST(DirListing, EntryLines) {
        "longfi~1.txt999999999   7-08-24  00:00 Long File Name.txt"},
       {file("BIG.ISO", 1234567890, {2024, 7, 8, 0, 0}), "big.iso      1205632K   7-08-24  00:00"},
       {file("HUGE.IMG", 99999999999999, {2024, 7, 8, 0, 0}), "huge.img    95367431M   7-08-24  00:00"},
+      // 100,000,000 MiB and more no longer fit in M.
+      {file("ARRAY.IMG", 104857600000000, {2024, 7, 8, 0, 0}), "array.img      97656G   7-08-24  00:00"},
+      {file("EDGE.IMG", 104857599999999, {2024, 7, 8, 0, 0}), "edge.img    99999999M   7-08-24  00:00"},
+      {file("POOL.IMG", 1073741824000000000, {2024, 7, 8, 0, 0}), "pool.img      976562T   7-08-24  00:00"},
+      {file("ALL.IMG", UINT64_MAX, {2024, 7, 8, 0, 0}), "all.img     16777215T   7-08-24  00:00"},
       {{"A.B", false, 1, {2024, 7, 8, 0, 0}, std::string(100, 'd')},
        "a.b                 1   7-08-24  00:00 " + std::string(100, 'd')},
   };
