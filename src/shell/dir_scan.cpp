@@ -6,7 +6,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "shell/descriptions.h"
+#include "platform/descript_ion.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +89,8 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
 
   std::map<std::string, std::string> descriptions;
   for (const auto& n : names)
-    if (base::iequals(n, kDescriptionFile)) descriptions = read_descriptions(base::read_whole_file(dir / n).value_or(""));
+    if (base::iequals(n, platform::kDescriptionFile))
+      descriptions = platform::read_descriptions(base::read_whole_file(dir / n).value_or(""));
 
   platform::Medium medium = drives.medium(where.drive);
   bool fat = platform::is_fat_medium(dir);
@@ -100,7 +101,7 @@ DirListing scan_directory(const platform::Drives& drives, std::string_view targe
   }
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name.empty() || name.front() == '.' || base::iequals(name, kDescriptionFile)) continue;
+    if (name.empty() || name.front() == '.' || base::iequals(name, platform::kDescriptionFile)) continue;
     if (!matches_pattern(pattern, short_names[i])) continue;
     fs::path path = dir / name;
     if (!stat_entry(path, root, &st) || platform::is_hidden(path, st.st_mode, fat)) continue;
