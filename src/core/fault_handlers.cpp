@@ -39,10 +39,18 @@ void clear_row0(State& st) { blank(st, 0, 0, 80); }
 
 [[noreturn]] void end_program(int status) { throw ProgramEnd{status}; }
 
-[[noreturn]] void fault_report(State& st, const std::string& line, bool clear_after) {
+// The info text in upper case; the file a fault names follows as it is
+// (a Linux path upper-cased names a file that is not there), in full,
+// running on over the rows below row 0 when it does not fit.
+[[noreturn]] void fault_report(State& st, std::string_view info, std::string_view file, bool clear_after) {
   output_to_screen(st);
-  clear_row0(st);
-  say(st, 0, 0, base::upper(one_line(line)));
+  std::string line = base::upper(one_line(std::string(info)));
+  if (!file.empty()) line += " " + one_line(std::string(file));
+  constexpr size_t kWidth = 80, kLastRow = 22;  // rows 23 and 24 are the key wait's
+  for (size_t row = 0; row == 0 || (row <= kLastRow && row * kWidth < line.size()); ++row) {
+    blank(st, static_cast<int>(row), 0, static_cast<int>(kWidth));
+    if (row * kWidth < line.size()) say(st, static_cast<int>(row), 0, line.substr(row * kWidth, kWidth));
+  }
   say(st, 23, 0, " ");
   key_wait(st);
   if (clear_after) clear_screen(st);
@@ -70,15 +78,15 @@ bool is_program_file(std::string_view name) {
   return contains(u, "NEWUSE") || contains(u, ".SET") || contains(u, "RED.") || u.starts_with("FILELIST.DAT");
 }
 
-void EXPR_ERROR(State& st, std::string_view info) { fault_report(st, std::string(info), true); }
+void EXPR_ERROR(State& st, std::string_view info) { fault_report(st, info, {}, true); }
 
 void UNDEF_ERROR(State& st, std::string_view info, std::string_view name) {
-  fault_report(st, std::string(info) + " " + std::string(name), false);
+  fault_report(st, std::string(info) + " " + std::string(name), {}, false);
 }
 
-void MISC_ERROR(State& st, std::string_view info) { fault_report(st, std::string(info), true); }
+void MISC_ERROR(State& st, std::string_view info, std::string_view file) { fault_report(st, info, file, true); }
 
-void DB_ERROR(State& st, std::string_view info) { fault_report(st, std::string(info), true); }
+void DB_ERROR(State& st, std::string_view info, std::string_view file) { fault_report(st, info, file, true); }
 
 void OPEN_ERROR(State& st, std::string_view file) {
   if (is_program_file(file)) program_files_missing(st, file);
@@ -132,8 +140,8 @@ void report_fault(State& st) {
     switch (e.kind()) {
       case xbase::ErrorKind::UndefinedName: UNDEF_ERROR(st, info, e.name());
       case xbase::ErrorKind::Expression: EXPR_ERROR(st, e.what());
-      case xbase::ErrorKind::Database: DB_ERROR(st, e.what());
-      default: MISC_ERROR(st, e.what());
+      case xbase::ErrorKind::Database: DB_ERROR(st, info, e.name());
+      default: MISC_ERROR(st, info, e.name());
     }
   } catch (const std::bad_alloc&) {
     MISC_ERROR(st, "Not enough memory");

@@ -15,11 +15,13 @@ struct State;
 // from data files by their names alone (any drive).
 bool is_program_file(std::string_view name);
 
-// The fault reports. `info` is a short English phrase, shown in upper case.
+// The fault reports. `info` is a short English phrase, shown in upper case;
+// `file`, the file a fault concerns, follows it as it is spelled, in full,
+// running on over row 1 (and below) when the line is longer than 80.
 [[noreturn]] void EXPR_ERROR(State& st, std::string_view info);
 [[noreturn]] void UNDEF_ERROR(State& st, std::string_view info, std::string_view name);
-[[noreturn]] void MISC_ERROR(State& st, std::string_view info);
-[[noreturn]] void DB_ERROR(State& st, std::string_view info);
+[[noreturn]] void MISC_ERROR(State& st, std::string_view info, std::string_view file = {});
+[[noreturn]] void DB_ERROR(State& st, std::string_view info, std::string_view file = {});
 
 // A file that cannot be opened or created, named as it was given to the
 // open ("C:FISKS.dat"). Returns when the user asked to try again; every

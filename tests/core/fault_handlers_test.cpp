@@ -46,7 +46,7 @@ TEST(FaultHandlers, ReportsShowOneLineWaitAndEnd) {
       {[] { throw xbase::Error(xbase::ErrorKind::UndefinedName, "Variable does not exist:", "selectx"); },
        "VARIABLE DOES NOT EXIST: SELECTX", false},
       {[] { throw xbase::Error(xbase::ErrorKind::Database, "Table is cut short inside a record:", "C:VOSKS.dat"); },
-       "TABLE IS CUT SHORT INSIDE A RECORD: C:VOSKS.DAT", true},
+       "TABLE IS CUT SHORT INSIDE A RECORD: C:VOSKS.dat", true},  // the file as it is spelled
       {[] { throw std::runtime_error("out of range\nin the middle"); }, "OUT OF RANGE IN THE MIDDLE", true},
       {[] { throw 42; }, "INTERNAL ERROR", true},
   };
@@ -73,6 +73,28 @@ TEST(FaultHandlers, ReportsShowOneLineWaitAndEnd) {
     EXPECT_FALSE(f.out.printer());
     EXPECT_EQ(f.row(5, 5, 10) == "underneath", !c.cleared) << c.line;
   }
+}
+
+// A damaged table on a Linux path: the path as it is, in full, the rest of
+// the line on row 1.
+TEST(FaultHandlers, ALongFileNameRunsOnOverTheNextRow) {
+  const std::string path = "/home/user/.local/share/vellix/drives/C/Catalogues/Vosks.dat";
+  ProgramDirFixture f;
+  f.con.screen().put(1, 0, std::string(80, '#'), f.st().colours.standard);
+  f.con.screen().put(2, 0, "kept", f.st().colours.standard);
+  f.con.script({key::Enter});
+  try {
+    try {
+      throw xbase::Error(xbase::ErrorKind::Database, "Index does not belong to its table:", path);
+    } catch (...) {
+      core::report_fault(f.st());
+    }
+  } catch (const core::ProgramEnd&) {
+  }
+  EXPECT_EQ(f.at_wait(0, 0, 0, 80),
+            "INDEX DOES NOT BELONG TO ITS TABLE: /home/user/.local/share/vellix/drives/C/Cata");
+  EXPECT_EQ(f.at_wait(0, 1, 0, 80), "logues/Vosks.dat" + std::string(64, ' '));
+  EXPECT_EQ(f.at_wait(0, 2, 0, 4), "kept");
 }
 
 TEST(FaultHandlers, TheProgramsOwnEndPassesThrough) {
