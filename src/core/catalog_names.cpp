@@ -26,6 +26,18 @@ bool reserved_base_name(std::string_view fname) {
          starts_with_nocase(base_name, "TEMP");
 }
 
+bool valid_base_name(std::string_view fname) {
+  constexpr std::string_view kMarks = "$%'-_@~`!(){}^#&";
+  const std::string_view base_name = base::trim(fname);
+  if (base_name.empty() || base_name.size() > 8) return false;
+  for (char c : base_name) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && kMarks.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 std::string on_drive(std::string_view drive, std::string_view name) {
   std::string s(drive.substr(0, 1));
   s += ':';

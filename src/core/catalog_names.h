@@ -20,6 +20,12 @@ CatalogNames catalog_names(std::string_view fname);
 // TEMP are the work files' own names. Compared as prefixes, any case.
 bool reserved_base_name(std::string_view fname);
 
+// One to eight characters (blanks around them trimmed) that a DOS file
+// name may hold: letters, digits and $ % ' - _ @ ~ ` ! ( ) { } ^ # &. Any
+// other text (blank, "../../xx", "A/B", "A*B") would name no file, or a
+// file off the data drive.
+bool valid_base_name(std::string_view fname);
+
 // "DD:name", the way every catalogue file is addressed.
 std::string on_drive(std::string_view drive, std::string_view name);
 

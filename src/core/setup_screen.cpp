@@ -64,6 +64,20 @@ constexpr SetupField kFields[] = {
     {20, "Sort Files By:", 30, "OPT", &SettingsRecord::OPT},
 };
 
+void refuse_base_name(State& st, std::string_view fname) {
+  message_and_wait(st, "You Have Chosen An Invalid File Name {" + std::string(base::trim(fname)) + "} ! ", "{Try Again}");
+}
+
+// A base name that names no DOS file never reaches the record: it is
+// refused as it leaves its field, which is then edited again.
+bool base_name_accepted(State& st, const std::string& fname) {
+  if (valid_base_name(fname)) return true;
+  platform::Screen::Saved form_screen = st.con.screen().save();
+  refuse_base_name(st, fname);
+  st.con.screen().restore(form_screen);
+  return false;
+}
+
 // Each field goes to the record the moment the cursor leaves it.
 int read_form(State& st, const SettingsRecord& rec) {
   Form form(st);
@@ -75,6 +89,7 @@ int read_form(State& st, const SettingsRecord& rec) {
       form.get(f.row, col, rec.*f.text, [&st, name](const std::string& v) { store_setting(st, name, v); });
     else
       form.get_number(f.row, col, rec.ZWAPP, "###", [&st, name](long v) { store_setting(st, name, v); });
+    if (f.text == &SettingsRecord::FNAME) form.valid([&st](const std::string& v) { return base_name_accepted(st, v); });
   }
   return form.read();
 }
@@ -131,6 +146,13 @@ void COLOUR(State& st) {
     st.AUDO = is_yes(rec.AUTO) ? 1 : 0;
     colours_from(st, rec);
 
+    // A record that holds such a name already (an old file) is refused
+    // as well, though the field was not visited.
+    if (!valid_base_name(rec.FNAME)) {
+      refuse_base_name(st, rec.FNAME);
+      st.con.screen().restore(saved);
+      continue;
+    }
     if (reserved_base_name(rec.FNAME)) {
       message_and_wait(st, "You Have Chosen A Reserved File Name {" + std::string(base::trim(rec.FNAME)) + "} ! ", "{Try Again}");
       st.con.screen().restore(saved);

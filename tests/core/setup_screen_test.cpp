@@ -91,6 +91,60 @@ TEST(SetUpScreen, ReservedBaseNames) {
   }
 }
 
+// A base name must name one DOS file on the data drive: the field refuses
+// anything else as it is left, the record keeps its old name, and the
+// field is edited again.
+TEST(SetUpScreen, BaseNamesThatNameNoDosFileAreRefusedAtTheField) {
+  struct Case {
+    const char* typed;  // the whole field
+    bool refused;
+    int col;  // of the centred refusal
+  };
+  const Case cases[] = {
+      {"../../xx", true, 15}, {"A/B     ", true, 17}, {"A*B     ", true, 17}, {"        ", true, 19},
+      {"A B     ", true, 17}, {"A.B     ", true, 17}, {"A$%'-_@~", false, 0}, {"`!(){}^#", false, 0},
+      {"&9z     ", false, 0},
+  };
+  for (const auto& c : cases) {
+    SetUpPass f;
+    f.make_data_files();
+    f.type_at(kFname, c.typed);
+    if (c.refused) {
+      f.con.script({key::Enter, key::Home});  // the refusal's key wait; back to the field's start
+      f.con.text("GOOD    ");                // the same field, typed again
+    }
+    f.con.script({key::PgDn});
+    EXPECT_EQ(f.colour(), "returned") << c.typed;
+    const std::string name(base::trim_right(c.typed));
+    int refused = f.message(c.col, "You Have Chosen An Invalid File Name {" + name + "} ! ");
+    EXPECT_EQ(refused >= 0, c.refused) << c.typed;
+    if (c.refused) {
+      EXPECT_EQ(f.at_wait(refused, 12, 34, 11), "{Try Again}");
+      EXPECT_EQ(f.at_wait(refused + 1, 8, 41, 8), c.typed) << c.typed;  // the field, as typed, edited again
+      EXPECT_EQ(f.at_wait(refused + 1, 11, 16, 10), "Save Data?");    // the form is back under the message
+      EXPECT_EQ(f.setting("FNAME"), "GOOD    ");
+      EXPECT_EQ(f.st().TT, "GOOD");
+    } else {
+      EXPECT_EQ(f.setting("FNAME"), c.typed);
+      EXPECT_EQ(f.st().TT, name);
+    }
+  }
+}
+
+// A record that holds such a name already is refused when the form is
+// accepted without the field being visited.
+TEST(SetUpScreen, ABadBaseNameInTheRecordIsRefusedToo) {
+  SetUpPass f;
+  f.make_data_files();
+  f.set_setting("FNAME", "a/b");
+  f.con.script({key::PgDn, key::Enter});
+  EXPECT_EQ(f.colour(), "script");
+  int refused = f.message(17, "You Have Chosen An Invalid File Name {a/b} ! ");
+  ASSERT_GE(refused, 0);
+  EXPECT_EQ(f.at_wait(refused + 1, 6, 24, 15), "}Default SetUp{");  // the next pass
+  EXPECT_EQ(f.st().TT, "");
+}
+
 TEST(SetUpScreen, FirstRunNeverLeavesWithoutFiles) {
   struct Case {
     const char* name;
