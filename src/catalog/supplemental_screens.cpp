@@ -112,9 +112,10 @@ void supplemental_info(core::State& st) {
       more_lines = UNI2(st, secondary_from).more_lines;
     // A choice of the menu bar counts only for the prompt just shown: Esc
     // on the fields must not repeat the choice made before them. So the
-    // highlight starts on the first prompt each time.
+    // highlight starts on the first prompt each time. PgUp and PgDn end
+    // the bar as they end the fields, and page as they do without a mouse.
     BarPrompt bar_choice = BarPrompt::None;
-    if (key != k::Esc) key = core::disk_screen_keys(st, bar_choice, BarPrompt::Primary);
+    if (key != k::Esc) key = core::disk_screen_keys(st, bar_choice, BarPrompt::Primary, {k::PgUp, k::PgDn});
 
     if (key == k::Home || bar_choice == BarPrompt::Top) {
       active = Screen::Primary;

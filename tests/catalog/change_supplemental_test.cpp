@@ -144,6 +144,34 @@ TEST(ChangeSupplemental, NavigationKeysPageThroughTheDisks) {
   }
 }
 
+// With a mouse the menu bar ends on PgUp and PgDn too, and they page as
+// they do without one.
+TEST(ChangeSupplemental, PgUpAndPgDnPageOnTheMenuBar) {
+  struct Case {
+    std::vector<int> keys;  // at the menu bar, one per screen
+    std::string title;      // empty: the pick list again
+  };
+  const std::vector<Case> cases = {
+      {{k::PgDn}, "DISK 2"},
+      {{k::PgDn, k::PgDn}, "DISK 3"},
+      {{k::PgDn, k::PgDn, k::PgUp}, "DISK 2"},
+      {{k::PgUp}, "DISK 1"},
+      {{k::PgDn, k::PgDn, k::PgDn}, ""},
+  };
+  for (const Case& c : cases) {
+    ChangeFixture f;
+    f.add_numbered(3);
+    f.con.mouse().set_present(true);
+    std::vector<int> keys = kOpenFirst;
+    for (int key : c.keys) keys.insert(keys.end(), {k::PgDn, key});
+    EXPECT_FALSE(run_keys(f, keys));
+    if (c.title.empty())
+      EXPECT_EQ(f.row(2, 11, 26), fit("   1 DISK 1", 26)) << "the pick list from its first disk";
+    else
+      EXPECT_EQ(f.row(2, 33, 21), fit(c.title, 21)) << c.keys.size();
+  }
+}
+
 TEST(ChangeSupplemental, EscOnTheFieldsEndsTheScreens) {
   ChangeFixture f;
   f.add_numbered(2);
