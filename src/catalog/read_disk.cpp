@@ -49,17 +49,19 @@ std::vector<long> disk_counts(core::State& st) {
 }
 
 // The supplemental information form; false when it was left with Esc.
-bool supplemental_form(core::State& st, DiskValues& s) {
+// `number_typed`: the disk number is a field (manual numbering, or no
+// automatic number left), otherwise it is only shown.
+bool supplemental_form(core::State& st, DiskValues& s, bool number_typed) {
   core::box(st, 8, 3, 16, 76);
   for (int row = 9; row <= 15; ++row) core::blank(st, row, 4, 72);
   core::shadow(st, 8, 3, 16, 76, core::shade::Medium);
   core::say_centred(st, 8, "} Supplemental Information {");
   core::Form form(st);
   form.show_insert_indicator(true);
-  if (st.AUDO == 1)
-    core::say(st, 10, 6, "Vosk #: " + s.TNUM);
-  else
+  if (number_typed)
     form.say_get(10, 6, "Vosk #:", s.TNUM);
+  else
+    core::say(st, 10, 6, "Vosk #: " + s.TNUM);
   form.say_get(10, 24, " Vosk Title:", s.TITLE);
   form.say_get(10, 64, "Code:", s.CODE);
   core::say(st, 11, 24, std::string(27, ' ') + "^");
@@ -140,16 +142,23 @@ bool ADD(core::State& st) {
   // manual numbering starts above both.
   std::vector<long> counts = disk_counts(st);
   core::NewNumber number;
+  bool number_typed = st.AUDO != 1;
   if (st.AUDO == 1) {
     number = core::automatic_number(counts, st.USED);
     st.USED = number.used;
     volume.TNUM = number.tnum;
+    // The disk number shown must be the one stored: one that does not fit
+    // the field is not given, the user types it instead.
+    if (number.typed) {
+      core::message_and_wait(st, "Every Vosk Number From 1 To 9999 Is In Use", "{Type The Number Of This Vosk}");
+      number_typed = true;
+    }
   }
 
   DiskValues s{volume.TNUM, columns(volume.L1, 1, core::kTitleWidth), std::string(core::kCodeWidth, ' '),
                std::string(core::kRemarkWidth, ' '), std::string(core::kRemarkWidth, ' ')};
   bool added = false;
-  if (supplemental_form(st, s)) {
+  if (supplemental_form(st, s, number_typed)) {
     volume.L1 = fit(s.TITLE, core::kStagingLineWidth);
     staged.push_back(kind_record(RecordKind::Code, s.CODE));
     staged.push_back(kind_record(RecordKind::Remark, s.RMK));

@@ -1,6 +1,7 @@
 #include "core/numbering.h"
 
 #include "base/text.h"
+#include "core/catalog_schema.h"
 
 namespace core {
 
@@ -16,9 +17,10 @@ NewNumber automatic_number(std::span<const long> counts, long used) {
   if (n == 0) n = 1;
   if (n > used) used = n;
   if (n == used) used = n + 1;
-  return {n, base::pad_left(std::to_string(n), 4), used};
+  if (n > kHighestAutomaticNumber) return {n, std::string(kDiskNumberWidth, ' '), used, true};
+  return {n, base::pad_left(std::to_string(n), kDiskNumberWidth), used};
 }
 
-NewNumber manual_number(long used) { return {used + 1, std::string(), used + 1}; }
+NewNumber manual_number(long used) { return {used + 1, std::string(), used + 1, true}; }
 
 }  // namespace core

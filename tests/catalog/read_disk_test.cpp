@@ -225,6 +225,30 @@ TEST(ReadDisk, AutomaticNumberingFillsTheFirstGap) {
   EXPECT_EQ(f.st.USED, 5);
 }
 
+// Past 9999 an automatic number would not fit the disk number: the user is
+// told and types it, and the number stored is the number shown.
+TEST(ReadDisk, NoAutomaticNumberLeftAsksForTheNumber) {
+  ReadDisk f;
+  f.store_old_disk(20000);
+  f.st.USED = 20001;
+  ASSERT_TRUE(f.run({k::Enter, '9', '8', '7', '6', k::PgDn, 'N', 'N'}));
+  int told = -1;
+  for (size_t i = 0; i < f.con.seen.size() && told < 0; ++i) {
+    platform::Screen s;
+    s.restore(f.con.seen[i]);
+    if (s.text(11, 19, 42) == "Every Vosk Number From 1 To 9999 Is In Use") told = static_cast<int>(i);
+  }
+  ASSERT_GE(told, 0);
+  platform::Screen form;
+  form.restore(f.con.seen.at(told + 1));
+  EXPECT_EQ(form.text(10, 6, 12), "Vosk #:     ") << "a field to type the number in";
+  auto disks = f.disks();
+  ASSERT_EQ(disks.size(), 2u);
+  EXPECT_EQ(disks.back().TNUM, "9876");
+  EXPECT_EQ(disks.back().COUNT, 20001);
+  EXPECT_EQ(f.st.USED, 20002);
+}
+
 TEST(ReadDisk, DescriptionsWrittenToTheDiskAndOmittedLinesLeftOut) {
   ReadDisk f;
   // No common description; omit GAMES; describe the long name anew; leave.

@@ -31,13 +31,38 @@ TEST(Numbering, AutomaticFillsTheFirstGapAboveTheLowest) {
     EXPECT_EQ(n.used, c.used_after) << "used " << c.used;
     EXPECT_EQ(n.tnum.size(), 4u);
     EXPECT_EQ(std::stol(n.tnum), c.count);
+    EXPECT_FALSE(n.typed);
   }
+}
+
+// A disk number holds 4 digits: past 9999 the COUNT is still unique, but
+// the number is the user's to type, never a cut "1000".
+TEST(Numbering, AutomaticNumbersEndAt9999) {
+  std::vector<long> full(9999);
+  for (long i = 0; i < 9999; ++i) full[i] = i + 1;
+  auto last = core::automatic_number(std::vector<long>(full.begin(), full.end() - 1), 9999);
+  EXPECT_EQ(last.count, 9999);
+  EXPECT_EQ(last.tnum, "9999");
+  EXPECT_FALSE(last.typed);
+
+  auto past = core::automatic_number(full, 10000);
+  EXPECT_EQ(past.count, 10000);
+  EXPECT_EQ(past.used, 10001);
+  EXPECT_EQ(past.tnum, "    ");
+  EXPECT_TRUE(past.typed);
+
+  std::vector<long> high = {20000};
+  auto far = core::automatic_number(high, 20001);
+  EXPECT_EQ(far.count, 20001);
+  EXPECT_EQ(far.tnum, "    ");
+  EXPECT_TRUE(far.typed);
 }
 
 TEST(Numbering, ManualAlwaysTakesANumberAboveEveryOneGivenOut) {
   auto n = core::manual_number(5);
   EXPECT_EQ(n.count, 6);
   EXPECT_EQ(n.used, 6);
+  EXPECT_TRUE(n.typed);
 }
 
 TEST(Numbering, SwitchingModesNeverRepeatsACount) {
