@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 FileError::FileError(const std::string& what, fs::path path, int error_number)
     : std::runtime_error(what + " " + path.string() + ": " + reason(error_number)),
+      action_(what),
       path_(std::move(path)),
       error_number_(error_number) {}
 

@@ -18,10 +18,12 @@ namespace base {
 class FileError : public std::runtime_error {
  public:
   FileError(const std::string& what, std::filesystem::path path, int error_number);
+  const std::string& action() const { return action_; }  // what failed: "Cannot write"
   const std::filesystem::path& path() const { return path_; }
   int error_number() const { return error_number_; }
 
  private:
+  std::string action_;
   std::filesystem::path path_;
   int error_number_;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "core/boxes.h"
 #include "core/key_wait.h"
@@ -135,6 +136,13 @@ void report_fault(State& st) {
     throw;
   } catch (const platform::InputEnded&) {
     throw;
+  } catch (const xbase::OpenError& e) {
+    // A file the program could not create or replace (an open that failed
+    // is OPEN_ERROR's): say why, a full disk and a read-only one need
+    // other remedies.
+    MISC_ERROR(st, e.info() + " (" + base::reason(e.sys_errno()) + ")", e.name());
+  } catch (const base::FileError& e) {
+    MISC_ERROR(st, e.action() + " (" + base::reason(e.error_number()) + ")", e.path().string());
   } catch (const xbase::Error& e) {
     std::string info = e.info();
     switch (e.kind()) {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <pwd.h>
 #include <sys/file.h>
 #include <system_error>
@@ -47,11 +46,10 @@ bool fill_program_dir(const fs::path& dir, const fs::path& shipped, std::string&
     error = "the program files to install are not in " + shipped.string() + (ec ? ": " + base::reason(ec.value()) : "");
     return false;
   }
-  std::ofstream cfg(dir / "platform.cfg", std::ios::binary);
-  cfg << default_platform_config();
-  cfg.close();
-  if (!cfg) {
-    error = "cannot write " + (dir / "platform.cfg").string();
+  try {
+    base::replace_file(dir / "platform.cfg", default_platform_config());
+  } catch (const base::FileError& e) {
+    error = "cannot write " + e.path().string() + ": " + base::reason(e.error_number());
     return false;
   }
   for (const char* drive : {"drives/A", "drives/C"}) {

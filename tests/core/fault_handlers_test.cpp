@@ -2,9 +2,11 @@
 // Create-Change dialog, from start-up on a temporary program directory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
+#include "base/files.h"
 #include "core/catalog_tables.h"
 #include "core/fault_handlers.h"
 #include "core/screen_text.h"
@@ -47,6 +49,12 @@ TEST(FaultHandlers, ReportsShowOneLineWaitAndEnd) {
        "VARIABLE DOES NOT EXIST: SELECTX", false},
       {[] { throw xbase::Error(xbase::ErrorKind::Database, "Table is cut short inside a record:", "C:VOSKS.dat"); },
        "TABLE IS CUT SHORT INSIDE A RECORD: C:VOSKS.dat", true},  // the file as it is spelled
+      {[] { throw xbase::OpenError("Cannot replace file", "C:FOSKS.dat", ENOSPC); },
+       "CANNOT REPLACE FILE (DISK FULL) C:FOSKS.dat", true},
+      {[] { throw xbase::OpenError("Cannot create file", "C:VOSKS.NTX", EROFS); },
+       "CANNOT CREATE FILE (READ-ONLY) C:VOSKS.NTX", true},
+      {[] { throw base::FileError("Cannot write", "/d/C/VOSKS.dat", EACCES); },
+       "CANNOT WRITE (PERMISSION DENIED) /d/C/VOSKS.dat", true},
       {[] { throw std::runtime_error("out of range\nin the middle"); }, "OUT OF RANGE IN THE MIDDLE", true},
       {[] { throw 42; }, "INTERNAL ERROR", true},
   };
