@@ -37,6 +37,9 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
     step(StoreStep::LineAppended);
   }
   lines.write_held_index_pages();
+  // The count goes with the disk: a run ended at "Another?" or killed
+  // after the commit still shows it.
+  change.store_counters(st.FILL + 1, st.USED);
   change.commit();
 }
 

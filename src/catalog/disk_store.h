@@ -25,7 +25,8 @@ struct DiskToStore {
 enum class StoreStep { DiskAppended, LineAppended };
 
 // Areas 2 and 3 open on the catalogue tables with their indexes; they stay
-// open. `at_step` (for tests) is called at each step, once per line for
+// open. FILL (one more) and USED are stored in the settings record in the
+// same change, and the globals follow at its commit. `at_step` (for tests) is called at each step, once per line for
 // LineAppended.
 void store_disk(core::State& st, const DiskToStore& disk, const std::function<void(StoreStep)>& at_step = {});
 

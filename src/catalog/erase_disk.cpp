@@ -17,7 +17,6 @@
 #include "core/pick_list_frames.h"
 #include "core/question.h"
 #include "core/screen_text.h"
-#include "core/settings_table.h"
 #include "core/state.h"
 #include "platform/keys.h"
 
@@ -56,6 +55,7 @@ void erase_disk(core::State& st, long count) {
   delete_lines(lines, count);
   disks.pack();
   lines.pack();
+  change.store_counters(st.FILL - 1, st.USED);
   change.commit();
   core::open_catalog_tables(st);
 }
@@ -78,8 +78,7 @@ void DELETE(core::State& st) {
     if (sure(st)) {
       core::WORK(st);
       erase_disk(st, st.FILME);
-      st.FILL -= 1;
-      core::store_setting(st, "FILL", st.FILL);
+      core::select_area(st, core::Area::Settings);
       return;
     }
     st.con.screen().restore(list_screen);

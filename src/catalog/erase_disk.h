@@ -1,7 +1,7 @@
 // Erasing a disk from the catalogue (DELETE): the user picks it from the
 // disk pick list, sees it on the erase screen (UNIDEL) and confirms; its
-// record and all its file lines go as one change (core::CatalogChange) and
-// the disk count is lowered. The disk itself is not touched.
+// record and all its file lines go, and the disk count is lowered, as one
+// change (core::CatalogChange). The disk itself is not touched.
 #pragma once
 #include <cstdint>
 
@@ -19,9 +19,9 @@ void DELETE(core::State& st);
 // record number of its first file line.
 void UNIDEL(core::State& st, uint32_t first_line);
 
-// Removes the disk with this COUNT and all its lines for good, as one
-// change, in the catalogue tables open in areas 2 and 3; both are opened
-// again afterwards.
+// Removes the disk with this COUNT and all its lines for good and lowers
+// FILL, as one change, in the catalogue tables open in areas 2 and 3; both
+// are opened again afterwards.
 void erase_disk(core::State& st, long count);
 
 }  // namespace catalog

@@ -11,6 +11,7 @@
 #include "catalog/listing_files.h"
 #include "catalog/space_summary.h"
 #include "core/boxes.h"
+#include "core/catalog_counters.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
@@ -25,28 +26,10 @@
 #include "core/state.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
-#include "xbase/dbf_table.h"
 
 namespace catalog {
 
 namespace {
-
-// The COUNT of every disk, ascending, read from the disk table as it
-// stands (the temporary COUNT index would give the same order).
-std::vector<long> disk_counts(core::State& st) {
-  const std::string dos = core::on_drive(st.DD, st.SS);
-  std::vector<long> counts;
-  core::open_retrying(st, dos, [&] {
-    counts.clear();
-    xbase::DbfTable table(core::resolve(st, dos));
-    const xbase::FieldInfo* count = table.field("COUNT");
-    if (!count) return;
-    for (uint32_t r = 1; r <= table.record_count(); ++r)
-      counts.push_back(static_cast<long>(xbase::parse_number(xbase::field_bytes(table.record(r), *count))));
-  });
-  std::sort(counts.begin(), counts.end());
-  return counts;
-}
 
 // The supplemental information form; false when it was left with Esc.
 // `number_typed`: the disk number is a field (manual numbering, or no
@@ -140,7 +123,7 @@ bool ADD(core::State& st) {
   // COUNT must never repeat. The mark is saved by the caller after the read,
   // so a run that was stopped in between leaves it below the numbers in use:
   // manual numbering starts above both.
-  std::vector<long> counts = disk_counts(st);
+  const std::vector<long> counts = core::disk_table_counts(st).counts;
   core::NewNumber number;
   bool number_typed = st.AUDO != 1;
   if (st.AUDO == 1) {

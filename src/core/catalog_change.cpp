@@ -1,13 +1,48 @@
 #include "core/catalog_change.h"
 
+#include "core/catalog_tables.h"
 #include "core/core_tables.h"
+#include "core/settings_table.h"
 #include "core/state.h"
 
 namespace core {
 
+namespace {
+
+// The settings record belongs to every change: it counts the disks.
+xbase::WorkArea& settings_area(State& st) {
+  xbase::WorkArea& settings = st.ws.area(Area::Settings);
+  if (!settings.is_open()) {
+    const Area current = current_area(st);
+    open_settings(st);
+    select_area(st, current);
+  }
+  return settings;
+}
+
+}  // namespace
+
 CatalogChange::CatalogChange(State& st) : st_(st), journal_(resolve(st, kChangeJournal)) {
   journal_.enlist(st.ws.area(Area::FileLines));
   journal_.enlist(st.ws.area(Area::Disks));
+  journal_.enlist(settings_area(st));
+}
+
+void CatalogChange::store_counters(long fill, long used) {
+  const Area current = current_area(st_);
+  store_setting(st_, "FILL", fill);
+  store_setting(st_, "USET", used);
+  select_area(st_, current);
+  counters_ = true;
+  fill_ = fill;
+  used_ = used;
+}
+
+void CatalogChange::commit() {
+  journal_.commit();
+  if (!counters_) return;
+  st_.FILL = fill_;
+  st_.USED = used_;
 }
 
 void CatalogChange::enlist(Area area) { journal_.enlist(st_.ws.area(area)); }

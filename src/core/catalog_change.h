@@ -1,16 +1,18 @@
 // A change to the catalogue tables that lands whole or not at all: the
 // file-line table (area 2) and the disk table (area 3), with their
-// indexes, are enlisted in a journal in the program directory before the
-// first write. Adding a disk, re-reading it and erasing it each run as one
-// change:
+// indexes, and the settings table (area 4), whose record counts the disks,
+// are enlisted in a journal in the program directory before the first
+// write. Adding a disk, re-reading it, erasing it and changing its
+// supplemental information each run as one change:
 //
 //   core::CatalogChange change(st);   // both tables open, nothing written yet
 //   ... append, replace, delete, pack in areas 2 and 3 ...
+//   change.store_counters(st.FILL + 1, st.USED);
 //   change.commit();
 //
-// Leaving the scope without commit() (an Esc, an exception) puts both
+// Leaving the scope without commit() (an Esc, an exception) puts the
 // tables and their indexes back as they were and opens them again. Packs
-// wait for the commit. Areas 2 and 3 must stay open on the same tables
+// wait for the commit. Areas 2, 3 and 4 must stay open on the same tables
 // until the end; a program killed in between is put right by
 // recover_catalog_change at the next start.
 //
@@ -33,21 +35,30 @@ inline constexpr const char* kChangeJournal = "CHANGE.JNL";
 class CatalogChange {
  public:
   // Error(Other) when area 2 or 3 has no table open, or a journal of an
-  // unfinished change is still there.
+  // unfinished change is still there. The settings table is opened in
+  // area 4 when it is not open (the current area stays as it was).
   explicit CatalogChange(State& st);
-  // Another open table joins the change: the settings record, whose
-  // counters must agree with the catalogue.
+  // Another open table joins the change (the settings record is in every
+  // change already; enlisting it again does nothing).
   void enlist(Area area);
   // At the commit `replacement`, a table with the same fields written
   // after this call, takes the place of the table in `area` (which is
   // opened again on it, at its first record) and its indexes are built
   // anew on their keys; undone, it is removed.
   void replace_at_commit(Area area, const std::filesystem::path& replacement);
-  void commit() { journal_.commit(); }
+
+  // FILL and USET written into the settings record as part of the change;
+  // the globals FILL and USED take them at the commit, so that a change
+  // undone leaves the count shown as it was.
+  void store_counters(long fill, long used);
+
+  void commit();
 
  private:
   State& st_;
   xbase::Journal journal_;
+  bool counters_ = false;
+  long fill_ = 0, used_ = 0;
 };
 
 // At start-up, before the catalogue tables are opened: a change a killed

@@ -124,13 +124,11 @@ void read_disk_loop(State& st) {
     platform::Screen::Saved insert_prompt = st.con.screen().save();
     if (key != platform::key::Esc) {
       select_area(st, Area::Disks);
+      // A disk added was counted (FILL, USET) inside its own change; a
+      // read that added none may still have given out a number.
       bool added = st.ADD(st);
       select_area(st, Area::Settings);
-      if (added) {
-        st.FILL += 1;
-        store_setting(st, "FILL", st.FILL);
-      }
-      store_setting(st, "USET", st.USED);
+      if (!added) store_setting(st, "USET", st.USED);
     } else {
       st.ANS = "N";
     }

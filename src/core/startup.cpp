@@ -4,6 +4,7 @@
 
 #include "core/boxes.h"
 #include "core/catalog_change.h"
+#include "core/catalog_counters.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
 #include "core/fault_handlers.h"
@@ -68,6 +69,7 @@ void startup(State& st) {
     draw_main_screen(st);
   }
   open_catalog_tables(st);
+  correct_counters(st);
 }
 
 void run_program(State& st) {

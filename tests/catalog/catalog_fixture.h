@@ -95,8 +95,14 @@ struct CatalogFixture : testing_support::ScreenFixture {
     fs::create_directories(drive_c);
     testing_support::write_file(home / "platform.cfg",
                                 "A = " + drive_a.string() + "\nC = " + drive_c.string() + "\n");
-    // The staging table a read appends its capture to ships in the program directory.
+    // The staging table a read appends its capture to ships in the program
+    // directory; so does the settings table, whose record counts the disks.
     xbase::DbfTable::create(home / "RED.STS", core::staging_table_schema());
+    xbase::DbfTable::create(home / "COLOUR.SET", core::settings_schema());
+    {
+      xbase::DbfTable settings(home / "COLOUR.SET");
+      settings.append(settings.blank_record());
+    }
     return home.path();
   }
 };

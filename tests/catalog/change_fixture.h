@@ -48,12 +48,6 @@ struct ChangeFixture : CatalogFixture {
 
   explicit ChangeFixture(const std::string& disk_key = "TNUM") {
     if (disk_key != "TNUM") testing_support::make_empty_catalogue(files, disk_key);
-    xbase::DbfTable::create(settings, core::settings_schema());
-    {
-      xbase::Workspace ws;
-      ws.area(core::Area::Work).use(settings);
-      ws.area(core::Area::Work).append_blank();
-    }
     st.ws.area(core::Area::Settings).use(settings);
     st.AUDO = 1;
     st.OPT = "GN";

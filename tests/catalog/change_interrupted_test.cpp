@@ -13,6 +13,7 @@
 #include "catalog/reread_disk.h"
 #include "change_fixture.h"
 #include "core/catalog_change.h"
+#include "core/settings_table.h"
 #include "xbase/journal.h"
 
 namespace {
@@ -28,8 +29,9 @@ struct Kill {
 };
 
 const std::vector<Kill> kKills = {
-    {"table enlisted", 1, false},        {"table enlisted", 2, false}, {"before-image written", 1, false},
-    {"tables flushed", 1, false},        {"commit marker written", 1, true}, {"pack done", 1, true},
+    {"table enlisted", 1, false},        {"table enlisted", 2, false},       {"table enlisted", 3, false},
+    {"before-image written", 1, false},  {"tables flushed", 1, false},       {"commit marker written", 1, true},
+    {"pack done", 1, true},
 };
 
 // Runs `change` in a child that dies at the kill point, then recovers as
@@ -59,6 +61,7 @@ void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void()>& 
 struct Interrupted : ChangeFixture {
   Interrupted() {
     add({{"   1", "ONE", 1, 4}, {"   2", "TWO", 2, 6}, {"   3", "THREE", 3, 5}});
+    core::store_setting(st, "FILL", st.FILL);
     core::open_catalog_tables(st);
   }
 };
@@ -102,6 +105,7 @@ TEST(ChangeInterrupted, AnEraseKilledAtAnyStepTakesTheDiskAndItsLinesTogether) {
     EXPECT_EQ(f.lines(1), one) << where(kill);
     EXPECT_EQ(f.lines(3), three) << where(kill);
     EXPECT_EQ(f.line_records(), kill.done ? 9u : 15u) << where(kill);
+    EXPECT_EQ(f.stored_fill(), kill.done ? 2 : 3) << where(kill) << ": the count goes with the disk";
   }
 }
 

@@ -45,6 +45,12 @@ struct Catalogue : catalog_test::CatalogFixture {
     return disk;
   }
 
+  // FILL as the settings record holds it.
+  long stored_fill() {
+    xbase::DbfTable settings(home / "COLOUR.SET");
+    return static_cast<long>(xbase::parse_number(xbase::field_bytes(settings.record(1), *settings.field("FILL"))));
+  }
+
   // The catalogue as a restart finds it: both tables and indexes open and
   // agree; returns how many disks and lines carry COUNT 3.
   std::pair<int, int> stored() {
@@ -109,6 +115,7 @@ TEST(DiskStore, KilledAtAnyStepTheDiskIsStoredWholeOrNotAtAll) {
     store_killed(cat, Catalogue::new_disk(200), c.step, c.nth, c.journal_point);
     EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
     EXPECT_EQ(cat.stored(), c.stored ? std::make_pair(1, 200) : std::make_pair(0, 0));
+    EXPECT_EQ(cat.stored_fill(), c.stored ? 3 : 2) << "the count goes with the disk";
   }
 }
 

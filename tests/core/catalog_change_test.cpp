@@ -43,10 +43,15 @@ TEST_F(CatalogChangeTest, CommitKeepsAndLeavingUndoes) {
   make_data_files(2);
   const std::string old_disks = testing_support::read_file(disks), old_lines = testing_support::read_file(lines);
   open_catalog();
+  const std::string old_settings = testing_support::read_file(dir / "COLOUR.SET");
   {
     core::CatalogChange c(st());
     change();
+    c.store_counters(5, 9);
   }
+  EXPECT_EQ(testing_support::read_file(dir / "COLOUR.SET"), old_settings) << "the counters go back with the disks";
+  EXPECT_EQ(st().FILL, 0);
+  EXPECT_EQ(st().USED, 0);
   EXPECT_EQ(testing_support::read_file(disks), old_disks);
   EXPECT_EQ(testing_support::read_file(lines), old_lines);
   EXPECT_EQ(st().ws.area(core::Area::Disks).lastrec(), 2u);
@@ -55,8 +60,13 @@ TEST_F(CatalogChangeTest, CommitKeepsAndLeavingUndoes) {
   {
     core::CatalogChange c(st());
     change();
+    c.store_counters(5, 9);
     c.commit();
   }
+  EXPECT_EQ(setting("FILL"), "      5");
+  EXPECT_EQ(setting("USET"), "      9");
+  EXPECT_EQ(st().FILL, 5);
+  EXPECT_EQ(st().USED, 9);
   EXPECT_EQ(records(disks), 3u);
   EXPECT_EQ(records(lines), 3u);
   EXPECT_FALSE(fs::exists(journal));

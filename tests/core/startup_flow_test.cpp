@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "catalog_generator.h"
 #include "core/catalog_tables.h"
 #include "core/settings.h"
 #include "platform/keys.h"
@@ -49,7 +50,6 @@ TEST(Startup, FirstRunGoesThroughSetUpToTheMainMenu) {
 TEST(Startup, WorkTablesAreEmptiedAndTheSettingsApplied) {
   ProgramDirFixture f;
   f.make_data_files();
-  f.set_setting("FILL", xbase::Value::number(12345));
   f.set_setting("FORM", "g");
   f.set_setting("SYA", "R ");
   for (const char* name : {"RED.STS", "FILELIST.DAT"}) {
@@ -60,10 +60,42 @@ TEST(Startup, WorkTablesAreEmptiedAndTheSettingsApplied) {
   EXPECT_EQ(f.run(), -1);
   EXPECT_EQ(f.records(f.dir / "RED.STS"), 0u);
   EXPECT_EQ(f.records(f.dir / "FILELIST.DAT"), 0u);
-  EXPECT_EQ(f.row(19, 2, 14), "Vosks:   12345");
   EXPECT_EQ(f.row(18, 8, 8), core::today_text(f.st()));
   EXPECT_EQ(f.row(18, 10, 1), ".");  // German dates
   EXPECT_EQ(f.con.screen().at(1, 4).attr & 0x0F, 4);  // red text
+}
+
+// The tables are the truth for the two counters of the settings record: a
+// catalogue written by another program (the generator), or a count a
+// stopped run left wrong, is put right at start-up.
+TEST(Startup, TheDiskCountAndTheNumberingMarkFollowTheTables) {
+  struct Case {
+    const char* what;
+    uint32_t disks;
+    long fill, uset;
+    const char* shown;
+    const char* fill_after;
+    const char* uset_after;
+  };
+  const Case cases[] = {
+      {"a generated catalogue of 12345 disks", 12345, 0, 0, "Vosks:   12345", "  12345", "  12346"},
+      {"a count too high, a mark above every COUNT", 3, 7, 9, "Vosks:       3", "      3", "      9"},
+      {"a mark at the highest COUNT stays (manual numbering)", 3, 3, 3, "Vosks:       3", "      3", "      3"},
+      {"both right", 2, 2, 5, "Vosks:       2", "      2", "      5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramDirFixture f;
+    f.set_setting("DAT", "C");
+    bench::generate_catalog(f.dir / "drives/C", "VOSKS", c.disks, 1);
+    f.set_setting("FILL", xbase::Value::number(c.fill));
+    f.set_setting("USET", xbase::Value::number(c.uset));
+    f.con.script({key::Enter});
+    EXPECT_EQ(f.run(), -1);
+    EXPECT_EQ(f.row(19, 2, 14), c.shown);
+    EXPECT_EQ(f.setting("FILL"), c.fill_after);
+    EXPECT_EQ(f.setting("USET"), c.uset_after);
+  }
 }
 
 TEST(Startup, ExitQuestionAnswers) {
@@ -131,18 +163,20 @@ TEST(Startup, SaveDataYesKeepsTheCatalogue) {
 }
 
 TEST(Startup, ReadDiskLoop) {
-  // Esc at the insert prompt returns with the count unchanged; a read that
-  // adds nothing asks again; one that adds raises the count.
+  // Esc at the insert prompt returns at once; every read asks for the next
+  // disk. A read that adds a disk counts it in its own change (FILL and
+  // USET with the disk); one that adds nothing may still have given out a
+  // number, which the loop keeps in USET.
   struct Case {
     std::initializer_list<int> keys;
     std::initializer_list<bool> adds;  // what each read reports
-    const char* fill;
     int reads;
+    const char* uset;
   };
   const Case cases[] = {
-      {{key::Esc}, {}, "      0", 0},
-      {{'x', 'x', key::Esc}, {false, false}, "      0", 2},
-      {{'x', 'x', key::Esc}, {true, true}, "      2", 2},
+      {{key::Esc}, {}, 0, "      0"},
+      {{'x', 'x', key::Esc}, {false, false}, 2, "      7"},
+      {{'x', 'x', key::Esc}, {true, true}, 2, "      0"},
   };
   for (const auto& c : cases) {
     ProgramDirFixture f;
@@ -159,13 +193,11 @@ TEST(Startup, ReadDiskLoop) {
     f.con.script({key::Esc, 'Y'});
     ASSERT_EQ(f.run(), 0);
     EXPECT_EQ(reads, c.reads);
-    EXPECT_EQ(f.setting("FILL"), c.fill);
+    EXPECT_EQ(f.setting("FILL"), "      0") << "the loop itself counts nothing";
+    EXPECT_EQ(f.setting("USET"), c.uset);
     int prompt = f.wait_showing(11, 31, "Insert Vosk In A:");
     ASSERT_GE(prompt, 0);
     EXPECT_EQ(f.at_wait(prompt, 12, 26, 27), "Press Any Key When Ready...");
-    if (c.reads) {
-      EXPECT_EQ(f.setting("USET"), "      7");
-    }
   }
 }
 

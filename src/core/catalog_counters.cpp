@@ -1,0 +1,50 @@
+#include "core/catalog_counters.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/fault_handlers.h"
+#include "core/settings_table.h"
+#include "core/state.h"
+#include "xbase/dbf_format.h"
+#include "xbase/dbf_table.h"
+#include "xbase/field_codec.h"
+
+namespace core {
+
+DiskTableCounts disk_table_counts(State& st) {
+  const std::string dos = on_drive(st.DD, st.SS);
+  DiskTableCounts found;
+  open_retrying(st, dos, [&] {
+    found = {};
+    xbase::DbfTable table(resolve(st, dos));
+    const xbase::FieldInfo* count = table.field("COUNT");
+    for (uint32_t r = 1; r <= table.record_count(); ++r) {
+      const char* record = table.record(r);
+      if (record[0] != xbase::dbf::kDeleted) ++found.disks;
+      if (count) found.counts.push_back(static_cast<long>(xbase::parse_number(xbase::field_bytes(record, *count))));
+    }
+  });
+  std::sort(found.counts.begin(), found.counts.end());
+  return found;
+}
+
+void correct_counters(State& st) {
+  const DiskTableCounts found = disk_table_counts(st);
+  const long highest = found.counts.empty() ? 0 : found.counts.back();
+  const Area current = current_area(st);
+  if (st.FILL != found.disks) {
+    st.FILL = found.disks;
+    store_setting(st, "FILL", st.FILL);
+  }
+  if (st.USED < highest) {
+    st.USED = highest + 1;
+    store_setting(st, "USET", st.USED);
+  }
+  select_area(st, current);
+}
+
+}  // namespace core

@@ -1,0 +1,27 @@
+// The two counters of the catalogue kept in the settings record: FILL, the
+// number of disks, and USET, the numbering mark above every COUNT given
+// out. The tables are the truth: a count written by another program (the
+// catalogue generator), an old settings file or a run stopped at the wrong
+// moment is put right from them at start-up.
+#pragma once
+#include <vector>
+
+namespace core {
+
+struct State;
+
+struct DiskTableCounts {
+  std::vector<long> counts;  // the COUNT of every record, deleted ones too, ascending
+  long disks = 0;            // the records not marked deleted
+};
+
+// The disk table DD:SS read afresh (a failed open goes to OPEN_ERROR and
+// is retried there).
+DiskTableCounts disk_table_counts(State& st);
+
+// FILL set from the number of disk records when they differ, and USET to
+// one above the highest COUNT when it is below it; each stored in the
+// settings record, the current area left as it was.
+void correct_counters(State& st);
+
+}  // namespace core
