@@ -6,6 +6,7 @@
 #include "catalog/columns.h"
 #include "catalog/disk_records.h"
 #include "catalog/disk_pick_list.h"
+#include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/disk_screen_frame.h"
 #include "core/form.h"
@@ -23,12 +24,19 @@ using core::BarPrompt;
 
 enum class Screen { Primary, Secondary };
 
-// A field of the disk record, stored there as it is left.
+// A field of the disk record, stored there as it is left. A changed value
+// is one catalogue change: replacing a key field takes the disk's entry out
+// of the index and puts it back elsewhere, and a kill in between must not
+// lose the disk from the index. A field left as it was writes nothing.
 void record_field(core::State& st, core::Form& form, int row, int col, std::string_view field) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   std::string name(field);
-  form.get(row, col, text_of(disks, name),
-           [&disks, name](const std::string& v) { disks.replace(name, xbase::Value::text(v)); });
+  form.get(row, col, text_of(disks, name), [&st, &disks, name](const std::string& v) {
+    if (text_of(disks, name) == v) return;
+    core::CatalogChange change(st);
+    disks.replace(name, xbase::Value::text(v));
+    change.commit();
+  });
 }
 
 void frame(core::State& st) {

@@ -9,18 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "catalog/change_disk.h"
 #include "catalog/erase_disk.h"
 #include "catalog/reread_disk.h"
 #include "change_fixture.h"
 #include "core/catalog_change.h"
 #include "core/settings_table.h"
 #include "xbase/journal.h"
+#include "xbase/ntx_index.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using catalog_test::ChangeFixture;
 using catalog_test::file_line;
+namespace k = platform::key;
 
 struct Kill {
   const char* point;  // where the journal's test hook stops the run
@@ -106,6 +109,25 @@ TEST(ChangeInterrupted, AnEraseKilledAtAnyStepTakesTheDiskAndItsLinesTogether) {
     EXPECT_EQ(f.lines(3), three) << where(kill);
     EXPECT_EQ(f.line_records(), kill.done ? 9u : 15u) << where(kill);
     EXPECT_EQ(f.stored_fill(), kill.done ? 2 : 3) << where(kill) << ": the count goes with the disk";
+  }
+}
+
+// A title typed on the supplemental screen, under an index on TITLE: the
+// disk's key leaves one place in the index and enters another. Killed at
+// any step, the disk is found by its old title or its new one.
+TEST(ChangeInterrupted, ASupplementalChangeKilledAtAnyStepKeepsTheDiskInItsIndex) {
+  for (const Kill& kill : kKills) {
+    if (std::strcmp(kill.point, "pack done") == 0) continue;  // nothing to pack
+    ChangeFixture f("TITLE");
+    f.add({{"   1", "BETA", 1, 1}, {"   2", "DELTA", 2, 1}, {"   3", "GAMMA", 3, 1}});
+    killed_at(f, kill, [&] { f.run(catalog::UPDATE, {k::Enter, 'S', 'Z', k::PgDn}); });
+    xbase::Workspace ws;
+    xbase::WorkArea& disks = ws.area(core::Area::Disks);
+    disks.use(f.files.disks, {f.files.disks_index});
+    EXPECT_EQ(xbase::NtxIndex(f.files.disks_index).verify(), 3u) << where(kill);
+    const std::string title = kill.done ? "ZETA" : "BETA";
+    EXPECT_TRUE(disks.seek(xbase::Value::text(title))) << where(kill) << ": " << title;
+    EXPECT_EQ(disks.value("COUNT").number(), 1) << where(kill);
   }
 }
 
