@@ -25,6 +25,15 @@ void add_subdirectory_to_title(StagedRecord& volume, const StagedRecord& directo
     volume.L1 = fit(std::string(label) + ":" + std::string(trimmed_path), core::kStagingLineWidth);
 }
 
+bool holds(const StagedRecord& r, std::string_view words) { return r.L1.find(words) != std::string::npos; }
+
+// The shell ends every listing with its totals and the free count; a
+// listing cut short by a failing shell or a pulled disk has neither.
+bool ends_with_summary(const std::vector<StagedRecord>& records) {
+  if (records.size() < 5) return false;  // the header, then at least the two summary lines
+  return holds(records[records.size() - 2], " bytes in ") && holds(records.back(), " bytes free");
+}
+
 }  // namespace
 
 std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
@@ -42,6 +51,7 @@ std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
 CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind) {
   // The fixed header: blank line, volume line, directory line, blank line.
   if (records.size() < 3 || records[2].L1[1] != 'D') return CaptureOutcome::NoFiles;
+  if (!ends_with_summary(records)) return CaptureOutcome::CutShort;
   records[0].deleted = true;
   if (kind == ReadKind::First) {
     records[1].L1 = fit(columns(records[1].L1, 23, 13), core::kStagingLineWidth);

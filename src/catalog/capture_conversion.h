@@ -17,13 +17,17 @@ enum class ReadKind { First, Reread };
 
 enum class CaptureOutcome {
   Converted,
-  NoFiles,  // third line without "D" in column 2: no listing, an error text
+  NoFiles,   // third line without "D" in column 2: no listing, an error text
+  CutShort,  // a listing without its two closing summary lines: the shell
+             // failed or the disk was pulled while it listed
 };
 
 // Converts the records in place. The entries run to the first line that
 // begins with a blank, and never into the last two lines, which are the
-// summary lines whatever their first column holds. On NoFiles the records are left for the
-// caller to throw away.
+// summary lines whatever their first column holds. A capture whose last
+// two lines are not the totals (" bytes in ") and the free count
+// (" bytes free") is no whole listing. On NoFiles and CutShort the
+// records are left for the caller to throw away.
 CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind);
 
 // One entry line of the listing (as the 80 columns of L1) in the file-line

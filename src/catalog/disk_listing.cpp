@@ -4,6 +4,7 @@
 #include "catalog/description_copy.h"
 #include "catalog/listing_files.h"
 #include "core/state.h"
+#include "platform/command_runner.h"
 
 namespace catalog {
 
@@ -17,6 +18,9 @@ DiskListing list_disk(core::State& st, ReadKind kind) {
       listing.outcome = ListingOutcome::ShellFailed;
       return listing;
     }
+    // A shell that ended in failure (killed, say) leaves no listing to
+    // trust, whatever BLICK.TXT holds.
+    if (st.runner->exit_status() != 0) return listing;
     listing.staged = stage_capture(st);
   }
   if (convert_capture(listing.staged, kind) == CaptureOutcome::Converted) listing.outcome = ListingOutcome::Converted;

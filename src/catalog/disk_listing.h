@@ -16,7 +16,8 @@ namespace catalog {
 enum class ListingOutcome {
   Converted,    // the staged records hold the disk
   ShellFailed,  // the shell could not be run: the swap failure was shown and a key waited for
-  NoFiles,      // no listing (an error text, or a read drive that is no letter); nothing shown
+  NoFiles,      // no whole listing (an error text, a read drive that is no letter, a
+                // capture cut short, a shell that ended in failure); nothing shown
 };
 
 struct DiskListing {

@@ -167,15 +167,17 @@ int spawn_child(const CommandProcessor& processor, std::vector<char*>& arguments
                                              settings.attributes(), arguments.data(), environment.data());
 }
 
-// Waits until the child has ended. A shell stopped by its suspend key would
-// wait for us forever, so a stopped child is continued.
-void wait_for_end(pid_t pid) {
+// Waits until the child has ended and gives its exit status (128 + the
+// signal that ended it; 0 when it cannot be known). A shell stopped by its
+// suspend key would wait for us forever, so a stopped child is continued.
+int wait_for_end(pid_t pid) {
   for (;;) {
     int status;
     pid_t waited = waitpid(pid, &status, WUNTRACED);
     if (waited < 0 && errno == EINTR) continue;
-    if (waited < 0) return;
-    if (!WIFSTOPPED(status)) return;
+    if (waited < 0) return 0;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     kill(pid, SIGCONT);
   }
 }
@@ -187,6 +189,7 @@ bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::stri
   (void)kilobytes_to_free;  // nothing is swapped: every command gets what it needs
   (void)reserved;
   major_error_ = 0;
+  exit_status_ = 0;
   error_.clear();
 
   // ndos finds platform.cfg and the drives' current directories here.
@@ -214,7 +217,7 @@ bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::stri
     IgnoredSignals ignored({SIGTSTP, SIGQUIT});
     pid_t pid = -1;
     spawn_error = spawn_child(processor, arguments, environment, settings, &pid);
-    if (spawn_error == 0) wait_for_end(pid);
+    if (spawn_error == 0) exit_status_ = wait_for_end(pid);
   }
   if (spawn_error != 0) {
     major_error_ = major_error_for(spawn_error);

@@ -37,7 +37,7 @@ class CommandRunner {
   // of a swapping runner's call, which every caller passes empty and which
   // changes nothing; `assignment` is one "NAME=value" set for the command
   // (empty for none). VELLIX_HOME is always set to the program directory.
-  // True when the command ran (its own outcome is not reported); false when
+  // True when the command ran (its own outcome is in exit_status()); false when
   // it could not be started or `assignment` is not one, with `major_error()`
   // and `error()` set. The signal dispositions and the terminal are as they
   // were afterwards, whatever happened.
@@ -46,6 +46,10 @@ class CommandRunner {
   // After a false run: 12 to 14 for no space or a write error, 8 for
   // memory, another number for the other reasons; 0 after a true one.
   int major_error() const { return major_error_; }
+  // After a true run: the command processor's own exit status, 128 + the
+  // signal number when a signal ended it. A listing whose shell failed
+  // (killed, or a medium pulled under it) is not to be trusted.
+  int exit_status() const { return exit_status_; }
   // A one-line reason for the last failure, for logs and tests.
   const std::string& error() const { return error_; }
 
@@ -55,6 +59,7 @@ class CommandRunner {
   bool use_extended_memory_ = false;
   long extended_memory_in_use_kb_ = 0;
   int major_error_ = 0;
+  int exit_status_ = 0;
   std::string error_;
 };
 

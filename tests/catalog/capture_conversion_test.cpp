@@ -155,6 +155,16 @@ TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
       {"an error text", "ndos: drive Q: is not mapped\r\n", CaptureOutcome::NoFiles, 0, ""},
       {"an empty disk: the summary follows the volume line",
        "\r\n Volume in drive A is EMPTY\r\n" + kTotals + "\r\n" + kFree + "\r\n", CaptureOutcome::NoFiles, 0, ""},
+      // Cut short while listing (a pulled disk, a shell that died): no
+      // closing summary lines, so no disk.
+      {"cut after three entries",
+       capture("CUT", "\\", {entry("a.txt", "1", "01-01-24")}, entry("b.txt", "2", "01-01-24"),
+               entry("c.txt", "3", "01-01-24")),
+       CaptureOutcome::CutShort, 0, ""},
+      {"cut before the free count", capture("CUT", "\\", {entry("a.txt", "1", "01-01-24")}, kTotals, ""),
+       CaptureOutcome::CutShort, 0, ""},
+      {"cut inside the header", "\r\n Volume in drive A is CUT\r\n Directory of  A:\\*.*\r\n",
+       CaptureOutcome::CutShort, 0, ""},
       {"the directory line and then the summary", capture("EMPTY", "\\", {}, kTotals, kFree),
        CaptureOutcome::Converted, 0, "46,912 BYTES IN 2 FILES WITH 1,407,488 BYTES FREE"},
       // A total of a gigabyte fills the 13 columns, so its line begins with

@@ -275,7 +275,7 @@ TEST(ReadDisk, ASubdirectoryListing) {
 }
 
 TEST(ReadDisk, NothingToRead) {
-  enum class Shell { Ndos, Missing, WritesNothing };
+  enum class Shell { Ndos, Missing, WritesNothing, CutsTheListingShort, KilledAfterTheListing };
   struct Case {
     const char* what;
     std::string RED;
@@ -289,7 +289,15 @@ TEST(ReadDisk, NothingToRead) {
       {"the shell does not start", "A", Shell::Missing, "Vosk Swap Error!"},
       {"the shell writes no listing: an old capture does not count", "A", Shell::WritesNothing,
        "No Files To Catalog!"},
+      // A disk pulled while it was listed: three entries, no summary lines.
+      {"a listing cut short", "A", Shell::CutsTheListingShort, "No Files To Catalog!"},
+      {"a whole listing from a shell that was killed", "A", Shell::KilledAfterTheListing, "No Files To Catalog!"},
   };
+  const std::string head = "\r\n Volume in drive A is PULLED\r\n Directory of  A:\\*.*\r\n\r\n";
+  const std::string entries = "one.txt          1   1-01-01  10:00\r\ntwo.txt          2   1-01-01  10:00\r\n"
+                              "three.txt        3   1-01-01  10:00\r\n";
+  const std::string summary = "            6 bytes in 3 files    and 0 dirs    1,536 bytes allocated\r\n"
+                              "    1,407,488 bytes free\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ReadDisk f;
@@ -300,6 +308,14 @@ TEST(ReadDisk, NothingToRead) {
     f.st.RED = c.RED;
     if (c.shell == Shell::Missing) f.use_missing_shell();
     if (c.shell == Shell::WritesNothing) f.use_shell("#!/bin/sh\nexit 0\n");
+    if (c.shell == Shell::CutsTheListingShort) {
+      write_file(f.home / "capture.txt", head + entries);
+      f.use_shell("#!/bin/sh\ncp capture.txt blick.txt\nexit 0\n");
+    }
+    if (c.shell == Shell::KilledAfterTheListing) {
+      write_file(f.home / "capture.txt", head + entries + summary);
+      f.use_shell("#!/bin/sh\ncp capture.txt blick.txt\nkill -9 $$\n");
+    }
     bool added = true;
     EXPECT_FALSE(f.run({}));
     EXPECT_TRUE(f.screen_shows(c.shown));

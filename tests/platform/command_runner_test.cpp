@@ -103,6 +103,19 @@ TEST_F(CommandRunnerTest, StartsThatFailGiveFalseAndACode) {
   EXPECT_EQ(runner.major_error(), 0);
 }
 
+// The processor's own outcome: its exit status, or 128 + the signal that
+// ended it (a shell killed while it listed a disk).
+TEST_F(CommandRunnerTest, TheProcessorsExitStatusIsKept) {
+  const std::pair<const char*, int> cases[] = {
+      {"exit 0", 0}, {"exit 3", 3}, {"kill -9 $$", 128 + 9}, {"kill -TERM $$", 128 + 15}};
+  for (const auto& [body, status] : cases) {
+    write_file(shell, std::string("#!/bin/sh\n") + body + "\n");
+    ASSERT_TRUE(runner.run("dir a:", 200, "", "")) << body;
+    EXPECT_EQ(runner.exit_status(), status) << body;
+    EXPECT_EQ(runner.major_error(), 0) << body;
+  }
+}
+
 TEST_F(CommandRunnerTest, RelativeAndBareComspec) {
   // Relative to where vellix runs, not to the program directory it starts the child in.
   std::filesystem::path cwd = std::filesystem::current_path();
