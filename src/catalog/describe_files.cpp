@@ -48,7 +48,7 @@ class Editor {
     bool set = common[0] != ' ';
     if (set) {
       core::WORK(st_);
-      for (size_t n = 0; n < lines_.size(); ++n) line(n) = with_description(line(n), common);
+      for (size_t n = 0; n < lines_.size(); ++n) describe(record(n), common);
     }
     if (all && set) write_description_file(st_, staged_, DescriptionLines::AllUpper);
     return then_edit;
@@ -71,9 +71,9 @@ class Editor {
           break;
         }
         highlighted = size_t(choice - 1);
-        std::string& chosen = line(page_start + highlighted);
+        StagedRecord& chosen = record(page_start + highlighted);
         if (st_.BEE == k::PgUp)
-          chosen = with_omit_toggled(chosen);
+          chosen.L1 = with_omit_toggled(chosen.L1);
         else
           new_description(chosen);
       }
@@ -98,7 +98,14 @@ class Editor {
   }
 
  private:
-  std::string& line(size_t n) { return staged_[lines_[n]].L1; }
+  StagedRecord& record(size_t n) { return staged_[lines_[n]]; }
+  std::string& line(size_t n) { return record(n).L1; }
+
+  // The user's own description: it replaces the one the disk's file holds.
+  static void describe(StagedRecord& r, std::string_view description) {
+    r.L1 = with_description(r.L1, description);
+    r.description_edited = true;
+  }
 
   // The page from line `first`; returns how many lines it shows.
   size_t draw_page(size_t first) {
@@ -132,14 +139,14 @@ class Editor {
   }
 
   // The box in which one line's description is typed, in swapped colours.
-  void new_description(std::string& chosen) {
+  void new_description(StagedRecord& chosen) {
     auto saved = st_.con.screen().save();
     core::set_colour(st_, core::quik_info_colour_string(st_));
     core::box(st_, 10, 18, 16, 61);
     for (int row = 11; row <= 14; ++row) core::blank(st_, row, 19, 42);
     core::say(st_, 15, 19, std::string(28, ' ') + "^" + std::string(10, ' ') + "^  ");
-    core::say_centred(st_, 12, "New Description For: " + columns(chosen, 1, 13));
-    std::string typed = description_of(chosen);
+    core::say_centred(st_, 12, "New Description For: " + columns(chosen.L1, 1, 13));
+    std::string typed = description_of(chosen.L1);
     core::Form form(st_);
     form.get(14, 20, typed);
     const bool left_with_esc = form.read() == k::Esc;
@@ -150,7 +157,7 @@ class Editor {
     core::say_centred(st_, 13, "Working...");
     st_.con.flush();
     st_.colours.standard = plain;
-    if (!left_with_esc && typed != description_of(chosen)) chosen = with_description(chosen, typed);
+    if (!left_with_esc && typed != description_of(chosen.L1)) describe(chosen, typed);
     core::set_normal_colours(st_);
     st_.con.screen().restore(saved);
   }

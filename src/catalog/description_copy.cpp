@@ -4,19 +4,36 @@
 #include <fstream>
 #include <string>
 
+#include "base/files.h"
 #include "catalog/command_lines.h"
 #include "core/core_tables.h"
 #include "core/key_wait.h"
 #include "core/message_window.h"
 #include "core/state.h"
 #include "platform/command_runner.h"
+#include "platform/drives.h"
 #include "platform/line_output.h"
 
 namespace catalog {
 
 namespace {
+
 constexpr long kShellKilobytes = 200;
+
+// The description file the disk has now (empty when it has none, or the
+// drive cannot be reached): what is written back is merged with it.
+std::string disk_description_file(core::State& st) {
+  auto rd = description_path(st.RED);
+  if (!rd || !st.drives) return {};
+  try {
+    platform::DosPath file = st.drives->resolve(*rd);
+    if (file.exists) return base::read_whole_file(file.path).value_or("");
+  } catch (const platform::DriveError&) {
+  }
+  return {};
 }
+
+}  // namespace
 
 void swap_failure_and_wait(core::State& st, bool show_code) {
   int code = st.runner->major_error();
@@ -33,8 +50,9 @@ void write_description_file(core::State& st, std::span<const StagedRecord> stage
   // A Z.Z cut short by a full disk must not be copied over the disk's own
   // description file.
   const std::filesystem::path zz = core::resolve(st, "Z.Z");
+  const std::string bytes = description_file(staged, which, disk_description_file(st));
   std::ofstream out(zz, std::ios::binary | std::ios::trunc);
-  out << description_file(staged, which);
+  out << bytes;
   out.close();
   if (!out) {
     std::error_code ignored;

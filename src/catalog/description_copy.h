@@ -13,7 +13,8 @@ struct State;
 
 namespace catalog {
 
-// Writes Z.Z from the staged lines and runs the copy command line. When the
+// Writes Z.Z from the staged lines, merged with the disk's description file
+// as it stands (description_file), and runs the copy command line. When the
 // runner fails: the swap failure dialog, "Press any key to continue..." on
 // the line below it and a key wait. The shell's own outcome is not known.
 void write_description_file(core::State& st, std::span<const StagedRecord> staged, DescriptionLines which);

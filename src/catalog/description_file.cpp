@@ -1,6 +1,11 @@
 #include "catalog/description_file.h"
 
+#include <unordered_map>
+#include <vector>
+
+#include "base/text.h"
 #include "catalog/columns.h"
+#include "platform/descript_ion.h"
 
 namespace catalog {
 
@@ -20,13 +25,54 @@ std::string description_of(std::string_view line) {
   return columns(line, kDescriptionColumn, kDescriptionWidth);
 }
 
-std::string description_file(std::span<const StagedRecord> records, DescriptionLines which) {
-  std::string out = std::string(kCrLf) + kCrLf + "Vellix Description File";
-  for (const StagedRecord& r : records) {
-    if (r.deleted || r.DIT != RecordKind::FileLine) continue;
-    std::string description = description_of(r.L1);
-    std::string name = described_name(r.L1);
-    if (which == DescriptionLines::DescribedLower) {
+namespace {
+
+// The name an entry is written under: quoted when it holds a blank.
+std::string entry_name(std::string_view name) {
+  return name.find(' ') == std::string_view::npos ? std::string(name) : "\"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+std::string description_file(std::span<const StagedRecord> records, DescriptionLines which,
+                             std::string_view existing) {
+  constexpr std::string_view kHeading = "Vellix Description File";
+  const bool described_only = which == DescriptionLines::DescribedLower;
+  std::vector<const StagedRecord*> lines;
+  for (const StagedRecord& r : records)
+    if (!r.deleted && r.DIT == RecordKind::FileLine) lines.push_back(&r);
+  const std::vector<platform::DescriptionEntry> entries = platform::description_entries(existing);
+
+  // The staged line of each name, found as the shell finds names (any case).
+  std::unordered_map<std::string, size_t> line_named;
+  for (size_t n = 0; n < lines.size(); ++n) line_named.try_emplace(base::upper(described_name(lines[n]->L1)), n);
+
+  std::string out = std::string(kCrLf) + kCrLf + std::string(kHeading);
+  std::vector<bool> written(lines.size(), false);
+  for (const platform::DescriptionEntry& e : entries) {
+    if (e.line == kHeading) continue;  // a file this program wrote: its heading is the one above
+    const StagedRecord* edited = nullptr;
+    auto found = line_named.find(base::upper(e.name));
+    if (found != line_named.end() && !written[found->second]) {
+      written[found->second] = true;  // a later entry of the same name stays as it is, unseen
+      if (lines[found->second]->description_edited) edited = lines[found->second];
+    }
+    if (!edited) {
+      out += kCrLf + std::string(e.line);
+      continue;
+    }
+    const std::string description = description_of(edited->L1);
+    if (described_only && trim(description).empty()) {
+      if (!e.extended.empty()) out += kCrLf + entry_name(e.name) + ' ' + std::string(e.extended);
+      continue;
+    }
+    out += kCrLf + entry_name(e.name) + ' ' + description + std::string(e.extended);
+  }
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (written[n]) continue;
+    std::string description = description_of(lines[n]->L1);
+    std::string name = described_name(lines[n]->L1);
+    if (described_only) {
       if (trim(description).empty()) continue;
       name = lower(name);
     }

@@ -1,7 +1,15 @@
 // The description file written for a disk (first to Z.Z, then copied onto
 // the disk as DESCRIPT.ION): CR LF before every line, an empty first line,
-// the heading line, one line per staged file line, a final CR LF and the
+// the heading line, one line per description, a final CR LF and the
 // end-of-file byte.
+//
+// The disk's own file is merged, never thrown away: the listing shows only
+// 40 columns of a description, leaves out hidden files and knows nothing of
+// the information other programs keep after a Ctrl-D. So every entry of the
+// existing file comes first, in its order and byte for byte, unless the
+// user edited that file's description (then it gets the new text and keeps
+// what followed its Ctrl-D), entries of files no longer there included;
+// the staged lines the file has no entry for follow.
 #pragma once
 #include <span>
 #include <string>
@@ -15,10 +23,13 @@ enum class DescriptionLines {
   DescribedLower,    // the editor was left: described lines only, names lower case
 };
 
-// The file's bytes from the live "F" records, in table order. Omitted
-// lines are written like the others: the omit mark is the catalogue's
-// business, not the disk's.
-std::string description_file(std::span<const StagedRecord> records, DescriptionLines which);
+// The file's bytes from the live "F" records, in table order, merged with
+// `existing`, the bytes of the disk's description file (empty when it has
+// none). Omitted lines are written like the others: the omit mark is the
+// catalogue's business, not the disk's. Under DescribedLower an edited
+// entry whose new text is blank is left out (its Ctrl-D information stays).
+std::string description_file(std::span<const StagedRecord> records, DescriptionLines which,
+                             std::string_view existing = {});
 
 // The name a file line is known by on the disk: columns 1-8 for a
 // subdirectory (column 9 holds "<"), columns 1-13 otherwise, trimmed.

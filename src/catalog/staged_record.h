@@ -30,6 +30,9 @@ struct StagedRecord {
   std::string TNUM = std::string(core::kDiskNumberWidth, ' ');
   long COUNT = 0;
   bool deleted = false;
+  // A file line whose description the user set in the description editor:
+  // only those replace what the disk's description file says.
+  bool description_edited = false;
 
   bool omitted() const { return L1.size() >= kOmitColumn && L1[kOmitColumn - 1] == kOmitMark; }
 };

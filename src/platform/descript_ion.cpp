@@ -37,6 +37,7 @@ bool read_entry(std::string_view raw, DescriptionEntry& entry) {
   text = text.substr(0, text.find(kExtendedInformation));
   entry.text = std::string(base::trim(text, base::kBlankOrTab));
   entry.line = raw;
+  if (size_t mark = raw.find(kExtendedInformation); mark != std::string_view::npos) entry.extended = raw.substr(mark);
   return true;
 }
 

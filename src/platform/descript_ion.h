@@ -18,9 +18,10 @@ namespace platform {
 inline constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
 
 struct DescriptionEntry {
-  std::string name;       // as written (without its quotes)
-  std::string text;       // the description: before any Ctrl-D, blanks and tabs trimmed
-  std::string_view line;  // the whole line as it stands, without its line end
+  std::string name;           // as written (without its quotes)
+  std::string text;           // the description: before any Ctrl-D, blanks and tabs trimmed
+  std::string_view line;      // the whole line as it stands, without its line end
+  std::string_view extended;  // from the Ctrl-D on (another program's information); empty when none
 };
 
 // Every line that names a file, in file order; lines without a name (empty

@@ -150,7 +150,11 @@ TEST(ChangeReread, EditedDescriptionsAndOmittedLines) {
   EXPECT_EQ(f.names(7), (std::vector<std::string>{"BETA.TXT"}));
   const std::string written = read_file(f.drive_a / "DESCRIPT.ION");
   EXPECT_NE(written.find("Vellix Description File"), std::string::npos);
-  EXPECT_NE(written.find("alpha.txt Old alpha"), std::string::npos) << "omitted lines are still described";
+  // The disk's own entry is kept byte for byte: only what the user edits
+  // in the editor replaces it, not a description transferred from the
+  // catalogue.
+  EXPECT_NE(written.find("\r\nalpha.txt New alpha description\r\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("Old alpha"), std::string::npos) << written;
   EXPECT_FALSE(f.work_files_left());
 }
 

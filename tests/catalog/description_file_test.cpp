@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "catalog/description_edit.h"
 #include "catalog/description_file.h"
 #include "catalog/listing_lines.h"
+#include "platform/descript_ion.h"
 
 namespace {
 
@@ -57,6 +59,56 @@ TEST(DescriptionFile, ExactBytes) {
        DescriptionLines::AllUpper, kHead + "\r\nREADME.TXT " + pad40("Read me first") + kEnd},
   };
   for (const auto& c : cases) EXPECT_EQ(catalog::description_file(c.records, c.which), c.bytes) << c.what;
+}
+
+StagedRecord edited(const std::string& name, const std::string& description) {
+  StagedRecord r = rec(RecordKind::FileLine, file_line(name, "1", " 1-01-01", description));
+  r.description_edited = true;
+  return r;
+}
+
+// The disk's own description file is merged: only what the user edited
+// changes; every other entry stays byte for byte, those of files the
+// listing did not show (hidden, gone) and those after a stray Ctrl-Z too.
+TEST(DescriptionFile, TheDisksOwnFileIsMergedNotReplaced) {
+  const std::string existing = kHead + "\r\nreadme.txt A description far longer than forty characters, kept whole" +
+                               "\r\nprog.exe The program\x04\x01\xFF binary data\r\nhidden.sys Hidden file the listing left out" +
+                               "\ngone.txt A file that is no longer there\r\n\x1A" "after.txt Described after a stray end\r\n" +
+                               "NOTES Old notes\r\n\"two words.txt\" Quoted\r\n\x1A";
+  const std::vector<StagedRecord> staged = {
+      rec(RecordKind::FileLine, file_line("README.TXT", "1", " 1-01-01", "A description far longer than forty ch")),
+      edited("PROG.EXE", "New program text"),
+      edited("NEW.TXT", "Brand new"),
+      edited("NOTES", ""),
+      rec(RecordKind::FileLine, file_line("AFTER.TXT", "1", " 1-01-01", "Described after a stray end")),
+  };
+  const std::string merged = kHead + "\r\nreadme.txt A description far longer than forty characters, kept whole" +
+                             "\r\nprog.exe " + pad40("New program text") + "\x04\x01\xFF binary data" +
+                             "\r\nhidden.sys Hidden file the listing left out\r\ngone.txt A file that is no longer there" +
+                             "\r\n\x1A" "after.txt Described after a stray end\r\n\"two words.txt\" Quoted" +
+                             "\r\nnew.txt " + pad40("Brand new") + kEnd;
+  EXPECT_EQ(catalog::description_file(staged, DescriptionLines::DescribedLower, existing), merged);
+
+  // The common description edits every line; names stay as the file spells them.
+  std::vector<StagedRecord> all = {edited("README.TXT", "Common"), edited("NOTES", "Common")};
+  EXPECT_EQ(catalog::description_file(all, DescriptionLines::AllUpper, existing),
+            kHead + "\r\nreadme.txt " + pad40("Common") + "\r\nprog.exe The program\x04\x01\xFF binary data" +
+                "\r\nhidden.sys Hidden file the listing left out\r\ngone.txt A file that is no longer there" +
+                "\r\n\x1A" "after.txt Described after a stray end\r\nNOTES " + pad40("Common") +
+                "\r\n\"two words.txt\" Quoted" + kEnd);
+
+  // What the shell then shows.
+  const std::map<std::string, std::string> shown = {
+      {"README.TXT", "A description far longer than forty characters, kept whole"},
+      {"PROG.EXE", "New program text"},
+      {"HIDDEN.SYS", "Hidden file the listing left out"},
+      {"GONE.TXT", "A file that is no longer there"},
+      {"AFTER.TXT", "Described after a stray end"},
+      {"TWO WORDS.TXT", "Quoted"},
+      {"NEW.TXT", "Brand new"},
+      {"VELLIX", "Description File"},
+  };
+  EXPECT_EQ(platform::read_descriptions(merged), shown);
 }
 
 TEST(DescriptionFile, EditsKeepTheNameColumnsAndTheOmitMark) {

@@ -256,9 +256,9 @@ TEST(ReadDisk, DescriptionsWrittenToTheDiskAndOmittedLinesLeftOut) {
   EXPECT_EQ(f.lines(1), (std::vector<std::string>{line72("MYLONG~1.TXT        1   5-01-97 NewLong File Name.txt"),
                                                    kRootLines[2]}));
   std::string written = read_file(f.drive_a / "DESCRIPT.ION");
-  const std::string expected = std::string("\r\n\r\nVellix Description File") +
-                               "\r\nmylong~1.txt " + catalog::fit("NewLong File Name.txt", 40) +
-                               "\r\nreadme.txt " + catalog::fit("Read me first", 40) + "\r\n\x1a";
+  // The disk's own entry first, as it was; the edited line after it.
+  const std::string expected = std::string("\r\n\r\nVellix Description File") + "\r\nreadme.txt Read me first" +
+                               "\r\nmylong~1.txt " + catalog::fit("NewLong File Name.txt", 40) + "\r\n\x1a";
   EXPECT_EQ(written, expected);
   EXPECT_TRUE(platform::is_hidden(f.drive_a / "DESCRIPT.ION"));
   EXPECT_FALSE(fs::exists(f.home / "z.z"));

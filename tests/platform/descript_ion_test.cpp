@@ -46,6 +46,8 @@ TEST(Descriptions, EntriesKeepTheirLines) {
   EXPECT_EQ(entries[1].name, "Long.Txt");
   EXPECT_EQ(entries[1].text, std::string(60, 'x'));
   EXPECT_EQ(entries[1].line, "Long.Txt " + std::string(60, 'x') + "\x04\xFF\x01");
+  EXPECT_EQ(entries[1].extended, "\x04\xFF\x01");
+  EXPECT_EQ(entries[2].extended, "");
   EXPECT_EQ(entries[2].name, "two words");
   EXPECT_EQ(entries[2].line, "\"two words\" quoted");
   EXPECT_EQ(entries[3].name, "after.doc");
