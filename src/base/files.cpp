@@ -91,6 +91,31 @@ void FileReplacement::commit() {
   commit_written(fd, written_, target_);
 }
 
+void copy_contents(const fs::path& from, FileReplacement& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw FileError("Cannot read", from, errno);
+  try {
+    char buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(in, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw FileError("Cannot read", from, errno);
+      if (n == 0) break;
+      to.write(std::string_view(buf, static_cast<size_t>(n)));
+    }
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
+  ::close(in);
+}
+
+void copy_file(const fs::path& from, const fs::path& to) {
+  FileReplacement copy(to);
+  copy_contents(from, copy);
+  copy.commit();
+}
+
 std::optional<std::string> read_whole_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -70,6 +70,13 @@ class FileReplacement {
   int fd_ = -1;
 };
 
+// Every byte of `from` written into `to` (not committed). FileError: a
+// file that cannot be read ("Cannot read"), a full disk.
+void copy_contents(const std::filesystem::path& from, FileReplacement& to);
+
+// `to` replaced by a copy of `from`.
+void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The bytes of a whole file; nullopt when it cannot be opened.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 

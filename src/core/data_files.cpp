@@ -1,28 +1,71 @@
 // The files the SetUp screen makes and imports: new empty catalogue tables
 // on the data drive, and the previous version's settings.
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "base/files.h"
 #include "core/catalog_names.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
+#include "core/message_window.h"
+#include "core/question.h"
 #include "core/settings_table.h"
 #include "core/setup_screen.h"
 #include "core/state.h"
+#include "platform/drives.h"
+#include "xbase/dbf_table.h"
+#include "xbase/errors.h"
 
 namespace core {
 
 namespace {
 
+// The records a table holds by its header; nullopt when it is no table
+// that can be read (it may hold records all the same).
+std::optional<uint32_t> records_in(const std::filesystem::path& table) {
+  try {
+    return xbase::DbfTable(table).record_count();
+  } catch (const xbase::Error&) {
+    return std::nullopt;
+  }
+}
+
+// A table that holds records is replaced by an empty one only when the
+// user says so, with its name and its number of records in front of
+// them; the old file then stays beside it as NAME.BAK. True when the
+// table is to be kept as it is (its index with it).
+bool keep_table(State& st, const std::string& dos) {
+  platform::DosPath old;
+  try {
+    old = st.drives->resolve(dos);
+  } catch (const platform::DriveError&) {
+    return false;  // the copy meets the same fault and reports it
+  }
+  if (!old.exists) return false;
+  const std::optional<uint32_t> records = records_in(old.path);
+  if (records == 0u) return false;
+  const std::string backup_dos = on_drive(st.DD, old.path.stem().string() + ".BAK");
+  const std::string holds = records ? std::to_string(*records) + (*records == 1 ? " Record" : " Records") : "Damaged Records";
+  std::string answer = "N";
+  const bool replace = ask(st, "Replace " + dos + ", Which Holds " + holds + ", With An Empty Table?", answer, 2,
+                           "{Y or N: The Old One Is Kept As " + backup_dos.substr(2) + "}") &&
+                       is_yes(answer);
+  WORK(st);
+  if (!replace) return true;
+  open_retrying(st, backup_dos, [&] { base::copy_file(old.path, st.drives->resolve(backup_dos).path); });
+  return false;
+}
 
 // COPY TO the data name, then INDEX ON key TO the index name. The copy is
 // written beside its target and renamed into place, so a table of that
 // name is replaced whole or not at all.
 void make_table(State& st, const char* templ, const std::string& table, const char* key,
                 const std::string& index) {
+  const std::string dos = on_drive(st.DD, table);
+  if (keep_table(st, dos)) return;
   open_table(st, Area::Settings, templ);
   xbase::WorkArea& a = st.ws.area(Area::Settings);
-  const std::string dos = on_drive(st.DD, table);
   open_retrying(st, dos, [&] { a.copy_to(resolve(st, dos)); });
   open_table(st, Area::Settings, dos);
   const std::string idx = index_file(on_drive(st.DD, index));

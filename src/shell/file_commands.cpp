@@ -41,33 +41,21 @@ bool quiet_and_names(const Command& cmd, bool* quiet, std::vector<std::string>* 
 // Copies through a hidden file beside the target and renames it over the
 // target, so that the old contents stay whole until the new ones are.
 bool copy_file(const fs::path& from, const fs::path& to, std::string* error) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0) {
     *error = "Cannot read";
     return false;
   }
-  struct stat st;
-  ::fstat(in, &st);
   std::optional<base::FileReplacement> replacement;
   try {
     replacement.emplace(to);
   } catch (const base::FileError&) {
-    ::close(in);
     *error = "Access denied";
     return false;
   }
   base::FileReplacement& copy = *replacement;
   try {
-    char buf[1 << 16];
-    for (;;) {
-      ssize_t n = ::read(in, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw base::FileError("Cannot read", from, errno);
-      if (n == 0) break;
-      copy.write(std::string_view(buf, static_cast<size_t>(n)));
-    }
-    ::close(in);
-    in = -1;
+    base::copy_contents(from, copy);
     // DOS keeps a copy's date; the hidden attribute is not copied. A FAT
     // medium refuses modes, which is no reason to fail the copy.
     struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -76,8 +64,7 @@ bool copy_file(const fs::path& from, const fs::path& to, std::string* error) {
     copy.commit();
     return true;
   } catch (const base::FileError& e) {
-    if (in >= 0) ::close(in);
-    *error = e.error_number() == ENOSPC ? "Disk full" : "Cannot write";
+    *error = e.action() == "Cannot read" ? "Cannot read" : e.error_number() == ENOSPC ? "Disk full" : "Cannot write";
     return false;
   }
 }

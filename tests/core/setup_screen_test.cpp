@@ -169,21 +169,63 @@ TEST(SetUpScreen, FirstRunNeverLeavesWithoutFiles) {
   }
 }
 
-TEST(SetUpScreen, ZThenADriveReplacesTheDataFiles) {
+// New empty files on a drive whose tables hold records: each table is
+// replaced only when the user says so to a question that names it and
+// its records, and the old one stays as NAME.BAK.
+TEST(SetUpScreen, ZThenADriveReplacesTheDataFilesOnlyWhenAsked) {
+  struct Case {
+    const char* what;
+    char disks_answer, lines_answer;
+    uint32_t disks_after, lines_after;
+  };
+  const Case cases[] = {
+      {"both replaced", 'Y', 'y', 0, 0},
+      {"both kept (N)", 'N', 'N', 2, 2},
+      {"the disk table kept (Esc), the lines replaced", key::Esc, 'Y', 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpPass f;
+    f.make_data_files(2);
+    const std::string old_disks = testing_support::read_file(f.dir / "drives/C/VOSKS.dat");
+    f.con.text("Z");
+    f.con.script({key::PgDn});
+    f.con.text("C");
+    f.con.script({key::PgDn, c.disks_answer, c.lines_answer});
+    EXPECT_EQ(f.colour(), "returned");
+    EXPECT_GE(f.wait_showing(7, 48, "Z"), 1);  // the second pass starts in the no-files state
+    int asked = f.message(7, "Replace C:VOSKS.dat, Which Holds 2 Records, With An Empty Table? N");
+    ASSERT_GE(asked, 0);
+    EXPECT_EQ(f.at_wait(asked, 12, 19, 42), "{Y or N: The Old One Is Kept As VOSKS.BAK}");
+    EXPECT_GE(f.message(7, "Replace C:FOSKS.dat, Which Holds 2 Records, With An Empty Table? N"), asked + 1);
+    EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), c.disks_after);
+    EXPECT_EQ(f.records(f.dir / "drives/C/FOSKS.dat"), c.lines_after);
+    EXPECT_EQ(fs::exists(f.dir / "drives/C/VOSKS.BAK"), c.disks_after == 0);
+    EXPECT_EQ(fs::exists(f.dir / "drives/C/FOSKS.BAK"), c.lines_after == 0);
+    if (c.disks_after == 0) {
+      EXPECT_EQ(testing_support::read_file(f.dir / "drives/C/VOSKS.BAK"), old_disks);
+    }
+    EXPECT_EQ(f.st().DD, "C");
+    // Nothing half written is left beside the tables.
+    for (const auto& e : fs::directory_iterator(f.dir / "drives/C"))
+      EXPECT_TRUE(e.path().extension() == ".dat" || e.path().extension() == ".NTX" || e.path().extension() == ".BAK")
+          << e.path();
+  }
+}
+
+// Empty tables (or none) are made without a question.
+TEST(SetUpScreen, EmptyTablesAreReplacedWithoutAQuestion) {
   SetUpPass f;
-  f.make_data_files(2);
+  f.make_data_files(0);
+  fs::remove(f.dir / "drives/C/FOSKS.dat");
   f.con.text("Z");
   f.con.script({key::PgDn});
   f.con.text("C");
   f.con.script({key::PgDn});
   EXPECT_EQ(f.colour(), "returned");
-  EXPECT_GE(f.wait_showing(7, 48, "Z"), 1);  // the second pass starts in the no-files state
   EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
   EXPECT_EQ(f.records(f.dir / "drives/C/FOSKS.dat"), 0u);
-  EXPECT_EQ(f.st().DD, "C");
-  // Nothing half written is left beside the tables.
-  for (const auto& e : fs::directory_iterator(f.dir / "drives/C"))
-    EXPECT_TRUE(e.path().extension() == ".dat" || e.path().extension() == ".NTX") << e.path();
+  EXPECT_FALSE(fs::exists(f.dir / "drives/C/VOSKS.BAK"));
 }
 
 TEST(SetUpScreen, ChangingOnlyTheDriveCreatesNothing) {
