@@ -106,10 +106,11 @@ LINE 2 |NOTES.DOC       12345   5-01-97 Meeting notes|
 SETTINGS FILL 2 USET 3"
 e2e_same "$out" "$expected" "tables after the second read differ"
 
-# Names in lower case, only described lines (the omitted one too), each
-# description in all its 40 columns.
-want=$(printf '\r\n\r\nVellix Description File\r\nmylong~1.txt %-40s\r\nnotes.doc %-40s\r\nreadme.txt %-40s\r\n\x1a' \
-  "My Long File Name.txt" "Meeting notes" "Read me first" | od -An -c)
+# The disk's own entry first, byte for byte; then the lines it had no
+# entry for: names in lower case, only described lines (the omitted one
+# too), each description in all its 40 columns.
+want=$(printf '\r\n\r\nVellix Description File\r\nreadme.txt Read me first\r\nmylong~1.txt %-40s\r\nnotes.doc %-40s\r\n\x1a' \
+  "My Long File Name.txt" "Meeting notes" | od -An -c)
 got=$(od -An -c < "$disk/DESCRIPT.ION")
 e2e_same "$got" "$want" "DESCRIPT.ION not written as expected"
 [ -z "$(find "$dir" -maxdepth 1 -iname z.z)" ] || e2e_fail "Z.Z left in the program directory"
