@@ -1,5 +1,6 @@
 #include "core/setup_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "base/text.h"
@@ -78,20 +79,37 @@ bool base_name_accepted(State& st, const std::string& fname) {
   return false;
 }
 
-// Each field goes to the record the moment the cursor leaves it.
-int read_form(State& st, const SettingsRecord& rec) {
+// Each field goes to the record the moment the cursor leaves it; with
+// `held`, to that copy instead (see COLOUR).
+int read_form(State& st, const SettingsRecord& rec, SettingsRecord* held) {
   Form form(st);
   for (const SetupField& f : kFields) {
     say(st, f.row, 16, base::pad_right(f.label, f.pad));
     int col = 16 + f.pad + 1;
     const char* name = f.field;
     if (f.text)
-      form.get(f.row, col, rec.*f.text, [&st, name](const std::string& v) { store_setting(st, name, v); });
+      form.get(f.row, col, rec.*f.text, [&st, name, held, text = f.text](const std::string& v) {
+        if (held) held->*text = v;
+        else store_setting(st, name, v);
+      });
     else
-      form.get_number(f.row, col, rec.ZWAPP, "###", [&st, name](long v) { store_setting(st, name, v); });
+      form.get_number(f.row, col, rec.ZWAPP, "###", [&st, name, held](long v) {
+        if (held) held->ZWAPP = v;
+        else store_setting(st, name, v);
+      });
     if (f.text == &SettingsRecord::FNAME) form.valid([&st](const std::string& v) { return base_name_accepted(st, v); });
   }
   return form.read();
+}
+
+// The fields of the form, as held, written into the record.
+void store_form_fields(State& st, const SettingsRecord& rec) {
+  for (const SetupField& f : kFields) {
+    if (f.text)
+      store_setting(st, f.field, rec.*f.text);
+    else
+      store_setting(st, f.field, rec.ZWAPP);
+  }
 }
 
 void colours_from(State& st, const SettingsRecord& rec) {
@@ -114,15 +132,25 @@ bool colours_usable(State& st) {
 }  // namespace
 
 void COLOUR(State& st) {
+  // Until the data files exist, what the form takes is held in memory and
+  // written to the record only once they have been made: a first SetUp
+  // cut short (the terminal closed after the data drive was typed) leaves
+  // the settings as they were, so the next start runs it again instead of
+  // looking for files that were never made.
+  std::optional<SettingsRecord> held;
   for (;;) {
     open_settings(st);
     SettingsRecord rec = read_settings(st);
     if (is_z(rec.DAT)) st.DD = "Z";
+    if (is_z(st.DD)) {
+      if (!held) held = rec;
+      rec = *held;
+    }
     draw_frame(st);
-    read_form(st, rec);
+    read_form(st, rec, held ? &*held : nullptr);
     int last = st.BEE;
     platform::Screen::Saved saved = st.con.screen().save();
-    rec = read_settings(st);
+    rec = held ? *held : read_settings(st);
 
     if (upgrade_requested(rec.FNAME)) {
       import_old_settings(st);
@@ -165,8 +193,9 @@ void COLOUR(State& st) {
     }
 
     if (is_blank(rec.DAT)) {
-      store_setting(st, "DAT", std::string("Z"));
       rec.DAT = "Z";
+      if (held) held->DAT = rec.DAT;
+      else store_setting(st, "DAT", rec.DAT);
       st.DD = "Z";
     }
     if (is_z(st.DD)) {
@@ -177,6 +206,8 @@ void COLOUR(State& st) {
         st.DD = rec.DAT;
         create_data_files(st);
         open_settings(st);
+        if (held) store_form_fields(st, *held);
+        held.reset();
       }
     }
     if (!is_z(rec.DAT)) {

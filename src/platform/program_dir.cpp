@@ -29,15 +29,18 @@ fs::path home_dir() {
   return {};
 }
 
-// Fills a fresh directory; false with `error` on the first failure.
+// Fills a directory that holds none of the program files; false with
+// `error` on the first failure. Each file is copied whole or not at all; a
+// platform.cfg the user put there first is kept.
 bool fill_program_dir(const fs::path& dir, const fs::path& shipped, std::string& error) {
   std::error_code ec;
   int copied = 0;
   for (const auto& entry : fs::directory_iterator(shipped, ec)) {
     if (!entry.is_regular_file()) continue;
-    fs::copy_file(entry.path(), dir / entry.path().filename(), ec);
-    if (ec) {
-      error = "cannot copy " + entry.path().string() + ": " + base::reason(ec.value());
+    try {
+      base::copy_file(entry.path(), dir / entry.path().filename());
+    } catch (const base::FileError& e) {
+      error = "cannot copy " + entry.path().string() + ": " + base::reason(e.error_number());
       return false;
     }
     ++copied;
@@ -46,11 +49,13 @@ bool fill_program_dir(const fs::path& dir, const fs::path& shipped, std::string&
     error = "the program files to install are not in " + shipped.string() + (ec ? ": " + base::reason(ec.value()) : "");
     return false;
   }
-  try {
-    base::replace_file(dir / "platform.cfg", default_platform_config());
-  } catch (const base::FileError& e) {
-    error = "cannot write " + e.path().string() + ": " + base::reason(e.error_number());
-    return false;
+  if (!fs::exists(dir / "platform.cfg", ec)) {
+    try {
+      base::replace_file(dir / "platform.cfg", default_platform_config());
+    } catch (const base::FileError& e) {
+      error = "cannot write " + e.path().string() + ": " + base::reason(e.error_number());
+      return false;
+    }
   }
   for (const char* drive : {"drives/A", "drives/C"}) {
     fs::create_directories(dir / drive, ec);
@@ -59,6 +64,17 @@ bool fill_program_dir(const fs::path& dir, const fs::path& shipped, std::string&
       return false;
     }
   }
+  return true;
+}
+
+// A directory that exists but holds none of the files the program ships
+// (an empty VELLIX_HOME made beforehand, one with only a platform.cfg) is
+// set up as a missing one is. One that holds some of them is an install
+// that lost a file: the program says which.
+bool holds_no_program_file(const fs::path& dir, const fs::path& shipped) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(shipped, ec))
+    if (entry.is_regular_file() && fs::exists(dir / entry.path().filename(), ec)) return false;
   return true;
 }
 
@@ -94,8 +110,16 @@ PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
   }
   auto status = fs::status(dir, ec);
   if (fs::exists(status)) {
-    prepared.ok = fs::is_directory(status);
-    if (!prepared.ok) prepared.error = dir.string() + " is not a directory";
+    if (!fs::is_directory(status)) {
+      prepared.error = dir.string() + " is not a directory";
+      return prepared;
+    }
+    if (!holds_no_program_file(dir, shipped)) {
+      prepared.ok = true;
+      return prepared;
+    }
+    prepared.ok = fill_program_dir(dir, shipped, prepared.error);
+    prepared.created = prepared.ok;
     return prepared;
   }
   fs::path parent = dir.parent_path();

@@ -1,10 +1,11 @@
 // The program's own directory: settings, printer codes, templates, work
 // tables and platform.cfg. It is $VELLIX_HOME, else $XDG_DATA_HOME/vellix,
 // else ~/.local/share/vellix. On the very first start (the directory does
-// not exist) it is made from the program files the build ships, with a
-// default platform.cfg and the directories of drives A and C. A directory
-// that exists is never changed here, even when a file is missing: the
-// program reports that itself.
+// not exist, or holds none of the program files) it is made from the
+// program files the build ships, with a default platform.cfg (unless one is
+// there) and the directories of drives A and C. A directory that holds some
+// of the program files is never changed here, even when one is missing:
+// the program reports that itself.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -28,6 +29,8 @@ struct PreparedDir {
 // Creates `dir` from `shipped` when it does not exist; the new directory
 // appears whole or not at all (it is put together beside its place and
 // renamed into it), so a first start that is cut short is simply repeated.
+// A directory there already that holds none of the program files is
+// filled in place, each file whole.
 PreparedDir prepare_program_dir(const std::filesystem::path& dir, const std::filesystem::path& shipped);
 
 // One running program per program directory: an exclusive lock on a file

@@ -169,6 +169,37 @@ TEST(SetUpScreen, FirstRunNeverLeavesWithoutFiles) {
   }
 }
 
+// A first SetUp cut short after the data drive was typed (the terminal
+// closed) leaves the settings as they were: the next start runs SetUp
+// again. The values typed reach the record once the files are made.
+TEST(SetUpScreen, AFirstSetUpCutShortLeavesTheSettingsAsTheyWere) {
+  SetUpPass cut;
+  const std::string before = testing_support::read_file(cut.dir / "COLOUR.SET");
+  cut.con.text("C");            // the data drive; the cursor moves on to File Name
+  cut.con.script({key::Down});  // and on to Read Drive, where the terminal closes
+  EXPECT_EQ(cut.colour(), "script");
+  EXPECT_EQ(testing_support::read_file(cut.dir / "COLOUR.SET"), before);
+  EXPECT_EQ(cut.setting("DAT"), "Z");
+
+  SetUpPass next;
+  next.dir = cut.dir;
+  next.drives = std::make_unique<platform::Drives>(cut.dir);
+  next.st().drives = next.drives.get();
+  next.con.script({key::Enter});  // the splash
+  EXPECT_EQ(next.run(), -1);
+  EXPECT_EQ(next.row(6, 24, 15), "}Default SetUp{") << "SetUp again, not a search for files never made";
+
+  SetUpPass done;
+  done.con.text("C");
+  done.con.script({key::Down, key::Down});
+  done.con.text("N");  // Auto Number?
+  done.con.script({key::PgDn});
+  EXPECT_EQ(done.colour(), "returned");
+  EXPECT_EQ(done.setting("DAT"), "C");
+  EXPECT_EQ(done.setting("AUTO"), "N");
+  EXPECT_TRUE(fs::exists(done.dir / "drives/C/VOSKS.dat"));
+}
+
 // New empty files on a drive whose tables hold records: each table is
 // replaced only when the user says so to a question that names it and
 // its records, and the old one stays as NAME.BAK.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,38 @@ TEST_F(ProgramDirTest, FirstStartCopiesTheShippedFilesSecondStartLeavesItAlone) 
   EXPECT_TRUE(second.ok);
   EXPECT_FALSE(second.created);
   EXPECT_FALSE(fs::exists(home / "COLOUR.SET"));
+}
+
+// A directory made beforehand that holds none of the program files (empty,
+// or with the user's own platform.cfg) is set up as a missing one is; the
+// user's files stay as they are.
+TEST_F(ProgramDirTest, ADirectoryWithoutProgramFilesIsSetUp) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> there;  // files before the start
+    const char* printer;                                     // from platform.cfg afterwards
+  };
+  const Case cases[] = {
+      {"empty", {}, "printer.out"},
+      {"only the user's platform.cfg", {{"platform.cfg", "printer = mine.out\n"}}, "mine.out"},
+      {"unrelated files", {{"notes.txt", "mine"}}, "printer.out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::create_directories(home);
+    for (const auto& [name, bytes] : c.there) write_file(home / name, bytes);
+    PreparedDir r = prepare_program_dir(home, share);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.created);
+    EXPECT_EQ(read_file(home / "COLOUR.SET"), "colours");
+    EXPECT_EQ(read_file(home / "PRINT.SET"), "codes");
+    EXPECT_TRUE(fs::is_directory(home / "drives" / "C"));
+    EXPECT_EQ(PlatformConfig::load(home / "platform.cfg").printer(), c.printer);
+    for (const auto& [name, bytes] : c.there) EXPECT_EQ(read_file(home / name), bytes) << name;
+    for (const auto& e : fs::directory_iterator(home))
+      EXPECT_EQ(e.path().filename().string().find("new~"), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(ProgramDirTest, FailedFirstStartsLeaveNothingBehind) {
