@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "core/catalog_lock.h"
 #include "core/catalog_names.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
@@ -52,6 +53,7 @@ void empty_work_tables(State& st) {
 }
 
 void open_catalog_tables(State& st) {
+  lock_catalog(st);
   open_table(st, Area::FileLines, on_drive(st.DD, st.FF), {on_drive(st.DD, st.FFN)});
   open_table(st, Area::Disks, on_drive(st.DD, st.SS), {on_drive(st.DD, st.TT)});
 }

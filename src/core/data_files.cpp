@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "core/catalog_lock.h"
 #include "core/catalog_names.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
@@ -63,8 +64,9 @@ bool keep_table(State& st, const std::string& dos) {
 void make_table(State& st, const char* templ, const std::string& table, const char* key,
                 const std::string& index) {
   const std::string dos = on_drive(st.DD, table);
-  if (keep_table(st, dos)) return;
   open_table(st, Area::Settings, templ);
+  lock_catalog(st);  // another program may have these tables open
+  if (keep_table(st, dos)) return;
   xbase::WorkArea& a = st.ws.area(Area::Settings);
   open_retrying(st, dos, [&] { a.copy_to(resolve(st, dos)); });
   open_table(st, Area::Settings, dos);

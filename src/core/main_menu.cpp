@@ -111,6 +111,7 @@ void exit_sequence(State& st) {
     if (st.out->alternate_open()) st.out->close_alternate();
   }
   close_all_tables(st);
+  st.catalog_lock.reset();  // the catalogue is another program's to open now
   set_colour(st, kEndColours);
   throw ProgramEnd{0};
 }

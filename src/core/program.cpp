@@ -38,7 +38,8 @@ int run_vellix(const std::function<void(State&)>& link_subsystems) {
     return refuse("the catalogue in " + dir.string() + " is in use by another vellix");
   if (lock.status() != platform::ProgramLock::Status::Held) return refuse(lock.error());
 
-  return platform::run_terminal_program([&](platform::Console& con) {
+  std::string farewell;  // why the program ended, for the terminal once it is back
+  const int status = platform::run_terminal_program([&](platform::Console& con) {
     platform::Drives drives(dir);
     platform::Printer printer(platform::configured_printer(dir), dir, platform::configured_paper(dir));
     platform::LineOutput out(con.screen(), &printer);
@@ -52,9 +53,12 @@ int run_vellix(const std::function<void(State&)>& link_subsystems) {
     try {
       run_program(st);
     } catch (const ProgramEnd& end) {
+      farewell = end.reason;
       return end.status;
     }
   });
+  if (!farewell.empty()) refuse(farewell);
+  return status;
 }
 
 }  // namespace core

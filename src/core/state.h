@@ -4,6 +4,7 @@
 // reached through it too.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "core/work_areas.h"
 #include "platform/colour.h"
 #include "platform/console.h"
+#include "platform/program_dir.h"
 #include "platform/screen.h"
 #include "xbase/value.h"
 #include "xbase/workspace.h"
@@ -96,6 +98,9 @@ struct State {
   xbase::Workspace ws{[this](std::string_view name) { return variable(name); }};
   // The swapping command runner the shell commands go through.
   platform::CommandRunner* runner = nullptr;
+  // The lock beside the catalogue tables in use (core/catalog_lock.h),
+  // held until the program ends.
+  std::unique_ptr<platform::FileLock> catalog_lock;
 
   const xbase::Value* variable(std::string_view name) const;
 

@@ -153,21 +153,16 @@ PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
   return prepared;
 }
 
-ProgramLock::ProgramLock(const fs::path& dir) {
-  // Work tables are written here all the time, so a directory the program
-  // cannot write to is refused at once, with its reason.
-  if (::access(dir.c_str(), W_OK) != 0) {
-    int access_error = errno;
-    bool read_only = access_error == EACCES || access_error == EROFS || access_error == EPERM;
-    error_ = dir.string() + (read_only ? " is read-only" : ": " + base::reason(access_error));
-    return;
-  }
-  fs::path file = dir / "vellix.lock";
+FileLock::FileLock(const fs::path& file) : file_(file) {
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    int open_error = errno;
-    error_ = file.string() + ": " + base::reason(open_error);
-    return;
+    const int open_error = errno;  // why it cannot be made says more than a missing file
+    if (open_error == EROFS || open_error == EACCES || open_error == EPERM)
+      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = file.string() + ": " + base::reason(open_error);
+      return;
+    }
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     status_ = Status::Held;
@@ -175,13 +170,23 @@ ProgramLock::ProgramLock(const fs::path& dir) {
   }
   int lock_error = errno;
   status_ = lock_error == EWOULDBLOCK ? Status::InUse : Status::Failed;
-  if (status_ == Status::Failed) error_ = dir.string() + ": cannot lock vellix.lock (" + base::reason(lock_error) + ")";
+  if (status_ == Status::Failed) error_ = "cannot lock " + file.string() + " (" + base::reason(lock_error) + ")";
   ::close(fd_);
   fd_ = -1;
 }
 
-ProgramLock::~ProgramLock() {
+FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+ProgramLock::ProgramLock(const fs::path& dir) {
+  if (::access(dir.c_str(), W_OK) != 0) {
+    int access_error = errno;
+    bool read_only = access_error == EACCES || access_error == EROFS || access_error == EPERM;
+    error_ = dir.string() + (read_only ? " is read-only" : ": " + base::reason(access_error));
+    return;
+  }
+  lock_ = std::make_unique<FileLock>(dir / "vellix.lock");
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 // the program reports that itself.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -33,23 +34,44 @@ struct PreparedDir {
 // filled in place, each file whole.
 PreparedDir prepare_program_dir(const std::filesystem::path& dir, const std::filesystem::path& shipped);
 
-// One running program per program directory: an exclusive lock on a file
-// in it, held as long as the object lives.
-class ProgramLock {
+// An exclusive lock on one file (made when it is not there), held as long
+// as the object lives and given up when it goes or the process ends. A
+// file that cannot be created (a read-only medium) is locked through its
+// read-only side when it exists already.
+class FileLock {
  public:
   enum class Status { Held, InUse, Failed };
-  explicit ProgramLock(const std::filesystem::path& dir);
-  ~ProgramLock();
-  ProgramLock(const ProgramLock&) = delete;
-  ProgramLock& operator=(const ProgramLock&) = delete;
+  explicit FileLock(const std::filesystem::path& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
 
   Status status() const { return status_; }
-  // Why the lock failed (a read-only directory, say).
+  // Why the lock failed, naming the file.
   const std::string& error() const { return error_; }
+  const std::filesystem::path& file() const { return file_; }
 
  private:
+  std::filesystem::path file_;
   int fd_ = -1;
   Status status_ = Status::Failed;
+  std::string error_;
+};
+
+// One running program per program directory: a FileLock on vellix.lock in
+// it. Work tables are written there all the time, so a directory the
+// program cannot write to is refused at once (Failed, saying so).
+class ProgramLock {
+ public:
+  using Status = FileLock::Status;
+  explicit ProgramLock(const std::filesystem::path& dir);
+
+  Status status() const { return lock_ ? lock_->status() : Status::Failed; }
+  // Why the lock failed (a read-only directory, say).
+  const std::string& error() const { return lock_ ? lock_->error() : error_; }
+
+ private:
+  std::unique_ptr<FileLock> lock_;
   std::string error_;
 };
 

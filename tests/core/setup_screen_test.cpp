@@ -237,10 +237,11 @@ TEST(SetUpScreen, ZThenADriveReplacesTheDataFilesOnlyWhenAsked) {
       EXPECT_EQ(testing_support::read_file(f.dir / "drives/C/VOSKS.BAK"), old_disks);
     }
     EXPECT_EQ(f.st().DD, "C");
-    // Nothing half written is left beside the tables.
-    for (const auto& e : fs::directory_iterator(f.dir / "drives/C"))
-      EXPECT_TRUE(e.path().extension() == ".dat" || e.path().extension() == ".NTX" || e.path().extension() == ".BAK")
-          << e.path();
+    // Nothing half written is left beside the tables (and their lock).
+    for (const auto& e : fs::directory_iterator(f.dir / "drives/C")) {
+      const fs::path ext = e.path().extension();
+      EXPECT_TRUE(ext == ".dat" || ext == ".NTX" || ext == ".BAK" || e.path().filename() == ".VOSKS.lock") << e.path();
+    }
   }
 }
 

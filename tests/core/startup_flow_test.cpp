@@ -2,11 +2,15 @@
 // and the way out, on a temporary program directory.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
 #include "catalog_generator.h"
 #include "core/catalog_tables.h"
+#include "core/main_menu.h"
 #include "core/settings.h"
 #include "platform/keys.h"
 #include "startup_fixture.h"
@@ -96,6 +100,62 @@ TEST(Startup, TheDiskCountAndTheNumberingMarkFollowTheTables) {
     EXPECT_EQ(f.setting("FILL"), c.fill_after);
     EXPECT_EQ(f.setting("USET"), c.uset_after);
   }
+}
+
+// Two program directories whose drive C is one directory: the second
+// program is told the catalogue is in use and stops before it opens a
+// table; once the first has ended, it starts.
+TEST(Startup, ASecondProgramOnTheSameDataDriveIsRefused) {
+  ProgramDirFixture first;
+  first.make_data_files(2);
+  first.set_setting("FILL", xbase::Value::number(2));
+  first.con.script({key::Enter});
+  ASSERT_EQ(first.run(), -1);  // at the main menu, the catalogue open
+  ASSERT_EQ(first.row(1, 4, 8), "}Vellix{");
+
+  ProgramDirFixture second;
+  testing_support::write_file(second.dir / "platform.cfg", "C = " + (first.dir / "drives/C").string() + "\n");
+  second.set_setting("DAT", "C");
+  second.con.script({key::Enter, key::Enter});
+  std::string reason;
+  int status = -1;
+  try {
+    core::run_program(second.st());
+  } catch (const core::ProgramEnd& end) {
+    status = end.status;
+    reason = end.reason;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(reason, "the catalogue in " + (first.dir / "drives/C").string() + " is in use by another vellix");
+  int told = second.wait_showing(11, 14, "The Catalog On Drive C: Is In Use By Another Vellix!");
+  ASSERT_GE(told, 0);
+  EXPECT_EQ(second.at_wait(told, 12, 19, 42), "{Close The Other Vellix, Then Start Again}");
+  EXPECT_FALSE(second.st().ws.area(core::Area::FileLines).is_open());
+  EXPECT_FALSE(second.st().ws.area(core::Area::Disks).is_open());
+
+  // Another process is refused the same way.
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    ProgramDirFixture third;
+    testing_support::write_file(third.dir / "platform.cfg", "C = " + (first.dir / "drives/C").string() + "\n");
+    third.set_setting("DAT", "C");
+    third.con.script({key::Enter, key::Enter});
+    _exit(third.run());
+  }
+  int child = 0;
+  waitpid(pid, &child, 0);
+  EXPECT_TRUE(WIFEXITED(child) && WEXITSTATUS(child) == 1);
+
+  // The first ends; now the second starts.
+  first.con.script({key::Esc, 'Y'});
+  EXPECT_THROW(core::main_menu(first.st()), core::ProgramEnd);
+  ProgramDirFixture again;
+  testing_support::write_file(again.dir / "platform.cfg", "C = " + (first.dir / "drives/C").string() + "\n");
+  again.set_setting("DAT", "C");
+  again.con.script({key::Enter});
+  EXPECT_EQ(again.run(), -1);
+  EXPECT_EQ(again.row(19, 2, 14), "Vosks:       2");
 }
 
 TEST(Startup, ExitQuestionAnswers) {

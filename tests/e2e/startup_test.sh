@@ -2,7 +2,8 @@
 # vellix started for real from an empty program directory: the splash, the
 # SetUp screen, the data files on drive C, the main menu, the Quik Info
 # popup and the exit; then the same screen centred in a larger terminal, a
-# second vellix on the same directory, and the terminal after SIGTERM.
+# second vellix on the same directory, a third one whose drive C maps the
+# same data directory, and the terminal after SIGTERM.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -58,6 +59,20 @@ e2e_vellix c 80 25
 e2e_see c "in use" "a second vellix did not refuse the catalogue in use"
 e2e_see c "ended 1" "a second vellix did not end with status 1"
 e2e_kill c
+
+# Another program directory whose drive C is this one's: the catalogue
+# tables themselves are in use.
+cp -r "$dir" "$home/other"
+rm -f "$home/other/vellix.lock"
+printf 'C = %s\n' "$dir/drives/C" > "$home/other/platform.cfg"
+e2e_vellix d 80 25 VELLIX_HOME="$home/other"
+e2e_splash d "of a second vellix on the same data drive"
+e2e_see d "The Catalog On Drive C: Is In Use By Another Vellix!" "a second vellix on the same data drive was not told"
+e2e_keys d Enter
+e2e_see d "ended 1" "a second vellix on the same data drive did not end with status 1"
+e2e_see d "vellix: the catalogue in $dir/drives/C is in use" "no reason on the terminal after the end"
+e2e_menu b 0 "the first vellix lost its screen"
+e2e_kill d
 
 e2e_signal b TERM
 e2e_see b "ended 143" "no status 143 after SIGTERM"

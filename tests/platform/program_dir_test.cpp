@@ -159,6 +159,38 @@ TEST(ProgramLock, SecondHolderIsRefusedUntilTheFirstEnds) {
   EXPECT_EQ(again.status(), ProgramLock::Status::Held);
 }
 
+// The lock beside the catalogue tables: held by one holder at a time; on a
+// medium that cannot be written, a lock file already there still locks (a
+// read-only descriptor does), and none there is a failure that says why.
+TEST(FileLock, OneHolderAtATimeAlsoOnAReadOnlyMedium) {
+  TempDir tmp;
+  {
+    FileLock first(tmp / ".VOSKS.lock");
+    ASSERT_EQ(first.status(), FileLock::Status::Held) << first.error();
+    EXPECT_EQ(FileLock(tmp / ".VOSKS.lock").status(), FileLock::Status::InUse);
+    EXPECT_EQ(FileLock(tmp / ".OTHER.lock").status(), FileLock::Status::Held) << "another catalogue";
+  }
+  fs::path ro = tmp / "ro";
+  fs::create_directory(ro);
+  write_file(ro / ".VOSKS.lock", "");
+  chmod(tmp.path().c_str(), 0755);
+  chmod(ro.c_str(), 0555);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    FileLock there(ro / ".VOSKS.lock");
+    FileLock again(ro / ".VOSKS.lock");
+    FileLock missing(ro / ".NONE.lock");
+    bool ok = there.status() == FileLock::Status::Held && again.status() == FileLock::Status::InUse &&
+              missing.status() == FileLock::Status::Failed && missing.error().find("permission denied") != std::string::npos;
+    _exit(ok ? 0 : 1);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+  chmod(ro.c_str(), 0755);
+}
+
 TEST(ProgramLock, ReadOnlyDirectoriesGiveAClearError) {
   TempDir tmp;
   fs::path ro = tmp / "ro";
