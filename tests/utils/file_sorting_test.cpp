@@ -137,7 +137,8 @@ TEST(FileSorting, TheRewrittenTableAsThePeersReadIt) {
   EXPECT_EQ(f.index_key(f.files.lines_index), "COUNT");
   for (const auto& e : fs::directory_iterator(f.drive_c))
     EXPECT_TRUE(e.path().filename() == "VOSKS.dat" || e.path().filename() == "VOSKS.NTX" ||
-                e.path().filename() == "FOSKS.dat" || e.path().filename() == "FOSKS.NTX")
+                e.path().filename() == "FOSKS.dat" || e.path().filename() == "FOSKS.NTX" ||
+                e.path().filename() == ".VOSKS.lock")  // the catalogue's lock, held while the program runs
         << "left behind: " << e.path();
   EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
   // Area 2 is open on the new table with its index.
