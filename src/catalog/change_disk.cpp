@@ -7,6 +7,7 @@
 #include "catalog/reread_disk.h"
 #include "catalog/supplemental_screens.h"
 #include "core/catalog_tables.h"
+#include "core/catalog_writes.h"
 #include "core/message_window.h"
 #include "core/pick_list_frames.h"
 #include "core/question.h"
@@ -16,6 +17,7 @@
 namespace catalog {
 
 void UPDATE(core::State& st) {
+  if (core::refuse_unwritable_catalog(st)) return;
   platform::Screen::Saved list_screen = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Change!")) {
     xbase::WorkArea& disks = st.ws.area(core::Area::Disks);

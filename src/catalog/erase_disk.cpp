@@ -10,6 +10,7 @@
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
+#include "core/catalog_writes.h"
 #include "core/core_tables.h"
 #include "core/disk_screen_frame.h"
 #include "core/form.h"
@@ -61,6 +62,7 @@ void erase_disk(core::State& st, long count) {
 }
 
 void DELETE(core::State& st) {
+  if (core::refuse_unwritable_catalog(st)) return;
   platform::Screen::Saved list_screen = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Erase!")) {
     xbase::WorkArea& disks = st.ws.area(core::Area::Disks);

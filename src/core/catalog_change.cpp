@@ -1,9 +1,12 @@
 #include "core/catalog_change.h"
 
+#include <unistd.h>
+
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/settings_table.h"
 #include "core/state.h"
+#include "xbase/errors.h"
 
 namespace core {
 
@@ -51,6 +54,17 @@ void CatalogChange::replace_at_commit(Area area, const std::filesystem::path& re
   journal_.replace_at_commit(st_.ws.area(area), replacement);
 }
 
-void recover_catalog_change(State& st) { xbase::Journal::recover(resolve(st, kChangeJournal)); }
+void recover_catalog_change(State& st) {
+  try {
+    xbase::Journal::recover(resolve(st, kChangeJournal));
+    st.journal_waits = false;
+  } catch (const xbase::Error& e) {
+    // A table of the change on a medium that has become read-only since:
+    // the journal stays for a later try, and the catalogue is only read.
+    const std::filesystem::path file = e.name();
+    if (file.empty() || (::access(file.parent_path().c_str(), W_OK) == 0 && ::access(file.c_str(), W_OK) == 0)) throw;
+    st.journal_waits = true;
+  }
+}
 
 }  // namespace core

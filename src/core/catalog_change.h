@@ -62,7 +62,11 @@ class CatalogChange {
 };
 
 // At start-up, before the catalogue tables are opened: a change a killed
-// run left is finished when it was committed and undone otherwise.
+// run left is finished when it was committed and undone otherwise. When
+// its tables cannot be written (a medium mounted read-only since), the
+// journal stays and State::journal_waits is set: the catalogue is read as
+// it stands and changes are refused (core/catalog_writes.h) until a later
+// call gets through. Other failures are thrown as before.
 void recover_catalog_change(State& st);
 
 }  // namespace core

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "base/text.h"
+#include "core/catalog_change.h"
 #include "core/catalog_tables.h"
+#include "core/catalog_writes.h"
 #include "core/colours.h"
 #include "core/form.h"
 #include "core/key_wait.h"
@@ -75,6 +77,8 @@ void main_menu(State& st) {
       case 6: run(st, st.UTIL); break;
       default: break;
     }
+    // A journal that waited for a read-only drive is applied once it can be.
+    if (st.journal_waits) recover_catalog_change(st);
     open_catalog_tables(st);
     if (st.SELECTNUM == 10) {
       set_normal_colours(st);
@@ -118,6 +122,8 @@ void exit_sequence(State& st) {
 
 void read_disk_loop(State& st) {
   if (!st.ADD) return;  // reading disks is not part of this build
+  // Nothing is read from a disk that could not be stored.
+  if (refuse_unwritable_catalog(st)) return;
   st.ANS = "Y";
   while (is_yes(st.ANS)) {
     message_window(st, "Insert Vosk In " + st.RED + ":", "Press Any Key When Ready...");

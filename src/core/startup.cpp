@@ -69,7 +69,8 @@ void startup(State& st) {
     draw_main_screen(st);
   }
   open_catalog_tables(st);
-  correct_counters(st);
+  // Tables that a waiting journal has yet to put right do not count.
+  if (!st.journal_waits) correct_counters(st);
 }
 
 void run_program(State& st) {

@@ -98,6 +98,9 @@ struct State {
   xbase::Workspace ws{[this](std::string_view name) { return variable(name); }};
   // The swapping command runner the shell commands go through.
   platform::CommandRunner* runner = nullptr;
+  // A journal of an unfinished change waits because its tables cannot be
+  // written: the catalogue is only read until it has been applied.
+  bool journal_waits = false;
   // The lock beside the catalogue tables in use (core/catalog_lock.h),
   // held until the program ends.
   std::unique_ptr<platform::FileLock> catalog_lock;

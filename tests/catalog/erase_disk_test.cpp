@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/change_disk.h"
 #include "catalog/erase_disk.h"
 #include "catalog/read_disk.h"
 #include "core/catalog_change.h"
@@ -24,6 +25,25 @@ using catalog_test::file_line;
 bool erase(ChangeFixture& f, const std::vector<int>& keys) {
   for (int key : keys) f.con.key(key);
   return f.run(catalog::DELETE, {});
+}
+
+// A catalogue on a medium mounted read-only: Change and Erase say so and
+// return before anything is picked; nothing is written.
+TEST(EraseDisk, ChangeAndEraseRefuseAReadOnlyDrive) {
+  for (auto procedure : {catalog::UPDATE, catalog::DELETE}) {
+    ChangeFixture f;
+    f.add_numbered(2);
+    core::close_all_tables(f.st);
+    testing_support::TmpfsMount medium(f.drive_c);
+    if (!medium.mounted()) GTEST_SKIP() << medium.why_not();
+    ASSERT_TRUE(medium.set_read_only(true));
+    const auto before = f.snapshot();
+    EXPECT_TRUE(f.run(procedure, {k::Enter}));
+    EXPECT_TRUE(f.was_shown("The Catalog On Drive C: Can Not Be Written!"));
+    EXPECT_FALSE(f.was_shown("Highlight Option With")) << "no pick list";
+    EXPECT_EQ(f.snapshot(), before);
+    core::close_all_tables(f.st);
+  }
 }
 
 TEST(EraseDisk, TheOnlyDiskLeavesBothTablesEmpty) {

@@ -314,5 +314,22 @@ TEST(MousePrompts, ReplaceTheKeyLegendsAndKeepTheLastChoice) {
   EXPECT_EQ(again.row(2, 6, 11), "Vosk #:   1");
 }
 
+// The catalogue on a medium mounted read-only (a write-protected disk, a
+// journal that waits for the drive): finding and browsing only read it.
+TEST(PickList, FindAndBrowseOnAReadOnlyDrive) {
+  FindFixture fx;
+  Catalogue c = catalogue_of(3, 2);
+  fx.catalogue(c.disks, c.lines);
+  const std::filesystem::path drive = fx.path_of(fx.st.SS).parent_path();
+  core::close_all_tables(fx.st);
+  testing_support::TmpfsMount medium(drive);
+  if (!medium.mounted()) GTEST_SKIP() << medium.why_not();
+  ASSERT_TRUE(medium.set_read_only(true));
+  core::open_catalog_tables(fx.st);
+  fx.find({'A', k::Enter});
+  EXPECT_EQ(fx.text_at(fx.con.seen.end()[-2], 3, 11, 11), "   2 Disk 2") << "the pick list";
+  EXPECT_EQ(fx.row(9, 4, 72), file_line(line_name(1, 1))) << "the first disk's screen";
+}
+
 }  // namespace
 }  // namespace find_test

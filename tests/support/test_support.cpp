@@ -5,7 +5,12 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 #include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -37,6 +42,30 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = old_soft_;
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, old_handler_);
+}
+
+TmpfsMount::TmpfsMount(const std::filesystem::path& dir, unsigned long bytes) : dir_(dir) {
+  std::filesystem::create_directories(dir);
+  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) files.emplace_back(e.path(), read_file(e.path()));
+  const std::string options = "size=" + std::to_string(bytes);
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+    mounted_ = true;
+    for (const auto& [path, bytes_of_file] : files) write_file(path, bytes_of_file);
+    return;
+  }
+  why_not_ = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + "): the test needs root";
+}
+
+TmpfsMount::~TmpfsMount() {
+  if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+}
+
+bool TmpfsMount::set_read_only(bool read_only) {
+  if (!mounted_) return false;
+  unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
+  return ::mount("tmpfs", dir_.c_str(), "tmpfs", flags, nullptr) == 0;
 }
 
 std::filesystem::path source_dir() { return VELLIX_SOURCE_DIR; }

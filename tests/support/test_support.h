@@ -44,6 +44,29 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
 };
 
+// A tmpfs of its own mounted on `dir` (made when missing) while the object
+// lives, holding copies of the files that were in `dir`; the tests run as
+// root here, where a read-only medium cannot be had by file modes.
+// mounted() is false where mounting is not allowed: the test is then to be
+// skipped, saying why.
+class TmpfsMount {
+ public:
+  explicit TmpfsMount(const std::filesystem::path& dir, unsigned long bytes = 16ul << 20);
+  ~TmpfsMount();
+  TmpfsMount(const TmpfsMount&) = delete;
+  TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& why_not() const { return why_not_; }
+  // Remounts it read-only or writable again; false when that fails.
+  bool set_read_only(bool read_only);
+
+ private:
+  std::filesystem::path dir_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
 // Whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);

@@ -1,0 +1,48 @@
+#include "core/catalog_writes.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "core/catalog_change.h"
+#include "core/catalog_names.h"
+#include "core/catalog_tables.h"
+#include "core/core_tables.h"
+#include "core/message_window.h"
+#include "core/state.h"
+#include "platform/drives.h"
+
+namespace core {
+
+namespace {
+
+bool can_write(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+bool catalog_writable(State& st) {
+  if (st.journal_waits) {
+    recover_catalog_change(st);
+    if (st.journal_waits) return false;
+    open_catalog_tables(st);  // the areas held the files as they were before
+  }
+  try {
+    const std::filesystem::path disks = resolve(st, on_drive(st.DD, st.SS));
+    if (!can_write(disks.parent_path())) return false;
+    for (const std::string& dos : {on_drive(st.DD, st.SS), index_file(on_drive(st.DD, st.TT)), on_drive(st.DD, st.FF),
+                                   index_file(on_drive(st.DD, st.FFN))})
+      if (!can_write(resolve(st, dos))) return false;
+  } catch (const platform::DriveError&) {
+    return false;
+  }
+  return true;
+}
+
+bool refuse_unwritable_catalog(State& st) {
+  if (catalog_writable(st)) return false;
+  message_and_wait(st, "The Catalog On Drive " + st.DD.substr(0, 1) + ": Can Not Be Written!",
+                   "{Returning To Main Menu}");
+  return true;
+}
+
+}  // namespace core

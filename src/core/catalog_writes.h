@@ -1,0 +1,24 @@
+// Whether the catalogue may be changed now. A data drive that cannot be
+// written (a write-protected disk, a medium mounted read-only) is found
+// out before anything is read or asked for, not by the first write of a
+// change half-way through it. A change a killed run left (its journal)
+// that cannot be put right because the drive has become read-only since
+// keeps the catalogue readable but closed to changes until the drive can
+// be written again; then the journal is applied.
+#pragma once
+
+namespace core {
+
+struct State;
+
+// True when every catalogue file (DD:SS, DD:FF, their indexes) and the
+// directory they are in can be written, and no journal waits. A waiting
+// journal is applied first when its tables can be written now.
+bool catalog_writable(State& st);
+
+// catalog_writable; when it is false the message window says so ("The
+// Catalog On Drive C: Can Not Be Written!", "{Returning To Main Menu}")
+// and a key is waited for. True when the change is refused.
+bool refuse_unwritable_catalog(State& st);
+
+}  // namespace core
