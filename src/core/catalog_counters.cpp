@@ -12,6 +12,7 @@
 #include "xbase/dbf_format.h"
 #include "xbase/dbf_table.h"
 #include "xbase/field_codec.h"
+#include "xbase/progress.h"
 
 namespace core {
 
@@ -23,6 +24,7 @@ DiskTableCounts disk_table_counts(State& st) {
     xbase::DbfTable table(resolve(st, dos));
     const xbase::FieldInfo* count = table.field("COUNT");
     for (uint32_t r = 1; r <= table.record_count(); ++r) {
+      xbase::progress();  // a long table answers signals and keeps the screen current
       const char* record = table.record(r);
       if (record[0] != xbase::dbf::kDeleted) ++found.disks;
       if (count) found.counts.push_back(static_cast<long>(xbase::parse_number(xbase::field_bytes(record, *count))));
