@@ -297,8 +297,9 @@ GeneratedDisk DiskGenerator::next(uint32_t count, uint32_t lines) {
 
 GeneratedCatalog generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
                                   uint32_t lines_per_disk) {
-  // A base name beginning with F would give both tables one file.
-  if (base.empty() || base.size() > 8 || core::reserved_base_name(base))
+  // The names the SetUp screen refuses: a base name beginning with F would
+  // give both tables one file, "../x" a file outside the directory.
+  if (!core::valid_base_name(base) || core::reserved_base_name(base))
     throw xbase::Error(xbase::ErrorKind::Other, "Not a catalogue base name:", std::string(base));
   GeneratedCatalog files;
   static_cast<testing_support::CatalogFiles&>(files) = testing_support::catalogue_files(dir, base);

@@ -43,8 +43,8 @@ struct GeneratedCatalog : testing_support::CatalogFiles {
 // table and its index on COUNT under the names the base name gives, into
 // `dir`. Disks get COUNT 1..disks; their line counts vary around
 // `lines_per_disk` and add up to disks x lines_per_disk. Error(Other) for a
-// base name the program refuses (empty, over 8 characters, F..., BLICK,
-// TEMP).
+// base name the program refuses (empty, over 8 characters, a character no
+// DOS name holds, F..., BLICK, TEMP).
 GeneratedCatalog generate_catalog(const std::filesystem::path& dir, std::string_view base, uint32_t disks,
                                   uint32_t lines_per_disk);
 

@@ -133,7 +133,7 @@ TEST_F(CatalogGenerator, SameArgumentsGiveTheSameBytes) {
 TEST(CatalogGeneratorNames, RefusesBaseNamesThatCannotNameACatalogue) {
   TempDir dir;
   // FOO would give both tables the name FOO.dat.
-  for (const char* base : {"", "FOO", "blick", "TEMP1", "TOOLONGNM"}) {
+  for (const char* base : {"", "FOO", "blick", "TEMP1", "TOOLONGNM", "../x", "A/B", "A*B"}) {
     EXPECT_THROW(bench::generate_catalog(dir.path(), base, 2, 2), xbase::Error) << base;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
