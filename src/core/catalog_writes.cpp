@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <string>
 
 #include "core/catalog_change.h"
@@ -16,7 +18,9 @@ namespace core {
 
 namespace {
 
-bool can_write(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+// A file that is not there (an index still to be built) is as writable as
+// its directory, which is checked on its own.
+bool can_write(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT; }
 
 }  // namespace
 
