@@ -10,6 +10,16 @@
 
 namespace xbase {
 
+namespace {
+
+// The failed call's errno, said in words: a full disk, a read-only medium
+// and a refused permission each need another remedy.
+[[noreturn]] void io_failure(const char* what, const std::filesystem::path& path) {
+  throw Error(ErrorKind::Other, std::string(what) + " (" + base::reason(errno) + ") in", path.string());
+}
+
+}  // namespace
+
 File File::open(const std::filesystem::path& path, bool writable) {
   File f;
   f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
@@ -68,7 +78,7 @@ size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
     ssize_t got = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw Error(ErrorKind::Other, "Read error in", path_.string());
+      io_failure("Read error", path_);
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
@@ -82,18 +92,22 @@ void File::write_at(uint64_t offset, const void* buf, size_t n) {
     ssize_t wrote = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      throw Error(ErrorKind::Other, "Write error in", path_.string());
+      io_failure("Write error", path_);
+    }
+    if (wrote == 0) {  // nothing taken and no reason given: as good as a full disk
+      errno = ENOSPC;
+      io_failure("Write error", path_);
     }
     done += static_cast<size_t>(wrote);
   }
 }
 
 void File::truncate(uint64_t size) {
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) io_failure("Write error", path_);
 }
 
 void File::sync() {
-  if (::fsync(fd_) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
+  if (::fsync(fd_) != 0) io_failure("Write error", path_);
 }
 
 void commit_beside(File& written, const std::filesystem::path& target) {

@@ -24,13 +24,15 @@ class File {
   bool writable() const { return writable_; }
   const std::filesystem::path& path() const { return path_; }
   uint64_t size() const;  // 0 when it cannot be told
+  // Failed calls below are Error(Other) naming the file, the info saying
+  // why in words ("Write error (disk full) in").
   // Reads up to n bytes; returns how many were there (fewer only at the
-  // end of the file). Error(Other) naming the file when a read fails.
+  // end of the file).
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
-  // Writes all n bytes or throws Error(Other) naming the file.
+  // Writes all n bytes or throws; some may have been written then.
   void write_at(uint64_t offset, const void* buf, size_t n);
-  void truncate(uint64_t size);  // Error(Other) naming the file
-  void sync();                   // Error(Other) naming the file
+  void truncate(uint64_t size);
+  void sync();
   void close();
   // Gives up the descriptor to the caller, who closes it.
   int release();

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <csignal>
 #include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "support/test_support.h"
@@ -265,5 +268,68 @@ TEST(DbfTable, OpenFailuresCarryThePathAndErrno) {
   } catch (const OpenError& e) {
     EXPECT_EQ(e.sys_errno(), ENOENT);
     EXPECT_EQ(e.name(), (dir / "missing.dbf").string());
+  }
+}
+
+// A file size limit stands in for a full disk: the record is written only
+// in part, as on a disk that fills up during a read.
+TEST(DbfTable, AFailedAppendCutsTheFileBackToItsSizeBefore) {
+  TempDir dir;
+  auto path = filled(dir, 5);
+  const std::string before = read_file(path);
+  DbfTable t(path);
+  const std::string record = make_record(t, "six", 6);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*saved_signal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = before.size() + t.record_length() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string what;
+  try {
+    t.append(record.data());
+  } catch (const Error& e) {
+    what = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_signal);
+  EXPECT_EQ(what, "Write error (File too large) in " + path.string());
+  EXPECT_EQ(t.record_count(), 5u);
+  EXPECT_EQ(read_file(path), before);
+  EXPECT_EQ(DbfTable(path).record_count(), 5u);
+  // The table goes on as if the failed append had never been tried.
+  EXPECT_EQ(t.append(record.data()), 6u);
+  EXPECT_EQ(parse_number(field_bytes(DbfTable(path).record(6), *t.field("COUNT"))), 6);
+}
+
+TEST(DbfTable, WriteErrorsSayWhy) {
+  File full = File::open("/dev/full", true);
+  try {
+    full.write_at(0, "x", 1);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Other);
+    EXPECT_EQ(std::string(e.what()), "Write error (disk full) in /dev/full");
+  }
+}
+
+// Zap stopped dead at each of its steps: the table opens afterwards either
+// as it was or empty, never with a count of records that are not there.
+TEST(DbfTable, ZapKilledAtEachStepLeavesTheOldOrTheEmptyTable) {
+  for (const char* point : {"zap: count written", "zap: end marker written"}) {
+    TempDir dir;
+    auto path = filled(dir, 5);
+    const int status = testing_support::exit_status_in_child([&] {
+      DbfTable t(path);
+      DbfTable::set_test_hook([&](const char* reached) {
+        if (std::string(reached) == point) _exit(9);
+      });
+      t.zap();
+    });
+    ASSERT_EQ(status, 9) << point;
+    DbfTable t(path);
+    if (t.record_count() == 0) continue;
+    ASSERT_EQ(t.record_count(), 5u) << point;
+    for (uint32_t r = 1; r <= 5; ++r) EXPECT_EQ(parse_number(field_bytes(t.record(r), *t.field("COUNT"))), r) << point;
   }
 }

@@ -255,20 +255,9 @@ struct Killed {};
 // with _exit(9). True when the child was stopped, false when it ran to
 // its end.
 bool stopped_in_child(const std::function<void()>& body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    try {
-      body();
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0)) << status;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+  const int status = testing_support::exit_status_in_child(body);
+  EXPECT_TRUE(status == 9 || status == 0) << status;
+  return status == 9;
 }
 
 // The change, stopped at its event number `at` (a journal point or a step
