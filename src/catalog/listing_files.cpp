@@ -28,7 +28,7 @@ std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
     if (dit) r.DIT = static_cast<RecordKind>(xbase::field_bytes(rec, *dit)[0]);
     if (tnum) r.TNUM = std::string(xbase::field_bytes(rec, *tnum));
     // Text that spilled into the number reads as what its digits say.
-    if (count) r.COUNT = static_cast<long>(xbase::parse_number(xbase::field_bytes(rec, *count)));
+    if (count) r.COUNT = xbase::whole_number(xbase::parse_number(xbase::field_bytes(rec, *count)));
     records.push_back(std::move(r));
   }
   return records;

@@ -333,3 +333,19 @@ TEST(DbfTable, ZapKilledAtEachStepLeavesTheOldOrTheEmptyTable) {
     for (uint32_t r = 1; r <= 5; ++r) EXPECT_EQ(parse_number(field_bytes(t.record(r), *t.field("COUNT"))), r) << point;
   }
 }
+
+TEST(FieldCodec, WholeNumbersAreTruncatedAndClampedNotCast) {
+  struct Case {
+    const char* text;  // as a field or a capture holds it
+    int64_t whole;
+  };
+  const Case cases[] = {
+      {"     42", 42},       {"   -5.7", -5},
+      {"    2.9", 2},        {"       ", 0},
+      {"inf    ", 999999999999999},  {"-inf", -999999999999999},
+      {"nan", 0},          {"1e300", 999999999999999},
+      {"99999999999999999999", 999999999999999},
+      {"999999999999999", 999999999999999},
+  };
+  for (const Case& c : cases) EXPECT_EQ(whole_number(parse_number(c.text)), c.whole) << c.text;
+}
