@@ -1,6 +1,8 @@
 // Opening the catalogue tables with their indexes, as the main menu does
 // after every choice, on a catalogue of 20,000 disks x 50 lines
 // (1,000,000 file lines), beside a peer measured in the same run:
+//   first open  both opened with nothing remembered of the index files: each
+//               index walked whole and checked against its table (once a run)
 //   reopen      both tables and both indexes opened again, as after a menu choice
 //   peer        the file-line index read whole (1 MiB reads, warm), the least
 //               any check that looks at every page can cost
@@ -17,6 +19,7 @@
 #include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/work_areas.h"
+#include "xbase/checked_indexes.h"
 #include "xbase/workspace.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +59,14 @@ void BM_Reopen(benchmark::State& state) {
   if (ws.area(core::Area::FileLines).lastrec() != kDisks * kLinesPerDisk) state.SkipWithError("lines missing");
 }
 
+void BM_FirstOpen(benchmark::State& state) {
+  xbase::Workspace ws;
+  for (auto _ : state) {
+    xbase::CheckedIndexes::forget_all();
+    open_catalogue(ws);
+  }
+}
+
 void BM_ReadIndexFile(benchmark::State& state) {
   const fs::path& index = catalogue().files.line_index;
   std::vector<char> buffer(1 << 20);
@@ -70,6 +81,7 @@ void BM_ReadIndexFile(benchmark::State& state) {
   state.counters["MiB"] = static_cast<double>(bytes) / (1 << 20);
 }
 
+BENCHMARK(BM_FirstOpen)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reopen)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIndexFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -80,6 +92,7 @@ int main(int argc, char** argv) {
   bench::TimesCollector times;
   benchmark::RunSpecifiedBenchmarks(&times);
   std::printf("\nOpening the catalogue of %u x %u lines (ms each):\n", kDisks, kLinesPerDisk);
+  std::printf("  first open (both indexes walked)  %10.3f\n", times("BM_FirstOpen"));
   std::printf("  reopen (as after a menu choice)   %10.3f\n", times("BM_Reopen"));
   std::printf("  peer: read the line index whole   %10.3f\n", times("BM_ReadIndexFile"));
   benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/state.h"
 #include "xbase/field_codec.h"
@@ -35,7 +36,7 @@ std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
 }
 
 std::vector<StagedRecord> stage_capture(core::State& st) {
-  core::open_table(st, core::Area::Work, kStagingTable);
+  core::open_work_table(st, core::Area::Work, kStagingTable);
   xbase::WorkArea& staging = st.ws.area(core::Area::Work);
   staging.zap();
   const std::filesystem::path capture = core::resolve(st, "BLICK.TXT");

@@ -18,7 +18,23 @@ namespace {
   throw Error(ErrorKind::Other, std::string(what) + " (" + base::reason(errno) + ") in", path.string());
 }
 
+FileIdentity identity_from(const struct stat& st) {
+  FileIdentity id;
+  id.device = static_cast<uint64_t>(st.st_dev);
+  id.inode = static_cast<uint64_t>(st.st_ino);
+  id.size = static_cast<uint64_t>(st.st_size);
+  id.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  id.changed_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return id;
+}
+
 }  // namespace
+
+FileIdentity identity_of(const std::filesystem::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return identity_from(st);
+}
 
 File File::open(const std::filesystem::path& path, bool writable) {
   File f;
@@ -70,6 +86,12 @@ uint64_t File::size() const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
+}
+
+FileIdentity File::identity() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return {};
+  return identity_from(st);
 }
 
 size_t File::read_at(uint64_t offset, void* buf, size_t n) const {

@@ -8,6 +8,19 @@
 
 namespace xbase {
 
+// One state of one file: the file itself (device, inode) and its size and
+// times, which every write changes. Zeros when it cannot be told.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool known() const { return inode != 0; }
+  bool same_file(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path` as it is now.
+FileIdentity identity_of(const std::filesystem::path& path);
+
 class File {
  public:
   File() = default;
@@ -24,6 +37,7 @@ class File {
   bool writable() const { return writable_; }
   const std::filesystem::path& path() const { return path_; }
   uint64_t size() const;  // 0 when it cannot be told
+  FileIdentity identity() const;
   // Failed calls below are Error(Other) naming the file, the info saying
   // why in words ("Write error (disk full) in").
   // Reads up to n bytes; returns how many were there (fewer only at the
