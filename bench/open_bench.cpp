@@ -31,7 +31,7 @@ constexpr uint32_t kLinesPerDisk = 50;
 
 struct Catalogue {
   fs::path dir;
-  bench::CatalogFiles files;
+  bench::GeneratedCatalog files;
 };
 
 Catalogue& catalogue() {
@@ -48,8 +48,8 @@ Catalogue& catalogue() {
 
 void open_catalogue(xbase::Workspace& ws) {
   Catalogue& c = catalogue();
-  ws.area(core::Area::FileLines).use(c.files.line_table, {c.files.line_index});
-  ws.area(core::Area::Disks).use(c.files.disk_table, {c.files.disk_index});
+  ws.area(core::Area::FileLines).use(c.files.lines, {c.files.lines_index});
+  ws.area(core::Area::Disks).use(c.files.disks, {c.files.disks_index});
 }
 
 void BM_Reopen(benchmark::State& state) {
@@ -68,7 +68,7 @@ void BM_FirstOpen(benchmark::State& state) {
 }
 
 void BM_ReadIndexFile(benchmark::State& state) {
-  const fs::path& index = catalogue().files.line_index;
+  const fs::path& index = catalogue().files.lines_index;
   std::vector<char> buffer(1 << 20);
   uint64_t bytes = 0;
   for (auto _ : state) {

@@ -47,25 +47,25 @@ void tables_and_indexes(const fs::path& out, const fs::path& work) {
     uint32_t disks, lines;
   };
   for (const Size& s : {Size{"SMALL", 5, 4}, Size{"THREE", 60, 40}}) {
-    const bench::CatalogFiles files = bench::generate_catalog(work, s.base, s.disks, s.lines);
+    const bench::GeneratedCatalog files = bench::generate_catalog(work, s.base, s.disks, s.lines);
     if (s.disks < 10) {
-      write(out / "table_fuzz" / files.disk_table.filename(), read(files.disk_table));
-      write(out / "table_fuzz" / files.line_table.filename(), read(files.line_table));
+      write(out / "table_fuzz" / files.disks.filename(), read(files.disks));
+      write(out / "table_fuzz" / files.lines.filename(), read(files.lines));
     }
-    write(out / "index_fuzz" / files.disk_index.filename(), read(files.disk_index) + kChanges);
-    write(out / "index_fuzz" / files.line_index.filename(), read(files.line_index) + kChanges);
+    write(out / "index_fuzz" / files.disks_index.filename(), read(files.disks_index) + kChanges);
+    write(out / "index_fuzz" / files.lines_index.filename(), read(files.lines_index) + kChanges);
   }
   // Long keys give few entries a page: 300 lines on L1 make three levels.
-  const bench::CatalogFiles levels = bench::generate_catalog(work, "LEVELS", 15, 20);
+  const bench::GeneratedCatalog levels = bench::generate_catalog(work, "LEVELS", 15, 20);
   {
     xbase::Workspace ws;
     xbase::WorkArea& lines = ws.area(1);
-    lines.use(levels.line_table);
+    lines.use(levels.lines);
     lines.index_on("L1", work / "LEVELS.NTX");
   }
   write(out / "index_fuzz" / "LEVELS.NTX", read(work / "LEVELS.NTX") + kChanges);
-  const bench::CatalogFiles empty = bench::generate_catalog(work, "EMPTY", 0, 0);
-  write(out / "index_fuzz" / empty.disk_index.filename(), read(empty.disk_index) + kChanges);
+  const bench::GeneratedCatalog empty = bench::generate_catalog(work, "EMPTY", 0, 0);
+  write(out / "index_fuzz" / empty.disks_index.filename(), read(empty.disks_index) + kChanges);
   core::write_program_files(work / "program");
   for (const auto& entry : fs::directory_iterator(work / "program"))
     write(out / "table_fuzz" / entry.path().filename(), read(entry.path()));

@@ -258,7 +258,7 @@ void upgrade(core::State& st) {
   }
   st.USED = SLO;
   st.FILL = disk_count;
-  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  core::open_disks(st);
   st.ws.area(core::Area::Disks).reindex();
 }
 

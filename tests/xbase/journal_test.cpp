@@ -152,6 +152,7 @@ void append_lines(WorkArea& lines, int count, int n, const Step& step) {
 // commit in a change, at once on the bare engine.
 void rewrite_lines(Areas& a, const Step& step) {
   const fs::path table = a.lines.table().path(), index = a.lines.index(0).path();
+  const std::string key = a.lines.index(0).expression();
   const fs::path fresh = table.parent_path() / "TEMP.DBF";
   if (a.journal) a.journal->replace_at_commit(a.lines, fresh);
   a.lines.sort_to(fresh, {{"L1", true}}, "COUNT <> 2");
@@ -159,8 +160,11 @@ void rewrite_lines(Areas& a, const Step& step) {
   if (a.journal) return;
   a.lines.close();
   fs::rename(fresh, table);
+  // The old index does not fit the new table: built anew from it, as the
+  // journal builds it at the commit.
+  a.lines.use(table);
+  a.lines.index_on(key, index);
   a.lines.use(table, {index});
-  a.lines.reindex();
 }
 
 // The changes the catalogue makes, each run with a journal when one is
