@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <csignal>
 #include <ctime>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "base/files.h"
@@ -279,20 +277,15 @@ TEST(DbfTable, AFailedAppendCutsTheFileBackToItsSizeBefore) {
   const std::string before = read_file(path);
   DbfTable t(path);
   const std::string record = make_record(t, "six", 6);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*saved_signal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = before.size() + t.record_length() / 2;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string what;
-  try {
-    t.append(record.data());
-  } catch (const Error& e) {
-    what = e.what();
+  {
+    testing_support::FileSizeLimit full(before.size() + t.record_length() / 2);
+    try {
+      t.append(record.data());
+    } catch (const Error& e) {
+      what = e.what();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_signal);
   EXPECT_EQ(what, "Write error (File too large) in " + path.string());
   EXPECT_EQ(t.record_count(), 5u);
   EXPECT_EQ(read_file(path), before);
