@@ -19,15 +19,33 @@ inline void expect(bool promise, const char* what) {
   std::abort();
 }
 
-// One directory per process, made on first use and emptied by nobody:
-// each run writes the same few names over again.
-inline const std::filesystem::path& scratch_dir() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vellix-fuzz-XXXXXX").string();
+// One directory per process, made on first use and removed at its end,
+// where each run writes the same few names over again: in memory
+// (/dev/shm) where there is one, since a disk's file system may flush a
+// file rewritten from nothing at its close.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vellix-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& scratch_dir() {
+  static const ScratchDir dir;
+  return dir.path();
 }
 
 inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {

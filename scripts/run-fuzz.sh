@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a tree built with VELLIX_FUZZ for FUZZ_SECONDS
-# (60) each, FUZZ_JOBS (3) at a time, from the seeds the build made and the
+# Runs every fuzz target of a tree built with VELLIX_FUZZ (or those named
+# in FUZZ_TARGETS) for FUZZ_SECONDS (60) each, FUZZ_JOBS (3) at a time, from the seeds the build made and the
 # corpus earlier runs kept (BUILD/fuzz/corpus/<target>). An input that
 # breaks a target is kept as BUILD/fuzz/crashes/<target>-crash-*; the run
 # then fails and names it. Mend the fault and copy the input into
@@ -31,6 +31,9 @@ export -f run_target
 export fuzz seconds
 
 targets=$(find "$fuzz" -maxdepth 1 -type f -name '*_fuzz' -perm -u+x | sort)
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  targets=$(for name in $FUZZ_TARGETS; do printf '%s\n' "$fuzz/$name"; done)
+fi
 [ -n "$targets" ] || { echo "no fuzz targets in $fuzz: configure with -DVELLIX_FUZZ=ON" >&2; exit 1; }
 printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_target {}'
 
