@@ -718,6 +718,7 @@ uint32_t NtxIndex::walk(const uint32_t* record_count) {
     bool leaves = false, branches = false;
     uint32_t run_first = 0, run_end = 0;  // the pages read into `run`
     for (size_t i = 0; i < level.size(); ++i) {
+      progress();
       const Pending& at = level[i];
       const char* bytes;
       if (auto cached = cache_.find(at.offset); cached != cache_.end()) {
@@ -771,6 +772,7 @@ uint32_t NtxIndex::walk(const uint32_t* record_count) {
   }
   const std::vector<bool> in_tree = reached;
   for (uint32_t unused = header_.unused; unused != 0;) {
+    progress();
     if (unused % kPageSize != 0 || unused >= end_) not_an_index(path(), "unused page outside the file");
     if (in_tree[unused / kPageSize]) not_an_index(path(), "unused page in the tree");
     if (reached[unused / kPageSize]) not_an_index(path(), "unused pages in a loop");
