@@ -7,7 +7,9 @@
 // Sound as far as the file's times tell: a write by another program within
 // the same tick of the file system's clock that leaves the size as it was
 // would go unseen (the program lock keeps a second Vellix off the files).
-// Every page is still checked on its own whenever it is read.
+// Every page is still checked on its own whenever it is read. One
+// NtxIndex at a time writes a file (two would break it anyway, each with
+// pages of its own in memory).
 #pragma once
 #include <cstdint>
 #include <optional>
