@@ -1,7 +1,9 @@
 // Reading DESCRIPT.ION: any bytes give a map of names to descriptions.
 // Those entries a disk's file lines can carry (a DOS name, a description
 // the listing shows in 40 columns) are then written as the description
-// editor writes them for the disk, and read back the same.
+// editor writes them for a disk without the file, and read back the same;
+// written over the input as the disk's own file, every entry of it reads
+// back as it was (the merge keeps them byte for byte).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,7 +14,7 @@
 #include "catalog/description_file.h"
 #include "catalog/staged_record.h"
 #include "fuzz_support.h"
-#include "shell/descriptions.h"
+#include "platform/descript_ion.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ std::string padded(std::string_view text, size_t width) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::map<std::string, std::string> read =
-      shell::read_descriptions({reinterpret_cast<const char*>(data), size});
+      platform::read_descriptions({reinterpret_cast<const char*>(data), size});
   std::vector<catalog::StagedRecord> records;
   std::map<std::string, std::string> expected;
   for (const auto& [name, description] : read) {
@@ -50,11 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expected[name] = std::string(base::trim(padded(description, 40), base::kBlankOrTab));
   }
   const std::map<std::string, std::string> back =
-      shell::read_descriptions(catalog::description_file(records, catalog::DescriptionLines::AllUpper));
+      platform::read_descriptions(catalog::description_file(records, catalog::DescriptionLines::AllUpper));
   for (const auto& [name, description] : expected) {
     auto it = back.find(name);
     fuzz::expect(it != back.end(), "a written description is not read back");
     fuzz::expect(it->second == description, "a written description reads back otherwise");
+  }
+  const std::string_view own(reinterpret_cast<const char*>(data), size);
+  const std::map<std::string, std::string> merged = platform::read_descriptions(
+      catalog::description_file(records, catalog::DescriptionLines::AllUpper, own));
+  for (const auto& [name, description] : read) {
+    if (name == "VELLIX") continue;  // the heading line comes first
+    auto it = merged.find(name);
+    fuzz::expect(it != merged.end() && it->second == description, "the merge changed an entry of the disk's file");
   }
   return 0;
 }
