@@ -146,7 +146,7 @@ uint64_t filtered_scan(xbase::WorkArea& a) {
   return n;
 }
 
-void scan_benchmark(benchmark::State& state, const std::vector<fs::path>& indexes) {
+void scan_benchmark(benchmark::State& state, const std::vector<xbase::IndexFile>& indexes) {
   Catalogue& c = catalogue();
   xbase::Workspace ws = make_workspace();
   xbase::WorkArea& a = ws.area(core::Area::FileLines);

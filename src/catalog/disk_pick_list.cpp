@@ -9,6 +9,7 @@
 #include "core/boxes.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_names.h"
+#include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/menu.h"
 #include "core/message_window.h"
@@ -129,7 +130,7 @@ bool pick_disk(core::State& st, std::string_view title, platform::Screen::Saved&
 }
 
 bool open_disk_table(core::State& st, std::string_view nothing_message) {
-  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  core::open_disks(st);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::WORK(st);
   disks.go_top();

@@ -6,7 +6,7 @@ namespace catalog {
 
 std::string text_of(xbase::WorkArea& area, std::string_view field) { return area.value(field).text(); }
 
-long count_of(xbase::WorkArea& area) { return static_cast<long>(area.value("COUNT").number()); }
+long count_of(xbase::WorkArea& area) { return xbase::whole_number(area.value("COUNT").number()); }
 
 bool go_to_disk(xbase::WorkArea& disks, long count) {
   for (disks.go_top(); !disks.eof(); disks.skip())

@@ -70,7 +70,7 @@ void DELETE(core::State& st) {
 
     core::WORK(st);
     st.FILME = count_of(disks);
-    core::open_table(st, core::Area::FileLines, core::on_drive(st.DD, st.FF), {core::on_drive(st.DD, st.FFN)});
+    core::open_file_lines(st);
     const uint32_t first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
     core::select_area(st, core::Area::Disks);
 

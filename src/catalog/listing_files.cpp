@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/state.h"
 #include "xbase/field_codec.h"
@@ -28,14 +29,14 @@ std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
     if (dit) r.DIT = static_cast<RecordKind>(xbase::field_bytes(rec, *dit)[0]);
     if (tnum) r.TNUM = std::string(xbase::field_bytes(rec, *tnum));
     // Text that spilled into the number reads as what its digits say.
-    if (count) r.COUNT = static_cast<long>(xbase::parse_number(xbase::field_bytes(rec, *count)));
+    if (count) r.COUNT = xbase::whole_number(xbase::parse_number(xbase::field_bytes(rec, *count)));
     records.push_back(std::move(r));
   }
   return records;
 }
 
 std::vector<StagedRecord> stage_capture(core::State& st) {
-  core::open_table(st, core::Area::Work, kStagingTable);
+  core::open_work_table(st, core::Area::Work, kStagingTable);
   xbase::WorkArea& staging = st.ws.area(core::Area::Work);
   staging.zap();
   const std::filesystem::path capture = core::resolve(st, "BLICK.TXT");

@@ -1,9 +1,8 @@
 #include "catalog/space_summary.h"
 
-#include <limits>
-
 #include "catalog/columns.h"
 #include "core/catalog_schema.h"
+#include "xbase/field_codec.h"
 
 namespace catalog {
 
@@ -36,15 +35,9 @@ std::string without_commas(std::string_view text) {
 int64_t free_bytes(std::string_view z_text) {
   std::string digits = without_commas(z_text);
   std::string_view s = trim_left(digits);
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  int64_t n = 0;
-  for (char c : s) {
-    if (!is_digit(c)) break;
-    int d = c - '0';
-    if (n > (kMax - d) / 10) return kMax;
-    n = n * 10 + d;
-  }
-  return n;
+  size_t end = 0;
+  while (end < s.size() && is_digit(s[end])) ++end;
+  return xbase::whole_number(xbase::parse_number(s.substr(0, end)));
 }
 
 std::string space_summary(std::string_view r_text) { return fit(r_text, core::kFreeWidth); }

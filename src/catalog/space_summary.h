@@ -24,8 +24,8 @@ std::string free_count_columns(std::string_view free_line);
 std::string without_commas(std::string_view text);
 
 // The free byte count of a "Z" record: commas removed, leading blanks
-// skipped, digits read up to the first other character. Saturates rather
-// than overflowing.
+// skipped, digits read up to the first other character. A count past
+// what FREEZ holds is taken as the most it holds (xbase::kLargestWhole).
 int64_t free_bytes(std::string_view z_text);
 
 // FREE as the disk table holds it.

@@ -27,7 +27,7 @@ DiskTableCounts disk_table_counts(State& st) {
       xbase::progress();  // a long table answers signals and keeps the screen current
       const char* record = table.record(r);
       if (record[0] != xbase::dbf::kDeleted) ++found.disks;
-      if (count) found.counts.push_back(static_cast<long>(xbase::parse_number(xbase::field_bytes(record, *count))));
+      if (count) found.counts.push_back(xbase::whole_number(xbase::parse_number(xbase::field_bytes(record, *count))));
     }
   });
   std::sort(found.counts.begin(), found.counts.end());

@@ -34,6 +34,16 @@ const xbase::Schema& files_list_schema() {
   return s;
 }
 
+const std::vector<std::string>& file_line_index_keys() {
+  static const std::vector<std::string> keys = {"COUNT"};
+  return keys;
+}
+
+const std::vector<std::string>& disk_index_keys() {
+  static const std::vector<std::string> keys = {"TNUM", "TITLE", "CODE", "FREEZ"};
+  return keys;
+}
+
 const xbase::Schema& type_table_schema() {
   static const xbase::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth), C("SORTER", 13)};
   return s;

@@ -27,6 +27,13 @@ const xbase::Schema& type_table_schema();       // TYPE.DAT
 const xbase::Schema& settings_schema();         // COLOUR.SET (and COLOUR.OLD)
 const xbase::Schema& printer_codes_schema();    // PRINT.SET
 
+// The keys each catalogue index may be built on; the first is the one a new
+// index gets. The file lines' index is always on COUNT; the disks' is on
+// TNUM when the tables are made, afterwards on whatever the Indexing
+// utility last built it on (its choices are these texts).
+const std::vector<std::string>& file_line_index_keys();  // COUNT
+const std::vector<std::string>& disk_index_keys();       // TNUM, TITLE, CODE, FREEZ
+
 // Field name -> value for the one record of a shipped table.
 struct FieldValue {
   std::string field;

@@ -1,15 +1,23 @@
 #include "core/catalog_tables.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 
+#include "base/files.h"
+#include "base/text.h"
 #include "core/catalog_lock.h"
 #include "core/catalog_names.h"
+#include "core/catalog_schema.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
+#include "core/message_window.h"
 #include "core/state.h"
 #include "platform/drives.h"
+#include "platform/program_dir.h"
 #include "xbase/errors.h"
+#include "xbase/ntx_index.h"
 
 namespace core {
 
@@ -32,30 +40,149 @@ std::filesystem::path existing(State& st, const std::string& dos) {
   });
 }
 
+// A note after repairing a file the program can make again, in the message
+// window over whatever was shown, which comes back after the key.
+void repair_note(State& st, const std::string& note, const std::string& detail) {
+  platform::Screen::Saved shown = st.con.screen().save();
+  message_and_wait(st, note, "{" + detail + "}");
+  st.con.screen().restore(shown);
+}
+
+// One index of a table, by its DOS name and its path on its drive.
+struct IndexToOpen {
+  const TableIndex* index;
+  std::string dos;
+  std::filesystem::path path;
+};
+
+// The index built anew from the table in `a` (left closed), on its own
+// key when its header still names one it may have, else on its first.
+void build_anew(State& st, xbase::WorkArea& a, const std::filesystem::path& table, const IndexToOpen& index,
+                const char* was) {
+  platform::Screen::Saved shown = st.con.screen().save();
+  WORK(st);
+  std::string key = index.index->keys.front();
+  if (std::optional<std::string> own = xbase::NtxIndex::stored_expression(index.path)) {
+    for (const std::string& accepted : index.index->keys)
+      if (base::iequals(*own, accepted)) key = accepted;
+  }
+  open_retrying(st, index.dos, [&] {
+    a.use(table);
+    a.index_on(key, index.path);
+  });
+  a.close();
+  st.con.screen().restore(shown);
+  repair_note(st, "Index " + index.dos + " Was " + was + ": Built Anew On " + key,
+              "The Catalogue Is Whole: An Index Only Keeps Its Order");
+}
+
+std::vector<xbase::IndexFile> index_files(const std::vector<IndexToOpen>& indexes) {
+  std::vector<xbase::IndexFile> files;
+  for (const IndexToOpen& index : indexes) files.emplace_back(index.path, index.index->keys);
+  return files;
+}
+
+// USE table INDEX indexes in `a`, each index that fails its checks built
+// anew once; a second failure of one index is a fault.
+void use_repairing(State& st, xbase::WorkArea& a, const std::string& dos, const std::filesystem::path& table,
+                   const std::vector<IndexToOpen>& indexes) {
+  std::vector<bool> rebuilt(indexes.size());
+  for (;;) {
+    try {
+      open_retrying(st, dos, [&] { a.use(table, index_files(indexes)); });
+      return;
+    } catch (const xbase::IndexError& damaged) {
+      auto it = std::find_if(indexes.begin(), indexes.end(),
+                             [&](const IndexToOpen& index) { return index.path.string() == damaged.index(); });
+      const size_t at = static_cast<size_t>(it - indexes.begin());
+      if (it == indexes.end() || rebuilt[at]) throw;
+      rebuilt[at] = true;
+      build_anew(st, a, table, *it, "Damaged");
+    }
+  }
+}
+
+TableIndex file_line_index(State& st) { return {on_drive(st.DD, st.FFN), file_line_index_keys()}; }
+TableIndex disk_index(State& st) { return {on_drive(st.DD, st.TT), disk_index_keys()}; }
+
 }  // namespace
 
-void open_table(State& st, Area area, std::string_view file, const std::vector<std::string>& indexes) {
+void open_table(State& st, Area area, std::string_view file, const std::vector<TableIndex>& indexes) {
   xbase::WorkArea& a = st.ws.area(area);
   st.ws.select(area);
   a.close();
   const std::string dos(file);
   std::filesystem::path table = existing(st, dos);
-  std::vector<std::filesystem::path> index_paths;
-  for (const std::string& index : indexes) index_paths.push_back(existing(st, index_file(index)));
-  open_retrying(st, dos, [&] { a.use(table, index_paths); });
+  std::vector<IndexToOpen> to_open;
+  for (const TableIndex& index : indexes) {
+    IndexToOpen one{&index, index_file(index.name), {}};
+    platform::DosPath found = open_retrying(st, one.dos, [&] {
+      if (!st.drives) throw platform::DriveError("No drives are set up");
+      return st.drives->resolve(one.dos);
+    });
+    one.path = found.path;
+    if (!found.exists) build_anew(st, a, table, one, "Missing");
+    to_open.push_back(std::move(one));
+  }
+  use_repairing(st, a, dos, table, to_open);
+}
+
+void open_work_table(State& st, Area area, const char* name) {
+  auto put_back = [&](const std::string& was, std::string why) {
+    std::optional<std::string> bytes = base::read_whole_file(platform::shipped_files_dir() / name);
+    if (!bytes) return false;
+    base::replace_file(resolve(st, name), *bytes);
+    if (!why.empty() && why.back() == ':') why.pop_back();
+    repair_note(st, std::string("Work Table ") + name + " Was " + was + ": Made Anew", why);
+    return true;
+  };
+  if (!is_program_file(name) && st.drives && !st.drives->resolve(name).exists)
+    put_back("Missing", "Put Back From The Program's Own Copy");
+  try {
+    open_table(st, area, name);
+  } catch (const xbase::OpenError&) {
+    throw;
+  } catch (const xbase::Error& damaged) {
+    if (damaged.kind() != xbase::ErrorKind::Database || !put_back("Damaged", damaged.info())) throw;
+    open_table(st, area, name);
+  }
 }
 
 void empty_work_tables(State& st) {
-  open_table(st, Area::Work, "FILELIST.DAT");
-  st.ws.area(Area::Work).zap();
-  open_table(st, Area::Work, "RED.STS");
-  st.ws.area(Area::Work).zap();
+  for (const char* name : {"FILELIST.DAT", "TYPE.DAT", "RED.STS"}) {
+    open_work_table(st, Area::Work, name);
+    st.ws.area(Area::Work).zap();
+  }
 }
+
+void open_file_lines(State& st) { open_table(st, Area::FileLines, on_drive(st.DD, st.FF), {file_line_index(st)}); }
+
+void open_disks(State& st) { open_table(st, Area::Disks, on_drive(st.DD, st.SS), {disk_index(st)}); }
 
 void open_catalog_tables(State& st) {
   lock_catalog(st);
-  open_table(st, Area::FileLines, on_drive(st.DD, st.FF), {on_drive(st.DD, st.FFN)});
-  open_table(st, Area::Disks, on_drive(st.DD, st.SS), {on_drive(st.DD, st.TT)});
+  open_file_lines(st);
+  open_disks(st);
+}
+
+bool rebuild_damaged_index(State& st, const std::filesystem::path& index_path) {
+  struct Catalogue {
+    Area area;
+    std::string table;
+    TableIndex index;
+  };
+  const Catalogue tables[] = {{Area::FileLines, on_drive(st.DD, st.FF), file_line_index(st)},
+                              {Area::Disks, on_drive(st.DD, st.SS), disk_index(st)}};
+  for (const Catalogue& c : tables) {
+    IndexToOpen index{&c.index, index_file(c.index.name), {}};
+    index.path = resolve(st, index.dos);
+    if (index.path != index_path) continue;
+    xbase::WorkArea& a = st.ws.area(c.area);
+    a.close();
+    build_anew(st, a, existing(st, c.table), index, "Damaged");
+    return true;
+  }
+  return false;
 }
 
 void empty_catalog_tables(State& st) {

@@ -18,11 +18,25 @@ struct State;
 // program directory). platform::DriveError for a drive that does not exist.
 std::filesystem::path resolve(State& st, std::string_view dos_name);
 
-// SELECT area; USE file INDEX indexes (names without the extension; the
-// index files are name + ".NTX"). The area becomes current, on its first
-// record. A name that cannot be opened goes to OPEN_ERROR under its DOS
-// name, and the open carries on from there after a retry.
-void open_table(State& st, Area area, std::string_view file, const std::vector<std::string>& indexes = {});
+// An index opened with its table: its DOS name without the extension and
+// the keys it may be built on, the first being the one it is built anew on
+// when its own cannot be read.
+struct TableIndex {
+  std::string name;
+  std::vector<std::string> keys;
+};
+
+// SELECT area; USE file INDEX indexes (the index files are name + ".NTX").
+// The area becomes current, on its first record. A name that cannot be
+// opened goes to OPEN_ERROR under its DOS name, and the open carries on
+// from there after a retry. An index is derived data: one that is missing
+// while its table is there, or that cannot serve the table
+// (xbase::IndexError: damaged, on a key not among its keys, out of step
+// with the table), is built anew from the table under the Working notice,
+// on its own key when that can be read and is one of its keys, else on
+// the first; a note in the message window says so (a key wait), and the
+// open goes on.
+void open_table(State& st, Area area, std::string_view file, const std::vector<TableIndex>& indexes = {});
 
 // The DOS name of an index file.
 std::string index_file(std::string_view index_name);

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "core/catalog_lock.h"
 #include "core/catalog_names.h"
+#include "core/catalog_schema.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
 #include "core/message_window.h"
@@ -77,8 +78,8 @@ void make_table(State& st, const char* templ, const std::string& table, const ch
 }  // namespace
 
 void create_data_files(State& st) {
-  make_table(st, "NEWUSER.DAT", st.SS, "TNUM", st.TT);
-  make_table(st, "FEWUSER.DAT", st.FF, "COUNT", st.FFN);
+  make_table(st, "NEWUSER.DAT", st.SS, disk_index_keys().front().c_str(), st.TT);
+  make_table(st, "FEWUSER.DAT", st.FF, file_line_index_keys().front().c_str(), st.FFN);
   open_settings(st);
 }
 

@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
+#include "xbase/errors.h"
 
 namespace core {
 
@@ -68,14 +69,20 @@ void main_menu(State& st) {
       if (exit_question(st)) exit_sequence(st);
       st.SELECTNUM = 0;
     }
-    switch (st.SELECTNUM) {
-      case 1: read_disk_loop(st); break;
-      case 2: run(st, st.UPDATE); break;
-      case 3: run(st, st.DELETE); break;
-      case 4: run(st, st.LNL); break;
-      case 5: run(st, st.FIND); break;
-      case 6: run(st, st.UTIL); break;
-      default: break;
+    try {
+      switch (st.SELECTNUM) {
+        case 1: read_disk_loop(st); break;
+        case 2: run(st, st.UPDATE); break;
+        case 3: run(st, st.DELETE); break;
+        case 4: run(st, st.LNL); break;
+        case 5: run(st, st.FIND); break;
+        case 6: run(st, st.UTIL); break;
+        default: break;
+      }
+    } catch (const xbase::IndexError& damaged) {
+      // A walk met an index its checks could not see was damaged: the
+      // choice ends here, as after Esc, with the index built anew.
+      if (!rebuild_damaged_index(st, damaged.index())) throw;
     }
     // A journal that waited for a read-only drive is applied once it can be.
     if (st.journal_waits) recover_catalog_change(st);

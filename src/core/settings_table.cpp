@@ -20,7 +20,7 @@ xbase::WorkArea& record(State& st) {
 }
 
 std::string text_of(xbase::WorkArea& a, std::string_view field) { return a.value(field).text(); }
-long number_of(xbase::WorkArea& a, std::string_view field) { return static_cast<long>(a.value(field).number()); }
+long number_of(xbase::WorkArea& a, std::string_view field) { return xbase::whole_number(a.value(field).number()); }
 
 // A settings table without its record (emptied by an import that found
 // nothing to bring in) starts over as on a first run: factory settings,

@@ -53,7 +53,7 @@ class ScratchTable {
     core::open_table(st_, core::Area::Work, "RED.STS");
     xbase::WorkArea& lines = st_.ws.area(core::Area::FileLines);
     if (lines.is_open()) lines.go_top();
-    core::open_table(st_, core::Area::Disks, core::on_drive(st_.DD, st_.SS), {core::on_drive(st_.DD, st_.TT)});
+    core::open_disks(st_);
     st_.ws.area(core::Area::Disks).set_filter(st_.FILT);
     st_.ws.area(core::Area::Disks).go_top();
   }

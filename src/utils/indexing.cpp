@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
+#include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
 #include "core/menu.h"
@@ -32,10 +33,10 @@ constexpr IndexChoice kChoices[] = {
 void index_disks(core::State& st, std::string_view key) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   if (!disks.is_open())
-    core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+    core::open_disks(st);
   const std::string index = core::index_file(core::on_drive(st.DD, st.TT));
   core::open_retrying(st, index, [&] { disks.index_on(key, core::resolve(st, index)); });
-  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  core::open_disks(st);
 }
 
 void indexing(core::State& st) {

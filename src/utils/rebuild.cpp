@@ -63,7 +63,7 @@ void rebuild_catalogue(core::State& st, bool in_count_order) {
     change.commit();
   }
   st.FILL = static_cast<long>(disks);
-  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  core::open_disks(st);
 }
 
 void build_for_speed(core::State& st) {

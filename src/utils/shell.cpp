@@ -23,7 +23,7 @@ bool shell_to_ndos(core::State& st) {
     core::key_wait(st);
     return false;
   }
-  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  core::open_disks(st);
   return true;
 }
 

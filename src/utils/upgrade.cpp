@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
+#include "xbase/field_codec.h"
 #include "xbase/workspace.h"
 
 namespace utils {
@@ -101,7 +102,7 @@ void shift_counts(xbase::WorkArea& area, uint32_t before, long shift) {
   if (shift == 0) return;
   for (uint32_t r = before + 1; r <= area.lastrec(); ++r) {
     area.go_to(r);
-    const long count = static_cast<long>(area.value("COUNT").number());
+    const long count = xbase::whole_number(area.value("COUNT").number());
     if (count > 0) area.replace("COUNT", xbase::Value::number(static_cast<double>(shifted(count, shift))));
   }
 }
@@ -113,7 +114,7 @@ long highest_count(xbase::WorkArea& area) {
     area.go_to(r);
     highest = std::max(highest, area.value("COUNT").number());
   }
-  return static_cast<long>(highest);
+  return xbase::whole_number(highest);
 }
 
 // The lowest COUNT above 0 in an old table (0 when there is none).
@@ -124,7 +125,7 @@ long lowest_count(const fs::path& table) {
   long lowest = 0;
   for (uint32_t r = 1; r <= area.lastrec(); ++r) {
     area.go_to(r);
-    const long count = static_cast<long>(area.value("COUNT").number());
+    const long count = xbase::whole_number(area.value("COUNT").number());
     if (count > 0 && (lowest == 0 || count < lowest)) lowest = count;
   }
   return lowest;
@@ -151,10 +152,10 @@ void append_typed_disks(core::State& st, const fs::path& main_table, long shift)
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   old.use(main_table);
   for (old.go_top(); !old.eof();) {
-    st.FILME = static_cast<long>(old.value("COUNT").number());
+    st.FILME = xbase::whole_number(old.value("COUNT").number());
     TypedDisk d;
     d.MCNT = shifted(st.FILME, shift);
-    for (; !old.eof() && static_cast<long>(old.value("COUNT").number()) == st.FILME; old.skip()) {
+    for (; !old.eof() && xbase::whole_number(old.value("COUNT").number()) == st.FILME; old.skip()) {
       const std::string DIT = old.value("DIT").text(), L1 = old.value("L1").text();
       switch (DIT.empty() ? ' ' : DIT[0]) {
         case 'V':
@@ -258,7 +259,7 @@ void upgrade(core::State& st) {
   }
   st.USED = SLO;
   st.FILL = disk_count;
-  core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+  core::open_disks(st);
   st.ws.area(core::Area::Disks).reindex();
 }
 

@@ -101,7 +101,7 @@ void UTIL(core::State& st) {
     if (!run(st, st.SELECTNU)) return;
     // After Default SetUp the menu is drawn again over the main screen.
     st.con.screen().restore(st.SELECTNU == DefaultSetUp ? st.MAIN : menu_screen);
-    core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS), {core::on_drive(st.DD, st.TT)});
+    core::open_disks(st);
   }
 }
 

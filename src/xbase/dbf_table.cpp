@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -33,6 +34,15 @@ void restamp(std::string& header, uint32_t count) {
 // The date and count of `header` written to the file's header.
 void write_stamp(File& file, const std::string& header) {
   file.write_at(dbf::kStampAt, header.data() + dbf::kStampAt, dbf::kStampSize);
+}
+
+std::function<void(const char*)>& test_hook() {
+  static std::function<void(const char*)> hook;
+  return hook;
+}
+
+void test_point(const char* name) {
+  if (test_hook()) test_hook()(name);
 }
 
 bool is_flag(char c) { return c == dbf::kLive || c == dbf::kDeleted; }
@@ -152,6 +162,9 @@ DbfTable::DbfTable(const std::filesystem::path& path) : file_(File::open(path, t
   count_ = static_cast<uint32_t>(count);
   header_current_ = false;
   blank_.assign(record_length_, ' ');  // a live flag and blank fields
+  file_size_ = size;
+  const uint64_t end = dbf::record_at(header_length, record_length_, count + 1);
+  marker_ends_file_ = size == end + 1 && flag_after(count) == dbf::kEndMarker;
 }
 
 Schema DbfTable::schema() const {
@@ -228,9 +241,38 @@ uint32_t DbfTable::append(const char* bytes) {
   append_buf_.resize(record_length_ + 1);
   std::memcpy(append_buf_.data(), bytes, record_length_);
   append_buf_[record_length_] = dbf::kEndMarker;
-  file_.write_at(dbf::record_at(header_length(), record_length_, count_ + 1ull), append_buf_.data(),
-                 append_buf_.size());
-  ++count_;
+  const uint64_t at = dbf::record_at(header_length(), record_length_, count_ + 1ull);
+  // What the new record covers, put back should the append fail: the end
+  // marker, unless the file ends otherwise than this program leaves it.
+  const bool marker_ended_file = marker_ends_file_;
+  const uint64_t size_before = marker_ended_file ? at + 1 : file_.size();
+  std::string covered(size_before > at ? std::min<uint64_t>(size_before - at, append_buf_.size()) : 0,
+                      dbf::kEndMarker);
+  if (!marker_ended_file) file_.read_at(at, covered.data(), covered.size());
+  const uint32_t count_before = count_;
+  try {
+    file_.write_at(at, append_buf_.data(), append_buf_.size());
+    count_ = count_before + 1;
+    file_size_ = std::max(size_before, at + append_buf_.size());
+    marker_ends_file_ = file_size_ == at + append_buf_.size();
+    write_header_counts();
+  } catch (const Error&) {
+    // A full disk may have taken part of the record: cut it off again, so
+    // that the table is as it was and the next open does not find it cut
+    // short inside a record.
+    count_ = count_before;
+    file_size_ = size_before;
+    marker_ends_file_ = marker_ended_file;
+    header_current_ = false;  // the header on disk may hold either count
+    drop_cache();
+    try {
+      file_.truncate(size_before);
+      file_.write_at(at, covered.data(), covered.size());
+    } catch (const Error&) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
   // Keep a block that ends at the old last record growing with the table.
   if (block_count_ > 0 && block_first_ + block_count_ == count_) {
     size_t need = static_cast<size_t>(block_count_ + 1) * record_length_;
@@ -240,20 +282,29 @@ uint32_t DbfTable::append(const char* bytes) {
       ++block_count_;
     }
   }
-  write_header_counts();
   return count_;
 }
 
 void DbfTable::zap() {
   require_writable();
   if (journal_) throw Error(ErrorKind::Other, "Cannot empty a table inside a change:", path().string());
-  file_.truncate(header_length());
-  file_.write_at(header_length(), &dbf::kEndMarker, 1);
+  // The count goes first. Killed before the records are cut off, the
+  // table has a count of 0 with whole records behind it, which the next
+  // open takes in again: the table as it was before the zap, never a
+  // count of N with no records after it.
   count_ = 0;
   drop_cache();
   last_read_ = 0;
   write_header_counts();
+  test_point("zap: count written");
+  file_.write_at(header_length(), &dbf::kEndMarker, 1);
+  test_point("zap: end marker written");
+  file_.truncate(header_length() + 1ull);
+  file_size_ = header_length() + 1ull;
+  marker_ends_file_ = true;
 }
+
+void DbfTable::set_test_hook(std::function<void(const char*)> hook) { test_hook() = std::move(hook); }
 
 bool DbfTable::pack() {
   require_writable();

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +63,12 @@ class DbfTable {
   // current. Error(Other) when the table is read-only, for a record out of
   // range, or when a write fails (a full disk, say).
   void write_record(uint32_t recno, const char* bytes);
-  uint32_t append(const char* bytes);  // returns the new record's number
-  // Empties the table. Error(Other) inside a journalled change too, which
-  // could not undo it.
+  // Returns the new record's number. A failed append cuts the file back
+  // to its size before it, so no part of a record stays behind.
+  uint32_t append(const char* bytes);
+  // Empties the table: the header's count first, then the records cut
+  // off, so that a kill in between leaves the table as it was. Error(Other)
+  // inside a journalled change too, which could not undo it.
   void zap();
   // Removes deleted records for good: the live ones are written beside the
   // file, flushed and renamed into place. False when the table is in a
@@ -75,6 +79,10 @@ class DbfTable {
   // told before each record is written in place.
   Journal* journal() const { return journal_; }
   void set_journal(Journal* journal) { journal_ = journal; }
+
+  // For tests that stop a process dead inside zap: `hook` is called at
+  // "zap: count written" and "zap: end marker written". Empty: none.
+  static void set_test_hook(std::function<void(const char* point)> hook);
 
  private:
   void load_block(uint32_t recno);
@@ -88,6 +96,8 @@ class DbfTable {
   uint32_t record_length_ = 0;
   uint32_t count_ = 0;
   bool header_current_ = false;  // counts and date written since opening
+  uint64_t file_size_ = 0;        // the file's length, as this object left it
+  bool marker_ends_file_ = false;  // the end marker right after the last record, and nothing after it
   std::string blank_;
   std::vector<char> append_buf_;  // the new record and the end marker, written at once
 

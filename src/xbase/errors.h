@@ -32,6 +32,16 @@ class Error : public std::runtime_error {
   std::string name_;
 };
 
+// An index that cannot serve its table: its file is damaged, it is built
+// on a key that table's index must not have, or it is out of step with the
+// table (another number of entries, a record the table does not have). An
+// index is derived data, so the caller may build it anew from the table.
+class IndexError : public Error {
+ public:
+  IndexError(std::string info, std::string index) : Error(ErrorKind::Database, std::move(info), std::move(index)) {}
+  const std::string& index() const { return name(); }  // the index file's path
+};
+
 // An open that failed; `sys_errno` tells a missing file from a refused one.
 class OpenError : public Error {
  public:

@@ -214,12 +214,12 @@ std::string_view eval_text(const Tree& tree, Node& n) {
     case Op::Left:
     case Op::Right: {
       std::string_view s = text_of(tree, n, n.a);
-      long long want = whole(number_of(tree, n, n.b));
+      long long want = whole_number(number_of(tree, n, n.b));
       size_t count = want <= 0 ? 0 : size_t(want) < s.size() ? size_t(want) : s.size();
       return n.op == Op::Left ? s.substr(0, count) : s.substr(s.size() - count);
     }
     case Op::Chr: {
-      long long code = whole(number_of(tree, n, n.a)) % 256;
+      long long code = whole_number(number_of(tree, n, n.a)) % 256;
       n.buf.assign(1, char(code < 0 ? code + 256 : code));
       return n.buf;
     }
@@ -230,12 +230,12 @@ std::string_view eval_text(const Tree& tree, Node& n) {
       double x = number_of(tree, n, n.a);
       int width = n.str_width, decimals = n.str_decimals;
       if (n.b != nullptr) {
-        long long w = whole(number_of(tree, n, n.b));
+        long long w = whole_number(number_of(tree, n, n.b));
         width = int(w < 1 ? 1 : w > 255 ? 255 : w);
         decimals = 0;
       }
       if (n.c != nullptr) {
-        long long d = whole(number_of(tree, n, n.c));
+        long long d = whole_number(number_of(tree, n, n.c));
         decimals = int(d < 0 ? 0 : d > 15 ? 15 : d);
       }
       n.buf.resize(size_t(width));
@@ -243,7 +243,7 @@ std::string_view eval_text(const Tree& tree, Node& n) {
       return n.buf;
     }
     case Op::Space: {
-      long long count = whole(number_of(tree, n, n.a));
+      long long count = whole_number(number_of(tree, n, n.a));
       if (count > kMaxText) fail_at(tree.text, n.pos, "SPACE() too long");
       n.buf.assign(size_t(count < 0 ? 0 : count), ' ');
       return n.buf;

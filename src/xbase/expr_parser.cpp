@@ -7,6 +7,7 @@
 #include "xbase/errors.h"
 #include "xbase/expr_lexer.h"
 #include "xbase/expr_text.h"
+#include "xbase/field_codec.h"
 
 namespace xbase::expr {
 
@@ -377,7 +378,7 @@ class Parser {
         need(n, b, T::Numeric);
         n->type = T::Character;
         if (a->width >= 0 && is_const(b)) {
-          size_t count = size_t(std::clamp<long long>(whole(b->constant.n), 0, a->width));
+          size_t count = size_t(std::clamp<long long>(whole_number(b->constant.n), 0, a->width));
           n->width = int(count);
           if (a->op == Op::Field && a->field.type == FieldType::Character) {
             return field_text(n, n->op == Op::Left ? 0 : size_t(a->width) - count, count);
@@ -399,7 +400,7 @@ class Parser {
       case Op::Space:
         need(n, a, T::Numeric);
         n->type = T::Character;
-        if (is_const(a)) n->width = int(std::clamp<long long>(whole(a->constant.n), 0, 65535));
+        if (is_const(a)) n->width = int(std::clamp<long long>(whole_number(a->constant.n), 0, 65535));
         break;
       case Op::Str:
         need(n, a, T::Numeric);
@@ -411,7 +412,7 @@ class Parser {
         n->str_width = a->op == Op::Field ? a->width : 10;
         n->str_decimals = a->decimals;
         if (b == nullptr) n->width = n->str_width;
-        else if (is_const(b)) n->width = int(std::clamp<long long>(whole(b->constant.n), 1, 255));
+        else if (is_const(b)) n->width = int(std::clamp<long long>(whole_number(b->constant.n), 1, 255));
         break;
       default:  // leaves and relations
         break;

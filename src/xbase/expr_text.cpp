@@ -28,14 +28,9 @@ int text_compare(std::string_view left, std::string_view right) {
   return left.size() < right.size() ? -1 : 1;
 }
 
-long long whole(double n) {
-  if (!(n == n)) return 0;
-  return (long long)std::clamp(n, -1e15, 1e15);
-}
-
 void substr_bounds(size_t size, double start_arg, bool has_count, double count_arg, size_t* from, size_t* length) {
   long long n = (long long)size;
-  long long start = whole(start_arg);
+  long long start = whole_number(start_arg);
   if (start < 0) start = std::max(n + start + 1, 1LL);
   if (start == 0) start = 1;
   if (start > n) {
@@ -44,7 +39,7 @@ void substr_bounds(size_t size, double start_arg, bool has_count, double count_a
     return;
   }
   long long rest = n - start + 1;
-  long long want = has_count ? whole(count_arg) : rest;
+  long long want = has_count ? whole_number(count_arg) : rest;
   *from = size_t(start - 1);
   *length = size_t(std::clamp(want, 0LL, rest));
 }

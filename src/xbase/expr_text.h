@@ -19,10 +19,6 @@ inline bool text_equal(std::string_view left, std::string_view right) {
 // Order of `<`, `<=`, `>`, `>=`: equal as `=` says, otherwise by byte value.
 int text_compare(std::string_view left, std::string_view right);
 
-// A number used as a count or position: truncated toward zero, kept
-// within +-10^15, and 0 for a NaN.
-long long whole(double n);
-
 // Bounds of SUBSTR() on a text of `size` characters: `start` counts from 1,
 // 0 means 1, a negative start counts from the end; `count` is cut to what
 // is there (all of the rest when not given).

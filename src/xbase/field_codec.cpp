@@ -1,5 +1,6 @@
 #include "xbase/field_codec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,12 @@ double parse_number(std::string_view text) {
   std::memcpy(buf, text.data() + i, n);
   buf[n] = 0;
   return std::strtod(buf, nullptr);
+}
+
+int64_t whole_number(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLargest = static_cast<double>(kLargestWhole);
+  return static_cast<int64_t>(std::clamp(value, -kLargest, kLargest));
 }
 
 bool format_number(double value, int width, int decimals, char* out) {

@@ -2,6 +2,7 @@
 // fields as they stand, numbers as right-aligned ASCII, logicals as T/F,
 // dates as YYYYMMDD.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,21 @@ inline std::string_view field_bytes(const char* record, const FieldInfo& f) {
   return {record + f.offset, f.def.length};
 }
 
-// The numeric value of a field's text; blanks read as 0.
+// The numeric value of a field's text; blanks read as 0. Anything strtod
+// reads counts, "inf" and "1e999" included: make a whole number of it
+// only through whole_number().
 double parse_number(std::string_view text);
+
+// The largest whole number the program takes from what it reads: what a
+// numeric field of 15 digits (FREEZ) holds.
+constexpr int64_t kLargestWhole = 999'999'999'999'999;
+
+// A number read from a field, a capture, an old file or an expression as a
+// whole number: truncated toward zero and kept within +-kLargestWhole
+// (infinities too); NaN is 0. Every conversion to an integer of a number
+// the program reads goes through here, since a cast of one out of range
+// is undefined.
+int64_t whole_number(double value);
 
 // `value` right-aligned in `width` columns with `decimals` places, the way
 // str() writes it, into the `width` bytes at `out`. False when it does not

@@ -10,6 +10,32 @@
 
 namespace xbase {
 
+namespace {
+
+// The failed call's errno, said in words: a full disk, a read-only medium
+// and a refused permission each need another remedy.
+[[noreturn]] void io_failure(const char* what, const std::filesystem::path& path) {
+  throw Error(ErrorKind::Other, std::string(what) + " (" + base::reason(errno) + ") in", path.string());
+}
+
+FileIdentity identity_from(const struct stat& st) {
+  FileIdentity id;
+  id.device = static_cast<uint64_t>(st.st_dev);
+  id.inode = static_cast<uint64_t>(st.st_ino);
+  id.size = static_cast<uint64_t>(st.st_size);
+  id.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  id.changed_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return id;
+}
+
+}  // namespace
+
+FileIdentity identity_of(const std::filesystem::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return identity_from(st);
+}
+
 File File::open(const std::filesystem::path& path, bool writable) {
   File f;
   f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
@@ -62,13 +88,19 @@ uint64_t File::size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+FileIdentity File::identity() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return {};
+  return identity_from(st);
+}
+
 size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
   size_t done = 0;
   while (done < n) {
     ssize_t got = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw Error(ErrorKind::Other, "Read error in", path_.string());
+      io_failure("Read error", path_);
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
@@ -82,18 +114,22 @@ void File::write_at(uint64_t offset, const void* buf, size_t n) {
     ssize_t wrote = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      throw Error(ErrorKind::Other, "Write error in", path_.string());
+      io_failure("Write error", path_);
+    }
+    if (wrote == 0) {  // nothing taken and no reason given: as good as a full disk
+      errno = ENOSPC;
+      io_failure("Write error", path_);
     }
     done += static_cast<size_t>(wrote);
   }
 }
 
 void File::truncate(uint64_t size) {
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) io_failure("Write error", path_);
 }
 
 void File::sync() {
-  if (::fsync(fd_) != 0) throw Error(ErrorKind::Other, "Write error in", path_.string());
+  if (::fsync(fd_) != 0) io_failure("Write error", path_);
 }
 
 void commit_beside(File& written, const std::filesystem::path& target) {

@@ -8,6 +8,19 @@
 
 namespace xbase {
 
+// One state of one file: the file itself (device, inode) and its size and
+// times, which every write changes. Zeros when it cannot be told.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool known() const { return inode != 0; }
+  bool same_file(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path` as it is now.
+FileIdentity identity_of(const std::filesystem::path& path);
+
 class File {
  public:
   File() = default;
@@ -24,13 +37,16 @@ class File {
   bool writable() const { return writable_; }
   const std::filesystem::path& path() const { return path_; }
   uint64_t size() const;  // 0 when it cannot be told
+  FileIdentity identity() const;
+  // Failed calls below are Error(Other) naming the file, the info saying
+  // why in words ("Write error (disk full) in").
   // Reads up to n bytes; returns how many were there (fewer only at the
-  // end of the file). Error(Other) naming the file when a read fails.
+  // end of the file).
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
-  // Writes all n bytes or throws Error(Other) naming the file.
+  // Writes all n bytes or throws; some may have been written then.
   void write_at(uint64_t offset, const void* buf, size_t n);
-  void truncate(uint64_t size);  // Error(Other) naming the file
-  void sync();                   // Error(Other) naming the file
+  void truncate(uint64_t size);
+  void sync();
   void close();
   // Gives up the descriptor to the caller, who closes it.
   int release();

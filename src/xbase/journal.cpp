@@ -206,8 +206,8 @@ Contents parse(std::string_view file) {
   return contents;
 }
 
-std::vector<fs::path> index_paths(const Journal::TableInfo& table) {
-  std::vector<fs::path> paths;
+std::vector<IndexFile> index_paths(const Journal::TableInfo& table) {
+  std::vector<IndexFile> paths;
   for (const Journal::IndexInfo& index : table.indexes) paths.push_back(index.path);
   return paths;
 }
@@ -217,24 +217,23 @@ std::vector<fs::path> index_paths(const Journal::TableInfo& table) {
 // of the program's own areas is touched.
 constexpr int kStepArea = 1;
 
-// A whole-table step (reindex, pack) through a work area of its own, so
-// that the indexes are rebuilt with the table.
+// A whole-table step through a work area of its own: the table alone, the
+// step (a pack, or nothing), then each of its indexes built anew from it
+// on its recorded key. The indexes are never read: a kill may have left
+// one half written, or out of step with its table.
 void in_own_area(const Journal::TableInfo& table, void (WorkArea::*step)()) {
   Workspace workspace;
   WorkArea& area = workspace.area(kStepArea);
-  area.use(table.path, index_paths(table));
-  (area.*step)();
+  area.use(table.path);
+  if (step) (area.*step)();
+  for (const Journal::IndexInfo& index : table.indexes)
+    area.index_on(index.key, index.path, index.key_size, index.decimals);
 }
 
-// The table's indexes built from scratch on their recorded keys. Each is
-// first made empty: a kill inside a page write may have left it
-// unreadable, or it may belong to the table that was there before.
-void rebuild_indexes(const Journal::TableInfo& table) {
-  if (table.indexes.empty()) return;
-  for (const Journal::IndexInfo& index : table.indexes)
-    NtxIndex::build(index.path, index.key, index.key_size, index.decimals, nullptr, 0);
-  in_own_area(table, &WorkArea::reindex);
-}
+// The table's indexes built from scratch on their recorded keys, never
+// read: a kill inside a page write may have left one unreadable, or it may
+// belong to the table that was there before.
+void rebuild_indexes(const Journal::TableInfo& table) { in_own_area(table, nullptr); }
 
 // A table put back as it was: its original records, its count, its end
 // marker; then its indexes built from scratch, since an entry moved by the
@@ -303,7 +302,7 @@ void pack_files(const Journal::TableInfo& table) {
 struct Reopen {
   WorkArea* area;
   fs::path table;
-  std::vector<fs::path> indexes;
+  std::vector<IndexFile> indexes;
   std::string alias, filter;
 
   static Reopen of(WorkArea& area, const Journal::TableInfo& table) {

@@ -11,7 +11,7 @@ Header header_for(uint16_t key_size, uint8_t decimals, std::string expression) {
   header.key_size = key_size;
   header.decimals = decimals;
   header.max_items = max_items_for(key_size);
-  header.half_page = header.max_items / 2;
+  header.half_page = half_page(header.max_items);
   header.expression = std::move(expression);
   return header;
 }
@@ -49,12 +49,29 @@ Header decode_header(const char* page) {
   return header;
 }
 
-const char* page_fault(const char* page, uint16_t max_items, uint16_t key_size) {
+const char* page_fault(const char* page, uint32_t offset, bool root, const PageLimits& limits) {
   const PageView view(page);
-  if (view.count() > max_items) return "page holds too many keys";
-  for (uint32_t slot = 0; slot <= view.count(); ++slot) {
+  const uint16_t count = view.count();
+  if (count > limits.max_items) return "page holds too many keys";
+  for (uint32_t slot = 0; slot <= count; ++slot) {
     const uint16_t at = view.slot_offset(slot);
-    if (at < kSlotsAt || at + item_size(key_size) > kPageSize) return "bad item offset";
+    if (at < kSlotsAt || at + item_size(limits.key_size) > kPageSize) return "bad item offset";
+  }
+  const bool leaf = view.item(0).child() == 0;
+  for (uint32_t slot = 0; slot <= count; ++slot) {
+    const uint32_t child = view.item(slot).child();
+    if (leaf != (child == 0)) return "page mixes leaf and branch items";
+    if (!leaf && (child % kPageSize != 0 || child >= limits.end || child == offset))
+      return "child page outside the file";
+  }
+  if (count == 0 && !(leaf && root)) return "page without keys";
+  for (uint32_t i = 0; i < count; ++i) {
+    const Item item = view.item(i);
+    if (item.recno() == 0) return "record number 0";
+    if (i == 0) continue;
+    const Item before = view.item(i - 1);
+    const int order = std::memcmp(before.key(), item.key(), limits.key_size);
+    if (order > 0 || (order == 0 && before.recno() >= item.recno())) return "keys out of order";
   }
   return nullptr;
 }

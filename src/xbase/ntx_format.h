@@ -82,11 +82,15 @@ constexpr bool fits_page(uint16_t max_items, uint16_t key_size) {
 }
 // The most entries a page holds for this key size, as this program
 // writes it: as many as fit, made even so that a split gives two exact
-// halves. Half of it is the half page.
+// halves. Half of it is the half page, whatever a header says (half_page).
 constexpr uint16_t max_items_for(uint16_t key_size) {
   int most = static_cast<int>((kPageSize - kSlotsAt) / (item_size(key_size) + kSlotSize)) - 1;
   return static_cast<uint16_t>(most - most % 2);
 }
+
+// The fewest entries a page but the root holds: half of the most, so that
+// two pages merged through their separator never hold more than a page.
+constexpr uint16_t half_page(uint16_t max_items) { return max_items / 2; }
 
 struct Header {
   uint16_t signature = kSignature;
@@ -140,10 +144,22 @@ class PageView {
   const char* page_;
 };
 
-// Why a tree page read from a file cannot be walked (more entries than
-// the header allows, a slot pointing outside the page), or nullptr when it
-// can.
-const char* page_fault(const char* page, uint16_t max_items, uint16_t key_size);
+// What every page of one file must keep to, from its header and length.
+struct PageLimits {
+  uint16_t max_items = 0;
+  uint16_t key_size = 0;
+  uint32_t end = 0;  // the file's length in whole pages: every child lies below it
+};
+
+// Why the tree page at `offset` (the root or not) cannot be used as it
+// stands, or nullptr when it can: more entries than a page holds, a slot
+// pointing outside the page, leaf and branch items mixed, a child page
+// that is not a page of the file or is the page itself, a page without
+// entries (a branch, or a leaf that is not the root), record number 0, or
+// entries out of (key, record) order. What a page alone cannot show (a
+// page reached twice, leaves at different depths, keys outside the range
+// the parent gives) is for a walk of the whole tree.
+const char* page_fault(const char* page, uint32_t offset, bool root, const PageLimits& limits);
 
 // The one encoder of a tree page: `count` entries, entry i with child
 // `children[i]` (all 0 when `children` is null, a leaf), record

@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "xbase/checked_indexes.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
 #include "xbase/key_order.h"
@@ -21,8 +22,16 @@ constexpr size_t kCachedPages = 256;
 constexpr size_t kMaxDepth = 40;
 
 [[noreturn]] void not_an_index(const std::filesystem::path& path, const char* why) {
-  throw Error(ErrorKind::Database, std::string("Not an NTX index (") + why + "):", path.string());
+  throw IndexError(std::string("Not an NTX index (") + why + "):", path.string());
 }
+
+// A walk reads the pages of one level in file order, in runs of at most
+// this many bytes, reading through gaps of up to kReadThrough between the
+// pages it wants: a built index lies level by level in the file, so the
+// whole walk costs about one read of the file.
+constexpr uint32_t kWalkRun = 1 << 20;
+constexpr uint32_t kReadThrough = 64 << 10;
+constexpr uint32_t kNoBound = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -113,14 +122,18 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
   file.write_at(0, header_page.data(), kPageSize);
   file.write_at(kPageSize, pages.data(), pages.size());
   commit_beside(file, path);
+  // Written whole from the keys of records 1..count: sound as it stands.
+  CheckedIndexes::remember(identity_of(path), count);
 }
 
 // ------------------------------------------------------------------- open
 
 NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, true)) {
   char header_page[kPageSize];
-  const uint64_t size = file_.size();
+  identity_ = file_.identity();
+  const uint64_t size = identity_.size;
   if (size < 2 * kPageSize || file_.read_at(0, header_page, kPageSize) != kPageSize) not_an_index(path, "too short");
+  if (size / kPageSize * kPageSize > 0xFFFFF000u) not_an_index(path, "too long");
   header_ = ntx::decode_header(header_page);
   if (!ntx::known_signature(header_.signature)) not_an_index(path, "bad signature");
   if (header_.key_size == 0 || header_.key_size > ntx::kMaxKeySize ||
@@ -128,15 +141,36 @@ NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, t
     not_an_index(path, "bad key size");
   if (header_.max_items < 2 || !ntx::fits_page(header_.max_items, header_.key_size))
     not_an_index(path, "bad page layout");
-  if (header_.half_page == 0 || header_.half_page > header_.max_items) header_.half_page = header_.max_items / 2;
-  if (header_.root < kPageSize || header_.root % kPageSize != 0 || header_.root >= size)
-    not_an_index(path, "bad root page");
-  if (header_.unused % kPageSize != 0 || header_.unused >= size) header_.unused = 0;
-  header_.expression = std::string(base::trim_right(header_.expression));
+  // Never the header's: a half page above half the maximum lets a merge
+  // build a page of more entries than fit.
+  const uint16_t stored_half = header_.half_page;
+  header_.half_page = ntx::half_page(header_.max_items);
+  half_page_stored_ = stored_half == header_.half_page || stored_half == (header_.max_items + 1) / 2;
   end_ = static_cast<uint32_t>(size / kPageSize * kPageSize);
+  if (header_.root < kPageSize || header_.root % kPageSize != 0 || header_.root >= end_)
+    not_an_index(path, "bad root page");
+  if (header_.unused % kPageSize != 0 || header_.unused >= end_) {
+    unused_broken_ = true;
+    header_.unused = 0;
+  }
+  header_.expression = std::string(base::trim_right(header_.expression));
   written_root_ = header_.root;
   written_unused_ = header_.unused;
   cur_key_.assign(header_.key_size, ' ');
+  page(header_.root);
+}
+
+std::optional<std::string> NtxIndex::stored_expression(const std::filesystem::path& path) {
+  try {
+    File file = File::open(path, false);
+    char header_page[kPageSize];
+    if (file.read_at(0, header_page, kPageSize) != kPageSize) return std::nullopt;
+    ntx::Header header = ntx::decode_header(header_page);
+    if (!ntx::known_signature(header.signature)) return std::nullopt;
+    return std::string(base::trim(header.expression));
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 NtxIndex::~NtxIndex() {
@@ -153,6 +187,27 @@ void NtxIndex::write_held() {
   holding_ = false;
   write_held_pages();
   write_header();
+  remember_state();
+}
+
+void NtxIndex::begin_change() {
+  if (!changed_) {
+    CheckedIndexes::forget(identity_);
+    changed_ = true;
+  }
+  intact_ = false;
+}
+
+void NtxIndex::end_change(int entries_added) {
+  intact_ = true;
+  if (entries_) *entries_ += static_cast<uint32_t>(entries_added);
+}
+
+void NtxIndex::remember_state() {
+  if (holding_ || !checked_ || !changed_ || !intact_ || !entries_) return;
+  identity_ = file_.identity();
+  CheckedIndexes::remember(identity_, *entries_);
+  changed_ = false;
 }
 
 void NtxIndex::write_held_pages() {
@@ -181,7 +236,7 @@ ntx::PageView NtxIndex::page(uint32_t offset) {
   }
   auto bytes = std::make_unique<char[]>(kPageSize);
   if (file_.read_at(offset, bytes.get(), kPageSize) != kPageSize) not_an_index(path(), "page cut short");
-  if (const char* fault = ntx::page_fault(bytes.get(), header_.max_items, header_.key_size))
+  if (const char* fault = ntx::page_fault(bytes.get(), offset, offset == header_.root, limits()))
     not_an_index(path(), fault);
   memo_offset_ = offset;
   return ntx::PageView(memo_page_ = cache_.emplace(offset, std::move(bytes)).first->second.get());
@@ -204,6 +259,7 @@ NtxIndex::Node NtxIndex::load(uint32_t offset) {
 
 void NtxIndex::store(uint32_t offset, const Node& node) {
   const size_t count = node.entries.size();
+  if (count > header_.max_items) not_an_index(path(), "a page would hold more keys than fit");
   std::vector<uint32_t> children(count), recnos(count);
   std::vector<const char*> keys(count);
   for (size_t i = 0; i < count; ++i) {
@@ -295,6 +351,20 @@ NtxIndex::Found NtxIndex::descend(const char* key, uint32_t recno, bool to_entry
 }
 
 void NtxIndex::insert(const char* key, uint32_t recno) {
+  if (recno == 0) throw Error(ErrorKind::Database, "Record number 0 in", path().string());
+  begin_change();
+  insert_entry(key, recno);
+  end_change(1);
+}
+
+bool NtxIndex::remove(const char* key, uint32_t recno) {
+  begin_change();
+  const bool removed = remove_entry(key, recno);
+  end_change(removed ? -1 : 0);
+  return removed;
+}
+
+void NtxIndex::insert_entry(const char* key, uint32_t recno) {
   std::vector<Step> path;
   const Found at = descend(key, recno, false, path);
   uint32_t offset = at.page;
@@ -334,7 +404,7 @@ void NtxIndex::insert(const char* key, uint32_t recno) {
   write_header();
 }
 
-bool NtxIndex::remove(const char* key, uint32_t recno) {
+bool NtxIndex::remove_entry(const char* key, uint32_t recno) {
   std::vector<Step> path;
   const Found at = descend(key, recno, true, path);
   if (!at.found) return false;
@@ -584,40 +654,135 @@ bool NtxIndex::seek_exact(const char* key, uint32_t recno) {
   return lower_bound([&](ntx::Item item) { return compare(item, key, recno) < 0; });
 }
 
-// ----------------------------------------------------------------- verify
+// ----------------------------------------------------------------- checks
 
-uint32_t NtxIndex::verify() {
-  stack_.clear();
-  int leaf_depth = -1;
-  std::string last_key;
-  uint32_t last_recno = 0, count = 0;
-  verify_page(header_.root, 0, leaf_depth, last_key, last_recno, count);
-  return count;
+void NtxIndex::check(uint32_t record_count) {
+  if (!checked_) {
+    if (!half_page_stored_) not_an_index(path(), "half page does not fit the page size");
+    if (unused_broken_) not_an_index(path(), "unused page outside the file");
+    if (!changed_) entries_ = CheckedIndexes::entries(identity_);
+    if (!entries_ || changed_) entries_ = walk(&record_count);
+    checked_ = true;
+    if (!changed_) CheckedIndexes::remember(identity_, *entries_);
+  }
+  if (*entries_ != record_count)
+    throw IndexError("Index holds " + std::to_string(*entries_) + " entries for " + std::to_string(record_count) +
+                         " records:",
+                     path().string());
 }
 
-void NtxIndex::verify_page(uint32_t offset, int depth, int& leaf_depth, std::string& last_key, uint32_t& last_recno,
-                           uint32_t& count) {
-  check_depth(static_cast<size_t>(depth));
-  Node node = load(offset);
-  if (offset != header_.root && node.entries.size() < header_.half_page)
-    not_an_index(path(), "page less than half full");
-  bool leaf = node.leaf();
-  if (leaf) {
-    if (leaf_depth < 0) leaf_depth = depth;
-    if (leaf_depth != depth) not_an_index(path(), "leaves at different depths");
+uint32_t NtxIndex::verify() { return walk(nullptr); }
+
+uint32_t NtxIndex::walk(const uint32_t* record_count) {
+  stack_.clear();
+  const uint32_t key_size = header_.key_size;
+  std::vector<bool> reached(end_ / kPageSize);
+  std::vector<bool> listed(record_count ? static_cast<size_t>(*record_count) + 1 : 0);
+  // A page of the level being walked, and the entries of its parent that
+  // bound its keys (indexes into `bounds`, kNoBound at either end).
+  struct Pending {
+    uint32_t offset, lower, upper;
+  };
+  std::string bound_keys, next_keys;
+  std::vector<uint32_t> bound_recnos, next_recnos;
+  auto add_bound = [&](const char* key, uint32_t recno) {
+    next_keys.append(key, key_size);
+    next_recnos.push_back(recno);
+    return static_cast<uint32_t>(next_recnos.size() - 1);
+  };
+  auto carry_bound = [&](uint32_t bound) {
+    return bound == kNoBound ? kNoBound : add_bound(bound_keys.data() + static_cast<size_t>(bound) * key_size,
+                                                    bound_recnos[bound]);
+  };
+  auto below_bound = [&](ntx::Item item, uint32_t bound) {
+    return bound == kNoBound ||
+           compare(item.key(), item.recno(), bound_keys.data() + static_cast<size_t>(bound) * key_size,
+                   bound_recnos[bound]) < 0;
+  };
+  auto above_bound = [&](ntx::Item item, uint32_t bound) {
+    return bound == kNoBound ||
+           compare(item.key(), item.recno(), bound_keys.data() + static_cast<size_t>(bound) * key_size,
+                   bound_recnos[bound]) > 0;
+  };
+
+  std::vector<Pending> level{{header_.root, kNoBound, kNoBound}};
+  reached[header_.root / kPageSize] = true;
+  std::vector<char> run;
+  uint32_t entries = 0;
+  for (size_t depth = 0; !level.empty(); ++depth) {
+    check_depth(depth);
+    std::sort(level.begin(), level.end(), [](const Pending& a, const Pending& b) { return a.offset < b.offset; });
+    std::vector<Pending> below;
+    next_keys.clear();
+    next_recnos.clear();
+    bool leaves = false, branches = false;
+    uint32_t run_first = 0, run_end = 0;  // the pages read into `run`
+    for (size_t i = 0; i < level.size(); ++i) {
+      progress();
+      const Pending& at = level[i];
+      const char* bytes;
+      if (auto cached = cache_.find(at.offset); cached != cache_.end()) {
+        bytes = cached->second.get();
+      } else {
+        if (at.offset < run_first || at.offset >= run_end) {
+          uint32_t last = at.offset;
+          for (size_t j = i + 1; j < level.size(); ++j) {
+            const uint32_t next = level[j].offset;
+            if (next - at.offset + kPageSize > kWalkRun || next - last > kReadThrough) break;
+            last = next;
+          }
+          run_first = at.offset;
+          run_end = last + kPageSize;
+          run.resize(run_end - run_first);
+          if (file_.read_at(run_first, run.data(), run.size()) != run.size()) not_an_index(path(), "page cut short");
+        }
+        bytes = run.data() + (at.offset - run_first);
+      }
+      const bool root = at.offset == header_.root;
+      if (const char* fault = ntx::page_fault(bytes, at.offset, root, limits())) not_an_index(path(), fault);
+      const ntx::PageView view(bytes);
+      const uint16_t count = view.count();
+      if (!root && count < header_.half_page) not_an_index(path(), "page less than half full");
+      const bool leaf = view.leaf();
+      (leaf ? leaves : branches) = true;
+      if (leaves && branches) not_an_index(path(), "leaves at different depths");
+      if (count > 0 && (!above_bound(view.item(0), at.lower) || !below_bound(view.item(count - 1u), at.upper)))
+        not_an_index(path(), "keys out of order");
+      entries += count;
+      for (uint32_t e = 0; e < count && record_count; ++e) {
+        const uint32_t recno = view.item(e).recno();
+        if (recno > *record_count) not_an_index(path(), "a record the table does not have");
+        if (listed[recno]) not_an_index(path(), "a record listed twice");
+        listed[recno] = true;
+      }
+      if (leaf) continue;
+      const uint32_t first_separator = static_cast<uint32_t>(next_recnos.size());
+      for (uint32_t e = 0; e < count; ++e) add_bound(view.item(e).key(), view.item(e).recno());
+      const uint32_t lower_end = carry_bound(at.lower), upper_end = carry_bound(at.upper);
+      for (uint32_t e = 0; e <= count; ++e) {
+        const uint32_t child = view.item(e).child();
+        if (reached[child / kPageSize]) not_an_index(path(), "a page reached twice");
+        reached[child / kPageSize] = true;
+        below.push_back({child, e == 0 ? lower_end : first_separator + e - 1, e == count ? upper_end : first_separator + e});
+      }
+    }
+    level.swap(below);
+    bound_keys.swap(next_keys);
+    bound_recnos.swap(next_recnos);
   }
-  for (size_t i = 0; i <= node.entries.size(); ++i) {
-    uint32_t child = node.child(i);
-    if (leaf != (child == 0)) not_an_index(path(), "page mixes leaf and branch items");
-    if (!leaf) verify_page(child, depth + 1, leaf_depth, last_key, last_recno, count);
-    if (i == node.entries.size()) break;
-    const Entry& entry = node.entries[i];
-    if (count > 0 && compare(last_key.data(), last_recno, entry.key.data(), entry.recno) >= 0)
-      not_an_index(path(), "keys out of order");
-    last_key = entry.key;
-    last_recno = entry.recno;
-    ++count;
+  const std::vector<bool> in_tree = reached;
+  for (uint32_t unused = header_.unused; unused != 0;) {
+    progress();
+    if (unused % kPageSize != 0 || unused >= end_) not_an_index(path(), "unused page outside the file");
+    if (in_tree[unused / kPageSize]) not_an_index(path(), "unused page in the tree");
+    if (reached[unused / kPageSize]) not_an_index(path(), "unused pages in a loop");
+    reached[unused / kPageSize] = true;
+    char link[ntx::kNextUnusedSize];
+    if (file_.read_at(unused + ntx::kNextUnusedAt, link, sizeof link) != sizeof link)
+      not_an_index(path(), "page cut short");
+    unused = ntx::decode_next_unused(link);
   }
+  return entries;
 }
 
 }  // namespace xbase

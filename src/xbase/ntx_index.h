@@ -4,10 +4,20 @@
 // entry (key, record) is unique. Every page but the root holds at least
 // half a page of entries. An open index reads the pages it walks, a few at
 // a time, never the whole file.
+//
+// A file is trusted no further than it has been checked. Opening checks
+// the header (the half page is always taken from the page maximum, never
+// from the header) and the root page; every page is checked on its own
+// when it is read (ntx::page_fault); check() walks the whole tree once per
+// state of the file (see checked_indexes.h), and this object's own writes
+// keep that state trusted. A walk never follows a page it has not checked,
+// a change never writes a page with more entries than it holds, and every
+// fault found is an IndexError naming the file.
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,10 +47,24 @@ class NtxIndex {
   static void build(const std::filesystem::path& path, std::string_view expression, uint16_t key_size,
                     uint8_t decimals, const char* keys, uint32_t count);
 
-  // OpenError when it cannot be opened, Error(Database) naming the file
-  // when it is not an NTX index. Opened read-only when the medium refuses
-  // writing; a change then fails with Error(Other).
+  // OpenError when it cannot be opened, IndexError when its header or root
+  // page is not that of an NTX index. Opened read-only when the medium
+  // refuses writing; a change then fails with Error(Other).
   explicit NtxIndex(const std::filesystem::path& path);
+
+  // The key expression of the index at `path` as its header names it, or
+  // nullopt when there is no readable header: to build a damaged index
+  // anew on the key it had.
+  static std::optional<std::string> stored_expression(const std::filesystem::path& path);
+
+  // Makes sure the index can serve a table of `record_count` records:
+  // the whole tree walked (every page reached once, leaves at one depth,
+  // pages at least half full, keys in order, unused pages apart from the
+  // tree, the header's half page as the page maximum gives it) and every
+  // record 1..record_count listed exactly once. A file in a state this
+  // process found sound or wrote itself is not walked again; its entries
+  // are counted as then. IndexError naming the file otherwise.
+  void check(uint32_t record_count);
 
   const std::filesystem::path& path() const { return file_.path(); }
   // The key expression, trailing blanks cut.
@@ -53,8 +77,9 @@ class NtxIndex {
   NtxIndex& operator=(const NtxIndex&) = delete;
 
   // Both take key_size() bytes at `key` and leave the cursor unpositioned.
-  // Error(Database) naming the file when a page walked is broken,
-  // Error(Other) when a write fails.
+  // IndexError naming the file when a page walked is broken or a page
+  // would take more entries than it holds, Error(Other) when a write
+  // fails; the file is trusted no more after either.
   void insert(const char* key, uint32_t recno);
   bool remove(const char* key, uint32_t recno);  // false when the entry is not there
 
@@ -65,7 +90,7 @@ class NtxIndex {
   void hold_writes() { holding_ = true; }
   void write_held();
 
-  // The cursor: each returns whether it stands on an entry. Error(Database)
+  // The cursor: each returns whether it stands on an entry. IndexError
   // naming the file when a page walked is broken.
   bool first();
   bool last();
@@ -76,10 +101,9 @@ class NtxIndex {
   bool seek(std::string_view prefix);
   // The entry (key, recno), or the first one after it.
   bool seek_exact(const char* key, uint32_t recno);
-  // Walks the whole tree and checks it: entries in (key, record) order,
-  // leaves all at one depth, every page but the root at least half full.
-  // Returns the number of entries; Error(Database) naming the file when
-  // the tree is broken.
+  // Walks the whole tree and checks it as check() does, but for the
+  // record numbers. Returns the number of entries; IndexError naming the
+  // file when the tree is broken.
   uint32_t verify();
   // The entry the cursor stands on (as of the last move that found one);
   // the key's bytes stay valid until the next move.
@@ -112,9 +136,22 @@ class NtxIndex {
   // The page at `offset`, read and checked on first use. The view holds
   // until the next read of a page not cached or the next change of a page.
   ntx::PageView page(uint32_t offset);
+  ntx::PageLimits limits() const { return {header_.max_items, header_.key_size, end_}; }
   void check_depth(size_t depth) const;
+  // The whole tree, a level at a time in file order; record numbers are
+  // checked against `record_count` when it is given. Returns the entries.
+  uint32_t walk(const uint32_t* record_count);
+  // Around each change: the first forgets that the file was checked, the
+  // second counts the entries and marks the change whole.
+  void begin_change();
+  void end_change(int entries_added);
+  // After the file is written as this object holds it: remembered as
+  // checked again when it was checked before and every change was whole.
+  void remember_state();
   Node load(uint32_t offset);
   void store(uint32_t offset, const Node& node);
+  void insert_entry(const char* key, uint32_t recno);
+  bool remove_entry(const char* key, uint32_t recno);
   uint32_t allocate();
   void release(uint32_t offset);
   void write_header();
@@ -135,8 +172,6 @@ class NtxIndex {
   void fix_underflow(uint32_t offset, Node node, std::vector<Step>& path);
   static void shift(Node& parent, size_t at, Node& left, Node& right, bool to_left);
   static void merge(Node& parent, size_t at, Node& left, Node& right);
-  void verify_page(uint32_t offset, int depth, int& leaf_depth, std::string& last_key, uint32_t& last_recno,
-                   uint32_t& count);
 
   File file_;
   // The header page as read, with the root and the unused-page list kept
@@ -145,6 +180,13 @@ class NtxIndex {
   ntx::Header header_;
   uint32_t written_root_ = 0, written_unused_ = 0;  // as the header on disk has them
   uint32_t end_ = 0;  // the file's length in whole pages: where a new page goes
+  bool unused_broken_ = false;     // the header's unused list pointed outside the file
+  bool half_page_stored_ = false;  // the header's half page agreed with its page maximum
+  FileIdentity identity_;          // the file as last checked or written
+  std::optional<uint32_t> entries_;  // known once checked
+  bool checked_ = false;           // check() passed
+  bool changed_ = false;           // written since it was checked
+  bool intact_ = true;             // no change failed half-way
 
   std::unordered_map<uint32_t, std::unique_ptr<char[]>> cache_;
   bool holding_ = false;

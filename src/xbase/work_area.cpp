@@ -137,8 +137,7 @@ Expression WorkArea::compile(std::string_view text) {
 
 // ------------------------------------------------------------ open, close
 
-void WorkArea::use(const std::filesystem::path& table, const std::vector<std::filesystem::path>& indexes,
-                   std::string alias) {
+void WorkArea::use(const std::filesystem::path& table, const std::vector<IndexFile>& indexes, std::string alias) {
   close();
   table_.emplace(table);
   try {
@@ -165,14 +164,21 @@ void WorkArea::close() {
   order_synced_ = false;
 }
 
-std::unique_ptr<WorkArea::Order> WorkArea::open_order(const std::filesystem::path& file) {
-  auto ntx = std::make_unique<NtxIndex>(file);
+std::unique_ptr<WorkArea::Order> WorkArea::open_order(const IndexFile& file) {
+  auto ntx = std::make_unique<NtxIndex>(file.path);
+  const std::string_view expression = base::trim(ntx->expression());
+  if (!file.keys.empty() &&
+      std::none_of(file.keys.begin(), file.keys.end(),
+                   [&](const std::string& accepted) { return base::iequals(base::trim(accepted), expression); }))
+    throw IndexError("Index is built on " + std::string(expression) + ", not a key of this table:", file.path.string());
+  ntx->check(table_->record_count());
   Expression key = compile(ntx->expression());
   ValueType type = key.type();
   int plain_field = table_->field_index(base::trim(ntx->expression()));
   uint16_t size = ntx->key_size();
   uint8_t decimals = ntx->decimals();
-  return std::unique_ptr<Order>(new Order{std::move(ntx), std::move(key), file, type, size, decimals, plain_field});
+  return std::unique_ptr<Order>(
+      new Order{std::move(ntx), std::move(key), file.path, type, size, decimals, plain_field});
 }
 
 // --------------------------------------------------------------- movement
@@ -185,6 +191,13 @@ bool WorkArea::visible() {
 void WorkArea::load(uint32_t recno) {
   current_ = table_->record(recno);
   recno_ = recno;
+}
+
+void WorkArea::load_indexed(const Order& order) {
+  const uint32_t recno = order.ntx->recno();
+  if (recno == 0 || recno > table_->record_count())
+    throw IndexError("Index names a record the table does not have:", order.path.string());
+  load(recno);
 }
 
 void WorkArea::to_eof() {
@@ -216,7 +229,7 @@ bool WorkArea::step(bool forward) {
     order_synced_ = false;
     return false;
   }
-  load(ntx.recno());
+  load_indexed(*orders_[0]);
   return true;
 }
 
@@ -229,7 +242,7 @@ bool WorkArea::first_visible(bool forward) {
   } else {
     NtxIndex& ntx = *orders_[0]->ntx;
     if (!(forward ? ntx.first() : ntx.last())) return false;
-    load(ntx.recno());
+    load_indexed(*orders_[0]);
     order_synced_ = true;
   }
   eof_ = false;
@@ -328,7 +341,7 @@ bool WorkArea::seek(const Value& key) {
     do {
       progress();
       if (order.ntx->key().substr(0, search.size()) != search) break;
-      load(order.ntx->recno());
+      load_indexed(order);
       order_synced_ = true;
       eof_ = false;
       if (visible()) {
@@ -593,6 +606,7 @@ void WorkArea::rebuild(Order& order) {
   order.ntx.reset();
   NtxIndex::build(order.path, order.key.source(), order.size, order.decimals, keys.data(), count);
   order.ntx = std::make_unique<NtxIndex>(order.path);
+  order.ntx->check(count);  // as built: no walk, and its changes keep it trusted
   order_synced_ = false;
 }
 
@@ -631,8 +645,14 @@ void WorkArea::index_on(std::string_view key, const std::filesystem::path& file)
   }
   if (width <= 0 || width > ntx::kMaxKeySize)
     throw Error(ErrorKind::Database, "Invalid key length for index", file.string());
-  Order order{nullptr, std::move(key_expression), file, type, static_cast<uint16_t>(width), decimals,
-          table_->field_index(base::trim(key))};
+  index_on(key, file, static_cast<uint16_t>(width), decimals);
+}
+
+void WorkArea::index_on(std::string_view key, const std::filesystem::path& file, uint16_t width, uint8_t decimals) {
+  require_open();
+  Expression key_expression = compile(key);
+  ValueType type = key_expression.type();
+  Order order{nullptr, std::move(key_expression), file, type, width, decimals, table_->field_index(base::trim(key))};
   rebuild(order);
   orders_.clear();
   orders_.push_back(std::make_unique<Order>(std::move(order)));

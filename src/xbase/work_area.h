@@ -42,6 +42,16 @@ struct FieldValue {
   Value value;
 };
 
+// An index file to open with its table, and the key expressions it may be
+// built on (compared blind to case and to blanks around them); none named:
+// any key.
+struct IndexFile {
+  IndexFile(std::filesystem::path file, std::vector<std::string> accepted_keys = {})
+      : path(std::move(file)), keys(std::move(accepted_keys)) {}
+  std::filesystem::path path;
+  std::vector<std::string> keys;
+};
+
 struct SortKey {
   std::string field;
   bool descending = false;
@@ -58,9 +68,11 @@ class WorkArea {
   // the first record. The alias defaults to the file name without its
   // extension, upper case. OpenError or Error(Database) when the table or
   // an index cannot be opened, and the errors of compiling when an index's
-  // key does not compile: the area is then closed.
-  void use(const std::filesystem::path& table, const std::vector<std::filesystem::path>& indexes = {},
-           std::string alias = {});
+  // key does not compile: the area is then closed. Each index is checked
+  // against the table first (NtxIndex::check: once per state of its file):
+  // IndexError naming it when it is damaged, built on a key it may not
+  // have, or lists other records than the table holds.
+  void use(const std::filesystem::path& table, const std::vector<IndexFile>& indexes = {}, std::string alias = {});
   void close();  // also when nothing is open; writes held index pages
   bool is_open() const { return table_.has_value(); }
   int number() const { return number_; }
@@ -80,8 +92,9 @@ class WorkArea {
   // closed). Valid until the area moves or its table is written.
   const char* record() const { return current_; }
 
-  // Each may meet a broken index (Error(Database)) or a filter that cannot
-  // be evaluated on a record (Error(Expression)).
+  // Each may meet a broken index (IndexError, also for a record number
+  // the table does not have) or a filter that cannot be evaluated on a
+  // record (Error(Expression)).
   void go_top();
   void go_bottom();
   void skip(long n = 1);
@@ -176,6 +189,9 @@ class WorkArea {
   // Error(Database) when the key's width cannot be an index key or a
   // record's key does not fit it; the indexes open before stay open then.
   void index_on(std::string_view key, const std::filesystem::path& file);
+  // The same with the key's width and decimals given (as an index file
+  // records them) rather than taken from the expression.
+  void index_on(std::string_view key, const std::filesystem::path& file, uint16_t width, uint8_t decimals);
   void reindex();  // every open index built anew from the table
 
  private:
@@ -188,6 +204,9 @@ class WorkArea {
   bool visible();
   bool hide_deleted() const;
   void load(uint32_t recno);
+  // The record the index stands on; IndexError when the table has none
+  // of that number.
+  void load_indexed(const Order& order);
   void to_eof();
   bool step(bool forward);
   bool first_visible(bool forward);
@@ -200,7 +219,7 @@ class WorkArea {
   void rewrite(const char* record);
   void set_flag(char flag);
   void rebuild(Order& order);
-  std::unique_ptr<Order> open_order(const std::filesystem::path& file);
+  std::unique_ptr<Order> open_order(const IndexFile& file);
   const FieldInfo& field_info(std::string_view field) const;
   template <class Fn>
   uint32_t for_each_visible(std::string_view condition, bool in_order, Fn fn);

@@ -216,3 +216,19 @@ TEST(CaptureConversion, TwoReadsInARowEachParseTheirOwnCapture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long description spills past L1 into the staging record's COUNT,
+// where the shell's text reads as a number: "inf" must not become an
+// integer by an undefined cast.
+TEST(CaptureConversion, TextSpilledIntoTheCountIsClampedNotCast) {
+  const std::string bytes = testing_support::read_file(testing_support::source_dir() / "tests/catalog/damaged/capture_inf.txt");
+  auto records = staged_from_capture(bytes);
+  ASSERT_EQ(records.size(), 7u);
+  EXPECT_EQ(records[4].COUNT, 999999999999999);
+  ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
+  EXPECT_EQ(live(records)[1].L1, file_line("README.TXT", "6", " 5-01-97", std::string(40, 'x')));
+}
+
+}  // namespace

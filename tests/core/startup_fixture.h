@@ -17,6 +17,7 @@
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/field_codec.h"
+#include "xbase/workspace.h"
 
 namespace core_test {
 
@@ -62,8 +63,6 @@ struct ProgramDirFixture {
     st().DD = "C";
     const testing_support::CatalogFiles files = testing_support::catalogue_files(dir / "drives/C", "VOSKS");
     testing_support::make_empty_catalogue(files);
-    // The records go in behind the indexes' back: empty indexes are enough
-    // for opening, and the keys are the engine's business.
     for (const fs::path& table : {files.disks, files.lines}) {
       xbase::DbfTable t(table);
       for (int i = 1; i <= disks; ++i) {
@@ -72,6 +71,14 @@ struct ProgramDirFixture {
         t.append(rec.data());
       }
     }
+    // The indexes built anew over those records, as the SetUp screen and
+    // every later change leave them.
+    xbase::Workspace ws;
+    xbase::WorkArea& a = ws.area(core::Area::Spare);
+    a.use(files.disks);
+    a.index_on("TNUM", files.disks_index);
+    a.use(files.lines);
+    a.index_on("COUNT", files.lines_index);
   }
   uint32_t records(const fs::path& table) { return xbase::DbfTable(table).record_count(); }
 

@@ -2,6 +2,7 @@
 // paths of the source and build trees.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -66,6 +67,11 @@ class TmpfsMount {
   bool mounted_ = false;
   std::string why_not_;
 };
+
+// Runs `body` in a forked child and gives its exit status (-1 when it did
+// not exit): 0 when `body` returns, 2 when it throws. Kill tests stop the
+// child dead from inside `body` with _exit(9).
+int exit_status_in_child(const std::function<void()>& body);
 
 // Whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);

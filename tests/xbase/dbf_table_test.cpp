@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "support/test_support.h"
@@ -266,4 +267,78 @@ TEST(DbfTable, OpenFailuresCarryThePathAndErrno) {
     EXPECT_EQ(e.sys_errno(), ENOENT);
     EXPECT_EQ(e.name(), (dir / "missing.dbf").string());
   }
+}
+
+// A file size limit stands in for a full disk: the record is written only
+// in part, as on a disk that fills up during a read.
+TEST(DbfTable, AFailedAppendCutsTheFileBackToItsSizeBefore) {
+  TempDir dir;
+  auto path = filled(dir, 5);
+  const std::string before = read_file(path);
+  DbfTable t(path);
+  const std::string record = make_record(t, "six", 6);
+  std::string what;
+  {
+    testing_support::FileSizeLimit full(before.size() + t.record_length() / 2);
+    try {
+      t.append(record.data());
+    } catch (const Error& e) {
+      what = e.what();
+    }
+  }
+  EXPECT_EQ(what, "Write error (File too large) in " + path.string());
+  EXPECT_EQ(t.record_count(), 5u);
+  EXPECT_EQ(read_file(path), before);
+  EXPECT_EQ(DbfTable(path).record_count(), 5u);
+  // The table goes on as if the failed append had never been tried.
+  EXPECT_EQ(t.append(record.data()), 6u);
+  EXPECT_EQ(parse_number(field_bytes(DbfTable(path).record(6), *t.field("COUNT"))), 6);
+}
+
+TEST(DbfTable, WriteErrorsSayWhy) {
+  File full = File::open("/dev/full", true);
+  try {
+    full.write_at(0, "x", 1);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Other);
+    EXPECT_EQ(std::string(e.what()), "Write error (disk full) in /dev/full");
+  }
+}
+
+// Zap stopped dead at each of its steps: the table opens afterwards either
+// as it was or empty, never with a count of records that are not there.
+TEST(DbfTable, ZapKilledAtEachStepLeavesTheOldOrTheEmptyTable) {
+  for (const char* point : {"zap: count written", "zap: end marker written"}) {
+    TempDir dir;
+    auto path = filled(dir, 5);
+    const int status = testing_support::exit_status_in_child([&] {
+      DbfTable t(path);
+      DbfTable::set_test_hook([&](const char* reached) {
+        if (std::string(reached) == point) _exit(9);
+      });
+      t.zap();
+    });
+    ASSERT_EQ(status, 9) << point;
+    DbfTable t(path);
+    if (t.record_count() == 0) continue;
+    ASSERT_EQ(t.record_count(), 5u) << point;
+    for (uint32_t r = 1; r <= 5; ++r) EXPECT_EQ(parse_number(field_bytes(t.record(r), *t.field("COUNT"))), r) << point;
+  }
+}
+
+TEST(FieldCodec, WholeNumbersAreTruncatedAndClampedNotCast) {
+  struct Case {
+    const char* text;  // as a field or a capture holds it
+    int64_t whole;
+  };
+  const Case cases[] = {
+      {"     42", 42},       {"   -5.7", -5},
+      {"    2.9", 2},        {"       ", 0},
+      {"inf    ", 999999999999999},  {"-inf", -999999999999999},
+      {"nan", 0},          {"1e300", 999999999999999},
+      {"99999999999999999999", 999999999999999},
+      {"999999999999999", 999999999999999},
+  };
+  for (const Case& c : cases) EXPECT_EQ(whole_number(parse_number(c.text)), c.whole) << c.text;
 }

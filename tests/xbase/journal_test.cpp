@@ -152,6 +152,7 @@ void append_lines(WorkArea& lines, int count, int n, const Step& step) {
 // commit in a change, at once on the bare engine.
 void rewrite_lines(Areas& a, const Step& step) {
   const fs::path table = a.lines.table().path(), index = a.lines.index(0).path();
+  const std::string key = a.lines.index(0).expression();
   const fs::path fresh = table.parent_path() / "TEMP.DBF";
   if (a.journal) a.journal->replace_at_commit(a.lines, fresh);
   a.lines.sort_to(fresh, {{"L1", true}}, "COUNT <> 2");
@@ -159,8 +160,11 @@ void rewrite_lines(Areas& a, const Step& step) {
   if (a.journal) return;
   a.lines.close();
   fs::rename(fresh, table);
+  // The old index does not fit the new table: built anew from it, as the
+  // journal builds it at the commit.
+  a.lines.use(table);
+  a.lines.index_on(key, index);
   a.lines.use(table, {index});
-  a.lines.reindex();
 }
 
 // The changes the catalogue makes, each run with a journal when one is
@@ -255,20 +259,9 @@ struct Killed {};
 // with _exit(9). True when the child was stopped, false when it ran to
 // its end.
 bool stopped_in_child(const std::function<void()>& body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    try {
-      body();
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0)) << status;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+  const int status = testing_support::exit_status_in_child(body);
+  EXPECT_TRUE(status == 9 || status == 0) << status;
+  return status == 9;
 }
 
 // The change, stopped at its event number `at` (a journal point or a step

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <numeric>
 #include <random>
 #include <set>
 
 #include "support/test_support.h"
+#include "xbase/checked_indexes.h"
 #include "xbase/errors.h"
 #include "xbase/ntx_index.h"
 
@@ -276,4 +278,165 @@ TEST(NtxIndex, DamagedPagesGiveErrorsNotCrashes) {
     }
   }
   EXPECT_GT(errors, 0);
+}
+
+namespace {
+
+uint16_t get16_at(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+uint32_t get32_at(const std::string& b, size_t at) { return get16_at(b, at) | static_cast<uint32_t>(get16_at(b, at + 2)) << 16; }
+void put32_at(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Where item `slot` of the page at `page` lies in the file's bytes.
+size_t item_at(const std::string& b, uint32_t page, uint32_t slot) { return page + get16_at(b, page + 2 + 2 * slot); }
+uint32_t child_of(const std::string& b, uint32_t page, uint32_t slot) { return get32_at(b, item_at(b, page, slot)); }
+uint32_t root_of(const std::string& b) { return get32_at(b, 4); }
+
+// An index of n records whose keys are their numbers, so each key is
+// distinct and in record order.
+std::string numbered(const std::filesystem::path& path, uint32_t n, uint16_t key_size) {
+  std::string keys;
+  for (uint32_t r = 1; r <= n; ++r) {
+    std::string k = std::to_string(r);
+    keys += std::string(key_size - k.size(), '0') + k;
+  }
+  NtxIndex::build(path, "K", key_size, 0, keys.data(), n);
+  return read_file(path);
+}
+
+// The reason an index gives at its check, "" when it passes.
+std::string check_fault(const std::filesystem::path& path, uint32_t records) {
+  try {
+    NtxIndex ix(path);
+    ix.check(records);
+    return "";
+  } catch (const IndexError& e) {
+    EXPECT_EQ(e.index(), path.string());
+    return e.info();
+  }
+}
+
+}  // namespace
+
+// The files a full disk, a crash or a bad copy left behind: each is found
+// at the check, and used without the check it never writes past a page,
+// crashes or loops.
+TEST(NtxIndex, DamagedFilesAreFoundAndNeverOverflow) {
+  struct Case {
+    const char* file;
+    uint32_t records;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"half30_CATALOG.NTX", 200, "Not an NTX index (half page does not fit the page size):"},
+      {"ntx_half_page_4k.ntx", 121, "Not an NTX index (half page does not fit the page size):"},
+      {"ntx_empty_branch_5k.ntx", 73, "Not an NTX index (page without keys):"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto path = dir / c.file;
+    std::filesystem::copy_file(testing_support::source_dir() / "tests/xbase/damaged" / c.file, path);
+    EXPECT_EQ(check_fault(path, c.records), c.fault) << c.file;
+    // Every key taken out one at a time, the way a title or a number
+    // changed takes it out: what merged two pages into more entries than
+    // fit, or read an entry of an empty page.
+    try {
+      NtxIndex ix(path);
+      std::vector<Entry> entries = walk_forward(ix);
+      ASSERT_EQ(entries.size(), c.records) << c.file;
+      for (const Entry& e : entries) ASSERT_TRUE(ix.remove(e.first.data(), e.second)) << c.file;
+      EXPECT_EQ(ix.verify(), 0u) << c.file;
+    } catch (const IndexError& e) {
+      EXPECT_EQ(std::string(c.file), "ntx_empty_branch_5k.ntx") << e.what();
+    }
+  }
+}
+
+// Damage a page alone does not show: the walk of the whole tree finds it.
+TEST(NtxIndex, TheCheckWalksTheWholeTree) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    uint32_t records;  // the table's
+    const char* fault;  // nullptr: passes
+  };
+  constexpr uint32_t n = 2000;  // three levels of pages of 24 keys
+  const Case cases[] = {
+      {"sound", [](std::string&) {}, n, nullptr},
+      {"two branch entries pointing at one page (a DAG)",
+       [](std::string& b) { put32_at(b, item_at(b, root_of(b), 1), child_of(b, root_of(b), 0)); }, n,
+       "Not an NTX index (a page reached twice):"},
+      {"a page pointing back at the root (a cycle)",
+       [](std::string& b) { put32_at(b, item_at(b, child_of(b, root_of(b), 0), 0), root_of(b)); }, n,
+       "Not an NTX index (a page reached twice):"},
+      {"the unused list pointing at a live page",
+       [](std::string& b) { put32_at(b, 8, child_of(b, child_of(b, root_of(b), 0), 0)); }, n,
+       "Not an NTX index (unused page in the tree):"},
+      {"an unused page pointing at itself",
+       [](std::string& b) {
+         const uint32_t spare = static_cast<uint32_t>(b.size());
+         b += std::string(1024, '\0');
+         put32_at(b, spare, spare);
+         put32_at(b, 8, spare);
+       },
+       n, "Not an NTX index (unused pages in a loop):"},
+      {"subtrees swapped (keys out of order across pages)",
+       [](std::string& b) {
+         const uint32_t root = root_of(b), left = child_of(b, root, 0), right = child_of(b, root, 1);
+         put32_at(b, item_at(b, root, 0), right);
+         put32_at(b, item_at(b, root, 1), left);
+       },
+       n, "Not an NTX index (keys out of order):"},
+      {"a record listed twice",
+       [](std::string& b) {
+         const uint32_t leaf = child_of(b, child_of(b, root_of(b), 0), 0);
+         put32_at(b, item_at(b, leaf, 1) + 4, get32_at(b, item_at(b, leaf, 0) + 4));
+       },
+       n, "Not an NTX index (a record listed twice):"},
+      {"an index of more records than the table", [](std::string&) {}, n - 1,
+       "Not an NTX index (a record the table does not have):"},
+      {"an index of fewer records than the table", [](std::string&) {}, n + 1, "Index holds 2000 entries for 2001 records:"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto path = dir / "t.ntx";
+    std::string b = numbered(path, n, 30);
+    c.damage(b);
+    write_file(path, b);
+    EXPECT_EQ(check_fault(path, c.records), c.fault ? c.fault : "") << c.what;
+  }
+}
+
+// The walk at a check is done once per state of the file: a reopen of a
+// file as it was left costs no walk, the changes of a checked index keep it
+// trusted, and a file changed behind its back is walked again.
+TEST(NtxIndex, AFileIsWalkedOncePerState) {
+  TempDir dir;
+  const auto path = dir / "t.ntx";
+  numbered(path, 500, 8);
+  EXPECT_EQ(CheckedIndexes::entries(identity_of(path)), 500u);  // as built
+  {
+    NtxIndex ix(path);
+    ix.check(500);
+    ix.insert("00000501", 501);
+    ix.insert("00000502", 502);
+    EXPECT_TRUE(ix.remove("00000007", 7));
+    EXPECT_EQ(CheckedIndexes::entries(identity_of(path)), std::nullopt);  // stale while it changes
+  }
+  EXPECT_EQ(CheckedIndexes::entries(identity_of(path)), 501u);
+  // A record listed twice, written by someone else with the file's times
+  // put back: the change time still tells, and the walk finds it.
+  std::string b = read_file(path);
+  const auto times = std::filesystem::last_write_time(path);
+  const uint32_t leaf = child_of(b, root_of(b), 0);
+  put32_at(b, item_at(b, leaf, 1) + 4, get32_at(b, item_at(b, leaf, 0) + 4));
+  {
+    File f = File::open(path, true);
+    f.write_at(0, b.data(), b.size());
+  }
+  std::filesystem::last_write_time(path, times);
+  EXPECT_EQ(check_fault(path, 501), "Not an NTX index (a record listed twice):");
 }

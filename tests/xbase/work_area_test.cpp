@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "support/test_support.h"
+#include "xbase/checked_indexes.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
 #include "xbase/workspace.h"
@@ -132,7 +133,7 @@ TEST_F(WorkAreaTest, MovesOverVisibleRecordsOnly) {
   for (const Scenario& s : scenarios) {
     ws.set_deleted(s.hide_deleted);
     WorkArea& area = ws.area(1);
-    area.use(table, s.indexed ? std::vector<std::filesystem::path>{dir / "name.ntx"} : std::vector<std::filesystem::path>{});
+    area.use(table, s.indexed ? std::vector<IndexFile>{dir / "name.ntx"} : std::vector<IndexFile>{});
     if (*s.filter) area.set_filter(s.filter);
     for (size_t i = 0; i < s.steps.size(); ++i) {
       const Step& st = s.steps[i];
@@ -613,4 +614,70 @@ TEST_F(WorkAreaTest, ExpressionsSeeFieldsAliasesAndVariables) {
   }
   EXPECT_THROW(ws.area(3).set_filter("name = "), Error);
   EXPECT_THROW(ws.select(11), Error);
+}
+
+// An index that cannot serve the table it is opened with is an IndexError
+// naming it, and the area stays closed: one of another table, one on a key
+// the caller does not accept, one left behind by appends it never saw.
+TEST_F(WorkAreaTest, AnIndexThatDoesNotFitItsTableIsRefusedAtTheOpen) {
+  WorkArea& a = open_rows();
+  const auto rows = a.table().path();
+  a.index_on("NAME", dir / "name.ntx");
+  const auto others = make_table("others.dbf", {{"ONE", 1}, {"TWO", 2}, {"THREE", 3}});
+  a.use(others);
+  a.index_on("N", dir / "others.ntx");
+  a.use(others);
+  a.append_blank();  // appended without its index
+  struct Case {
+    const char* what;
+    std::filesystem::path table;
+    IndexFile index;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"three entries over a table of four", others, {dir / "others.ntx"},
+       "Index holds 3 entries for 4 records:"},
+      {"another table's index", others, {dir / "name.ntx"}, "Index holds 6 entries for 4 records:"},
+      {"a key the caller does not accept", rows, {dir / "name.ntx", {"N", "  n  "}},
+       "Index is built on NAME, not a key of this table:"},
+      {"an accepted key, in another case", rows, {dir / "name.ntx", {"N", "name"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    try {
+      a.use(c.table, {c.index});
+      EXPECT_EQ(c.fault, nullptr) << c.what;
+      EXPECT_TRUE(a.is_open()) << c.what;
+    } catch (const IndexError& e) {
+      ASSERT_NE(c.fault, nullptr) << c.what << ": " << e.what();
+      EXPECT_EQ(e.info(), c.fault) << c.what;
+      EXPECT_EQ(e.index(), c.index.path.string()) << c.what;
+      EXPECT_FALSE(a.is_open()) << c.what;
+    }
+  }
+}
+
+// Past the check, a record number the table does not have (here the check
+// is made to trust a file that names record 9 of 6) is an IndexError for
+// the caller to rebuild on, not a fault of the table.
+TEST_F(WorkAreaTest, ARecordNumberOutOfRangeInAWalkIsADamagedIndex) {
+  WorkArea& a = open_rows();
+  const auto table = a.table().path();
+  std::string keys;
+  for (int r = 1; r <= 9; ++r) keys += "K" + std::to_string(r);
+  NtxIndex::build(dir / "k.ntx", "NAME", 2, 0, keys.data(), 9);
+  {
+    NtxIndex ix(dir / "k.ntx");
+    for (int r = 6; r <= 8; ++r) ASSERT_TRUE(ix.remove(("K" + std::to_string(r)).data(), r));
+  }
+  CheckedIndexes::remember(identity_of(dir / "k.ntx"), 6);
+  a.use(table);
+  try {
+    a.use(table, {dir / "k.ntx"});
+    for (a.go_top(); !a.eof(); a.skip()) {
+    }
+    ADD_FAILURE() << "walked to the end";
+  } catch (const IndexError& e) {
+    EXPECT_EQ(e.info(), "Index names a record the table does not have:");
+    EXPECT_EQ(e.index(), (dir / "k.ntx").string());
+  }
 }

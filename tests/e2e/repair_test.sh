@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Files the program can make again are made again at the next start: a
+# deleted disk index is built anew from the disk table, and a staging table
+# torn by a full disk is put back from the shipped copy, each with a note;
+# the catalogue is then whole and the index walks in the eyes of another
+# tool.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_init "${1:-}"
+here=$(cd "$(dirname "$0")/../.." && pwd)
+
+printf 'hello\n' > "$disk/readme.txt"
+e2e_date_disk
+
+e2e_vellix a 80 25 COMSPEC="$ndos"
+e2e_splash a
+e2e_setup_c a
+e2e_drive_a
+e2e_read a
+e2e_read_end a 1
+e2e_exit a
+e2e_kill a
+
+index=$(find "$dir/drives/C" -maxdepth 1 -iname VOSKS.NTX)
+[ -n "$index" ] || e2e_fail "no disk index after the read" a
+rm "$index"
+cp "$here/tests/core/damaged/torn_RED.STS" "$dir/RED.STS"
+
+e2e_vellix b 80 25 COMSPEC="$ndos"
+e2e_see b "Work Table RED.STS Was Damaged: Made Anew" "no note on the torn staging table"
+e2e_see b "{Table is cut short inside a record}" "the note does not say what was wrong"
+e2e_keys b Enter
+e2e_splash b
+e2e_see b "Index C:VOSKS.NTX Was Missing: Built Anew On TNUM" "no note on the deleted index"
+e2e_lacks b "Can't Find" || e2e_fail "a deleted index offered Create/Change" b
+e2e_keys b Enter
+e2e_menu b 1 "no main menu with the disk after the index was built anew"
+# The disk is found through the new index.
+e2e_text b C
+e2e_see b "   1 DISK" "the disk is not on the pick list"
+e2e_keys b Escape
+e2e_menu b 1
+e2e_exit b
+
+walked=$(perl "$here/tests/peers/ntx_walk.pl" "$dir/drives/C/VOSKS.NTX" C) || e2e_fail "XBase::Index cannot walk the new index" b
+e2e_same "$walked" "   1	1" "the new index lists other entries"
