@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -156,7 +157,10 @@ int Shell::dispatch(const Command& cmd) {
     if (name == "MOUNT") return mount(cmd);
     if (name == "EXIT") {
       exited_ = true;
-      exit_status_ = cmd.words.size() > 1 ? std::atoi(cmd.words[1].c_str()) : 0;
+      // The status a process can end with: the number's low 8 bits, as a
+      // shell's exit gives them (strtoll stops, without overflow, at the end
+      // of what it can hold).
+      exit_status_ = cmd.words.size() > 1 ? static_cast<int>(std::strtoll(cmd.words[1].c_str(), nullptr, 10) & 0xFF) : 0;
       return exit_status_;
     }
   } catch (const platform::DriveError& e) {

@@ -243,6 +243,9 @@ TEST_F(Ndos, InteractiveUntilExit) {
   Outcome r = run("", "A:\ncd games\nexit\necho not run\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Type EXIT\n" + home.path().string() + ">Type EXIT\nA:\\>Type EXIT\nA:\\GAMES>");
+  EXPECT_EQ(run("exit 3").status, 3);
+  EXPECT_EQ(run("exit 300").status, 44);
+  EXPECT_EQ(run("exit 99999999999999999999999").status, 255);
   Outcome eof = run("", "dir B:\n");
   EXPECT_EQ(eof.err, "Invalid drive B:\n");
 }
