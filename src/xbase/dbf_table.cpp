@@ -15,8 +15,9 @@ namespace xbase {
 
 namespace {
 
-// Reading on in one direction reads ahead in growing blocks, up to 1 MiB
-// a call; a jump reads 8 KiB around its record, enough for a disk's lines.
+// Reading on in one direction from a block reads ahead in growing pieces,
+// up to 1 MiB a call; a jump reads 8 KiB from its record, enough for a
+// disk's lines.
 constexpr size_t kReadAheadBytes = 1 << 20;
 constexpr size_t kRandomBytes = 8 << 10;
 // A table this small is read whole at its second jump: walks in index
@@ -184,33 +185,67 @@ int DbfTable::field_index(std::string_view name) const {
   return -1;
 }
 
-void DbfTable::load_block(uint32_t recno) {
+void DbfTable::drop_cache() {
+  for (Block& block : blocks_) block.first = block.count = 0;
+  hot_first_ = hot_count_ = 0;
+  hot_data_ = nullptr;
+}
+
+void DbfTable::make_hot(Block& block) {
+  block.used = ++uses_;
+  hot_first_ = block.first;
+  hot_count_ = block.count;
+  hot_data_ = block.bytes.data();
+}
+
+void DbfTable::find_block(uint32_t recno) {
   if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
+  for (Block& block : blocks_)
+    if (recno - block.first < block.count) return make_hot(block);
+  load_block(recno);
+}
+
+void DbfTable::load_block(uint32_t recno) {
   const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kReadAheadBytes / record_length_));
   const uint32_t fewest = static_cast<uint32_t>(std::max<size_t>(1, kRandomBytes / record_length_));
-  const bool forwards = last_read_ != 0 && recno == last_read_ + 1;
-  const bool backwards = last_read_ != 0 && recno + 1 == last_read_;
+  // Reading on from the end of a block (or back from its start) takes the
+  // next records in its place, eight times as many as it took last.
+  Block* slot = nullptr;
+  bool backwards = false, read_before = false;
+  for (Block& block : blocks_) {
+    if (block.count == 0) continue;
+    read_before = true;
+    backwards = recno + 1 == block.first;
+    if (backwards || recno == block.first + block.count) {
+      slot = &block;
+      break;
+    }
+  }
   uint32_t first = recno, records = fewest;
-  if (forwards || backwards) {
-    readahead_ = std::min(most, std::max(readahead_, fewest) * 8);
-    records = readahead_;
+  if (slot) {
+    slot->readahead = records = std::min(most, std::max(slot->readahead, fewest) * 8);
     if (backwards) first = recno >= records ? recno - records + 1 : 1;  // the block ends at recno
-  } else if (last_read_ != 0 && static_cast<uint64_t>(count_) * record_length_ <= kWholeTableBytes) {
-    first = 1;
-    records = count_;
   } else {
-    readahead_ = fewest;
+    slot = &*std::min_element(blocks_.begin(), blocks_.end(),
+                              [](const Block& a, const Block& b) { return a.used < b.used; });
+    slot->readahead = fewest;
+    if (read_before && static_cast<uint64_t>(count_) * record_length_ <= kWholeTableBytes) {
+      first = 1;
+      records = count_;
+    }
   }
   records = std::min(records, count_ - first + 1);
   const size_t bytes = static_cast<size_t>(records) * record_length_;
-  if (block_.size() < bytes) block_.resize(bytes);
-  const size_t got = file_.read_at(dbf::record_at(header_length(), record_length_, first), block_.data(), bytes);
+  if (slot->bytes.size() < bytes) slot->bytes.resize(bytes);
+  slot->first = slot->count = 0;
+  const size_t got = file_.read_at(dbf::record_at(header_length(), record_length_, first), slot->bytes.data(), bytes);
   if (got < bytes) {
     drop_cache();
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", path().string());
   }
-  block_first_ = first;
-  block_count_ = records;
+  slot->first = first;
+  slot->count = records;
+  make_hot(*slot);
 }
 
 void DbfTable::require_writable() const {
@@ -228,10 +263,11 @@ void DbfTable::write_record(uint32_t recno, const char* bytes) {
   if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
   if (journal_) journal_->before_write(*this, recno);
   file_.write_at(dbf::record_at(header_length(), record_length_, recno), bytes, record_length_);
-  if (recno >= block_first_ && recno < block_first_ + block_count_) {
-    char* dst = block_.data() + static_cast<size_t>(recno - block_first_) * record_length_;
-    if (dst != bytes) std::memmove(dst, bytes, record_length_);
-  }
+  for (Block& block : blocks_)
+    if (recno - block.first < block.count) {
+      char* dst = block.bytes.data() + static_cast<size_t>(recno - block.first) * record_length_;
+      if (dst != bytes) std::memmove(dst, bytes, record_length_);
+    }
   if (!header_current_) write_header_counts();
 }
 
@@ -274,13 +310,15 @@ uint32_t DbfTable::append(const char* bytes) {
     throw;
   }
   // Keep a block that ends at the old last record growing with the table.
-  if (block_count_ > 0 && block_first_ + block_count_ == count_) {
-    size_t need = static_cast<size_t>(block_count_ + 1) * record_length_;
-    if (need <= std::max({block_.size(), kReadAheadBytes, kWholeTableBytes})) {
-      if (block_.size() < need) block_.resize(need);
-      std::memcpy(block_.data() + need - record_length_, bytes, record_length_);
-      ++block_count_;
-    }
+  for (Block& block : blocks_) {
+    if (block.count == 0 || block.first + block.count != count_) continue;
+    const size_t need = static_cast<size_t>(block.count + 1) * record_length_;
+    if (need > std::max({block.bytes.size(), kReadAheadBytes, kWholeTableBytes})) continue;
+    const bool hot = hot_data_ == block.bytes.data();
+    if (block.bytes.size() < need) block.bytes.resize(need);
+    std::memcpy(block.bytes.data() + need - record_length_, bytes, record_length_);
+    ++block.count;
+    if (hot) make_hot(block);
   }
   return count_;
 }
@@ -294,7 +332,6 @@ void DbfTable::zap() {
   // count of N with no records after it.
   count_ = 0;
   drop_cache();
-  last_read_ = 0;
   write_header_counts();
   test_point("zap: count written");
   file_.write_at(header_length(), &dbf::kEndMarker, 1);

@@ -4,6 +4,7 @@
 // every write; records are read ahead in large blocks so that a scan reads
 // the file in few calls and callers point straight into the buffer.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,9 +53,8 @@ class DbfTable {
   // valid until the next call that reads or changes the table. Error(Other)
   // for a number out of range, Error(Database) when the file is cut short.
   const char* record(uint32_t recno) {
-    if (recno - block_first_ >= block_count_) load_block(recno);  // also below the block: unsigned
-    last_read_ = recno;
-    return block_.data() + static_cast<size_t>(recno - block_first_) * record_length_;
+    if (recno - hot_first_ >= hot_count_) find_block(recno);  // also below the block: unsigned
+    return hot_data_ + static_cast<size_t>(recno - hot_first_) * record_length_;
   }
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
@@ -85,10 +85,26 @@ class DbfTable {
   static void set_test_hook(std::function<void(const char* point)> hook);
 
  private:
+  // Records read from the file are kept in a few blocks. A walk by an
+  // index jumps between places of the table (one disk's lines here, the
+  // next disk's there) and often comes back to read on where it was: each
+  // block reads on from its own end in larger and larger pieces, and a
+  // jump to a place no block holds replaces the block used least recently.
+  struct Block {
+    std::vector<char> bytes;
+    uint32_t first = 0;  // the first record held; 0 when empty
+    uint32_t count = 0;
+    uint32_t readahead = 0;  // records per read while reading on from it
+    uint64_t used = 0;  // when it last became the block read from
+  };
+  static constexpr size_t kBlocks = 4;
+
+  void find_block(uint32_t recno);
   void load_block(uint32_t recno);
+  void make_hot(Block& block);
   void write_header_counts();
   void require_writable() const;
-  void drop_cache() { block_first_ = 0; block_count_ = 0; }
+  void drop_cache();
 
   File file_;
   std::string header_;
@@ -101,12 +117,13 @@ class DbfTable {
   std::string blank_;
   std::vector<char> append_buf_;  // the new record and the end marker, written at once
 
-  std::vector<char> block_;
-  uint32_t block_first_ = 0;  // first record in block_, 0 when empty
-  uint32_t block_count_ = 0;
-  uint32_t last_read_ = 0;
+  std::array<Block, kBlocks> blocks_;
+  uint64_t uses_ = 0;  // blocks made the one read from, so far
+  // The block read from last, as record() looks at it first: its first
+  // record, how many it holds and its bytes.
+  uint32_t hot_first_ = 0, hot_count_ = 0;
+  const char* hot_data_ = nullptr;
   Journal* journal_ = nullptr;
-  uint32_t readahead_ = 0;  // records per block while reading on in one direction
 };
 
 // Writes a new table beside its target and renames it into place on

@@ -156,6 +156,49 @@ TEST(DbfTable, ReadsForwardsBackwardsAndByJumps) {
   EXPECT_THROW(t.record(n + 1), Error);
 }
 
+// A walk by an index goes back and forth between places of the table, each
+// read on from where it was (two disks' lines interleaved, say), and at
+// times to more places than the table keeps blocks for.
+TEST(DbfTable, AWalkBetweenPlacesReadsEachRecordAndEveryWrite) {
+  TempDir dir;
+  const uint32_t n = 250000;  // 11 MB: read in blocks, not whole
+  auto path = filled(dir, static_cast<int>(n));
+  DbfTable t(path);
+  const FieldInfo& count = *t.field("COUNT");
+  auto at = [&](uint32_t r) { return static_cast<uint32_t>(parse_number(field_bytes(t.record(r), count))); };
+  for (uint32_t i = 0; i < 30000; ++i) {
+    ASSERT_EQ(at(1 + i), 1 + i);
+    ASSERT_EQ(at(200000 + i), 200000 + i);
+  }
+  for (uint32_t i = 0; i < 2000; ++i)
+    for (uint32_t place : {10u, 60000u, 120000u, 180000u, 240000u, 35000u}) ASSERT_EQ(at(place + i), place + i);
+
+  // A write to a record read before, then another place read: the record
+  // reads as written, now and after the other places.
+  at(500);
+  at(100000);
+  std::string rec = make_record(t, "changed", 7);
+  t.write_record(500, rec.data());
+  EXPECT_EQ(std::string(t.record(500), rec.size()), rec);
+  at(100001);
+  at(150000);
+  EXPECT_EQ(std::string(t.record(500), rec.size()), rec);
+  EXPECT_EQ(at(499), 499u);
+  EXPECT_EQ(at(501), 501u);
+
+  // The last records read, then another place; an append follows them.
+  at(n);
+  at(3);
+  t.append(make_record(t, "appended", n + 1).data());
+  EXPECT_EQ(at(n + 1), n + 1);
+  EXPECT_EQ(at(n), n);
+  EXPECT_EQ(at(4), 4u);
+
+  DbfTable again(path);
+  EXPECT_EQ(std::string(again.record(500), rec.size()), rec);
+  EXPECT_EQ(again.record_count(), n + 1);
+}
+
 TEST(DbfTable, WritesKeepTheCacheAndTheHeaderCurrent) {
   TempDir dir;
   auto path = filled(dir, 3);
