@@ -82,6 +82,13 @@ void FileReplacement::write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw FileError("Cannot write", target_, n < 0 ? errno : ENOSPC);
     bytes.remove_prefix(static_cast<size_t>(n));
+    written_bytes_ += static_cast<uint64_t>(n);
+  }
+  if (written_bytes_ - handed_bytes_ >= kHandOnBytes) {
+    // Only asks for the write to begin (Linux); a failure shows at the flush.
+    (void)::sync_file_range(fd_, static_cast<off_t>(handed_bytes_), static_cast<off_t>(written_bytes_ - handed_bytes_),
+                            SYNC_FILE_RANGE_WRITE);
+    handed_bytes_ = written_bytes_;
   }
 }
 

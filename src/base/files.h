@@ -6,6 +6,7 @@
 // directory that is built beside its place (the program directory on a
 // first start).
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -52,7 +53,9 @@ void move_into_place(const std::filesystem::path& from, const std::filesystem::p
 
 // A replacement written in pieces: bytes go to beside(target) until
 // commit(); a replacement destroyed without commit removes what it wrote
-// and leaves the target as it was.
+// and leaves the target as it was. What write() is given goes on to the
+// disk while more is written (it is handed on every few megabytes), so
+// that the flush of a large file at commit() waits only for its last part.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);  // FileError when it cannot be created
@@ -66,8 +69,12 @@ class FileReplacement {
   const std::filesystem::path& target() const { return target_; }
 
  private:
+  static constexpr uint64_t kHandOnBytes = 8 << 20;
+
   std::filesystem::path target_, written_;
   int fd_ = -1;
+  uint64_t written_bytes_ = 0;  // by write()
+  uint64_t handed_bytes_ = 0;   // of those, the disk was asked to take
 };
 
 // Every byte of `from` written into `to` (not committed). FileError: a
