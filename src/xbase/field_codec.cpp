@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,28 @@ int64_t whole_number(double value) {
   return static_cast<int64_t>(std::clamp(value, -kLargest, kLargest));
 }
 
+namespace {
+
+// A whole number of fewer than 16 digits in `width` columns, as "%*.0f"
+// writes it, without the cost of formatting a double.
+bool format_whole(double whole, int width, char* out) {
+  const bool negative = whole < 0;
+  uint64_t rest = static_cast<uint64_t>(negative ? -whole : whole);
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (negative) digits[n++] = '-';
+  if (n > width) return false;
+  std::memset(out, ' ', static_cast<size_t>(width - n));
+  for (int i = 0; i < n; ++i) out[width - 1 - i] = digits[i];
+  return true;
+}
+
+}  // namespace
+
 bool format_number(double value, int width, int decimals, char* out) {
   if (!std::isfinite(value)) return false;  // "inf" and "nan" are no numbers to a reader
   char buf[400];
@@ -42,6 +65,7 @@ bool format_number(double value, int width, int decimals, char* out) {
   // Round half away from zero, as xBase does, not to even.
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
+  if (decimals == 0 && std::fabs(rounded) < 1e15) return format_whole(rounded, width, out);
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, rounded);
   if (n < 0 || n > width) return false;
   std::memcpy(out, buf, static_cast<size_t>(width));

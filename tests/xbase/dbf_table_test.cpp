@@ -142,6 +142,29 @@ TEST(DbfTable, StoresValuesRightAlignedAndRefusesWhatDoesNotFit) {
   }
 }
 
+TEST(FieldCodec, NumbersAreWrittenAsStrWritesThem) {
+  struct Case {
+    double value;
+    int width, decimals;
+    const char* text;  // nullptr: does not fit
+  };
+  const Case cases[] = {
+      {0, 7, 0, "      0"},         {-0.0, 3, 0, "  0"},          {42, 7, 0, "     42"},
+      {1234567, 7, 0, "1234567"},   {12345678, 7, 0, nullptr},     {-123456, 7, 0, "-123456"},
+      {-1234567, 7, 0, nullptr},    {2.5, 3, 0, "  3"},            {-2.5, 3, 0, " -3"},
+      {0.4, 1, 0, "0"},             {-0.4, 2, 0, " 0"},            {999999999999999, 15, 0, "999999999999999"},
+      {1e15, 16, 0, "1000000000000000"}, {-1e15, 16, 0, nullptr}, {1e300, 20, 0, nullptr},
+      {3.14159, 6, 2, "  3.14"},    {-1.005, 6, 2, " -1.00"},      {12.5, 4, 1, "12.5"},
+      {12.5, 3, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string out(static_cast<size_t>(c.width), '?');
+    const bool ok = format_number(c.value, c.width, c.decimals, out.data());
+    EXPECT_EQ(ok, c.text != nullptr) << c.value << " in " << c.width;
+    EXPECT_EQ(out, c.text ? c.text : std::string(static_cast<size_t>(c.width), '?')) << c.value << " in " << c.width;
+  }
+}
+
 TEST(DbfTable, ReadsForwardsBackwardsAndByJumps) {
   TempDir dir;
   const int n = 250000;  // 11 MB: read in blocks, not whole
