@@ -1,5 +1,7 @@
 #include "platform/line_output.h"
 
+#include <cstring>
+
 #include "base/files.h"
 #include "platform/printer.h"
 
@@ -30,25 +32,29 @@ bool LineOutput::open_alternate(const std::filesystem::path& path) {
   close_alternate();
   alternate_failed_ = false;
   error_number_ = 0;
-  alternate_buffer_.clear();
+  alternate_used_ = 0;
   try {
     alternate_file_ = std::make_unique<base::FileReplacement>(path);
   } catch (const base::FileError& e) {
     alternate_write_failed(e.error_number(), e.what());
     return false;
   }
-  alternate_buffer_.reserve(kFileBuffer);
+  if (!alternate_buffer_) alternate_buffer_ = std::make_unique_for_overwrite<char[]>(kFileBuffer);
   return true;
+}
+
+void LineOutput::write_alternate(std::string_view bytes) {
+  try {
+    alternate_file_->write(bytes);
+  } catch (const base::FileError& e) {
+    alternate_write_failed(e.error_number(), e.what());
+  }
 }
 
 bool LineOutput::flush_alternate() {
   if (alternate_failed_) return false;
-  try {
-    alternate_file_->write(alternate_buffer_);
-  } catch (const base::FileError& e) {
-    alternate_write_failed(e.error_number(), e.what());
-  }
-  alternate_buffer_.clear();
+  write_alternate({alternate_buffer_.get(), alternate_used_});
+  alternate_used_ = 0;
   return !alternate_failed_;
 }
 
@@ -70,7 +76,7 @@ bool LineOutput::close_alternate() {
 
 void LineOutput::abandon_alternate() {
   alternate_on_ = false;
-  alternate_buffer_.clear();
+  alternate_used_ = 0;
   alternate_file_.reset();
 }
 
@@ -87,10 +93,20 @@ bool LineOutput::to_printer(std::string_view bytes) {
   return true;
 }
 
-void LineOutput::to_alternate(std::string_view bytes) {
+void LineOutput::to_alternate(std::string_view first, std::string_view then) {
   if (!alternate_on_ || !alternate_file_ || alternate_failed_) return;
-  alternate_buffer_.append(bytes);
-  if (alternate_buffer_.size() >= kFileBuffer) flush_alternate();
+  if (alternate_used_ + first.size() + then.size() > kFileBuffer) {
+    if (!flush_alternate()) return;
+    if (first.size() + then.size() > kFileBuffer) {  // larger than the buffer: straight to the file
+      write_alternate(first);
+      if (!alternate_failed_) write_alternate(then);
+      return;
+    }
+  }
+  char* end = alternate_buffer_.get() + alternate_used_;
+  if (!first.empty()) std::memcpy(end, first.data(), first.size());
+  if (!then.empty()) std::memcpy(end + first.size(), then.data(), then.size());
+  alternate_used_ += first.size() + then.size();
 }
 
 void LineOutput::screen_line_break() {
@@ -144,8 +160,7 @@ bool LineOutput::line(std::string_view text) {
     bytes.append(text);
     if (!to_printer(bytes)) return false;
   }
-  to_alternate("\r\n");
-  to_alternate(text);
+  to_alternate("\r\n", text);
   if (console_on_) screen_line_break();
   to_screen(text);
   return true;

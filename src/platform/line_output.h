@@ -85,8 +85,9 @@ class LineOutput {
 
  private:
   bool to_printer(std::string_view bytes);
-  void to_alternate(std::string_view bytes);
+  void to_alternate(std::string_view first, std::string_view then = {});  // both, in one piece
   bool flush_alternate();
+  void write_alternate(std::string_view bytes);
   void alternate_write_failed(int error_number, const std::string& what);
   void to_screen(std::string_view text);
   void screen_line_break();
@@ -96,7 +97,10 @@ class LineOutput {
   bool console_on_ = true, printer_on_ = false, alternate_on_ = false;
   Attr attr_ = 0x07;  // the colour of console output
   std::unique_ptr<base::FileReplacement> alternate_file_;  // open from SET ALTERNATE TO file
-  std::string alternate_buffer_;  // written to the file in large pieces
+  // The alternate file's next bytes, written to it in pieces of up to
+  // 64 KiB (a text larger than that goes straight to the file).
+  std::unique_ptr<char[]> alternate_buffer_;
+  size_t alternate_used_ = 0;
   bool alternate_failed_ = false;  // a write to it failed since it was opened
   std::string error_;
   int error_number_ = 0;
