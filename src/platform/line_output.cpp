@@ -8,8 +8,9 @@
 namespace platform {
 
 namespace {
-// The alternate file is written in pieces of this size.
-constexpr size_t kFileBuffer = 64 * 1024;
+// The alternate file is written in pieces of this size: a report of many
+// megabytes costs the system less in large writes than in small ones.
+constexpr size_t kFileBuffer = 1 << 20;
 }  // namespace
 
 LineOutput::LineOutput(Screen& screen, Printer* printer) : screen_(screen), printer_device_(printer) {}

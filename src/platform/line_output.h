@@ -98,7 +98,7 @@ class LineOutput {
   Attr attr_ = 0x07;  // the colour of console output
   std::unique_ptr<base::FileReplacement> alternate_file_;  // open from SET ALTERNATE TO file
   // The alternate file's next bytes, written to it in pieces of up to
-  // 64 KiB (a text larger than that goes straight to the file).
+  // 1 MiB (a text larger than that goes straight to the file).
   std::unique_ptr<char[]> alternate_buffer_;
   size_t alternate_used_ = 0;
   bool alternate_failed_ = false;  // a write to it failed since it was opened

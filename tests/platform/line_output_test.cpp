@@ -144,7 +144,8 @@ TEST_F(LineOutputTest, FullDiskKeepsTheOldFileAndSaysSo) {
   bool failed = false, closed = false;
   {
     testing_support::FileSizeLimit full(100000);
-    for (int i = 0; i < 100 && !out.alternate_failed(); ++i) ASSERT_TRUE(out.line(std::string(10000, 'x')));
+    // Up to 10 MB, several of the file's writes.
+    for (int i = 0; i < 1000 && !out.alternate_failed(); ++i) ASSERT_TRUE(out.line(std::string(10000, 'x')));
     failed = out.alternate_failed();
     closed = out.close_alternate();
   }
