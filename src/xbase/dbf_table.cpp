@@ -185,6 +185,15 @@ int DbfTable::field_index(std::string_view name) const {
   return -1;
 }
 
+void DbfTable::Block::make_room(size_t size, bool keep) {
+  if (room >= size) return;
+  const size_t new_room = keep ? std::max(size, room * 2) : size;
+  auto grown = std::make_unique_for_overwrite<char[]>(new_room);
+  if (keep && room > 0) std::memcpy(grown.get(), bytes.get(), room);
+  bytes = std::move(grown);
+  room = new_room;
+}
+
 void DbfTable::drop_cache() {
   for (Block& block : blocks_) block.first = block.count = 0;
   hot_first_ = hot_count_ = 0;
@@ -195,7 +204,7 @@ void DbfTable::make_hot(Block& block) {
   block.used = ++uses_;
   hot_first_ = block.first;
   hot_count_ = block.count;
-  hot_data_ = block.bytes.data();
+  hot_data_ = block.bytes.get();
 }
 
 void DbfTable::find_block(uint32_t recno) {
@@ -236,9 +245,9 @@ void DbfTable::load_block(uint32_t recno) {
   }
   records = std::min(records, count_ - first + 1);
   const size_t bytes = static_cast<size_t>(records) * record_length_;
-  if (slot->bytes.size() < bytes) slot->bytes.resize(bytes);
+  slot->make_room(bytes, false);
   slot->first = slot->count = 0;
-  const size_t got = file_.read_at(dbf::record_at(header_length(), record_length_, first), slot->bytes.data(), bytes);
+  const size_t got = file_.read_at(dbf::record_at(header_length(), record_length_, first), slot->bytes.get(), bytes);
   if (got < bytes) {
     drop_cache();
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", path().string());
@@ -265,7 +274,7 @@ void DbfTable::write_record(uint32_t recno, const char* bytes) {
   file_.write_at(dbf::record_at(header_length(), record_length_, recno), bytes, record_length_);
   for (Block& block : blocks_)
     if (recno - block.first < block.count) {
-      char* dst = block.bytes.data() + static_cast<size_t>(recno - block.first) * record_length_;
+      char* dst = block.bytes.get() + static_cast<size_t>(recno - block.first) * record_length_;
       if (dst != bytes) std::memmove(dst, bytes, record_length_);
     }
   if (!header_current_) write_header_counts();
@@ -313,10 +322,10 @@ uint32_t DbfTable::append(const char* bytes) {
   for (Block& block : blocks_) {
     if (block.count == 0 || block.first + block.count != count_) continue;
     const size_t need = static_cast<size_t>(block.count + 1) * record_length_;
-    if (need > std::max({block.bytes.size(), kReadAheadBytes, kWholeTableBytes})) continue;
-    const bool hot = hot_data_ == block.bytes.data();
-    if (block.bytes.size() < need) block.bytes.resize(need);
-    std::memcpy(block.bytes.data() + need - record_length_, bytes, record_length_);
+    if (need > std::max({block.room, kReadAheadBytes, kWholeTableBytes})) continue;
+    const bool hot = hot_data_ == block.bytes.get();
+    block.make_room(need, true);
+    std::memcpy(block.bytes.get() + need - record_length_, bytes, record_length_);
     ++block.count;
     if (hot) make_hot(block);
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,11 +92,16 @@ class DbfTable {
   // block reads on from its own end in larger and larger pieces, and a
   // jump to a place no block holds replaces the block used least recently.
   struct Block {
-    std::vector<char> bytes;
+    std::unique_ptr<char[]> bytes;  // `room` of them, not zeroed first
+    size_t room = 0;
     uint32_t first = 0;  // the first record held; 0 when empty
     uint32_t count = 0;
     uint32_t readahead = 0;  // records per read while reading on from it
     uint64_t used = 0;  // when it last became the block read from
+
+    // Room for at least `size` bytes; what it holds is kept only when
+    // `keep` (it then grows by doubling, as it does while appends go on).
+    void make_room(size_t size, bool keep);
   };
   static constexpr size_t kBlocks = 4;
 
