@@ -7,12 +7,6 @@
 
 namespace platform {
 
-namespace {
-// The alternate file is written in pieces of this size: a report of many
-// megabytes costs the system less in large writes than in small ones.
-constexpr size_t kFileBuffer = 1 << 20;
-}  // namespace
-
 LineOutput::LineOutput(Screen& screen, Printer* printer) : screen_(screen), printer_device_(printer) {}
 
 LineOutput::~LineOutput() { abandon_alternate(); }
@@ -94,20 +88,14 @@ bool LineOutput::to_printer(std::string_view bytes) {
   return true;
 }
 
-void LineOutput::to_alternate(std::string_view first, std::string_view then) {
-  if (!alternate_on_ || !alternate_file_ || alternate_failed_) return;
-  if (alternate_used_ + first.size() + then.size() > kFileBuffer) {
-    if (!flush_alternate()) return;
-    if (first.size() + then.size() > kFileBuffer) {  // larger than the buffer: straight to the file
-      write_alternate(first);
-      if (!alternate_failed_) write_alternate(then);
-      return;
-    }
+void LineOutput::to_alternate_after_flush(std::string_view first, std::string_view then) {
+  if (!flush_alternate()) return;
+  if (first.size() + then.size() > kFileBuffer) {  // larger than the buffer: straight to the file
+    write_alternate(first);
+    if (!alternate_failed_) write_alternate(then);
+    return;
   }
-  char* end = alternate_buffer_.get() + alternate_used_;
-  if (!first.empty()) std::memcpy(end, first.data(), first.size());
-  if (!then.empty()) std::memcpy(end + first.size(), then.data(), then.size());
-  alternate_used_ += first.size() + then.size();
+  to_alternate(first, then);
 }
 
 void LineOutput::screen_line_break() {
@@ -154,17 +142,16 @@ bool LineOutput::new_line() {
   return true;
 }
 
-bool LineOutput::line(std::string_view text) {
-  if (printer_on_) {
-    // Printer first, in one piece, so that a retry repeats the whole line.
-    std::string bytes = "\r\n";
-    bytes.append(text);
-    if (!to_printer(bytes)) return false;
-  }
-  to_alternate("\r\n", text);
-  if (console_on_) screen_line_break();
+bool LineOutput::printer_line(std::string_view text) {
+  // In one piece, so that a retry repeats the whole line.
+  std::string bytes = "\r\n";
+  bytes.append(text);
+  return to_printer(bytes);
+}
+
+void LineOutput::screen_line(std::string_view text) {
+  screen_line_break();
   to_screen(text);
-  return true;
 }
 
 bool LineOutput::eject() { return to_printer("\f"); }

@@ -12,6 +12,7 @@
 // file of that name only when it is closed whole: a report that fails half
 // way (a full disk) leaves the old file as it was.
 #pragma once
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,8 +74,14 @@ class LineOutput {
   // screen the cursor goes to column 0 of the next row, the rows scroll up
   // at the bottom).
   bool new_line();
-  // "? text": a line break, then the text.
-  bool line(std::string_view text);
+  // "? text": a line break, then the text. Here in the header: a report
+  // writes a million of them.
+  bool line(std::string_view text) {
+    if (printer_on_ && !printer_line(text)) return false;  // the printer first
+    to_alternate("\r\n", text);
+    if (console_on_) screen_line(text);
+    return true;
+  }
   // EJECT: a form feed to the printer, when printer output is on.
   bool eject();
 
@@ -85,7 +92,22 @@ class LineOutput {
 
  private:
   bool to_printer(std::string_view bytes);
-  void to_alternate(std::string_view first, std::string_view then = {});  // both, in one piece
+  // The alternate file is written in pieces of this size: a report of many
+  // megabytes costs the system less in large writes than in small ones.
+  static constexpr size_t kFileBuffer = 1 << 20;
+
+  // Both, one after the other, when the alternate file takes text.
+  void to_alternate(std::string_view first, std::string_view then = {}) {
+    if (!alternate_on_ || !alternate_file_ || alternate_failed_) return;
+    if (alternate_used_ + first.size() + then.size() > kFileBuffer) return to_alternate_after_flush(first, then);
+    char* end = alternate_buffer_.get() + alternate_used_;
+    if (!first.empty()) std::memcpy(end, first.data(), first.size());
+    if (!then.empty()) std::memcpy(end + first.size(), then.data(), then.size());
+    alternate_used_ += first.size() + then.size();
+  }
+  void to_alternate_after_flush(std::string_view first, std::string_view then);
+  bool printer_line(std::string_view text);
+  void screen_line(std::string_view text);
   bool flush_alternate();
   void write_alternate(std::string_view bytes);
   void alternate_write_failed(int error_number, const std::string& what);
@@ -98,7 +120,7 @@ class LineOutput {
   Attr attr_ = 0x07;  // the colour of console output
   std::unique_ptr<base::FileReplacement> alternate_file_;  // open from SET ALTERNATE TO file
   // The alternate file's next bytes, written to it in pieces of up to
-  // 1 MiB (a text larger than that goes straight to the file).
+  // kFileBuffer (a text larger than that goes straight to the file).
   std::unique_ptr<char[]> alternate_buffer_;
   size_t alternate_used_ = 0;
   bool alternate_failed_ = false;  // a write to it failed since it was opened
