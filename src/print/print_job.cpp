@@ -38,12 +38,13 @@ bool esc_pending(core::State& st) {
   return key == platform::key::Esc;
 }
 
-PrintJob::PrintJob(core::State& st) : st_(st) {
+PrintJob::PrintJob(core::State& st) : st_(st), out_(*st.out) {
   st_.BEE = 0;
   core::STRT(st_);
 }
 
-PrintJob::PrintJob(core::State& st, std::string file_name) : st_(st), file_name_(std::move(file_name)) {
+PrintJob::PrintJob(core::State& st, std::string file_name)
+    : st_(st), out_(*st.out), file_name_(std::move(file_name)) {
   st_.BEE = 0;
 }
 
@@ -81,8 +82,9 @@ void PrintJob::to_screen() {
   out.set_console(true);
 }
 
-void PrintJob::line(std::string_view text) {
-  core::until_printed(st_, [&] { return st_.out->line(text); });
+void PrintJob::line_again(std::string_view text) {
+  core::PRINT_ERROR(st_);
+  core::until_printed(st_, [&] { return out_.line(text); });
 }
 
 void PrintJob::write(std::string_view text) {
@@ -97,13 +99,8 @@ void PrintJob::form_feed() {
   if (to_printer()) core::until_printed(st_, [&] { return st_.out->eject(); });
 }
 
-bool PrintJob::stop_pending() {
-  if (!to_printer() && st_.out->alternate_failed()) return true;
-  return esc_pending(st_);
-}
-
-void PrintJob::pause_check() {
-  if (to_printer() && (st_.BEE == 'P' || st_.BEE == 'p')) core::PAWS(st_);
+void PrintJob::pause_if_asked() {
+  if (st_.BEE == 'P' || st_.BEE == 'p') core::PAWS(st_);
 }
 
 void PrintJob::finish() {

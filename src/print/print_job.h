@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_output.h"
+
 namespace core {
 struct State;
 }
@@ -48,8 +50,11 @@ class PrintJob {
 
   bool to_printer() const { return file_name_.empty(); }
 
-  // "? text": a line break, then the text.
-  void line(std::string_view text);
+  // "? text": a line break, then the text. Here in the header, as the
+  // checks before and after an entry are: a report has a million lines.
+  void line(std::string_view text) {
+    if (!out_.line(text)) line_again(text);
+  }
   // "?? text": the text where the last one ended.
   void write(std::string_view text);
   // "?": a line break alone.
@@ -59,9 +64,14 @@ class PrintJob {
 
   // Before each entry: Esc was typed, or the file has stopped taking text
   // (a full disk); the run ends at once and calls finish().
-  bool stop_pending();
+  bool stop_pending() {
+    if (!to_printer() && out_.alternate_failed()) return true;
+    return esc_pending(st_);
+  }
   // After each entry, printer output only: P or p typed pauses (PAWS).
-  void pause_check();
+  void pause_check() {
+    if (to_printer()) pause_if_asked();
+  }
 
   // The end of the job, whole or abandoned with Esc: the printer is
   // released; a file gets its end-of-file byte (26) and takes the place of
@@ -73,8 +83,11 @@ class PrintJob {
  private:
   PrintJob(core::State& st, std::string file_name);
   void to_screen();
+  void line_again(std::string_view text);  // after the printer refused it
+  void pause_if_asked();
 
   core::State& st_;
+  platform::LineOutput& out_;  // the program's line output (st_.out)
   std::string file_name_;  // the DOS name; empty for the printer
   bool finished_ = false;
 };
