@@ -22,10 +22,11 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
   // A page is full once the counter reaches its limit.
   const int limit = printer ? 60 : 59;
   const std::string as_of = layout::as_of_line(core::today_text(st));
+  const std::string footer = layout::footer_line(kFooterBlanks);
   const std::string code = printer ? enlarged(st) : std::string();
   auto end_page = [&](int& line) {
     for (; line <= limit; ++line) job.new_line();
-    job.line(layout::footer_line(kFooterBlanks));
+    job.line(footer);
   };
   int page = 1, line = kFirstLine;
   job.new_line();
