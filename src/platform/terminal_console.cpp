@@ -124,13 +124,15 @@ int TerminalConsole::wait_key() {
 }
 
 int TerminalConsole::poll_key() {
-  check_signals();
-  // A report looks for Esc before each of a million lines: the screen and
-  // the terminal are looked at once in a while, too often for a typist to
-  // tell; a key already in the queue is given at once (none while the
-  // canvas is hidden).
+  // A report looks for Esc before each of a million lines: the signals
+  // (whose check reads the wake pipe), the screen and the terminal are
+  // looked at once in a while, too often for a typist to tell; a signal to
+  // end is seen at once, and a key already in the queue is given at once
+  // (none while the canvas is hidden).
+  if (int signal = Tty::end_signal()) throw TerminalEnd{{signal}};
   const InputDecoder::Time now = coarse_now_ms();
   if (now - last_look_ >= kPollInterval) {
+    check_signals();
     flush();
     read_input(0);
     last_look_ = now;

@@ -20,9 +20,10 @@ class TerminalConsole : public Console {
  public:
   explicit TerminalConsole(Tty& tty);
   int wait_key() override;
-  // Shows the screen and reads the terminal at most once every
-  // kPollInterval; a call in between answers from the queue alone (with
-  // nothing while the terminal was too small at the last look).
+  // Takes the signals, shows the screen and reads the terminal at most once
+  // every kPollInterval; a call in between answers from the queue alone
+  // (with nothing while the terminal was too small at the last look). A
+  // signal to end the program (TerminalEnd) is seen by every call.
   int poll_key() override;
   void flush() override;
   void progress() override;

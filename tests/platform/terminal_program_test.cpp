@@ -78,6 +78,13 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
        },
        "KEYS=polled 120,;STATUS=7 TERMIOS=restored", 0},
       {"SIGTERM", [](pid_t pid, int, std::string&) { kill(pid, SIGTERM); }, "STATUS=143 TERMIOS=restored", 0},
+      {"SIGTERM while polling",
+       [](pid_t pid, int fd, std::string& seen) {
+         ASSERT_EQ(write(fd, "p", 1), 1);
+         ASSERT_TRUE(read_until(fd, seen, "POLLING"));
+         kill(pid, SIGTERM);
+       },
+       "STATUS=143 TERMIOS=restored", 0},
       {"SIGHUP", [](pid_t pid, int, std::string&) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
       {"SIGINT is ignored",
        [](pid_t pid, int fd, std::string&) {
