@@ -1,6 +1,7 @@
 #include "xbase/ntx_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/files.h"
@@ -16,7 +17,11 @@ namespace xbase {
 namespace {
 
 using ntx::kPageSize;
-constexpr size_t kCachedPages = 256;
+// Pages cached, at most (fewer for a smaller file).
+constexpr uint32_t kCachedPages = 1024;
+// A walk on to the next leaf reads this many pages from it at once: an
+// index built whole lays its leaves out in key order.
+constexpr uint32_t kReadOnPages = 16;
 // Far deeper than any real tree (each level multiplies the entries by at
 // least two): a page that points back up is a broken file, not a loop.
 constexpr size_t kMaxDepth = 40;
@@ -157,6 +162,10 @@ NtxIndex::NtxIndex(const std::filesystem::path& path) : file_(File::open(path, t
   written_root_ = header_.root;
   written_unused_ = header_.unused;
   cur_key_.assign(header_.key_size, ' ');
+  const uint32_t slots = std::clamp<uint32_t>(std::bit_ceil(end_ / kPageSize), 16, kCachedPages);
+  slots_.resize(slots);
+  slot_pages_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(slots) * kPageSize);
+  slot_mask_ = slots - 1;
   page(header_.root);
 }
 
@@ -211,7 +220,8 @@ void NtxIndex::remember_state() {
 }
 
 void NtxIndex::write_held_pages() {
-  for (uint32_t offset : held_) file_.write_at(offset, cache_.at(offset).get(), kPageSize);
+  // A held page never leaves its slot unwritten (empty_slot).
+  for (uint32_t offset : held_) file_.write_at(offset, slot_bytes(slot_of(offset)), kPageSize);
   held_.clear();
 }
 
@@ -219,27 +229,35 @@ void NtxIndex::check_depth(size_t depth) const {
   if (depth > kMaxDepth) not_an_index(path(), "pages form a loop");
 }
 
-ntx::PageView NtxIndex::page(uint32_t offset) {
-  // A walk asks for the same leaf again and again: one page is remembered.
-  if (offset == memo_offset_ && memo_page_) return ntx::PageView(memo_page_);
-  auto cached = cache_.find(offset);
-  if (cached != cache_.end()) {
-    memo_offset_ = offset;
-    return ntx::PageView(memo_page_ = cached->second.get());
+void NtxIndex::empty_slot(size_t slot) {
+  const uint32_t held = slots_[slot].offset;
+  if (!held_.empty() && held_.erase(held) != 0) file_.write_at(held, slot_bytes(slot), kPageSize);
+  slots_[slot] = Slot{};
+}
+
+ntx::PageView NtxIndex::read_page(uint32_t offset, uint32_t read_ahead) {
+  const size_t at = slot_of(offset);
+  if (slots_[at].offset != offset) {
+    if (offset < kPageSize || offset % kPageSize != 0 || offset >= end_)
+      not_an_index(path(), "page outside the file");
+    // The pages after it are read into the slots after its own: up to a
+    // page already cached (it may hold changes not yet written) and up to
+    // the last slot, so that they are read straight into place.
+    uint32_t count = std::clamp<uint32_t>((end_ - offset) / kPageSize, 1, read_ahead);
+    count = std::min<uint32_t>(count, static_cast<uint32_t>(slots_.size() - at));
+    for (uint32_t i = 1; i < count; ++i)
+      if (slots_[at + i].offset == offset + i * kPageSize) count = i;
+    for (uint32_t i = 0; i < count; ++i) empty_slot(at + i);
+    const size_t whole = file_.read_at(offset, slot_bytes(at), static_cast<size_t>(count) * kPageSize) / kPageSize;
+    if (whole == 0) not_an_index(path(), "page cut short");
+    for (size_t i = 0; i < whole; ++i) slots_[at + i].offset = offset + static_cast<uint32_t>(i * kPageSize);
   }
-  if (offset < kPageSize || offset % kPageSize != 0 || offset >= end_)
-    not_an_index(path(), "page outside the file");
-  if (cache_.size() >= kCachedPages) {
-    write_held_pages();  // the cache is all that holds them
-    cache_.clear();
-    memo_page_ = nullptr;
+  if (!slots_[at].checked) {
+    if (const char* fault = ntx::page_fault(slot_bytes(at), offset, offset == header_.root, limits()))
+      not_an_index(path(), fault);
+    slots_[at].checked = true;
   }
-  auto bytes = std::make_unique<char[]>(kPageSize);
-  if (file_.read_at(offset, bytes.get(), kPageSize) != kPageSize) not_an_index(path(), "page cut short");
-  if (const char* fault = ntx::page_fault(bytes.get(), offset, offset == header_.root, limits()))
-    not_an_index(path(), fault);
-  memo_offset_ = offset;
-  return ntx::PageView(memo_page_ = cache_.emplace(offset, std::move(bytes)).first->second.get());
+  return ntx::PageView(slot_bytes(at));
 }
 
 NtxIndex::Node NtxIndex::load(uint32_t offset) {
@@ -267,13 +285,13 @@ void NtxIndex::store(uint32_t offset, const Node& node) {
     recnos[i] = node.entries[i].recno;
     keys[i] = node.entries[i].key.data();
   }
-  auto bytes = std::make_unique<char[]>(kPageSize);
-  ntx::encode_page(bytes.get(), header_.max_items, header_.key_size, count, children.data(), recnos.data(),
+  const size_t slot = slot_of(offset);
+  if (slots_[slot].offset != offset) empty_slot(slot);
+  ntx::encode_page(slot_bytes(slot), header_.max_items, header_.key_size, count, children.data(), recnos.data(),
                    keys.data(), node.last_child);
+  slots_[slot] = Slot{offset, true};
   if (holding_) held_.insert(offset);
-  else file_.write_at(offset, bytes.get(), kPageSize);
-  if (memo_offset_ == offset) memo_page_ = bytes.get();
-  cache_[offset] = std::move(bytes);
+  else file_.write_at(offset, slot_bytes(slot), kPageSize);
 }
 
 uint32_t NtxIndex::allocate() {
@@ -295,8 +313,7 @@ void NtxIndex::release(uint32_t offset) {
   ntx::encode_unused_page(bytes.get(), header_.unused);
   // Written at once: allocate() reads the list back from the file.
   file_.write_at(offset, bytes.get(), kPageSize);
-  if (memo_offset_ == offset) memo_page_ = nullptr;
-  cache_.erase(offset);
+  if (slots_[slot_of(offset)].offset == offset) slots_[slot_of(offset)] = Slot{};
   held_.erase(offset);
   header_.unused = offset;
 }
@@ -525,15 +542,13 @@ void NtxIndex::fix_underflow(uint32_t offset, Node node, std::vector<Step>& path
 bool NtxIndex::settle() {
   if (stack_.empty()) return false;
   const Step& at = stack_.back();
-  const ntx::Item item = page(at.page).item(at.pos);
-  cur_recno_ = item.recno();
-  cur_key_.assign(item.key(), header_.key_size);
+  take(page(at.page).item(at.pos));
   return true;
 }
 
 void NtxIndex::descend_first(uint32_t offset) {
   for (;;) {
-    const ntx::PageView view = page(offset);
+    const ntx::PageView view = page(offset, kReadOnPages);
     stack_.push_back({offset, 0});
     check_depth(stack_.size());
     if (view.leaf()) break;
@@ -583,7 +598,7 @@ bool NtxIndex::last() {
   return settle();
 }
 
-bool NtxIndex::next() {
+bool NtxIndex::step_on() {
   if (stack_.empty()) return false;
   Step& at = stack_.back();
   const ntx::PageView view = page(at.page);
@@ -721,8 +736,8 @@ uint32_t NtxIndex::walk(const uint32_t* record_count) {
       progress();
       const Pending& at = level[i];
       const char* bytes;
-      if (auto cached = cache_.find(at.offset); cached != cache_.end()) {
-        bytes = cached->second.get();
+      if (const size_t slot = slot_of(at.offset); slots_[slot].offset == at.offset) {
+        bytes = slot_bytes(slot);  // perhaps with changes not yet written
       } else {
         if (at.offset < run_first || at.offset >= run_end) {
           uint32_t last = at.offset;

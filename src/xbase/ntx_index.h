@@ -15,13 +15,13 @@
 // fault found is an IndexError naming the file.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "xbase/file_io.h"
@@ -94,7 +94,20 @@ class NtxIndex {
   // naming the file when a page walked is broken.
   bool first();
   bool last();
-  bool next();
+  bool next() {
+    // Most steps go on within the leaf the cursor stands in: taken here.
+    if (!stack_.empty()) {
+      Step& at = stack_.back();
+      if (const char* bytes = cached(at.page)) {
+        const ntx::PageView view(bytes);
+        if (at.pos + 1u < view.count() && view.leaf()) {
+          take(view.item(++at.pos));
+          return true;
+        }
+      }
+    }
+    return step_on();
+  }
   bool prev();
   // The leftmost entry whose key, cut to the length of `prefix`, is not
   // below `prefix`.
@@ -133,9 +146,34 @@ class NtxIndex {
     bool found;  // the entry itself stands at pos
   };
 
-  // The page at `offset`, read and checked on first use. The view holds
-  // until the next read of a page not cached or the next change of a page.
-  ntx::PageView page(uint32_t offset);
+  // The page cache: a page stays in the slot its number (offset / page
+  // size) gives modulo the number of slots, so the pages read at once sit
+  // side by side, a look-up is one comparison, and nothing is allocated
+  // while a walk reads on. A page read ahead of a walk is checked
+  // (ntx::page_fault) when it is first used, as it may never be.
+  struct Slot {
+    uint32_t offset = 0;  // the page it holds; 0 when none
+    bool checked = false;
+  };
+  size_t slot_of(uint32_t offset) const { return (offset / ntx::kPageSize) & slot_mask_; }
+  char* slot_bytes(size_t slot) { return slot_pages_.get() + slot * ntx::kPageSize; }
+  // The bytes of the page at `offset` when it is cached and checked, else null.
+  const char* cached(uint32_t offset) {
+    const size_t slot = slot_of(offset);
+    return slots_[slot].offset == offset && slots_[slot].checked ? slot_bytes(slot) : nullptr;
+  }
+  // The page at `offset`, read and checked on first use; a page not yet
+  // cached is read with up to `read_ahead` - 1 pages after it. The view
+  // holds until the next read of a page not cached or the next change of a
+  // page.
+  ntx::PageView page(uint32_t offset, uint32_t read_ahead = 1) {
+    if (const char* bytes = cached(offset)) return ntx::PageView(bytes);
+    return read_page(offset, read_ahead);
+  }
+  ntx::PageView read_page(uint32_t offset, uint32_t read_ahead);
+  // The slot emptied for another page; a page it held with changes not yet
+  // written is written first.
+  void empty_slot(size_t slot);
   ntx::PageLimits limits() const { return {header_.max_items, header_.key_size, end_}; }
   void check_depth(size_t depth) const;
   // The whole tree, a level at a time in file order; record numbers are
@@ -167,6 +205,12 @@ class NtxIndex {
   void descend_last(uint32_t offset);
   bool climb_forward();
   bool settle();
+  // The entry the cursor now stands on.
+  void take(ntx::Item item) {
+    cur_recno_ = item.recno();
+    std::memcpy(cur_key_.data(), item.key(), header_.key_size);  // key_size() bytes since the start
+  }
+  bool step_on();  // next() from the last entry of a leaf, or from a page not cached
   template <class Before>
   bool lower_bound(Before before);
   void fix_underflow(uint32_t offset, Node node, std::vector<Step>& path);
@@ -188,11 +232,11 @@ class NtxIndex {
   bool changed_ = false;           // written since it was checked
   bool intact_ = true;             // no change failed half-way
 
-  std::unordered_map<uint32_t, std::unique_ptr<char[]>> cache_;
+  std::vector<Slot> slots_;  // a power of two of them
+  std::unique_ptr<char[]> slot_pages_;  // ntx::kPageSize bytes for each slot
+  uint32_t slot_mask_ = 0;  // slots_.size() - 1
   bool holding_ = false;
-  std::set<uint32_t> held_;  // pages changed in cache_ but not yet in the file
-  uint32_t memo_offset_ = 0;
-  const char* memo_page_ = nullptr;  // the page at memo_offset_, in cache_
+  std::set<uint32_t> held_;  // pages changed in their slots but not yet in the file
   std::vector<Step> stack_;  // the cursor: its path from the root, empty when unpositioned
   uint32_t cur_recno_ = 0;
   std::string cur_key_;

@@ -250,6 +250,28 @@ TEST(NtxIndex, RefusesFilesThatAreNotIndexes) {
   }
 }
 
+// A walk on to the next leaf reads the pages after it in the same read. A
+// broken page among them is told when the walk reaches it, not before.
+TEST(NtxIndex, PagesReadAheadAreCheckedWhenTheWalkReachesThem) {
+  TempDir dir;
+  auto path = dir / "t.ntx";
+  std::string b = built(path, 3000, 8, 5);
+  const size_t third_leaf = 3 * 1024;  // a build writes the leaves first, in key order
+  b[third_leaf] = b[third_leaf + 1] = static_cast<char>(0xFF);  // more keys than a page holds
+  write_file(path, b);
+  NtxIndex ix(path);
+  size_t walked = 0;
+  try {
+    for (bool ok = ix.first(); ok; ok = ix.next()) ++walked;
+    ADD_FAILURE() << "the broken page was not told";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Database);
+    EXPECT_STREQ(e.what(), ("Not an NTX index (page holds too many keys): " + path.string()).c_str());
+  }
+  EXPECT_GE(walked, 2u * 27u);  // both leaves before it, at least half full each
+  EXPECT_LT(walked, 3000u);
+}
+
 // Bytes of a page flipped at random: every operation either works or
 // reports the damaged file, and never loops or reads outside a page.
 TEST(NtxIndex, DamagedPagesGiveErrorsNotCrashes) {
