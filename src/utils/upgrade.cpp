@@ -19,7 +19,6 @@
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
-#include "xbase/workspace.h"
 
 namespace utils {
 
@@ -119,13 +118,12 @@ long highest_count(xbase::WorkArea& area) {
 
 // The lowest COUNT above 0 in an old table (0 when there is none).
 long lowest_count(const fs::path& table) {
-  xbase::Workspace ws;
-  xbase::WorkArea& area = ws.area(1);
-  area.use(table);
+  xbase::DbfTable old(table);
+  const xbase::FieldInfo* count_field = old.field("COUNT");
+  if (!count_field) return 0;
   long lowest = 0;
-  for (uint32_t r = 1; r <= area.lastrec(); ++r) {
-    area.go_to(r);
-    const long count = xbase::whole_number(area.value("COUNT").number());
+  for (uint32_t r = 1; r <= old.record_count(); ++r) {
+    const long count = xbase::whole_number(xbase::parse_number(xbase::field_bytes(old.record(r), *count_field)));
     if (count > 0 && (lowest == 0 || count < lowest)) lowest = count;
   }
   return lowest;
