@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "xbase/errors.h"
 #include "xbase/expr_node.h"
+#include "xbase/expr_shortcuts.h"
 #include "xbase/expr_text.h"
 #include "xbase/field_codec.h"
 
@@ -47,6 +48,8 @@ const char* op_name(Op op) {
     case Op::Left: return "LEFT";
     case Op::Right: return "RIGHT";
     case Op::Space: return "SPACE";
+    case Op::InWindow: return "$";
+    case Op::FieldRelation: return "relation";
   }
   return "?";
 }
@@ -60,7 +63,8 @@ namespace {
 constexpr long long kMaxText = 65535;  // the longest text xBase can hold
 
 [[noreturn]] void mismatch(const Tree& tree, const Node& n) {
-  fail_at(tree.text, n.pos, std::string("type mismatch in ") + op_name(n.op));
+  // A shortcut is named as the operator it stands for.
+  fail_at(tree.text, n.pos, std::string("type mismatch in ") + op_name(n.op == Op::FieldRelation ? n.relation : n.op));
 }
 
 Val text_val(std::string_view s) {
@@ -172,6 +176,29 @@ bool relation(const Tree& tree, Node& n) {
   mismatch(tree, n);
 }
 
+// FieldRelation: what relation() does when its left side is this field and
+// its right side the variable.
+bool field_relation(const Tree& tree, const Node& n) {
+  const Value& v = *n.b->var;
+  const FieldBinding& f = n.field;
+  const std::string_view bytes(field_bytes(f), f.length);
+  switch (f.type) {
+    case FieldType::Character:
+      if (!v.is_text()) break;
+      return text_relation(n.relation, bytes, v.text());
+    case FieldType::Numeric:
+      if (!v.is_number()) break;
+      return number_relation(n.relation, parse_number(bytes), v.number());
+    case FieldType::Date:
+      if (v.type() != ValueType::Date) break;
+      return ordered(n.relation, bytes.compare(v.text()));
+    case FieldType::Logical:
+      if (!v.is_logical()) break;
+      return ordered(n.relation, int(logical_byte(f)) - int(v.logical()));
+  }
+  mismatch(tree, n);
+}
+
 std::string_view join(const Tree& tree, Node& n, std::string_view x, std::string_view y) {
   if (x.size() + y.size() > size_t(kMaxText)) fail_at(tree.text, n.pos, "text too long");
   if (n.op == Op::Add) {
@@ -188,6 +215,8 @@ std::string_view join(const Tree& tree, Node& n, std::string_view x, std::string
 }
 
 }  // namespace
+
+std::string_view needle_of(const Tree& tree, const Node& n) { return text_of(tree, n, n.a); }
 
 std::string_view eval_text(const Tree& tree, Node& n) {
   switch (n.op) {
@@ -283,6 +312,8 @@ double eval_number(const Tree& tree, Node& n) {
 bool eval_logical(const Tree& tree, Node& n) {
   if (is_relation(n.op)) return relation(tree, n);
   switch (n.op) {
+    case Op::InWindow: return in_window(tree, n);
+    case Op::FieldRelation: return field_relation(tree, n);
     case Op::Const: return n.constant.b;
     case Op::Field: return logical_byte(n.field);
     case Op::Not: return !logical_of(tree, n, n.a);

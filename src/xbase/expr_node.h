@@ -31,6 +31,9 @@ enum class Op : uint8_t {
   Add, Sub, Mul, Div,
   Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains,
   Upper, Lower, Substr, Len, Chr, Rtrim, Ltrim, Alltrim, Val, Str, At, Left, Right, Space,
+  // Shortcuts put in place of the shapes filters take (expr_shortcuts.h):
+  InWindow,       // a $ (columns of a character field, upper-cased and trimmed as `window` says)
+  FieldRelation,  // a field (in `field`) compared by `relation` with the variable b
 };
 
 // = == <> < <= > >=, which share one evaluation.
@@ -50,6 +53,11 @@ struct Node {
   Node* c = nullptr;
   FieldBinding field;
   const Value* var = nullptr;
+  Op relation = Op::Eq;  // FieldRelation: the comparison it stands for
+  struct Window {
+    bool upper = false;                      // upper-cased before searching
+    bool trim_left = false, trim_right = false;  // blanks cut before searching
+  } window;                                  // InWindow: how the field's columns are searched
   Val constant;
   std::string buf;  // storage of a text result, grown on first use and then reused
 };

@@ -451,8 +451,8 @@ class Parser {
 
 }  // namespace
 
-void parse(std::string_view source, NameScope& scope, Tree& tree) {
-  tree.text = expand_macros(source, scope);
+void parse(std::string_view source, NameScope& scope, Tree& tree, bool expanded) {
+  tree.text = expanded ? std::string(source) : expand_macros(source, scope);
   Parser parser(tree, scope);
   tree.root = parser.parse_all();
 }

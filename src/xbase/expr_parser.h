@@ -10,7 +10,8 @@
 namespace xbase::expr {
 
 // Throws Error(Expression) for a text that does not parse or mixes types
-// that can never meet, Error(UndefinedName) for an unknown name.
-void parse(std::string_view source, NameScope& scope, Tree& tree);
+// that can never meet, Error(UndefinedName) for an unknown name. Macros
+// are expanded first unless `expanded` says the text already is.
+void parse(std::string_view source, NameScope& scope, Tree& tree, bool expanded = false);
 
 }  // namespace xbase::expr

@@ -1,6 +1,7 @@
 #include "xbase/expr_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -73,5 +74,88 @@ void flip_case(const char* in, size_t n, char* out) {
 
 void upper_copy(const char* in, size_t n, char* out) { flip_case<'a', 'z'>(in, n, out); }
 void lower_copy(const char* in, size_t n, char* out) { flip_case<'A', 'Z'>(in, n, out); }
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kLow7 = kOnes * 0x7F;
+
+// How a byte of hay is compared with one byte of the needle: ORed with
+// the case bit, it must equal the byte. A capital letter of the needle
+// takes both cases of hay (0x20 is the bit between them); any other byte
+// takes only itself.
+uint8_t case_bit(char needle_byte, bool upper) {
+  return upper && needle_byte >= 'A' && needle_byte <= 'Z' ? 0x20 : 0;
+}
+
+// 0x80 in each byte of `word` that, ORed with `bits`, equals the same byte
+// of `wanted`; 0 in every other bit.
+uint64_t equal_bytes(uint64_t word, uint64_t bits, uint64_t wanted) {
+  const uint64_t differs = (word | bits) ^ wanted;
+  return ~(((differs & kLow7) + kLow7) | differs | kLow7);
+}
+
+uint64_t load(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+}  // namespace
+
+Search::Search(std::string_view needle, bool upper) : needle_(needle), upper_(upper) {
+  if (upper)
+    for (char c : needle) never_ = never_ || (c >= 'a' && c <= 'z');  // upper() leaves no small letter
+  if (needle.empty()) return;
+  const uint8_t b0 = case_bit(needle[0], upper);
+  first_bits_ = kOnes * b0;
+  first_ = kOnes * (static_cast<uint8_t>(needle[0]) | b0);
+  if (needle.size() >= 2) {
+    const uint8_t b1 = case_bit(needle[1], upper);
+    second_bits_ = kOnes * b1;
+    second_ = kOnes * (static_cast<uint8_t>(needle[1]) | b1);
+  }
+}
+
+bool Search::rest_matches(const char* at) const {
+  for (size_t i = 1; i < needle_.size(); ++i) {
+    const uint8_t bit = case_bit(needle_[i], upper_);
+    if ((static_cast<uint8_t>(at[i]) | bit) != (static_cast<uint8_t>(needle_[i]) | bit)) return false;
+  }
+  return true;
+}
+
+bool Search::in_bytes(std::string_view hay) const {
+  const size_t starts = hay.size() - needle_.size() + 1;
+  const uint8_t bit = static_cast<uint8_t>(first_bits_), byte = static_cast<uint8_t>(first_);
+  for (size_t p = 0; p < starts; ++p)
+    if ((static_cast<uint8_t>(hay[p]) | bit) == byte && rest_matches(hay.data() + p)) return true;
+  return false;
+}
+
+// Hays of 9 bytes and more: the starting positions where the needle's
+// first two bytes match, eight at a time without a branch per byte (the
+// second byte read from one further on, both words inside hay). The last
+// word is read ending where hay ends, overlapping the one before, and only
+// its new positions count.
+bool Search::in_words(std::string_view hay) const {
+  if constexpr (std::endian::native != std::endian::little) return in_bytes(hay);
+  const bool two = needle_.size() >= 2;
+  const size_t starts = hay.size() - needle_.size() + 1;
+  const size_t last_word = hay.size() - (two ? 9 : 8);
+  for (size_t p = 0; p < starts; p += 8) {
+    const size_t at = std::min(p, last_word);
+    uint64_t candidates = equal_bytes(load(hay.data() + at), first_bits_, first_);
+    if (two) candidates &= equal_bytes(load(hay.data() + at + 1), second_bits_, second_);
+    candidates &= ~uint64_t{0} << (8 * (p - at));                                     // looked at before
+    if (starts - at < 8) candidates &= (uint64_t{1} << (8 * (starts - at))) - 1;     // past the last start
+    while (candidates != 0) {
+      const size_t found = at + static_cast<size_t>(std::countr_zero(candidates)) / 8;
+      if (rest_matches(hay.data() + found)) return true;
+      candidates &= candidates - 1;
+    }
+  }
+  return false;
+}
 
 }  // namespace xbase::expr

@@ -1,6 +1,7 @@
 // Text helpers with xBase meaning for the evaluator.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,34 @@ void substr_bounds(size_t size, double start, bool has_count, double count, size
 // other bytes of code page 437 have no case the files agree on.
 void upper_copy(const char* in, size_t n, char* out);
 void lower_copy(const char* in, size_t n, char* out);
+
+// `needle $ hay`, or with `upper` `needle $ upper(hay)`, without copying
+// hay: each byte of hay is compared in its upper-case form, so a needle
+// holding a small letter is never found in an upper-cased hay. An empty
+// needle is found everywhere. Made once for a needle, it searches any
+// number of hays; the needle's bytes must stay put meanwhile.
+class Search {
+ public:
+  Search(std::string_view needle, bool upper);
+  bool in(std::string_view hay) const {
+    if (needle_.size() > hay.size()) return false;
+    if (needle_.empty()) return true;
+    if (never_) return false;
+    return hay.size() >= 9 ? in_words(hay) : in_bytes(hay);
+  }
+
+ private:
+  bool in_words(std::string_view hay) const;  // eight starting positions a step
+  bool in_bytes(std::string_view hay) const;
+  bool rest_matches(const char* at) const;
+
+  std::string_view needle_;
+  bool upper_;
+  bool never_ = false;            // upper-cased, and the needle holds a small letter
+  uint64_t first_bits_ = 0, first_ = 0;    // per byte of a word: OR, then compare, for needle[0]
+  uint64_t second_bits_ = 0, second_ = 0;  // the same for needle[1]
+};
+
+inline bool occurs(std::string_view needle, std::string_view hay, bool upper) { return Search(needle, upper).in(hay); }
 
 }  // namespace xbase::expr
