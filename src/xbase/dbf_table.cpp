@@ -257,6 +257,15 @@ void DbfTable::load_block(uint32_t recno) {
   make_hot(*slot);
 }
 
+void DbfTable::read_records(uint32_t first, uint32_t count, char* out) const {
+  if (count == 0) return;
+  if (first == 0 || first > count_ || count > count_ - first + 1)
+    throw Error(ErrorKind::Other, "Record out of range in", path().string());
+  const size_t bytes = static_cast<size_t>(count) * record_length_;
+  if (file_.read_at(dbf::record_at(header_length(), record_length_, first), out, bytes) < bytes)
+    throw Error(ErrorKind::Database, "Table is cut short inside a record:", path().string());
+}
+
 void DbfTable::require_writable() const {
   if (!file_.writable()) throw Error(ErrorKind::Other, "Table is read-only:", path().string());
 }

@@ -57,6 +57,12 @@ class DbfTable {
     if (recno - hot_first_ >= hot_count_) find_block(recno);  // also below the block: unsigned
     return hot_data_ + static_cast<size_t>(recno - hot_first_) * record_length_;
   }
+  // Copies `count` records from `first` on straight from the file into
+  // `out` (count * record_length() bytes), past the table's own block, so
+  // several threads may read at once while nothing writes the table.
+  // Error(Other) for records out of range, Error(Database) when the file
+  // is cut short.
+  void read_records(uint32_t first, uint32_t count, char* out) const;
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
 

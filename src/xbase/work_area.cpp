@@ -10,6 +10,7 @@
 #include "xbase/errors.h"
 #include "xbase/key_order.h"
 #include "xbase/progress.h"
+#include "xbase/table_scope.h"
 #include "xbase/workspace.h"
 
 namespace xbase {
@@ -18,10 +19,6 @@ namespace {
 
 // What a closed area's fields read: blanks, never freed memory.
 const std::string kClosedRecord(65536, ' ');
-
-FieldBinding bind(const FieldInfo& f, const char* const* slot) {
-  return FieldBinding{slot, f.offset, f.def.length, f.def.decimals, f.def.type};
-}
 
 // A number as 8 bytes that sort as the numbers do: the bits of the double,
 // the sign bit flipped for positives and every bit for negatives.
@@ -54,27 +51,6 @@ void write_in_order(DbfTable& table, const std::vector<uint32_t>& recnos, DbfWri
     }
   }
 }
-
-// Names of one table's fields, read through `slot`; anything else (other
-// areas, variables) is the workspace's.
-class TableScope : public NameScope {
- public:
-  TableScope(const DbfTable* table, const char* const* slot, Workspace& workspace)
-      : table_(table), slot_(slot), workspace_(workspace) {}
-  std::optional<FieldBinding> field(std::string_view alias, std::string_view name) override {
-    if (!alias.empty()) return workspace_.field(alias, name);
-    if (!table_) return std::nullopt;
-    const FieldInfo* f = table_->field(name);
-    if (!f) return std::nullopt;
-    return bind(*f, slot_);
-  }
-  const Value* variable(std::string_view name) override { return workspace_.variable(name); }
-
- private:
-  const DbfTable* table_;
-  const char* const* slot_;
-  Workspace& workspace_;
-};
 
 // Points the area's current record somewhere else for a while (to compute
 // the keys of a record not yet written) and always back again.
@@ -662,7 +638,14 @@ void WorkArea::index_on(std::string_view key, const std::filesystem::path& file,
 // ---------------------------------------------------------- whole tables
 
 uint32_t WorkArea::count(std::string_view condition) {
-  return for_each_visible(condition, false, [] {});
+  const uint32_t passed = scan(condition, false, nullptr).count;
+  to_eof();
+  return passed;
+}
+
+ScanResult WorkArea::find_records(std::string_view condition, std::string_view runs_of) {
+  require_open();
+  return scan(condition, true, runs_of.empty() ? nullptr : &field_info(runs_of));
 }
 
 uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view condition,

@@ -31,6 +31,7 @@
 #include "xbase/expression.h"
 #include "xbase/name_scope.h"
 #include "xbase/ntx_index.h"
+#include "xbase/record_numbers.h"
 
 namespace xbase {
 
@@ -159,8 +160,16 @@ class WorkArea {
   void pack();
   void zap();
 
-  // COUNT FOR condition over the visible records; ends at EOF.
+  // COUNT FOR condition over the visible records; ends at EOF. A large
+  // table is scanned in ranges on several threads (record_ranges.h); what
+  // the condition or the filter fails on first, in record order, is thrown.
   uint32_t count(std::string_view condition = {});
+  // The same scan, gathering the numbers of the visible records that meet
+  // `condition` (every visible one when it is empty), in record order,
+  // and, when `runs_of` names a field, where its value changes along them.
+  // The area stays where it is. Error(UndefinedName) for a field the
+  // table lacks.
+  ScanResult find_records(std::string_view condition = {}, std::string_view runs_of = {});
   // COPY TO: the visible records meeting the condition, in index order,
   // into a new table (the named fields only, when any are named). Ends at EOF.
   uint32_t copy_to(const std::filesystem::path& target, std::string_view condition = {},
@@ -223,6 +232,7 @@ class WorkArea {
   const FieldInfo& field_info(std::string_view field) const;
   template <class Fn>
   uint32_t for_each_visible(std::string_view condition, bool in_order, Fn fn);
+  ScanResult scan(std::string_view condition, bool keep_records, const FieldInfo* runs_of);
 
   Workspace& workspace_;
   int number_;

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "xbase/name_scope.h"
+#include "xbase/record_ranges.h"
 #include "xbase/work_area.h"
 
 namespace xbase {
@@ -42,6 +43,11 @@ class Workspace : public NameScope {
 
   void set_deleted(bool hide) { hide_deleted_ = hide; }
   bool deleted_hidden() const { return hide_deleted_; }
+  // The most threads a scan of a large table uses (count, find_records):
+  // as many as the machine has up to kMostScanThreads, unless set lower;
+  // 1 scans everything on the calling thread.
+  void set_scan_threads(unsigned most) { scan_threads_ = most == 0 ? 1 : most; }
+  unsigned scan_threads() const { return scan_threads_; }
   void set_variables(VariableLookup variables) { variables_ = std::move(variables); }
 
   std::optional<FieldBinding> field(std::string_view alias, std::string_view name) override;
@@ -51,6 +57,7 @@ class Workspace : public NameScope {
   std::array<std::unique_ptr<WorkArea>, kAreas> areas_;
   int current_ = 1;
   bool hide_deleted_ = false;
+  unsigned scan_threads_ = kMostScanThreads;
   VariableLookup variables_;
 };
 

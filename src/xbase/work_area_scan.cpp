@@ -1,0 +1,115 @@
+// The filtered scan of a whole table (count, find_records): the records
+// read in blocks straight from the file and tested where they lie, a large
+// table in ranges on several threads (record_ranges.h). Each range has its
+// own read buffer and its own copies of the filter and the condition,
+// compiled on this thread before any range starts and reading the range's
+// own record pointer; the variables and other areas they read do not
+// change while the ranges run, as this thread only waits for them.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "base/text.h"
+#include "xbase/dbf_format.h"
+#include "xbase/record_ranges.h"
+#include "xbase/table_scope.h"
+#include "xbase/work_area.h"
+#include "xbase/workspace.h"
+
+namespace xbase {
+
+namespace {
+
+// Records are read this many bytes at a time: a block that stays in the
+// core's cache while it is tested.
+constexpr size_t kBlockBytes = 256 << 10;
+
+// One range of the table as its thread sees it.
+struct Range {
+  const char* record = nullptr;  // the record the range's expressions read
+  std::optional<Expression> filter, condition;
+  uint32_t first = 0;            // its first record
+  uint32_t passed = 0;           // records that passed, written from index first - 1 on
+  std::vector<ValueRun> runs;    // `first` counted from the range's first passing record
+};
+
+}  // namespace
+
+ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const FieldInfo* runs_of) {
+  require_open();
+  const DbfTable& table = *table_;
+  std::optional<Expression> compiled_condition;
+  if (!base::trim(condition).empty()) compiled_condition.emplace(compile(condition));
+  const uint32_t records = table.record_count();
+  const uint32_t length = table.record_length();
+  const bool hide = hide_deleted();
+  const unsigned parts = scan_parts(records, length, workspace_.scan_threads());
+
+  std::vector<Range> ranges(parts);  // never resized: the expressions point at each range's record
+  for (Range& r : ranges) {
+    r.record = table.blank_record();
+    TableScope scope(&table, &r.record, workspace_);
+    if (filter_) r.filter.emplace(filter_->rebound(scope));
+    if (compiled_condition) r.condition.emplace(compiled_condition->rebound(scope));
+  }
+  ScanResult result;
+  if (keep_records) result.records = RecordNumbers(records);
+  uint32_t* const numbers = result.records.room();
+
+  scan_in_parts(records, parts, [&](unsigned part, uint32_t first, uint32_t last) {
+    Range& r = ranges[part];
+    r.first = first;
+    const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
+    const uint32_t block_records = std::min(per_block, last - first + 1);
+    std::vector<char> block(static_cast<size_t>(block_records) * length);
+    std::vector<uint32_t> tested(block_records);  // indexes in the block of the records the filter passes
+    uint32_t* out = numbers ? numbers + (first - 1) : nullptr;
+    uint32_t passed = 0;
+    double value = 0;
+    for (uint32_t at = first; at <= last;) {
+      const uint32_t n = std::min(per_block, last - at + 1);
+      table.read_records(at, n, block.data());
+      uint32_t through = 0;
+      if (r.filter) {
+        through = r.filter->test_block(block.data(), n, length, r.record, hide, tested.data());
+      } else {
+        for (uint32_t i = 0; i < n; ++i)
+          if (!hide || block[static_cast<size_t>(i) * length] != dbf::kDeleted) tested[through++] = i;
+      }
+      for (uint32_t j = 0; j < through; ++j) {
+        const uint32_t i = tested[j];
+        const char* rec = block.data() + static_cast<size_t>(i) * length;
+        if (r.condition) {
+          r.record = rec;
+          if (!r.condition->test()) continue;
+        }
+        if (runs_of) {
+          const double v = parse_number(field_bytes(rec, *runs_of));
+          if (passed == 0 || v != value) r.runs.push_back({v, passed});
+          value = v;
+        }
+        if (out) out[passed] = at + i;
+        ++passed;
+      }
+      at += n;
+    }
+    r.passed = passed;
+  });
+
+  // The ranges' finds joined in record order, each moved down to follow
+  // the one before; a run that goes on across two ranges is one run.
+  for (const Range& r : ranges) {
+    if (r.passed == 0) continue;
+    if (numbers && result.count != r.first - 1)
+      std::memmove(numbers + result.count, numbers + (r.first - 1), r.passed * sizeof(uint32_t));
+    for (const ValueRun& run : r.runs) {
+      if (!result.runs.empty() && run.first == 0 && result.runs.back().value == run.value) continue;
+      result.runs.push_back({run.value, result.count + run.first});
+    }
+    result.count += r.passed;
+  }
+  if (keep_records) result.records.keep(result.count);
+  return result;
+}
+
+}  // namespace xbase

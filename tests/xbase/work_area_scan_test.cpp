@@ -1,0 +1,193 @@
+// The filtered scan of a whole table (count, find_records), on one thread
+// and cut into ranges on several: the same records, in record order, the
+// same runs of a field's value, the same failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_support.h"
+#include "xbase/errors.h"
+#include "xbase/record_ranges.h"
+#include "xbase/workspace.h"
+
+using namespace xbase;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr uint32_t kLines = 70000;  // 5.6 MB of records: more than one thread's share
+
+struct Line {
+  std::string l1;
+  long count;
+  bool deleted;
+};
+
+// Disks of 50 lines in COUNT order, then a stretch of lines of earlier
+// disks appended out of order, as a re-read leaves them; every 7th name
+// holds zip in some case, every 11th line is deleted.
+std::vector<Line> lines() {
+  std::vector<Line> out;
+  for (uint32_t i = 0; i < kLines; ++i) {
+    std::string name = "F" + std::to_string(i) + (i % 7 == 0 ? (i % 2 ? ".ZIP" : ".zIp") : ".TXT");
+    long count = i < 60000 ? static_cast<long>(i / 50 + 1) : static_cast<long>((i * 37) % 1200 + 1);
+    out.push_back({name, count, i % 11 == 0});
+  }
+  return out;
+}
+
+class ScanTest : public ::testing::Test {
+ protected:
+  ScanTest() {
+    ws.set_variables([this](std::string_view name) -> const Value* { return name == "SELECTN" ? &selectn : nullptr; });
+    path = dir / "lines.dbf";
+    DbfWriter w(path, {{"L1", FieldType::Character, 72, 0}, {"COUNT", FieldType::Numeric, 7, 0}});
+    std::string rec(w.record_length(), ' ');
+    for (const Line& l : table) {
+      rec.assign(w.record_length(), ' ');
+      rec[0] = l.deleted ? '*' : ' ';
+      rec.replace(1, l.l1.size(), l.l1);
+      const std::string count = std::to_string(l.count);
+      rec.replace(1 + 72 + 7 - count.size(), count.size(), count);
+      w.add(rec.data());
+    }
+    w.commit();
+  }
+
+  // What the scan must find: the records whose name holds ZIP (and, with
+  // `odd`, an odd COUNT), deleted ones left out when hidden.
+  std::vector<uint32_t> expected(bool hide_deleted, bool odd) const {
+    std::vector<uint32_t> out;
+    for (uint32_t r = 1; r <= kLines; ++r) {
+      const Line& l = table[r - 1];
+      std::string head = l.l1.substr(0, 13);
+      for (char& c : head) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+      if (head.find("ZIP") == std::string::npos || (hide_deleted && l.deleted) || (odd && l.count % 2 == 0)) continue;
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  std::vector<ValueRun> expected_runs(const std::vector<uint32_t>& records) const {
+    std::vector<ValueRun> runs;
+    for (uint32_t i = 0; i < records.size(); ++i) {
+      const double v = static_cast<double>(table[records[i] - 1].count);
+      if (runs.empty() || runs.back().value != v) runs.push_back({v, i});
+    }
+    return runs;
+  }
+
+  TempDir dir;
+  const std::vector<Line> table = lines();
+  std::filesystem::path path;
+  Value selectn = Value::text("ZIP");
+  Workspace ws;
+};
+
+TEST_F(ScanTest, EveryThreadCountFindsTheSame) {
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  a.set_filter("selectn$upper(substr(l1,1,13))");
+  for (bool hide : {false, true}) {
+    ws.set_deleted(hide);
+    const std::vector<uint32_t> all = expected(hide, false), odd = expected(hide, true);
+    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + (hide ? ", deleted hidden" : ""));
+      ws.set_scan_threads(threads);
+      EXPECT_EQ(a.count(), all.size());
+      EXPECT_TRUE(a.eof());
+      EXPECT_EQ(a.count("right(str(count),1)$'13579'"), odd.size()) << "a condition beside the filter";
+      a.go_to(5);
+      ScanResult found = a.find_records("", "COUNT");
+      EXPECT_EQ(a.recno(), 5u) << "find_records leaves the area where it was";
+      ASSERT_EQ(found.count, all.size());
+      EXPECT_EQ(std::vector<uint32_t>(found.records.begin(), found.records.end()), all);
+      const std::vector<ValueRun> runs = expected_runs(all);
+      ASSERT_EQ(found.runs.size(), runs.size());
+      for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(found.runs[i].value, runs[i].value) << i;
+        EXPECT_EQ(found.runs[i].first, runs[i].first) << i;
+      }
+    }
+  }
+}
+
+TEST_F(ScanTest, WithoutAFilterEveryVisibleRecordIsFound) {
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  ws.set_deleted(true);
+  ws.set_scan_threads(8);
+  ScanResult found = a.find_records();
+  EXPECT_EQ(found.count, kLines - (kLines + 10) / 11);
+  EXPECT_EQ(found.records[0], 2u);
+  EXPECT_EQ(found.records[found.count - 1], kLines);
+  EXPECT_TRUE(found.runs.empty());
+  EXPECT_THROW(a.find_records("", "NOSUCH"), Error);
+}
+
+TEST_F(ScanTest, AFailingRecordFailsTheScan) {
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  for (unsigned threads : {1u, 8u}) {
+    ws.set_scan_threads(threads);
+    a.go_to(7);
+    try {
+      a.count("1/(count-1000) > 0");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("division by zero"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(a.recno(), 7u);
+    selectn = Value::number(1);
+    EXPECT_THROW(a.count("selectn$l1"), Error) << "SELECTN of the wrong type";
+    selectn = Value::text("ZIP");
+  }
+}
+
+TEST(RecordRanges, SmallTablesTakeOneThread) {
+  EXPECT_EQ(scan_parts(1000, 80, 8), 1u);
+  EXPECT_EQ(scan_parts(static_cast<uint32_t>(kOneThreadBytes / 80 - 1), 80, 8), 1u);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_EQ(scan_parts(1'000'000, 80, 8), std::min(cores, 8u));
+  EXPECT_EQ(scan_parts(1'000'000, 80, 3), std::min(cores, 3u));
+  EXPECT_EQ(scan_parts(1'000'000, 80, 1), 1u);
+  EXPECT_EQ(scan_parts(1'000'000, 80, 64), std::min(cores, kMostScanThreads));
+}
+
+TEST(RecordRanges, PartsCoverEveryRecordOnceInOrder) {
+  for (auto [records, parts] : {std::pair{10u, 3u}, {7u, 7u}, {3u, 8u}, {1000u, 8u}}) {
+    std::mutex m;
+    std::vector<std::pair<uint32_t, uint32_t>> seen(parts, {0, 0});
+    scan_in_parts(records, parts, [&](unsigned part, uint32_t first, uint32_t last) {
+      std::lock_guard<std::mutex> hold(m);
+      seen[part] = {first, last};
+    });
+    uint32_t next = 1;
+    for (auto [first, last] : seen) {
+      if (first == 0) continue;  // more parts than records
+      EXPECT_EQ(first, next);
+      EXPECT_LE(first, last);
+      next = last + 1;
+    }
+    EXPECT_EQ(next, records + 1) << records << " records in " << parts;
+  }
+  EXPECT_EQ(
+      [] {
+        try {
+          scan_in_parts(100, 4, [](unsigned part, uint32_t, uint32_t) {
+            if (part >= 1) throw std::runtime_error("part " + std::to_string(part));
+          });
+        } catch (const std::runtime_error& e) {
+          return std::string(e.what());
+        }
+        return std::string("nothing thrown");
+      }(),
+      "part 1");
+}
+
+}  // namespace
