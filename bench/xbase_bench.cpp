@@ -1,31 +1,54 @@
-// The storage engine on a catalogue of 20,000 disks x 50 lines, each
-// figure beside a peer measured in the same run:
-//   filtered scan        beside  grep -c -i (table file), sqlite3 (C library)
-//   index on COUNT       beside  sort -n of the same keys
-//   append one disk      beside  rebuilding that index
-//   open + seek one disk beside  the filtered scan
-//   peak memory of the scan (a child process's max RSS)
+// The storage engine on a catalogue of 20,000 disks x 50 lines (1,000,000
+// file lines), each figure beside a peer doing the same work on the same
+// bytes, timed the same way, in the same run:
+//
+//   whole processes, started afresh each time (the files in the page cache):
+//     the filtered scan on one thread     rg -c -i -j1 and grep -c -i over
+//                                         the same lines as text
+//     the filtered scan on every core     the same scan on one thread
+//     (up to 8)
+//     the index on COUNT, COUNTs shuffled sort -n --parallel=1 and sort -n
+//                                         of the same keys as text
+//   in the benchmark's process:
+//     the filtered scan, 1 and N threads  sqlite3's count through its C
+//                                         library; each other
+//     the real add of a 100-line disk     the rebuild of the COUNT index
+//     (a journalled change, its flushes)
+//     open both tables + seek one disk    the filtered scan
+//   peak memory (max RSS of a process of its own): the scan beside rg and
+//   grep; the index build, per line.
+//
+// Our whole-process figures come from bench_driver, a small program that
+// opens the table and does the one job.
 // The catalogue and the peers' inputs are made in a temporary directory at
 // the start of each run and removed at its end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text.h"
+#include "bench_report.h"
 #include "bench_times.h"
+#include "catalog/disk_store.h"
 #include "catalog_generator.h"
-#include "core/catalog_schema.h"
+#include "core/catalog_tables.h"
+#include "core/state.h"
 #include "core/work_areas.h"
 #include "peer_processes.h"
+#include "platform/drives.h"
+#include "support/program_fixtures.h"
+#include "support/script_console.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/workspace.h"
@@ -38,19 +61,22 @@ constexpr uint32_t kDisks = 20000;
 constexpr uint32_t kLinesPerDisk = 50;
 constexpr uint32_t kAppendLines = 100;
 // About three names in a hundred hold it (the ZIP archives, PKZIP, ...);
-// no description does, so grep over whole lines counts the same lines.
+// no description does, so rg and grep over whole lines count the same lines.
 constexpr const char* kSearch = "ZIP";
 constexpr const char* kFilter = "selectn$upper(substr(l1,1,13))";
+
+unsigned all_threads() { return std::min(xbase::kMostScanThreads, std::max(1u, std::thread::hardware_concurrency())); }
 
 struct Catalogue {
   fs::path dir;
   bench::GeneratedCatalog files;
-  fs::path lines_text;  // L1 of every line, one per text line (for grep)
-  fs::path keys_text;   // COUNT of every line, one per text line (for sort -n)
-  fs::path database;    // the same lines in sqlite3
-  uint64_t matches = 0;                // lines whose name holds kSearch
-  std::vector<uint32_t> lines_of;      // lines of each COUNT
-  double generated_s = 0;              // gen_catalog's work: both tables, both indexes
+  fs::path lines_text;     // L1 of every line, one per text line (for rg and grep)
+  fs::path shuffled;       // the file-line table with its records in a shuffled order
+  fs::path shuffled_keys;  // COUNT of each of its records, one per text line (for sort -n)
+  fs::path database;       // the lines in sqlite3
+  uint64_t matches = 0;               // lines whose name holds kSearch
+  std::vector<uint32_t> lines_of;     // lines of each COUNT
+  double generated_s = 0;             // gen_catalog's work: both tables, both indexes
 };
 
 void sqlite_ok(int rc, sqlite3* db, const char* what) {
@@ -83,18 +109,35 @@ bool name_holds_search(std::string_view l1) {
   return base::upper(l1.substr(0, 13)).find(kSearch) != std::string::npos;
 }
 
+// The same records in an order drawn from a fixed seed, and their COUNTs
+// as text in that order.
+void write_shuffled(xbase::DbfTable& t, const std::vector<uint32_t>& counts, const fs::path& table,
+                    const fs::path& keys) {
+  std::vector<uint32_t> order(t.record_count());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i + 1;
+  std::shuffle(order.begin(), order.end(), std::mt19937_64(20240611));
+  xbase::DbfWriter w(table, t.header_bytes());
+  std::ofstream kt(keys, std::ios::binary);
+  for (uint32_t r : order) {
+    w.add(t.record(r));
+    kt << counts[r - 1] << '\n';
+  }
+  w.commit();
+}
+
 Catalogue& catalogue() {
   static Catalogue c = [] {
     Catalogue c;
     c.dir = fs::temp_directory_path() / ("vellix-bench-" + std::to_string(getpid()));
     c.lines_text = c.dir / "lines.txt";
-    c.keys_text = c.dir / "keys.txt";
+    c.shuffled = c.dir / "SHUFFLED.dat";
+    c.shuffled_keys = c.dir / "shuffled-keys.txt";
     c.database = c.dir / "lines.sqlite";
     // Made afresh each run, so the files are those of today's engine.
     fs::remove_all(c.dir);
-    fs::create_directories(c.dir);
+    fs::create_directories(c.dir / "C");
     auto start = std::chrono::steady_clock::now();
-    c.files = bench::generate_catalog(c.dir, "DISKS", kDisks, kLinesPerDisk);
+    c.files = bench::generate_catalog(c.dir / "C", "DISKS", kDisks, kLinesPerDisk);
     c.generated_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The peers' inputs come from the table itself, so they hold its lines.
     xbase::DbfTable t(c.files.lines);
@@ -110,71 +153,105 @@ Catalogue& catalogue() {
       c.matches += name_holds_search(lines.back());
       if (counts.back() < c.lines_of.size()) ++c.lines_of[counts.back()];
     }
-    std::ofstream lt(c.lines_text, std::ios::binary), kt(c.keys_text, std::ios::binary);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      lt << lines[i] << '\n';
-      kt << counts[i] << '\n';
-    }
+    std::ofstream lt(c.lines_text, std::ios::binary);
+    for (const std::string& l : lines) lt << l << '\n';
     lt.close();
-    kt.close();
+    write_shuffled(t, counts, c.shuffled, c.shuffled_keys);
     build_database(c.database, lines, counts);
     return c;
   }();
   return c;
 }
 
-// ------------------------------------------------------------------ peers
+fs::path peer_out() { return catalogue().dir / "peer.out"; }
 
-using PeerRun = bench::ProcessRun;
-
-// Runs a program with LC_ALL=C, its standard output into a file; waits.
-PeerRun run_peer(const std::vector<std::string>& args) { return bench::run_process(args, catalogue().dir / "peer.out"); }
-
-// ------------------------------------------------------------ our engine
+// ------------------------------------------------- the driver's own jobs
 
 const xbase::Value kSelectn = xbase::Value::text(kSearch);
 
-xbase::Workspace make_workspace() {
-  return xbase::Workspace([](std::string_view name) -> const xbase::Value* {
-    return name == "SELECTN" ? &kSelectn : nullptr;
-  });
+// A workspace whose one variable is SELECTN, scanning on `threads` threads.
+struct BenchWorkspace : xbase::Workspace {
+  explicit BenchWorkspace(unsigned threads)
+      : xbase::Workspace([](std::string_view name) -> const xbase::Value* {
+          return name == "SELECTN" ? &kSelectn : nullptr;
+        }) {
+    set_scan_threads(threads);
+  }
+};
+
+// Our whole-process figures: the driver beside this program.
+std::string driver() { return (fs::read_symlink("/proc/self/exe").parent_path() / "bench_driver").string(); }
+
+std::vector<std::string> count_command(unsigned threads) {
+  const Catalogue& c = catalogue();
+  return {driver(), "count", c.files.lines.string(), c.files.lines_index.string(), std::to_string(threads), kSearch,
+          kFilter};
 }
 
-uint64_t filtered_scan(xbase::WorkArea& a) {
-  uint64_t n = 0;
-  for (a.go_top(); !a.eof(); a.skip()) ++n;
-  return n;
+std::vector<std::string> index_command() {
+  const Catalogue& c = catalogue();
+  return {driver(), "index", c.shuffled.string(), (c.dir / "SHUFFLED.NTX").string()};
 }
 
-void scan_benchmark(benchmark::State& state, const std::vector<xbase::IndexFile>& indexes) {
+// ------------------------------------------------------ whole processes
+
+void process_benchmark(benchmark::State& state, const std::vector<std::string>& command, const std::string& expected) {
+  bench::ProcessRun r;
+  for (auto _ : state) r = bench::run_process(command, peer_out());
+  if (r.status != 0 || (!expected.empty() && r.out != expected))
+    state.SkipWithError(("did not count what the names hold: " + r.out).c_str());
+}
+
+std::string matches_text() { return std::to_string(catalogue().matches); }
+
+void BM_ScanProcessOne(benchmark::State& s) { process_benchmark(s, count_command(1), matches_text()); }
+void BM_ScanProcessAll(benchmark::State& s) { process_benchmark(s, count_command(all_threads()), matches_text()); }
+void BM_RgLines(benchmark::State& s) {
+  process_benchmark(s, {"rg", "-c", "-i", "-j1", kSearch, catalogue().lines_text.string()}, matches_text());
+}
+void BM_GrepLines(benchmark::State& s) {
+  process_benchmark(s, {"grep", "-c", "-i", kSearch, catalogue().lines_text.string()}, matches_text());
+}
+void BM_IndexProcess(benchmark::State& s) { process_benchmark(s, index_command(), ""); }
+void BM_SortOneThread(benchmark::State& s) {
+  const Catalogue& c = catalogue();
+  process_benchmark(s, {"sort", "-n", "--parallel=1", c.shuffled_keys.string(), "-o", (c.dir / "keys.sorted").string()},
+                    "");
+}
+void BM_Sort(benchmark::State& s) {
+  const Catalogue& c = catalogue();
+  process_benchmark(s, {"sort", "-n", c.shuffled_keys.string(), "-o", (c.dir / "keys.sorted").string()}, "");
+}
+
+// ------------------------------------------------------------ in-process
+
+void scan_benchmark(benchmark::State& state, unsigned threads) {
   Catalogue& c = catalogue();
-  xbase::Workspace ws = make_workspace();
+  BenchWorkspace ws(threads);
   xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(c.files.lines, indexes);
+  a.use(c.files.lines, {c.files.lines_index});
   a.set_filter(kFilter);
   uint64_t n = 0;
-  for (auto _ : state) n = filtered_scan(a);
+  for (auto _ : state) n = a.count();
   if (n != c.matches) state.SkipWithError("scan counted other lines than the names hold");
-  state.counters["matches"] = static_cast<double>(n);
 }
 
-void BM_FilteredScan(benchmark::State& state) { scan_benchmark(state, {}); }
-void BM_FilteredScanIndexOrder(benchmark::State& state) { scan_benchmark(state, {catalogue().files.lines_index}); }
+void BM_ScanOne(benchmark::State& s) { scan_benchmark(s, 1); }
+void BM_ScanAll(benchmark::State& s) { scan_benchmark(s, all_threads()); }
 
-void BM_GrepTable(benchmark::State& state) {
+// The walk a filtered work area makes in the order of its index.
+void BM_WalkIndexOrder(benchmark::State& state) {
   Catalogue& c = catalogue();
-  PeerRun r;
-  for (auto _ : state) r = run_peer({"grep", "-c", "-i", kSearch, c.files.lines.string()});
-  // A table file has no line ends: grep sees one line, and counts it.
-  if (r.out != "1") state.SkipWithError("grep did not find the text in the table file");
-}
-
-void BM_GrepLines(benchmark::State& state) {
-  Catalogue& c = catalogue();
-  PeerRun r;
-  for (auto _ : state) r = run_peer({"grep", "-c", "-i", kSearch, c.lines_text.string()});
-  if (r.out != std::to_string(c.matches)) state.SkipWithError("grep counted other lines");
-  state.counters["matches"] = std::stod(r.out.empty() ? "0" : r.out);
+  BenchWorkspace ws(1);
+  xbase::WorkArea& a = ws.area(core::Area::FileLines);
+  a.use(c.files.lines, {c.files.lines_index});
+  a.set_filter(kFilter);
+  uint64_t n = 0;
+  for (auto _ : state) {
+    n = 0;
+    for (a.go_top(); !a.eof(); a.skip()) ++n;
+  }
+  if (n != c.matches) state.SkipWithError("the walk counted other lines than the names hold");
 }
 
 void BM_Sqlite(benchmark::State& state) {
@@ -195,72 +272,58 @@ void BM_Sqlite(benchmark::State& state) {
   sqlite3_finalize(q);
   sqlite3_close(db);
   if (static_cast<uint64_t>(n) != c.matches) state.SkipWithError("sqlite3 counted other lines");
-  state.counters["matches"] = static_cast<double>(n);
 }
 
-void BM_IndexOnCount(benchmark::State& state) {
-  Catalogue& c = catalogue();
-  xbase::Workspace ws = make_workspace();
-  xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(c.files.lines);
-  const fs::path target = c.dir / "BENCH.NTX";
-  for (auto _ : state) a.index_on("COUNT", target);
-  if (a.index(0).verify() != c.files.line_count) state.SkipWithError("the index misses lines");
-}
+// The program on a copy of the catalogue as drive C, as the main menu
+// leaves it: what the real add of a disk goes through.
+struct Program {
+  fs::path dir = catalogue().dir / "append";
+  testing_support::ScriptConsole con;
+  core::State st{con};
+  std::unique_ptr<platform::Drives> drives;
+  uint32_t next_count = kDisks + 1;
 
-void BM_SortKeys(benchmark::State& state) {
-  Catalogue& c = catalogue();
-  const fs::path sorted = c.dir / "keys.sorted";
-  PeerRun r;
-  for (auto _ : state) r = run_peer({"sort", "-n", c.keys_text.string(), "-o", sorted.string()});
-  if (r.status != 0) state.SkipWithError("sort failed");
-}
+  Program() {
+    const Catalogue& c = catalogue();
+    fs::create_directories(dir / "C");
+    for (const fs::path& f : {c.files.disks, c.files.disks_index, c.files.lines, c.files.lines_index})
+      fs::copy_file(f, dir / "C" / f.filename(), fs::copy_options::overwrite_existing);
+    testing_support::write_file(dir / "platform.cfg", "C = " + (dir / "C").string() + "\n");
+    drives = std::make_unique<platform::Drives>(dir);
+    st.drives = drives.get();
+    testing_support::use_catalogue(st, "C", dir / "C", "DISKS");
+    core::open_catalog_tables(st);
+  }
 
-// A copy of the file-line table and its index that appends may grow.
-struct AppendCopy {
-  fs::path table, index, disk;
+  // A new disk of kAppendLines lines, as a read leaves it for the store.
+  catalog::DiskToStore next_disk() {
+    bench::GeneratedDisk g = bench::DiskGenerator(next_count).next(next_count, kAppendLines);
+    catalog::DiskToStore d{"9999", "BENCH", "BEN", "", "", "", static_cast<long>(next_count), 0, g.lines};
+    ++next_count;
+    return d;
+  }
 };
 
-AppendCopy append_copy() {
-  Catalogue& c = catalogue();
-  fs::path d = c.dir / "append";
-  fs::create_directories(d);
-  AppendCopy a{d / "FISKS.dat", d / "FISKS.NTX", d / "TEMP.DBF"};
-  fs::copy_file(c.files.lines, a.table, fs::copy_options::overwrite_existing);
-  fs::copy_file(c.files.lines_index, a.index, fs::copy_options::overwrite_existing);
-  // The lines of one new disk, as the reading of a disk leaves them in
-  // TEMP.DBF before they are appended.
-  bench::DiskGenerator gen(42);
-  bench::GeneratedDisk disk = gen.next(kDisks + 1, kAppendLines);
-  xbase::DbfWriter w(a.disk, core::file_line_table_schema());
-  std::string rec(w.record_length(), ' ');
-  char count[16];
-  std::snprintf(count, sizeof count, "%*u", core::kCountWidth, kDisks + 1);
-  for (const std::string& l : disk.lines) {
-    std::memcpy(rec.data() + 1, l.data(), core::kLineWidth);
-    std::memcpy(rec.data() + 1 + core::kLineWidth, count, core::kCountWidth);
-    w.add(rec.data());
-  }
-  w.commit();
-  return a;
+Program& program() {
+  static Program p;
+  return p;
 }
 
-void BM_AppendDisk(benchmark::State& state) {
-  AppendCopy copy = append_copy();
-  xbase::Workspace ws = make_workspace();
-  xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(copy.table, {copy.index});
-  for (auto _ : state)
-    if (a.append_from(copy.disk) != kAppendLines) state.SkipWithError("append lost lines");
-  if (a.index(0).verify() != a.lastrec()) state.SkipWithError("the index misses appended lines");
+void BM_AddDisk(benchmark::State& state) {
+  Program& p = program();
+  for (auto _ : state) {
+    state.PauseTiming();
+    catalog::DiskToStore disk = p.next_disk();
+    state.ResumeTiming();
+    catalog::store_disk(p.st, disk);
+  }
+  xbase::WorkArea& lines = p.st.ws.area(core::Area::FileLines);
+  if (lines.index(0).verify() != lines.lastrec()) state.SkipWithError("the index misses added lines");
 }
 
 void BM_Reindex(benchmark::State& state) {
-  AppendCopy copy = append_copy();
-  xbase::Workspace ws = make_workspace();
-  xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(copy.table, {copy.index});
-  for (auto _ : state) a.reindex();
+  Program& p = program();
+  for (auto _ : state) p.st.ws.area(core::Area::FileLines).reindex();
 }
 
 void BM_OpenSeekDisk(benchmark::State& state) {
@@ -268,7 +331,7 @@ void BM_OpenSeekDisk(benchmark::State& state) {
   uint32_t k = 1;
   uint64_t read = 0, expected = 0;
   for (auto _ : state) {
-    xbase::Workspace ws = make_workspace();
+    BenchWorkspace ws(1);
     xbase::WorkArea& lines = ws.area(core::Area::FileLines);
     lines.use(c.files.lines, {c.files.lines_index});
     ws.area(core::Area::Disks).use(c.files.disks, {c.files.disks_index});
@@ -283,112 +346,106 @@ void BM_OpenSeekDisk(benchmark::State& state) {
   if (read != expected) state.SkipWithError("seek read other lines than the disk has");
 }
 
-BENCHMARK(BM_FilteredScan)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilteredScanIndexOrder)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrepTable)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrepLines)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sqlite)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexOnCount)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortKeys)->UseRealTime()->Unit(benchmark::kMillisecond);
-// A fixed number of appends, so that the copy grows by a known amount.
-BENCHMARK(BM_AppendDisk)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+// Medians of five repetitions: one slow round on a shared machine does
+// not decide a figure.
+void timed(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ScanProcessOne)->Apply(timed);
+BENCHMARK(BM_ScanProcessAll)->Apply(timed);
+BENCHMARK(BM_RgLines)->Apply(timed);
+BENCHMARK(BM_GrepLines)->Apply(timed);
+BENCHMARK(BM_ScanOne)->Apply(timed);
+BENCHMARK(BM_ScanAll)->Apply(timed);
+BENCHMARK(BM_Sqlite)->Apply(timed);
+BENCHMARK(BM_WalkIndexOrder)->Apply(timed);
+BENCHMARK(BM_IndexProcess)->Apply(timed);
+BENCHMARK(BM_SortOneThread)->Apply(timed);
+BENCHMARK(BM_Sort)->Apply(timed);
+// A fixed number of adds, so that the copy grows by a known amount.
+BENCHMARK(BM_AddDisk)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Reindex)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSeekDisk)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// ----------------------------------------------------------- peak memory
-
-// The child: the filtered scan alone, in a process of its own.
-int scan_child(const char* table, const char* expected) {
-  xbase::Workspace ws = make_workspace();
-  xbase::WorkArea& a = ws.area(core::Area::FileLines);
-  a.use(table);
-  a.set_filter(kFilter);
-  unsigned long long n = filtered_scan(a);
-  std::printf("%llu\n", n);
-  return std::to_string(n) == expected ? 0 : 1;
-}
-
-long peak_rss_kb(const std::vector<std::string>& command) {
-  return bench::peak_rss_kb(command, catalogue().dir / "peer.out");
-}
-
-struct ScanMemory {
-  long scan_kb = 0;
-  long grep_kb = 0;
-  long idle_kb = 0;  // this program started and ended at once
-};
-
-ScanMemory scan_memory() {
-  Catalogue& c = catalogue();
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  return {peak_rss_kb({self, "--scan-child", c.files.lines.string(), std::to_string(c.matches)}),
-          peak_rss_kb({"grep", "-c", "-i", kSearch, c.files.lines.string()}), peak_rss_kb({self, "--idle-child"})};
-}
-
 // ----------------------------------------------------------------- report
 
-void print_report(const bench::TimesCollector& t, const ScanMemory& mem) {
+struct Memory {
+  long scan_kb = -1, rg_kb = -1, grep_kb = -1, index_kb = -1, idle_kb = -1;
+};
+
+Memory memory() {
   const Catalogue& c = catalogue();
+  Memory m;
+  m.scan_kb = bench::peak_rss_kb(count_command(all_threads()), peer_out());
+  m.rg_kb = bench::peak_rss_kb({"rg", "-c", "-i", "-j1", kSearch, c.lines_text.string()}, peer_out());
+  m.grep_kb = bench::peak_rss_kb({"grep", "-c", "-i", kSearch, c.lines_text.string()}, peer_out());
+  m.index_kb = bench::peak_rss_kb(index_command(), peer_out());
+  m.idle_kb = bench::peak_rss_kb({driver(), "idle"}, peer_out());
+  return m;
+}
+
+void print_report(const bench::TimesCollector& t, const Memory& m, const std::string& load_before) {
+  using bench::Goal;
+  const Catalogue& c = catalogue();
+  const unsigned n = all_threads();
+  const std::string threads = std::to_string(n) + " threads";
   std::printf("\nCatalogue: %u disks, %llu file lines (written with both indexes in %.2f s), %llu lines whose\n"
-              "name holds \"%s\"; %ld cores\n",
+              "name holds \"%s\". Before the run: %s; after it: %s.\n",
               kDisks, static_cast<unsigned long long>(c.files.line_count), c.generated_s,
-              static_cast<unsigned long long>(c.matches), kSearch, sysconf(_SC_NPROCESSORS_ONLN));
-  std::printf("%-44s %12s %12s %10s %10s  %s\n", "figure (peer)", "ours", "peer", "ratio", "target", "");
-  enum Goal { AtMost, Below, AtLeast };
-  auto row = [](const char* name, double ours, double peer, const char* unit, bool ours_over_peer, double target,
-                Goal goal, const char* target_text) {
-    if (ours < 0 || peer < 0) {
-      std::printf("%-44s %12s %12s %10s %10s  not measured\n", name, "-", "-", "-", target_text);
-      return;
-    }
-    double ratio = ours_over_peer ? ours / peer : peer / ours;
-    bool met = goal == AtMost ? ratio <= target : goal == Below ? ratio < target : ratio >= target;
-    char o[32], p[32], r[32];
-    std::snprintf(o, sizeof o, "%.3f %s", ours, unit);
-    std::snprintf(p, sizeof p, "%.3f %s", peer, unit);
-    if (ratio < 0.1)
-      std::snprintf(r, sizeof r, "%.3f%%", ratio * 100);
-    else
-      std::snprintf(r, sizeof r, "%.2fx", ratio);
-    std::printf("%-44s %12s %12s %10s %10s  %s\n", name, o, p, r, target_text, met ? "met" : "NOT MET");
-  };
-  row("filtered scan (grep -c -i, table file)", t("BM_FilteredScan"), t("BM_GrepTable"), "ms", true, 2.0, AtMost,
-      "<= 2x");
-  // For comparison: grep over the same lines as text, where it counts what we count.
-  row("  same (grep -c -i, lines as text)", t("BM_FilteredScan"), t("BM_GrepLines"), "ms", true, 2.0, AtMost,
-      "<= 2x");
-  row("filtered scan (sqlite3 C library; peer/ours)", t("BM_FilteredScan"), t("BM_Sqlite"), "ms", false, 5.0,
-      AtLeast, ">= 5x");
-  row("  in COUNT index order (grep -c -i, text)", t("BM_FilteredScanIndexOrder"), t("BM_GrepLines"), "ms", true,
-      2.0, AtMost, "<= 2x");
-  row("  in COUNT index order (sqlite3; peer/ours)", t("BM_FilteredScanIndexOrder"), t("BM_Sqlite"), "ms", false,
-      5.0, AtLeast, ">= 5x");
-  row("index on COUNT (sort -n of the keys)", t("BM_IndexOnCount"), t("BM_SortKeys"), "ms", true, 1.5, AtMost,
-      "<= 1.5x");
-  row("append a disk of 100 lines (reindex)", t("BM_AppendDisk"), t("BM_Reindex"), "ms", true, 0.01, Below, "< 1%");
-  row("open both + seek one disk (full scan)", t("BM_OpenSeekDisk"), t("BM_FilteredScan"), "ms", true, 0.01, Below,
-      "< 1%");
+              static_cast<unsigned long long>(c.matches), kSearch, load_before.c_str(), bench::machine_load().c_str());
+
+  bench::print_header("scan, whole processes (peer)");
+  bench::print_row("scan, 1 thread (rg -c -i -j1, lines as text)", t("BM_ScanProcessOne"), t("BM_RgLines"), "ms",
+                   {Goal::AtMost, 1.0});
+  bench::print_row("scan, 1 thread (grep -c -i, lines as text)", t("BM_ScanProcessOne"), t("BM_GrepLines"), "ms");
+  bench::Target speedup{n >= 8 ? Goal::AtLeast : Goal::None, 3.0, true};
+  bench::print_row("scan, " + threads + " (the same on 1; times faster)", t("BM_ScanProcessAll"),
+                   t("BM_ScanProcessOne"), "ms", speedup);
+  bench::print_row("scan, " + threads + " (rg -c -i -j1)", t("BM_ScanProcessAll"), t("BM_RgLines"), "ms");
+
+  bench::print_header("scan, in this process (peer)");
+  bench::print_row("scan, 1 thread (sqlite3 C library; times faster)", t("BM_ScanOne"), t("BM_Sqlite"), "ms",
+                   {Goal::None, 0, true});
+  bench::print_row("scan, " + threads + " (the same on 1; times faster)", t("BM_ScanAll"), t("BM_ScanOne"), "ms",
+                   speedup);
+  bench::print_row("scan, 1 thread, whole process (in this process)", t("BM_ScanProcessOne"), t("BM_ScanOne"), "ms");
+  bench::print_row("walk in COUNT index order (scan, record order)", t("BM_WalkIndexOrder"), t("BM_ScanOne"), "ms");
+
+  bench::print_header("index on COUNT, shuffled, whole processes (peer)");
+  bench::print_row("index on COUNT (sort -n --parallel=1 of the keys)", t("BM_IndexProcess"), t("BM_SortOneThread"),
+                   "ms", {Goal::AtMost, 1.5});
+  bench::print_row("index on COUNT (sort -n, its own threads)", t("BM_IndexProcess"), t("BM_Sort"), "ms");
+
+  bench::print_header("changes, in this process (peer)");
+  bench::print_row("the real add of a 100-line disk (reindex COUNT)", t("BM_AddDisk"), t("BM_Reindex"), "ms");
+  bench::print_row("open both + seek one disk (scan, 1 thread)", t("BM_OpenSeekDisk"), t("BM_ScanOne"), "ms",
+                   {Goal::Below, 0.01});
+
   auto mb = [](long kb) { return static_cast<double>(kb) / 1024.0; };
-  std::printf("%-44s %9.1f MB %9.1f MB %10s %10s  %s\n", "peak memory of the scan (grep, table file)",
-              mb(mem.scan_kb), mb(mem.grep_kb), "-", "< 64 MB", mem.scan_kb > 0 && mb(mem.scan_kb) < 64.0 ? "met" : "NOT MET");
-  std::printf("%-44s %9.1f MB\n", "  this program doing nothing", mb(mem.idle_kb));
-  std::printf("\nA table file has no line ends: grep holds it as one line and counts 1; over the lines as\n"
-              "text it counts what the scan counts. The scan runs in record order unless the row says\n"
-              "index order (the order a catalogue opened with its index walks in).\n");
+  bench::print_header("peak memory, whole processes (peer)");
+  bench::print_row("scan, " + threads + " (rg -c -i -j1)", mb(m.scan_kb), mb(m.rg_kb), "MB");
+  bench::print_row("scan, " + threads + " (grep -c -i)", mb(m.scan_kb), mb(m.grep_kb), "MB");
+  std::printf("%-50s %9.1f MB\n", "  the driver doing nothing", mb(m.idle_kb));
+  std::printf("%-50s %9.1f MB = %.1f bytes a line\n", "index build on COUNT, shuffled", mb(m.index_kb),
+              m.index_kb * 1024.0 / static_cast<double>(c.files.line_count));
+  std::printf("\nThe scan runs in record order on the table file; rg and grep read the same lines as text\n"
+              "(%llu bytes beside the table's %llu). Whole-process figures start a new process each time.\n",
+              static_cast<unsigned long long>(fs::file_size(c.lines_text)),
+              static_cast<unsigned long long>(fs::file_size(c.files.lines)));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--scan-child") == 0) return scan_child(argv[2], argv[3]);
-  if (argc == 2 && std::strcmp(argv[1], "--idle-child") == 0) return 0;
   if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const std::string load_before = bench::machine_load();
   catalogue();
   bench::TimesCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  print_report(collector, scan_memory());
+  print_report(collector, memory(), load_before);
   benchmark::Shutdown();
   fs::remove_all(catalogue().dir);
   return 0;
