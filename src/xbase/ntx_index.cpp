@@ -66,11 +66,34 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
   const uint16_t max_items = ntx::max_items_for(key_size);
   auto key_of = [&](uint32_t recno) { return keys + static_cast<size_t>(recno - 1) * key_size; };
 
+  // The file is written beside the index as its pages fill, a batch of
+  // pages at a time, and renamed into place when whole; a build that fails
+  // removes it again.
+  struct Beside {
+    File file;
+    bool committed = false;
+    ~Beside() {
+      if (committed || !file.is_open()) return;  // renamed, or removed by commit_beside
+      std::filesystem::path written = file.path();
+      file.close();
+      std::error_code ec;
+      std::filesystem::remove(written, ec);
+    }
+  } beside{File::create(base::beside(path))};
+  constexpr size_t kBatchPages = 64;
+  std::vector<char> batch;  // pages not yet written, the first at batch_at
+  batch.reserve(kBatchPages * kPageSize);
+  uint64_t batch_at = kPageSize;  // page 0 is the header, written last
+  auto flush = [&] {
+    beside.file.write_at(batch_at, batch.data(), batch.size());
+    batch_at += batch.size();
+    batch.clear();
+  };
+
   // One level of the tree at a time, from the leaves up: the records of
   // its entries in order and, above the leaves, the pages below them.
   std::vector<uint32_t> entries = order_by_key(keys, key_size, count);
   std::vector<uint32_t> children;  // entries.size() + 1 of them above the leaves
-  std::vector<char> pages;         // page i of the file at offset (i + 1) * kPageSize
   std::vector<const char*> key_ptrs;
   uint32_t root = 0;
 
@@ -78,13 +101,14 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
     progress();
     key_ptrs.resize(on_page);
     for (size_t i = 0; i < on_page; ++i) key_ptrs[i] = key_of(recnos[i]);
-    const size_t at = pages.size();
-    pages.resize(at + kPageSize);
-    ntx::encode_page(pages.data() + at, max_items, key_size, on_page, child_pages, recnos, key_ptrs.data(),
-                     child_pages ? child_pages[on_page] : 0);
-    return static_cast<uint32_t>(kPageSize + at);
+    if (batch.size() == kBatchPages * kPageSize) flush();
+    const uint64_t offset = batch_at + batch.size();
+    if (offset > UINT32_MAX - kPageSize) throw Error(ErrorKind::Database, "Index too large:", path.string());
+    batch.resize(batch.size() + kPageSize);
+    ntx::encode_page(batch.data() + batch.size() - kPageSize, max_items, key_size, on_page, child_pages, recnos,
+                     key_ptrs.data(), child_pages ? child_pages[on_page] : 0);
+    return static_cast<uint32_t>(offset);
   };
-
   for (;;) {
     const size_t level = entries.size();
     const uint32_t* child_pages = children.empty() ? nullptr : children.data();
@@ -118,15 +142,15 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
     children.swap(separator_children);
   }
 
+  flush();
   ntx::Header header = ntx::header_for(key_size, decimals, std::string(expression));
   header.version = 1;
   header.root = root;
   std::vector<char> header_page(kPageSize);
   ntx::encode_header(header, header_page.data());
-  File file = File::create(base::beside(path));
-  file.write_at(0, header_page.data(), kPageSize);
-  file.write_at(kPageSize, pages.data(), pages.size());
-  commit_beside(file, path);
+  beside.file.write_at(0, header_page.data(), kPageSize);
+  commit_beside(beside.file, path);
+  beside.committed = true;
   // Written whole from the keys of records 1..count: sound as it stands.
   CheckedIndexes::remember(identity_of(path), count);
 }
