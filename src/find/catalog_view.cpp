@@ -1,5 +1,6 @@
 #include "find/catalog_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/catalog_tables.h"
@@ -32,8 +33,9 @@ CatalogView::CatalogView(core::State& s)
       L1(field_of(lines, "L1")),
       line_COUNT(field_of(lines, "COUNT")) {}
 
-long CatalogView::disk_count() const { return std::lround(xbase::parse_number(disk(disk_COUNT))); }
-long CatalogView::line_count() const { return std::lround(xbase::parse_number(line(line_COUNT))); }
+long CatalogView::count_value(double number) { return std::lround(number); }
+long CatalogView::disk_count() const { return count_value(xbase::parse_number(disk(disk_COUNT))); }
+long CatalogView::line_count() const { return count_value(xbase::parse_number(line(line_COUNT))); }
 
 xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
   const core::Area was = core::current_area(st);
@@ -45,11 +47,18 @@ xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
 
 void CatalogView::find_disk(long count) {
   if (!mapped_) {
-    for (disks.go_top(); !disks.eof(); disks.skip()) disk_of_count_.try_emplace(disk_count(), disks.recno());
+    const bool hide_deleted = st.ws.deleted_hidden();
+    disk_of_count_.reserve(disks.lastrec());
+    for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
+      disks.go_to(r);
+      if (!(hide_deleted && disks.deleted())) disk_of_count_.emplace_back(disk_count(), r);
+    }
+    if (!std::is_sorted(disk_of_count_.begin(), disk_of_count_.end()))
+      std::sort(disk_of_count_.begin(), disk_of_count_.end());
     mapped_ = true;
   }
-  auto it = disk_of_count_.find(count);
-  disks.go_to(it == disk_of_count_.end() ? 0 : it->second);
+  auto it = std::lower_bound(disk_of_count_.begin(), disk_of_count_.end(), std::pair<long, uint32_t>{count, 0});
+  disks.go_to(it == disk_of_count_.end() || it->first != count ? 0 : it->second);
 }
 
 }  // namespace find

@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "xbase/expression.h"
 #include "xbase/work_area.h"
@@ -30,18 +31,22 @@ struct CatalogView {
   std::string_view line(const xbase::FieldInfo& f) const { return xbase::field_bytes(lines.record(), f); }
   long disk_count() const;
   long line_count() const;
+  // A COUNT field's number as the finding screens compare it.
+  static long count_value(double number);
 
   // An expression over the file line's fields and the program's variables.
   xbase::Expression compile_on_lines(std::string_view text);
 
   // Puts the disk table on the disk whose COUNT is `count`, on the phantom
-  // record when there is none. COUNT is unique to a disk, so a map built
-  // once, from the first disk in index order on, finds the record the
-  // scan from the first disk would find, without a scan per line.
+  // record when there is none. COUNT is unique to a disk, so a list of
+  // the disks by COUNT, made by one pass over the table in record order
+  // at the first call, finds the record the scan from the first disk
+  // would find, without a scan per line (of two disks sharing a COUNT,
+  // the one first in record order).
   void find_disk(long count);
 
  private:
-  std::unordered_map<long, uint32_t> disk_of_count_;
+  std::vector<std::pair<long, uint32_t>> disk_of_count_;  // (COUNT, record), in that order
   bool mapped_ = false;
 };
 

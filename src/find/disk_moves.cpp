@@ -24,8 +24,9 @@ void Browser::previous_disk() {
   }
   FoundLines& lines = *lines_;
   lines.reapply();
-  lines.go_top();
-  while (!lines.eof() && cat_.line_count() != st_.FILME) lines.skip();
+  // The first found line of the disk (what a walk from the first found
+  // line would reach), then one step back from it.
+  lines.seek(st_.FILME);
   while (!lines.eof() && cat_.line_count() == st_.FILME) {
     lines.skip(-1);
     if (lines.bof()) break;
@@ -41,12 +42,11 @@ void Browser::next_disk() {
   }
   FoundLines& lines = *lines_;
   lines.reapply();
-  if (cat_.line_count() != st_.FILME) {
-    while (!lines.eof() && cat_.line_count() != st_.FILME) lines.skip();
-    if (lines.eof())
-      for (lines.go_top(); !lines.eof() && cat_.line_count() != st_.FILME;) lines.skip();
-  }
-  while (!lines.eof() && cat_.line_count() == st_.FILME) lines.skip();
+  // A found line of the disk (the list is in COUNT order, so wherever the
+  // walk for one starts it meets the disk's first), then past the disk's
+  // found lines: the first found line of the next disk.
+  if (cat_.line_count() != st_.FILME) lines.seek(st_.FILME);
+  if (!lines.eof()) lines.seek_past(st_.FILME);
   disk_of_line_reached();
 }
 

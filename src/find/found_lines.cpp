@@ -7,24 +7,74 @@
 namespace find {
 
 void FoundLines::set_filter(std::string_view text) {
-  xbase::WorkArea& lines = cat_.lines;
-  const uint32_t was = lines.recno();
-  xbase::Expression filter = cat_.compile_on_lines(text);
-  const bool hide_deleted = cat_.st.ws.deleted_hidden();
-  found_.clear();
-  for (uint32_t r = 1; r <= lines.lastrec(); ++r) {
-    lines.go_to(r);
-    if (hide_deleted && lines.deleted()) continue;
-    if (filter.test()) found_.push_back(here());
-  }
-  std::sort(found_.begin(), found_.end());
-  lines.go_to(was);
+  xbase::ScanResult scan = cat_.lines.find_records(text, "COUNT");
+  found_ = std::move(scan.records);
+  runs_ = std::move(scan.runs);
+  // Two numbers in a row may give one COUNT.
+  size_t kept = 0;
+  for (size_t i = 0; i < runs_.size(); ++i)
+    if (kept == 0 || count_of(kept - 1) != CatalogView::count_value(runs_[i].value)) runs_[kept++] = runs_[i];
+  runs_.resize(kept);
+  order_runs();
+  at_ = found_.size();
   filtered_ = true;
+}
+
+// The scan gives the lines in record order; a table whose disks' lines
+// lie in COUNT order (as reading disks one after another leaves it) is in
+// index order already. Otherwise the runs are put in COUNT order, those
+// of one COUNT kept in record order, and the list is rebuilt run by run.
+void FoundLines::order_runs() {
+  bool ordered = true;
+  for (size_t i = 1; i < runs_.size() && ordered; ++i) ordered = count_of(i - 1) < count_of(i);
+  if (ordered) return;
+  std::vector<uint32_t> by_count(runs_.size());
+  for (uint32_t i = 0; i < by_count.size(); ++i) by_count[i] = i;
+  std::stable_sort(by_count.begin(), by_count.end(), [&](uint32_t a, uint32_t b) { return count_of(a) < count_of(b); });
+  xbase::RecordNumbers ordered_lines(found_.size());
+  std::vector<xbase::ValueRun> ordered_runs;
+  size_t written = 0;
+  for (uint32_t run : by_count) {
+    const size_t from = runs_[run].first, to = run_end(run);
+    if (ordered_runs.empty() || CatalogView::count_value(ordered_runs.back().value) != count_of(run))
+      ordered_runs.push_back({runs_[run].value, static_cast<uint32_t>(written)});
+    std::copy(found_.begin() + from, found_.begin() + to, ordered_lines.room() + written);
+    written += to - from;
+  }
+  ordered_lines.keep(written);
+  found_ = std::move(ordered_lines);
+  runs_ = std::move(ordered_runs);
+}
+
+size_t FoundLines::bound(long count, uint32_t recno, bool after) const {
+  // The last run that starts at or before (count, recno)...
+  auto starts_after = [&](size_t run) {
+    const long c = count_of(run);
+    return c != count ? c > count : found_[runs_[run].first] > recno;
+  };
+  size_t low = 0, high = runs_.size();  // the first run starting after it lies in [low, high]
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (starts_after(mid)) high = mid;
+    else low = mid + 1;
+  }
+  if (low == 0) return 0;
+  // ... holds it: all its lines lie below it, or those of its own COUNT
+  // are searched by record number.
+  const size_t run = low - 1;
+  const uint32_t* from = found_.begin() + runs_[run].first;
+  const uint32_t* to = found_.begin() + run_end(run);
+  if (count_of(run) != count) return static_cast<size_t>(to - found_.begin());
+  const uint32_t* at = after ? std::upper_bound(from, to, recno) : std::lower_bound(from, to, recno);
+  return static_cast<size_t>(at - found_.begin());
 }
 
 void FoundLines::phantom() { cat_.lines.go_to(0); }
 
-void FoundLines::stand_on(size_t i) { cat_.lines.go_to(found_[i].recno); }
+void FoundLines::stand_on(size_t i) {
+  at_ = i;
+  cat_.lines.go_to(found_[i]);
+}
 
 void FoundLines::go_top() {
   if (!filtered_) return cat_.lines.go_top();
@@ -50,9 +100,9 @@ void FoundLines::skip(long n) {
   for (; n > 0; --n) {
     if (eof()) return;
     // The first passing line after this one, which need not pass itself.
-    auto next = std::upper_bound(found_.begin(), found_.end(), here());
-    if (next == found_.end()) return phantom();
-    stand_on(static_cast<size_t>(next - found_.begin()));
+    const size_t next = here(true);
+    if (next == found_.size()) return phantom();
+    stand_on(next);
   }
   for (; n < 0; ++n) {
     if (eof()) {
@@ -63,26 +113,32 @@ void FoundLines::skip(long n) {
       }
       continue;
     }
-    auto at = std::lower_bound(found_.begin(), found_.end(), here());
-    if (at == found_.begin()) {
+    const size_t at = here(false);
+    if (at == 0) {
       go_top();
       bof_ = true;
       return;
     }
-    stand_on(static_cast<size_t>(at - found_.begin()) - 1);
+    stand_on(at - 1);
   }
 }
 
 bool FoundLines::seek(long count) {
   bof_ = false;
   if (!filtered_) return cat_.lines.seek(xbase::Value::number(static_cast<double>(count)));
-  auto at = std::lower_bound(found_.begin(), found_.end(), Entry{count, 0});
-  if (at == found_.end() || at->count != count) {
+  const size_t at = bound(count, 0, false);
+  if (at == found_.size() || bound(count, UINT32_MAX, true) == at) {
     phantom();
     return false;
   }
-  stand_on(static_cast<size_t>(at - found_.begin()));
+  stand_on(at);
   return true;
+}
+
+void FoundLines::seek_past(long count) {
+  bof_ = false;
+  const size_t at = bound(count, UINT32_MAX, true);
+  at == found_.size() ? phantom() : stand_on(at);
 }
 
 }  // namespace find

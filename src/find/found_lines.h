@@ -1,17 +1,20 @@
 // The file-line table as FFOUND and the file criteria move through it:
 // with the criterion's filter in force, or without it while a disk's lines
-// are shown. The filter's lines are found once, in one pass over the table
-// in record order, and kept in the order of the table's index on COUNT
-// (COUNT, then record number, as the index keeps equal keys). Every move
-// under the filter is then a step through that list, and lands on the
-// same line as a walk of the index that tests each line would; without
-// the filter the moves are the work area's own.
+// are shown. The filter's lines are found once, by the engine's scan of the
+// table in record order (on several threads for a large table), and kept
+// in the order of the table's index on COUNT (COUNT, then record number,
+// as the index keeps equal keys): 4 bytes a line, and a run per disk that
+// has lines among them. Every move under the filter is then a step through
+// that list or a binary search in it, and lands on the same line as a walk
+// of the index that tests each line would; without the filter the moves
+// are the work area's own.
 #pragma once
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "find/catalog_view.h"
+#include "xbase/record_numbers.h"
 
 namespace find {
 
@@ -32,23 +35,36 @@ class FoundLines {
   void go_to(uint32_t recno);
   // SEEK on COUNT: the first line with it (that passes, under the filter).
   bool seek(long count);
+  // Under the filter: the first passing line of a COUNT above `count`, as
+  // stepping on from seek(count) while the COUNT stays would reach; the
+  // phantom record when there is none.
+  void seek_past(long count);
 
   bool eof() const { return cat_.lines.eof(); }
   bool bof() const { return filtered_ ? bof_ : cat_.lines.bof(); }
   uint32_t recno() const { return cat_.lines.recno(); }
+  size_t found() const { return found_.size(); }
 
  private:
-  struct Entry {
-    long count;
-    uint32_t recno;
-    bool operator<(const Entry& o) const { return count != o.count ? count < o.count : recno < o.recno; }
-  };
+  // Where (count, recno) would stand in the list: the first entry not
+  // below it, or with `after` the first one above it.
+  size_t bound(long count, uint32_t recno, bool after) const;
+  size_t run_end(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].first : found_.size(); }
+  long count_of(size_t run) const { return CatalogView::count_value(runs_[run].value); }
+  void order_runs();
   void stand_on(size_t i);
   void phantom();
-  Entry here() const { return {cat_.line_count(), cat_.lines.recno()}; }
+  // The entry the table stands on, when it stands on one.
+  bool on_entry() const { return at_ < found_.size() && found_[at_] == cat_.lines.recno() && !eof(); }
+  size_t here(bool after) const { return on_entry() ? at_ + after : bound(cat_.line_count(), recno(), after); }
 
   CatalogView& cat_;
-  std::vector<Entry> found_;
+  xbase::RecordNumbers found_;  // the passing lines' record numbers in index order
+  // The passing lines of one COUNT: entries `first` up to the next run's
+  // `first` (the end for the last run). Runs stand in COUNT order, those
+  // of one COUNT in record order.
+  std::vector<xbase::ValueRun> runs_;
+  size_t at_ = 0;               // the entry last stood on
   bool filtered_ = false;
   bool bof_ = false;
 };
