@@ -9,9 +9,10 @@
 namespace xbase {
 
 unsigned scan_parts(uint32_t records, uint32_t record_length, unsigned most) {
-  if (static_cast<uint64_t>(records) * record_length < kOneThreadBytes) return 1;
+  const uint64_t shares = static_cast<uint64_t>(records) * record_length / kOneThreadBytes;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::max(1u, std::min({cores, most, kMostScanThreads, records}));
+  const unsigned parts = std::min({cores, most, kMostScanThreads});
+  return static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(shares, parts)));
 }
 
 void scan_in_parts(uint32_t records, unsigned parts,

@@ -14,15 +14,16 @@
 
 namespace xbase {
 
-// Tables smaller than this are scanned on the calling thread alone:
-// starting threads would cost more than they save.
+// Each thread of a scan gets at least this many bytes of records, so a
+// table below twice this is scanned on the calling thread alone: starting
+// threads, on a busy machine above all, would cost more than they save.
 constexpr uint64_t kOneThreadBytes = 4 << 20;
 // The most threads a scan uses, however many the machine has.
 constexpr unsigned kMostScanThreads = 8;
 
 // How many parts a scan of `records` records of `record_length` bytes is
-// cut into: 1 for a small table, else as many as the machine has cores,
-// at most `most` (itself at most kMostScanThreads) and at most one a record.
+// cut into: one per kOneThreadBytes, at most as many as the machine has
+// cores and at most `most` (itself at most kMostScanThreads).
 unsigned scan_parts(uint32_t records, uint32_t record_length, unsigned most);
 
 // Calls scan_part(part, first, last) for `parts` ranges of about equal

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "base/text.h"
 #include "xbase/dbf_format.h"
@@ -46,7 +47,13 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
   const unsigned parts = scan_parts(records, length, workspace_.scan_threads());
 
   std::vector<Range> ranges(parts);  // never resized: the expressions point at each range's record
-  for (Range& r : ranges) {
+  for (unsigned i = 0; i < parts; ++i) {
+    Range& r = ranges[i];
+    // Room for the runs is made here, so that they grow on the ranges'
+    // threads only in the rare table with more than one in eight records a
+    // run; the first range's room, made for the whole table, takes the
+    // others' at the end (room not written takes no memory).
+    if (runs_of) r.runs.reserve((i == 0 ? records : records / parts) / 8 + 16);
     r.record = table.blank_record();
     TableScope scope(&table, &r.record, workspace_);
     if (filter_) r.filter.emplace(filter_->rebound(scope));
@@ -65,28 +72,37 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
     std::vector<uint32_t> tested(block_records);  // indexes in the block of the records the filter passes
     uint32_t* out = numbers ? numbers + (first - 1) : nullptr;
     uint32_t passed = 0;
-    double value = 0;
+    double value = 0;         // of the field in the last record that passed
+    std::string value_bytes;  // and its bytes
     for (uint32_t at = first; at <= last;) {
       const uint32_t n = std::min(per_block, last - at + 1);
       table.read_records(at, n, block.data());
+      // The filter (or the condition, when there is no filter) tests the
+      // whole block; a condition beside a filter tests what that passed.
       uint32_t through = 0;
-      if (r.filter) {
-        through = r.filter->test_block(block.data(), n, length, r.record, hide, tested.data());
+      if (Expression* whole = r.filter ? &*r.filter : r.condition ? &*r.condition : nullptr) {
+        through = whole->test_block(block.data(), n, length, r.record, hide, tested.data());
       } else {
         for (uint32_t i = 0; i < n; ++i)
           if (!hide || block[static_cast<size_t>(i) * length] != dbf::kDeleted) tested[through++] = i;
       }
+      Expression* each = r.filter && r.condition ? &*r.condition : nullptr;
       for (uint32_t j = 0; j < through; ++j) {
         const uint32_t i = tested[j];
         const char* rec = block.data() + static_cast<size_t>(i) * length;
-        if (r.condition) {
+        if (each) {
           r.record = rec;
-          if (!r.condition->test()) continue;
+          if (!each->test()) continue;
         }
         if (runs_of) {
-          const double v = parse_number(field_bytes(rec, *runs_of));
-          if (passed == 0 || v != value) r.runs.push_back({v, passed});
-          value = v;
+          // The same bytes as the record before: the same value, unread.
+          const std::string_view bytes = field_bytes(rec, *runs_of);
+          if (passed == 0 || bytes != std::string_view(value_bytes)) {
+            const double v = parse_number(bytes);
+            if (passed == 0 || v != value) r.runs.push_back({v, passed});
+            value = v;
+            value_bytes.assign(bytes);
+          }
         }
         if (out) out[passed] = at + i;
         ++passed;
@@ -98,13 +114,21 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
 
   // The ranges' finds joined in record order, each moved down to follow
   // the one before; a run that goes on across two ranges is one run.
-  for (const Range& r : ranges) {
+  if (runs_of) {
+    size_t runs = 0;
+    for (const Range& r : ranges) runs += r.runs.size();
+    result.runs = std::move(ranges[0].runs);
+    result.runs.reserve(runs);
+  }
+  for (Range& r : ranges) {
     if (r.passed == 0) continue;
     if (numbers && result.count != r.first - 1)
       std::memmove(numbers + result.count, numbers + (r.first - 1), r.passed * sizeof(uint32_t));
-    for (const ValueRun& run : r.runs) {
-      if (!result.runs.empty() && run.first == 0 && result.runs.back().value == run.value) continue;
-      result.runs.push_back({run.value, result.count + run.first});
+    if (&r != &ranges[0]) {
+      const bool goes_on = !result.runs.empty() && !r.runs.empty() && result.runs.back().value == r.runs.front().value;
+      for (size_t i = goes_on ? 1 : 0; i < r.runs.size(); ++i)
+        result.runs.push_back({r.runs[i].value, result.count + r.runs[i].first});
+      std::vector<ValueRun>().swap(r.runs);  // given back before the next range's are copied
     }
     result.count += r.passed;
   }

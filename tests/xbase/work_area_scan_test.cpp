@@ -20,7 +20,7 @@ using testing_support::TempDir;
 
 namespace {
 
-constexpr uint32_t kLines = 70000;  // 5.6 MB of records: more than one thread's share
+constexpr uint32_t kLines = 420000;  // 33.6 MB of records: eight threads' shares
 
 struct Line {
   std::string l1;
@@ -35,7 +35,7 @@ std::vector<Line> lines() {
   std::vector<Line> out;
   for (uint32_t i = 0; i < kLines; ++i) {
     std::string name = "F" + std::to_string(i) + (i % 7 == 0 ? (i % 2 ? ".ZIP" : ".zIp") : ".TXT");
-    long count = i < 60000 ? static_cast<long>(i / 50 + 1) : static_cast<long>((i * 37) % 1200 + 1);
+    long count = i < kLines - 10000 ? static_cast<long>(i / 50 + 1) : static_cast<long>((i * 37) % 1200 + 1);
     out.push_back({name, count, i % 11 == 0});
   }
   return out;
@@ -151,8 +151,9 @@ TEST_F(ScanTest, AFailingRecordFailsTheScan) {
 
 TEST(RecordRanges, SmallTablesTakeOneThread) {
   EXPECT_EQ(scan_parts(1000, 80, 8), 1u);
-  EXPECT_EQ(scan_parts(static_cast<uint32_t>(kOneThreadBytes / 80 - 1), 80, 8), 1u);
+  EXPECT_EQ(scan_parts(static_cast<uint32_t>(2 * kOneThreadBytes / 80 - 1), 80, 8), 1u);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_EQ(scan_parts(static_cast<uint32_t>(3 * kOneThreadBytes / 80 + 1), 80, 8), std::min(cores, 3u));
   EXPECT_EQ(scan_parts(1'000'000, 80, 8), std::min(cores, 8u));
   EXPECT_EQ(scan_parts(1'000'000, 80, 3), std::min(cores, 3u));
   EXPECT_EQ(scan_parts(1'000'000, 80, 1), 1u);
