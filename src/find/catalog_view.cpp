@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/catalog_tables.h"
 #include "core/state.h"
@@ -45,20 +46,51 @@ xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
   return e;
 }
 
-void CatalogView::find_disk(long count) {
-  if (!mapped_) {
-    const bool hide_deleted = st.ws.deleted_hidden();
-    disk_of_count_.reserve(disks.lastrec());
-    for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
-      disks.go_to(r);
-      if (!(hide_deleted && disks.deleted())) disk_of_count_.emplace_back(disk_count(), r);
-    }
-    if (!std::is_sorted(disk_of_count_.begin(), disk_of_count_.end()))
-      std::sort(disk_of_count_.begin(), disk_of_count_.end());
-    mapped_ = true;
+namespace {
+
+template <class Count>
+void order(std::vector<std::pair<Count, uint32_t>>& by_count) {
+  if (!std::is_sorted(by_count.begin(), by_count.end())) std::sort(by_count.begin(), by_count.end());
+}
+
+// The record of the first disk with that COUNT, 0 when there is none.
+template <class Count>
+uint32_t disk_record(const std::vector<std::pair<Count, uint32_t>>& by_count, Count count) {
+  auto it = std::lower_bound(by_count.begin(), by_count.end(), std::pair<Count, uint32_t>{count, 0});
+  return it == by_count.end() || it->first != count ? 0 : it->second;
+}
+
+bool narrow(long count) {
+  return count >= std::numeric_limits<int32_t>::min() && count <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+void CatalogView::map_disks() {
+  if (mapped_) return;
+  const xbase::ScanResult all = disks.find_records({}, "COUNT");
+  bool all_narrow = true;
+  for (const xbase::ValueRun& run : all.runs) all_narrow = all_narrow && narrow(count_value(run.value));
+  for (const xbase::ValueRun& run : all.runs) {
+    const long count = count_value(run.value);
+    if (all_narrow)
+      narrow_.emplace_back(static_cast<int32_t>(count), all.records[run.first]);
+    else
+      wide_.emplace_back(count, all.records[run.first]);
   }
-  auto it = std::lower_bound(disk_of_count_.begin(), disk_of_count_.end(), std::pair<long, uint32_t>{count, 0});
-  disks.go_to(it == disk_of_count_.end() || it->first != count ? 0 : it->second);
+  order(narrow_);
+  order(wide_);
+  mapped_ = true;
+}
+
+void CatalogView::find_disk(long count) {
+  map_disks();
+  uint32_t record = 0;
+  if (!wide_.empty())
+    record = disk_record(wide_, count);
+  else if (narrow(count))
+    record = disk_record(narrow_, static_cast<int32_t>(count));
+  disks.go_to(record);
 }
 
 }  // namespace find

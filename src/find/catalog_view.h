@@ -39,14 +39,21 @@ struct CatalogView {
 
   // Puts the disk table on the disk whose COUNT is `count`, on the phantom
   // record when there is none. COUNT is unique to a disk, so a list of
-  // the disks by COUNT, made by one pass over the table in record order
-  // at the first call, finds the record the scan from the first disk
-  // would find, without a scan per line (of two disks sharing a COUNT,
-  // the one first in record order).
+  // the disks by COUNT, made by the engine's scan of the table in record
+  // order, finds the record the scan from the first disk would find,
+  // without a scan per line (of two disks sharing a COUNT, the one first
+  // in record order).
   void find_disk(long count);
+  // Makes that list now (find_disk makes it at its first call): the file
+  // criteria make it before they scan the file lines, so that the two
+  // scans' working memory is not taken at once.
+  void map_disks();
 
  private:
-  std::vector<std::pair<long, uint32_t>> disk_of_count_;  // (COUNT, record), in that order
+  // The disks as (COUNT, record), in that order: COUNT in 32 bits when
+  // every disk's fits (seven digits always do), else in full.
+  std::vector<std::pair<int32_t, uint32_t>> narrow_;
+  std::vector<std::pair<long, uint32_t>> wide_;
   bool mapped_ = false;
 };
 
