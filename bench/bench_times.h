@@ -12,6 +12,12 @@
 
 namespace bench {
 
+// Real time in milliseconds, the median of five repetitions: one slow
+// round on a busy machine must not decide a figure. For BENCHMARK(...)->Apply.
+inline void timed(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 class TimesCollector : public benchmark::ConsoleReporter {
  public:
   // Plain text: the table goes to logs as often as to a terminal.

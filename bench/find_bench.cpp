@@ -11,16 +11,11 @@
 #include <map>
 #include <string>
 
-#include "base/text.h"
+#include "bench_report.h"
 #include "bench_times.h"
-#include "catalog_generator.h"
-#include "core/catalog_tables.h"
-#include "core/state.h"
-#include "find/find.h"
-#include "platform/drives.h"
+#include "core/work_areas.h"
+#include "find_program.h"
 #include "platform/keys.h"
-#include "support/program_fixtures.h"
-#include "support/script_console.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +26,7 @@ constexpr uint32_t kDisks = 20000;
 constexpr uint32_t kLinesPerDisk = 50;
 constexpr const char* kStamp = "vellix find bench catalogue 1: 20000 x 50";
 
-struct Search {
-  const char* name;
-  char letter;        // on the Find menu
-  const char* typed;  // at the prompt
-  const char* filter;
-};
+using bench::Search;
 
 // A common extension; a description phrase that one line in sixty holds.
 constexpr Search kFile = {"File Find! ZIP", 'F', "zip", "selectn$upper(substr(l1,1,13))"};
@@ -47,72 +37,53 @@ constexpr Search kDescription = {"Description Find! TAX OFFICE", 'D', "tax offic
 constexpr Search kRare = {"Description Find! INVOICE 999 FOR THE BANK", 'D', "invoice 999 for the bank",
                           "selectn$upper(substr(l1,32,40))"};
 
-// The program as the main menu hands it to FIND, on the generated
-// catalogue as drive C, keys from a script.
-struct Program {
-  fs::path dir = fs::temp_directory_path() / "vellix-find-bench-20000x50";
-  testing_support::ScriptConsole con;
-  core::State st{con};
-  std::unique_ptr<platform::Drives> drives;
-
-  Program() {
-    const fs::path stamp = dir / "READY";
+// The catalogue, made once and reused while its stamp matches.
+const fs::path& catalogue_dir() {
+  static const fs::path dir = [] {
+    const fs::path d = fs::temp_directory_path() / "vellix-find-bench-20000x50";
+    const fs::path stamp = d / "READY";
     if (!fs::exists(stamp) || testing_support::read_file(stamp) != kStamp) {
-      fs::remove_all(dir);
-      fs::create_directories(dir / "C");
-      std::fprintf(stderr, "generating the catalogue in %s ...\n", dir.c_str());
-      bench::generate_catalog(dir / "C", "DISKS", kDisks, kLinesPerDisk);
-      testing_support::write_file(dir / "platform.cfg", "C = " + (dir / "C").string() + "\n");
+      fs::remove_all(d);
+      std::fprintf(stderr, "generating the catalogue in %s ...\n", d.c_str());
+      bench::write_find_catalogue(d, kDisks, kLinesPerDisk);
       testing_support::write_file(stamp, kStamp);
     }
-    drives = std::make_unique<platform::Drives>(dir);
-    st.drives = drives.get();
-    testing_support::use_catalogue(st, "C", dir / "C", "DISKS");
-    testing_support::set_startup_screen(st);
-    core::open_catalog_tables(st);
-  }
+    return d;
+  }();
+  return dir;
+}
 
-  // FIND until the script runs out: the page then stands drawn, waiting.
-  void find(const Search& s, int page_downs) {
-    con.key(s.letter).text(s.typed).key(platform::key::Enter);
-    for (int i = 0; i < page_downs; ++i) con.key(platform::key::PgDn);
-    try {
-      find::FIND(st);
-    } catch (const testing_support::ScriptEnded&) {
-    }
-  }
-};
-
-Program& program() {
-  static Program p;
+bench::FindProgram& program() {
+  static bench::FindProgram p(catalogue_dir());
   return p;
 }
 
 void find_benchmark(benchmark::State& state, const Search& s, int page_downs) {
-  Program& p = program();
+  bench::FindProgram& p = program();
   for (auto _ : state) {
     state.PauseTiming();
-    core::open_catalog_tables(p.st);  // as the main menu leaves them
+    p.reopen();
+    p.start(s);
+    for (int i = 0; i < page_downs; ++i) p.con.key(platform::key::PgDn);
     state.ResumeTiming();
-    p.find(s, page_downs);
+    p.run();
   }
 }
 
 // The engine's full filtered scan: SET FILTER, then COUNT over the table
 // (record order), or a walk of the table in the order of its index.
 void scan_benchmark(benchmark::State& state, const Search& s, bool index_order) {
-  Program& p = program();
-  p.st.SELECTN = xbase::Value::text(base::upper(s.typed));
-  core::open_catalog_tables(p.st);
-  xbase::WorkArea& lines = p.st.ws.area(core::Area::FileLines);
+  bench::FindProgram& p = program();
+  p.reopen();
   uint32_t n = 0;
   for (auto _ : state) {
-    lines.set_filter(s.filter);
     if (index_order) {
+      xbase::WorkArea& lines = p.st.ws.area(core::Area::FileLines);
+      lines.set_filter(s.filter);
       n = 0;
       for (lines.go_top(); !lines.eof(); lines.skip()) ++n;
     } else {
-      n = lines.count();
+      n = p.scan(s);
     }
     benchmark::DoNotOptimize(n);
   }
@@ -129,15 +100,16 @@ void BM_RareFirstPage(benchmark::State& s) { find_benchmark(s, kRare, 0); }
 void BM_RareScan(benchmark::State& s) { scan_benchmark(s, kRare, false); }
 void BM_RareScanIndexOrder(benchmark::State& s) { scan_benchmark(s, kRare, true); }
 
-BENCHMARK(BM_FileFirstPage)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileNextPage)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileScan)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionFirstPage)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionNextPage)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionScan)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RareFirstPage)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RareScan)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RareScanIndexOrder)->UseRealTime()->Unit(benchmark::kMillisecond);
+using bench::timed;
+BENCHMARK(BM_FileFirstPage)->Apply(timed);
+BENCHMARK(BM_FileNextPage)->Apply(timed);
+BENCHMARK(BM_FileScan)->Apply(timed);
+BENCHMARK(BM_DescriptionFirstPage)->Apply(timed);
+BENCHMARK(BM_DescriptionNextPage)->Apply(timed);
+BENCHMARK(BM_DescriptionScan)->Apply(timed);
+BENCHMARK(BM_RareFirstPage)->Apply(timed);
+BENCHMARK(BM_RareScan)->Apply(timed);
+BENCHMARK(BM_RareScanIndexOrder)->Apply(timed);
 
 void print_ratios(const bench::TimesCollector& t) {
   std::printf("\n%-44s %12s %12s %8s  %s\n", "figure (beside the engine's filtered scan)", "ours", "scan", "ratio",
@@ -163,7 +135,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::TimesCollector collector;
   program();
+  const std::string load_before = bench::machine_load();
   benchmark::RunSpecifiedBenchmarks(&collector);
+  std::printf("\nBefore the run: %s; after it: %s. The scans run on up to 8 threads.\n", load_before.c_str(),
+              bench::machine_load().c_str());
   print_ratios(collector);
   benchmark::Shutdown();
   return 0;

@@ -277,11 +277,7 @@ void BM_Store(benchmark::State& state) {
   if (lines != kEntries || indexed != lines) state.SkipWithError("the store lost lines");
 }
 
-// Medians of a few repetitions: a read takes long enough to be done only a
-// few times in each, and one slow run on a busy machine must not decide.
-void timed(benchmark::internal::Benchmark* b) {
-  b->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-}
+using bench::timed;
 BENCHMARK(BM_ReadDisk)->Apply(timed);
 BENCHMARK(BM_LsLa)->Apply(timed);
 BENCHMARK(BM_ShellListing)->Apply(timed);

@@ -346,11 +346,7 @@ void BM_OpenSeekDisk(benchmark::State& state) {
   if (read != expected) state.SkipWithError("seek read other lines than the disk has");
 }
 
-// Medians of five repetitions: one slow round on a shared machine does
-// not decide a figure.
-void timed(benchmark::internal::Benchmark* b) {
-  b->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-}
+using bench::timed;
 
 BENCHMARK(BM_ScanProcessOne)->Apply(timed);
 BENCHMARK(BM_ScanProcessAll)->Apply(timed);
