@@ -34,7 +34,6 @@ CatalogView::CatalogView(core::State& s)
       L1(field_of(lines, "L1")),
       line_COUNT(field_of(lines, "COUNT")) {}
 
-long CatalogView::count_value(double number) { return std::lround(number); }
 long CatalogView::disk_count() const { return count_value(xbase::parse_number(disk(disk_COUNT))); }
 long CatalogView::line_count() const { return count_value(xbase::parse_number(line(line_COUNT))); }
 
@@ -68,15 +67,20 @@ bool narrow(long count) {
 
 void CatalogView::map_disks() {
   if (mapped_) return;
-  const xbase::ScanResult all = disks.find_records({}, "COUNT");
-  bool all_narrow = true;
-  for (const xbase::ValueRun& run : all.runs) all_narrow = all_narrow && narrow(count_value(run.value));
-  for (const xbase::ValueRun& run : all.runs) {
+  const std::vector<xbase::ValueRun> runs = disks.find_runs("COUNT").runs;
+  bool wide = false;  // a COUNT past 32 bits: every disk kept in full
+  narrow_.reserve(runs.size());
+  for (const xbase::ValueRun& run : runs) {
     const long count = count_value(run.value);
-    if (all_narrow)
-      narrow_.emplace_back(static_cast<int32_t>(count), all.records[run.first]);
+    if (!wide && !narrow(count)) {
+      wide = true;
+      for (const auto& [c, record] : narrow_) wide_.emplace_back(c, record);
+      std::vector<std::pair<int32_t, uint32_t>>().swap(narrow_);
+    }
+    if (wide)
+      wide_.emplace_back(count, run.record);
     else
-      wide_.emplace_back(count, all.records[run.first]);
+      narrow_.emplace_back(static_cast<int32_t>(count), run.record);
   }
   order(narrow_);
   order(wide_);

@@ -3,6 +3,7 @@
 // fields the finding screens show, and the way from a file line's COUNT
 // to its disk record.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -31,8 +32,15 @@ struct CatalogView {
   std::string_view line(const xbase::FieldInfo& f) const { return xbase::field_bytes(lines.record(), f); }
   long disk_count() const;
   long line_count() const;
-  // A COUNT field's number as the finding screens compare it.
-  static long count_value(double number);
+  // A COUNT field's number as the finding screens compare it: rounded to
+  // a whole number (which every COUNT is, so that needs no rounding).
+  static long count_value(double number) {
+    if (number > -9e15 && number < 9e15) {
+      const long whole = static_cast<long>(number);
+      if (static_cast<double>(whole) == number) return whole;
+    }
+    return std::lround(number);
+  }
 
   // An expression over the file line's fields and the program's variables.
   xbase::Expression compile_on_lines(std::string_view text);

@@ -10,24 +10,29 @@ void FoundLines::set_filter(std::string_view text) {
   xbase::ScanResult scan = cat_.lines.find_records(text, "COUNT");
   found_ = std::move(scan.records);
   runs_ = std::move(scan.runs);
-  // Two numbers in a row may give one COUNT.
+  // Two numbers in a row may give one COUNT; runs in COUNT order are the
+  // index's order already.
   size_t kept = 0;
-  for (size_t i = 0; i < runs_.size(); ++i)
-    if (kept == 0 || count_of(kept - 1) != CatalogView::count_value(runs_[i].value)) runs_[kept++] = runs_[i];
+  long last = 0;
+  bool ordered = true;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const long count = CatalogView::count_value(runs_[i].value);
+    if (kept > 0 && count == last) continue;
+    ordered = ordered && (kept == 0 || count > last);
+    runs_[kept++] = runs_[i];
+    last = count;
+  }
   runs_.resize(kept);
-  order_runs();
+  if (!ordered) order_runs();
   at_ = found_.size();
   filtered_ = true;
 }
 
-// The scan gives the lines in record order; a table whose disks' lines
-// lie in COUNT order (as reading disks one after another leaves it) is in
-// index order already. Otherwise the runs are put in COUNT order, those
+// The scan gives the lines in record order, which is the index's order
+// when the disks' lines lie in COUNT order (as reading disks one after
+// another leaves them). Otherwise the runs are put in COUNT order, those
 // of one COUNT kept in record order, and the list is rebuilt run by run.
 void FoundLines::order_runs() {
-  bool ordered = true;
-  for (size_t i = 1; i < runs_.size() && ordered; ++i) ordered = count_of(i - 1) < count_of(i);
-  if (ordered) return;
   std::vector<uint32_t> by_count(runs_.size());
   for (uint32_t i = 0; i < by_count.size(); ++i) by_count[i] = i;
   std::stable_sort(by_count.begin(), by_count.end(), [&](uint32_t a, uint32_t b) { return count_of(a) < count_of(b); });
@@ -37,7 +42,7 @@ void FoundLines::order_runs() {
   for (uint32_t run : by_count) {
     const size_t from = runs_[run].first, to = run_end(run);
     if (ordered_runs.empty() || CatalogView::count_value(ordered_runs.back().value) != count_of(run))
-      ordered_runs.push_back({runs_[run].value, static_cast<uint32_t>(written)});
+      ordered_runs.push_back({runs_[run].value, static_cast<uint32_t>(written), runs_[run].record});
     std::copy(found_.begin() + from, found_.begin() + to, ordered_lines.room() + written);
     written += to - from;
   }

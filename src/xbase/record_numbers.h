@@ -54,10 +54,12 @@ class RecordNumbers {
 
 // The passing records from `first` (an index into the record numbers) up
 // to the next run's `first` hold `value` in the field the scan was asked
-// about; two runs in a row never hold the same value.
+// about; two runs in a row never hold the same value. `record` is the
+// number of the run's first record.
 struct ValueRun {
   double value;
   uint32_t first;
+  uint32_t record;
 };
 
 struct ScanResult {

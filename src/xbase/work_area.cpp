@@ -648,6 +648,11 @@ ScanResult WorkArea::find_records(std::string_view condition, std::string_view r
   return scan(condition, true, runs_of.empty() ? nullptr : &field_info(runs_of));
 }
 
+ScanResult WorkArea::find_runs(std::string_view field) {
+  require_open();
+  return scan({}, false, &field_info(field));
+}
+
 uint32_t WorkArea::copy_to(const std::filesystem::path& target, std::string_view condition,
                            const std::vector<std::string>& fields) {
   require_open();

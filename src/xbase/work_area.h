@@ -170,6 +170,10 @@ class WorkArea {
   // The area stays where it is. Error(UndefinedName) for a field the
   // table lacks.
   ScanResult find_records(std::string_view condition = {}, std::string_view runs_of = {});
+  // The same scan gathering only where the value of `field` changes along
+  // the visible records (each run with its first record), not the number
+  // of every record. Error(UndefinedName) for a field the table lacks.
+  ScanResult find_runs(std::string_view field);
   // COPY TO: the visible records meeting the condition, in index order,
   // into a new table (the named fields only, when any are named). Ends at EOF.
   uint32_t copy_to(const std::filesystem::path& target, std::string_view condition = {},

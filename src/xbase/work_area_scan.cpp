@@ -99,7 +99,7 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
           const std::string_view bytes = field_bytes(rec, *runs_of);
           if (passed == 0 || bytes != std::string_view(value_bytes)) {
             const double v = parse_number(bytes);
-            if (passed == 0 || v != value) r.runs.push_back({v, passed});
+            if (passed == 0 || v != value) r.runs.push_back({v, passed, at + i});
             value = v;
             value_bytes.assign(bytes);
           }
@@ -127,7 +127,7 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
     if (&r != &ranges[0]) {
       const bool goes_on = !result.runs.empty() && !r.runs.empty() && result.runs.back().value == r.runs.front().value;
       for (size_t i = goes_on ? 1 : 0; i < r.runs.size(); ++i)
-        result.runs.push_back({r.runs[i].value, result.count + r.runs[i].first});
+        result.runs.push_back({r.runs[i].value, result.count + r.runs[i].first, r.runs[i].record});
       std::vector<ValueRun>().swap(r.runs);  // given back before the next range's are copied
     }
     result.count += r.passed;

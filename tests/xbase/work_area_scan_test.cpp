@@ -77,7 +77,7 @@ class ScanTest : public ::testing::Test {
     std::vector<ValueRun> runs;
     for (uint32_t i = 0; i < records.size(); ++i) {
       const double v = static_cast<double>(table[records[i] - 1].count);
-      if (runs.empty() || runs.back().value != v) runs.push_back({v, i});
+      if (runs.empty() || runs.back().value != v) runs.push_back({v, i, records[i]});
     }
     return runs;
   }
@@ -112,6 +112,7 @@ TEST_F(ScanTest, EveryThreadCountFindsTheSame) {
       for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(found.runs[i].value, runs[i].value) << i;
         EXPECT_EQ(found.runs[i].first, runs[i].first) << i;
+        EXPECT_EQ(found.runs[i].record, runs[i].record) << i;
       }
     }
   }
@@ -128,6 +129,15 @@ TEST_F(ScanTest, WithoutAFilterEveryVisibleRecordIsFound) {
   EXPECT_EQ(found.records[found.count - 1], kLines);
   EXPECT_TRUE(found.runs.empty());
   EXPECT_THROW(a.find_records("", "NOSUCH"), Error);
+  // Runs alone: each with its first record, no list of every record.
+  ScanResult runs = a.find_runs("COUNT");
+  EXPECT_EQ(runs.count, found.count);
+  EXPECT_TRUE(runs.records.empty());
+  ASSERT_FALSE(runs.runs.empty());
+  EXPECT_EQ(runs.runs[0].value, 1);
+  EXPECT_EQ(runs.runs[0].record, 2u);
+  EXPECT_EQ(runs.runs[1].value, 2);
+  EXPECT_EQ(runs.runs[1].record, 51u);
 }
 
 TEST_F(ScanTest, AFailingRecordFailsTheScan) {
