@@ -43,7 +43,6 @@ class FoundLines {
   bool eof() const { return cat_.lines.eof(); }
   bool bof() const { return filtered_ ? bof_ : cat_.lines.bof(); }
   uint32_t recno() const { return cat_.lines.recno(); }
-  size_t found() const { return found_.size(); }
 
  private:
   // Where (count, recno) would stand in the list: the first entry not
