@@ -7,7 +7,8 @@
 // DbfTable::read_records; the program's variables and the current records
 // of other work areas, which compiled expressions read. The calling
 // thread runs part 0 and then waits for the others, so nothing else of
-// the program runs meanwhile; nothing outlives the call.
+// the program runs meanwhile; nothing outlives the call. Only part 0 may
+// call into the program (the progress hook of progress.h).
 #pragma once
 #include <cstdint>
 #include <functional>

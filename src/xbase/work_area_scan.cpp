@@ -4,14 +4,17 @@
 // own read buffer and its own copies of the filter and the condition,
 // compiled on this thread before any range starts and reading the range's
 // own record pointer; the variables and other areas they read do not
-// change while the ranges run, as this thread only waits for them.
+// change while the ranges run, as this thread only waits for them. The
+// progress hook is called on this thread only, from the first range.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "base/text.h"
 #include "xbase/dbf_format.h"
+#include "xbase/progress.h"
 #include "xbase/record_ranges.h"
 #include "xbase/table_scope.h"
 #include "xbase/work_area.h"
@@ -63,7 +66,10 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
   if (keep_records) result.records = RecordNumbers(records);
   uint32_t* const numbers = result.records.room();
 
-  scan_in_parts(records, parts, [&](unsigned part, uint32_t first, uint32_t last) {
+  // A part that fails (a record the filter cannot be evaluated on, or the
+  // progress hook ending the work) ends the others at their next block.
+  std::atomic<bool> failed{false};
+  auto scan_range = [&](unsigned part, uint32_t first, uint32_t last) {
     Range& r = ranges[part];
     r.first = first;
     const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
@@ -74,8 +80,12 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
     uint32_t passed = 0;
     double value = 0;         // of the field in the last record that passed
     std::string value_bytes;  // and its bytes
-    for (uint32_t at = first; at <= last;) {
+    for (uint32_t at = first; at <= last && !failed.load(std::memory_order_relaxed);) {
       const uint32_t n = std::min(per_block, last - at + 1);
+      // The first part runs on the calling thread, the only one that may
+      // give the program its word: a step per record it tests.
+      if (part == 0)
+        for (uint32_t i = 0; i < n; ++i) progress();
       table.read_records(at, n, block.data());
       // The filter (or the condition, when there is no filter) tests the
       // whole block; a condition beside a filter tests what that passed.
@@ -110,6 +120,14 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
       at += n;
     }
     r.passed = passed;
+  };
+  scan_in_parts(records, parts, [&](unsigned part, uint32_t first, uint32_t last) {
+    try {
+      scan_range(part, first, last);
+    } catch (...) {
+      failed = true;
+      throw;
+    }
   });
 
   // The ranges' finds joined in record order, each moved down to follow

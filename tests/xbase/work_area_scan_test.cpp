@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "support/test_support.h"
 #include "xbase/errors.h"
+#include "xbase/progress.h"
 #include "xbase/record_ranges.h"
 #include "xbase/workspace.h"
 
@@ -157,6 +159,30 @@ TEST_F(ScanTest, AFailingRecordFailsTheScan) {
     EXPECT_THROW(a.count("selectn$l1"), Error) << "SELECTN of the wrong type";
     selectn = Value::text("ZIP");
   }
+}
+
+// The program's word is given on the calling thread only, as often as
+// its own share of the records asks; a hook that throws ends the scan.
+TEST_F(ScanTest, TheProgressHookRunsOnTheCallingThreadOnly) {
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  a.set_filter("selectn$upper(substr(l1,1,13))");
+  ws.set_scan_threads(8);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> calls{0}, elsewhere{0};
+  ProgressHook was = set_progress_hook([&] {
+    ++calls;
+    if (std::this_thread::get_id() != caller) ++elsewhere;
+  });
+  a.count();
+  const unsigned parts = scan_parts(kLines, 80, 8);
+  EXPECT_GE(calls.load(), static_cast<int>(kLines / parts / kProgressSteps) - 1);
+  EXPECT_EQ(elsewhere.load(), 0);
+  struct Stop {};
+  set_progress_hook([] { throw Stop{}; });
+  EXPECT_THROW(a.count(), Stop);
+  EXPECT_THROW(a.find_records("", "COUNT"), Stop);
+  set_progress_hook(std::move(was));
 }
 
 TEST(RecordRanges, SmallTablesTakeOneThread) {
