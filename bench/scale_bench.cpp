@@ -1,5 +1,5 @@
 // Finding at scale: a catalogue of 500,000 disks x 50 lines (25,000,000
-// file lines, about 2.8 GB with both indexes) generated for the run and
+// file lines, about 2.6 GB with both indexes) generated for the run and
 // removed after it. Not run by the tests; it takes a few minutes:
 //
 //   build/bench/scale_bench [DIR]     (DIR: where the catalogue is made,
