@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint32_t kDisks = 20000;
 constexpr uint32_t kLinesPerDisk = 50;
-constexpr const char* kStamp = "vellix find bench catalogue 1: 20000 x 50";
+constexpr const char* kStamp = "vellix find bench catalogue 2: 20000 x 50, program files";
 
 using bench::Search;
 

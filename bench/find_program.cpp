@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "core/catalog_tables.h"
+#include "core/program_files.h"
 #include "find/find.h"
 #include "platform/keys.h"
 #include "support/program_fixtures.h"
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 GeneratedCatalog write_find_catalogue(const fs::path& dir, uint32_t disks, uint32_t lines_per_disk) {
   fs::create_directories(dir / "C");
   GeneratedCatalog files = generate_catalog(dir / "C", "DISKS", disks, lines_per_disk);
+  core::write_program_files(dir);  // the settings table, which every change to the catalogue counts disks in
   testing_support::write_file(dir / "platform.cfg", "C = " + (dir / "C").string() + "\n");
   return files;
 }

@@ -22,7 +22,8 @@ struct Search {
 };
 
 // The catalogue DISKS (`disks` disks of `lines_per_disk` lines on average)
-// in dir/C, and dir/platform.cfg naming dir/C drive C.
+// in dir/C, the program files in dir, and dir/platform.cfg naming dir/C
+// drive C.
 GeneratedCatalog write_find_catalogue(const std::filesystem::path& dir, uint32_t disks, uint32_t lines_per_disk);
 
 struct FindProgram {

@@ -43,6 +43,7 @@
 #include "catalog/disk_store.h"
 #include "catalog_generator.h"
 #include "core/catalog_tables.h"
+#include "core/program_files.h"
 #include "core/state.h"
 #include "core/work_areas.h"
 #include "peer_processes.h"
@@ -288,6 +289,7 @@ struct Program {
     fs::create_directories(dir / "C");
     for (const fs::path& f : {c.files.disks, c.files.disks_index, c.files.lines, c.files.lines_index})
       fs::copy_file(f, dir / "C" / f.filename(), fs::copy_options::overwrite_existing);
+    core::write_program_files(dir);  // the settings table, which every change to the catalogue counts disks in
     testing_support::write_file(dir / "platform.cfg", "C = " + (dir / "C").string() + "\n");
     drives = std::make_unique<platform::Drives>(dir);
     st.drives = drives.get();
