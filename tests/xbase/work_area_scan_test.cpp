@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/test_support.h"
@@ -175,8 +176,8 @@ TEST_F(ScanTest, TheProgressHookRunsOnTheCallingThreadOnly) {
     if (std::this_thread::get_id() != caller) ++elsewhere;
   });
   a.count();
-  const unsigned parts = scan_parts(kLines, 80, 8);
-  EXPECT_GE(calls.load(), static_cast<int>(kLines / parts / kProgressSteps) - 1);
+  const ScanPlan plan = scan_plan(kLines, 80, 8);
+  EXPECT_GE(calls.load(), static_cast<int>(kLines / plan.chunks / kProgressSteps) - 1);
   EXPECT_EQ(elsewhere.load(), 0);
   struct Stop {};
   set_progress_hook([] { throw Stop{}; });
@@ -186,45 +187,72 @@ TEST_F(ScanTest, TheProgressHookRunsOnTheCallingThreadOnly) {
 }
 
 TEST(RecordRanges, SmallTablesTakeOneThread) {
-  EXPECT_EQ(scan_parts(1000, 80, 8), 1u);
-  EXPECT_EQ(scan_parts(static_cast<uint32_t>(2 * kOneThreadBytes / 80 - 1), 80, 8), 1u);
+  auto workers = [](uint64_t records, unsigned most) { return scan_plan(static_cast<uint32_t>(records), 80, most).workers; };
+  EXPECT_EQ(workers(1000, 8), 1u);
+  EXPECT_EQ(workers(2 * kOneThreadBytes / 80 - 1, 8), 1u);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  EXPECT_EQ(scan_parts(static_cast<uint32_t>(3 * kOneThreadBytes / 80 + 1), 80, 8), std::min(cores, 3u));
-  EXPECT_EQ(scan_parts(1'000'000, 80, 8), std::min(cores, 8u));
-  EXPECT_EQ(scan_parts(1'000'000, 80, 3), std::min(cores, 3u));
-  EXPECT_EQ(scan_parts(1'000'000, 80, 1), 1u);
-  EXPECT_EQ(scan_parts(1'000'000, 80, 64), std::min(cores, kMostScanThreads));
+  EXPECT_EQ(workers(3 * kOneThreadBytes / 80 + 1, 8), std::min(cores, 3u));
+  EXPECT_EQ(workers(1'000'000, 8), std::min(cores, 8u));
+  EXPECT_EQ(workers(1'000'000, 3), std::min(cores, 3u));
+  EXPECT_EQ(workers(1'000'000, 1), 1u);
+  EXPECT_EQ(workers(1'000'000, 64), std::min(cores, kMostScanThreads));
+  // A chunk a megabyte, at least one a worker, at most eight.
+  EXPECT_EQ(scan_plan(1000, 80, 8).chunks, 1u);
+  EXPECT_EQ(scan_plan(3, 80, 8).chunks, 1u);
+  const ScanPlan large = scan_plan(25'000'000, 80, 8);
+  EXPECT_EQ(large.chunks, 8 * large.workers);
+  const ScanPlan middle = scan_plan(static_cast<uint32_t>(5 * kOneThreadBytes / 80), 80, 8);
+  EXPECT_EQ(middle.chunks, std::clamp(20u, middle.workers, 8 * middle.workers));
 }
 
-TEST(RecordRanges, PartsCoverEveryRecordOnceInOrder) {
-  for (auto [records, parts] : {std::pair{10u, 3u}, {7u, 7u}, {3u, 8u}, {1000u, 8u}}) {
+TEST(RecordRanges, ChunksCoverEveryRecordOnceInOrder) {
+  for (auto [records, workers, chunks] : {std::tuple{10u, 3u, 3u}, {7u, 2u, 7u}, {3u, 4u, 8u}, {1000u, 8u, 64u}}) {
     std::mutex m;
-    std::vector<std::pair<uint32_t, uint32_t>> seen(parts, {0, 0});
-    scan_in_parts(records, parts, [&](unsigned part, uint32_t first, uint32_t last) {
+    std::vector<std::pair<uint32_t, uint32_t>> seen(chunks, {0, 0});
+    scan_in_chunks(records, {workers, chunks}, [&](const ScanChunk& c) {
       std::lock_guard<std::mutex> hold(m);
-      seen[part] = {first, last};
+      EXPECT_LT(c.worker, workers);
+      if (c.chunk == 0) {
+        EXPECT_EQ(c.worker, 0u) << "the calling thread scans the first chunk";
+      }
+      seen[c.chunk] = {c.first, c.last};
     });
     uint32_t next = 1;
     for (auto [first, last] : seen) {
-      if (first == 0) continue;  // more parts than records
+      if (first == 0) continue;  // more chunks than records
       EXPECT_EQ(first, next);
       EXPECT_LE(first, last);
       next = last + 1;
     }
-    EXPECT_EQ(next, records + 1) << records << " records in " << parts;
+    EXPECT_EQ(next, records + 1) << records << " records in " << chunks;
   }
-  EXPECT_EQ(
-      [] {
-        try {
-          scan_in_parts(100, 4, [](unsigned part, uint32_t, uint32_t) {
-            if (part >= 1) throw std::runtime_error("part " + std::to_string(part));
-          });
-        } catch (const std::runtime_error& e) {
-          return std::string(e.what());
+}
+
+TEST(RecordRanges, TheLowestFailingChunkDecides) {
+  for (unsigned workers : {1u, 4u}) {
+    std::mutex m;
+    std::vector<unsigned> called;
+    try {
+      scan_in_chunks(100, {workers, 10}, [&](const ScanChunk& c) {
+        {
+          std::lock_guard<std::mutex> hold(m);
+          called.push_back(c.chunk);
         }
-        return std::string("nothing thrown");
-      }(),
-      "part 1");
+        if (c.chunk >= 3) throw std::runtime_error("chunk " + std::to_string(c.chunk));
+      });
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "chunk 3") << workers << " workers";
+    }
+    std::sort(called.begin(), called.end());
+    EXPECT_EQ(std::vector<unsigned>(called.begin(), called.begin() + 4), (std::vector<unsigned>{0, 1, 2, 3}));
+    // No chunk is started once a chunk before it failed: one worker stops
+    // at the failure, several at most one chunk each past it.
+    if (workers == 1) {
+      EXPECT_EQ(called.size(), 4u);
+    }
+    EXPECT_LE(called.size(), 4u + workers - 1);
+  }
 }
 
 }  // namespace
