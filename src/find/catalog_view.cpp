@@ -67,7 +67,7 @@ bool narrow(long count) {
 
 void CatalogView::map_disks() {
   if (mapped_) return;
-  const std::vector<xbase::ValueRun> runs = disks.find_runs("COUNT").runs;
+  const xbase::Room<xbase::ValueRun> runs = disks.find_runs("COUNT").runs;
   bool wide = false;  // a COUNT past 32 bits: every disk kept in full
   narrow_.reserve(runs.size());
   for (const xbase::ValueRun& run : runs) {

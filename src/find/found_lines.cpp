@@ -23,6 +23,7 @@ void FoundLines::set_filter(std::string_view text) {
     last = count;
   }
   runs_.resize(kept);
+  runs_.fit();
   if (!ordered) order_runs();
   at_ = found_.size();
   filtered_ = true;
@@ -36,17 +37,19 @@ void FoundLines::order_runs() {
   std::vector<uint32_t> by_count(runs_.size());
   for (uint32_t i = 0; i < by_count.size(); ++i) by_count[i] = i;
   std::stable_sort(by_count.begin(), by_count.end(), [&](uint32_t a, uint32_t b) { return count_of(a) < count_of(b); });
-  xbase::RecordNumbers ordered_lines(found_.size());
-  std::vector<xbase::ValueRun> ordered_runs;
-  size_t written = 0;
+  xbase::Room<uint32_t> ordered_lines(found_.size());
+  xbase::Room<xbase::ValueRun> ordered_runs(runs_.size());
+  size_t written = 0, runs = 0;
   for (uint32_t run : by_count) {
     const size_t from = runs_[run].first, to = run_end(run);
-    if (ordered_runs.empty() || CatalogView::count_value(ordered_runs.back().value) != count_of(run))
-      ordered_runs.push_back({runs_[run].value, static_cast<uint32_t>(written), runs_[run].record});
-    std::copy(found_.begin() + from, found_.begin() + to, ordered_lines.room() + written);
+    if (runs == 0 || CatalogView::count_value(ordered_runs[runs - 1].value) != count_of(run))
+      ordered_runs[runs++] = {runs_[run].value, static_cast<uint32_t>(written), runs_[run].record};
+    std::copy(found_.begin() + from, found_.begin() + to, ordered_lines.data() + written);
     written += to - from;
   }
-  ordered_lines.keep(written);
+  ordered_lines.resize(written);
+  ordered_runs.resize(runs);
+  ordered_runs.fit();
   found_ = std::move(ordered_lines);
   runs_ = std::move(ordered_runs);
 }

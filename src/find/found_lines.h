@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "find/catalog_view.h"
-#include "xbase/record_numbers.h"
+#include "xbase/scan_result.h"
 
 namespace find {
 
@@ -58,11 +58,11 @@ class FoundLines {
   size_t here(bool after) const { return on_entry() ? at_ + after : bound(cat_.line_count(), recno(), after); }
 
   CatalogView& cat_;
-  xbase::RecordNumbers found_;  // the passing lines' record numbers in index order
+  xbase::Room<uint32_t> found_;  // the passing lines' record numbers in index order
   // The passing lines of one COUNT: entries `first` up to the next run's
   // `first` (the end for the last run). Runs stand in COUNT order, those
   // of one COUNT in record order.
-  std::vector<xbase::ValueRun> runs_;
+  xbase::Room<xbase::ValueRun> runs_;
   size_t at_ = 0;               // the entry last stood on
   bool filtered_ = false;
   bool bof_ = false;

@@ -31,7 +31,7 @@
 #include "xbase/expression.h"
 #include "xbase/name_scope.h"
 #include "xbase/ntx_index.h"
-#include "xbase/record_numbers.h"
+#include "xbase/scan_result.h"
 
 namespace xbase {
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "base/text.h"
@@ -38,12 +39,25 @@ struct Worker {
   std::string value_bytes;       // the run's field as the last passing record held it
 };
 
-// What one chunk found.
+// What one chunk found. Its finds are written into the result's room
+// from the index of its first record on: there is room there for one a
+// record, so a chunk never runs into the next.
 struct Chunk {
-  uint32_t first = 0;          // its first record
-  uint32_t passed = 0;         // records that passed, written from index first - 1 on
-  std::vector<ValueRun> runs;  // `first` counted from the chunk's first passing record
+  uint32_t first = 0;   // its first record
+  uint32_t passed = 0;  // records that passed
+  uint32_t runs = 0;    // runs begun, their `first` counted from the chunk's first passing record
 };
+
+// Moves the chunks' finds in `room` down to follow each other in chunk
+// order (`at` of each chunk, `count` of them, `to` where they go) and gives
+// back the room they leave past `end`, the end of all of them, as it goes:
+// the room never holds more than the joined finds and those not yet moved.
+template <class T, class Fix>
+void join_down(Room<T>& room, size_t at, size_t count, size_t to, size_t end, Fix fix) {
+  if (to != at || fix.needed)
+    for (size_t i = 0; i < count; ++i) room[to + i] = fix(room[at + i]);  // to <= at: safe in this order
+  room.clear(std::max(at, end), at + count);
+}
 
 }  // namespace
 
@@ -65,16 +79,12 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
     if (filter_) w.filter.emplace(filter_->rebound(scope));
     if (compiled_condition) w.condition.emplace(compiled_condition->rebound(scope));
   }
-  // Room for the runs is made here, so that they grow on the workers'
-  // threads only in the rare table with more than one in eight records a
-  // run; the first chunk's room, made for the whole table, takes the
-  // others' at the end (room not written takes no memory).
   std::vector<Chunk> chunks(plan.chunks);
-  if (runs_of)
-    for (unsigned i = 0; i < plan.chunks; ++i) chunks[i].runs.reserve((i == 0 ? records : records / plan.chunks) / 8 + 16);
   ScanResult result;
-  if (keep_records) result.records = RecordNumbers(records);
-  uint32_t* const numbers = result.records.room();
+  if (keep_records) result.records = Room<uint32_t>(records);
+  if (runs_of) result.runs = Room<ValueRun>(records);
+  uint32_t* const numbers = result.records.data();
+  ValueRun* const runs = result.runs.data();
 
   scan_in_chunks(records, plan, [&](const ScanChunk& piece) {
     Worker& w = workers[piece.worker];
@@ -85,7 +95,8 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
       w.tested.resize(per_block);
     }
     uint32_t* out = numbers ? numbers + (piece.first - 1) : nullptr;
-    uint32_t passed = 0;
+    ValueRun* runs_out = runs ? runs + (piece.first - 1) : nullptr;
+    uint32_t passed = 0, begun = 0;
     double value = 0;  // of the field in the last record that passed
     for (uint32_t at = piece.first; at <= piece.last && !piece.behind_a_failure();) {
       const uint32_t n = std::min(per_block, piece.last - at + 1);
@@ -116,7 +127,7 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
           const std::string_view bytes = field_bytes(rec, *runs_of);
           if (passed == 0 || bytes != std::string_view(w.value_bytes)) {
             const double v = parse_number(bytes);
-            if (passed == 0 || v != value) c.runs.push_back({v, passed, at + i});
+            if (passed == 0 || v != value) runs_out[begun++] = {v, passed, at + i};
             value = v;
             w.value_bytes.assign(bytes);
           }
@@ -127,29 +138,57 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
       at += n;
     }
     c.passed = passed;
+    c.runs = begun;
   });
 
   // The chunks' finds joined in record order, each moved down to follow
   // the one before; a run that goes on across two chunks is one run.
-  if (runs_of) {
-    size_t runs = 0;
-    for (const Chunk& c : chunks) runs += c.runs.size();
-    result.runs = std::move(chunks[0].runs);
-    result.runs.reserve(runs);
-  }
-  for (Chunk& c : chunks) {
+  uint32_t total = 0, total_runs = 0;
+  std::vector<bool> goes_on(chunks.size(), false);  // the chunk's first run continues the last one before
+  double last_value = 0;
+  for (size_t k = 0; k < chunks.size(); ++k) {
+    const Chunk& c = chunks[k];
     if (c.passed == 0) continue;
-    if (numbers && result.count != c.first - 1)
-      std::memmove(numbers + result.count, numbers + (c.first - 1), c.passed * sizeof(uint32_t));
-    if (&c != &chunks[0]) {
-      const bool goes_on = !result.runs.empty() && !c.runs.empty() && result.runs.back().value == c.runs.front().value;
-      for (size_t i = goes_on ? 1 : 0; i < c.runs.size(); ++i)
-        result.runs.push_back({c.runs[i].value, result.count + c.runs[i].first, c.runs[i].record});
-      std::vector<ValueRun>().swap(c.runs);  // given back before the next chunk's are copied
+    if (runs_of) {
+      const ValueRun& first_run = runs[c.first - 1];
+      goes_on[k] = total_runs > 0 && first_run.value == last_value;
+      total_runs += c.runs - goes_on[k];
+      last_value = runs[c.first - 1 + c.runs - 1].value;
     }
-    result.count += c.passed;
+    total += c.passed;
   }
-  if (keep_records) result.records.keep(result.count);
+  uint32_t joined = 0, joined_runs = 0;
+  for (size_t k = 0; k < chunks.size(); ++k) {
+    const Chunk& c = chunks[k];
+    if (c.passed == 0) continue;
+    if (numbers) {
+      struct Same {
+        bool needed = false;
+        uint32_t operator()(uint32_t r) const { return r; }
+      };
+      join_down(result.records, c.first - 1, c.passed, joined, total, Same{});
+    }
+    if (runs_of) {
+      const uint32_t from = goes_on[k] ? 1 : 0;
+      struct Shift {
+        bool needed;
+        uint32_t by;
+        ValueRun operator()(ValueRun r) const { return {r.value, r.first + by, r.record}; }
+      };
+      join_down(result.runs, c.first - 1 + from, c.runs - from, joined_runs, total_runs, Shift{joined != 0, joined});
+      joined_runs += c.runs - from;
+    }
+    joined += c.passed;
+  }
+  result.count = total;
+  if (keep_records) {
+    result.records.resize(total);
+    result.records.fit();
+  }
+  if (runs_of) {
+    result.runs.resize(total_runs);
+    result.runs.fit();
+  }
   return result;
 }
 
