@@ -43,21 +43,43 @@ struct Worker {
 // from the index of its first record on: there is room there for one a
 // record, so a chunk never runs into the next.
 struct Chunk {
-  uint32_t first = 0;   // its first record
-  uint32_t passed = 0;  // records that passed
-  uint32_t runs = 0;    // runs begun, their `first` counted from the chunk's first passing record
+  uint32_t first = 0;     // its first record
+  uint32_t passed = 0;    // records that passed
+  uint32_t runs = 0;      // runs begun, their `first` counted from the chunk's first passing record
+  // Where its finds go when joined: its first record number's index, its
+  // first run's (the first run left out when it goes on from the chunk before).
+  uint32_t to = 0, runs_to = 0;
+  bool goes_on = false;
 };
 
-// Moves the chunks' finds in `room` down to follow each other in chunk
-// order (`at` of each chunk, `count` of them, `to` where they go) and gives
-// back the room they leave past `end`, the end of all of them, as it goes:
-// the room never holds more than the joined finds and those not yet moved.
-template <class T, class Fix>
-void join_down(Room<T>& room, size_t at, size_t count, size_t to, size_t end, Fix fix) {
-  if (to != at || fix.needed)
-    for (size_t i = 0; i < count; ++i) room[to + i] = fix(room[at + i]);  // to <= at: safe in this order
-  room.clear(std::max(at, end), at + count);
-}
+// Moves the chunks' finds in a room down to follow each other, chunk by
+// chunk in record order, and gives back what they leave past `end` (the
+// end of all of them) a stretch of kGiveBack bytes at a time: the room
+// never holds much more than the joined finds and those not yet moved,
+// and the system is asked only a few times.
+template <class T>
+class JoinDown {
+ public:
+  static constexpr size_t kGiveBack = 32 << 20;
+  JoinDown(Room<T>& room, size_t end) : room_(room), end_(end), given_back_(end) {}
+  // The `count` finds at `at` to `to` (to <= at).
+  void move(size_t at, size_t count, size_t to) {
+    if (to != at) std::memmove(room_.data() + to, room_.data() + at, count * sizeof(T));
+    const size_t left = at + count;  // nothing below this and past `end` is needed any more
+    if (left > given_back_ && (left - given_back_) * sizeof(T) >= kGiveBack) {
+      room_.clear(given_back_, left);
+      given_back_ = left;
+    }
+  }
+  void finish() {
+    room_.resize(end_);
+    room_.fit();
+  }
+
+ private:
+  Room<T>& room_;
+  size_t end_, given_back_;
+};
 
 }  // namespace
 
@@ -141,53 +163,64 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
     c.runs = begun;
   });
 
-  // The chunks' finds joined in record order, each moved down to follow
-  // the one before; a run that goes on across two chunks is one run.
+  // The chunks' finds joined in record order, each to follow the one
+  // before; a run that goes on across two chunks is one run.
   uint32_t total = 0, total_runs = 0;
-  std::vector<bool> goes_on(chunks.size(), false);  // the chunk's first run continues the last one before
   double last_value = 0;
-  for (size_t k = 0; k < chunks.size(); ++k) {
-    const Chunk& c = chunks[k];
+  for (Chunk& c : chunks) {
     if (c.passed == 0) continue;
+    c.to = total;
     if (runs_of) {
-      const ValueRun& first_run = runs[c.first - 1];
-      goes_on[k] = total_runs > 0 && first_run.value == last_value;
-      total_runs += c.runs - goes_on[k];
+      c.goes_on = total_runs > 0 && runs[c.first - 1].value == last_value;
+      c.runs_to = total_runs;
+      total_runs += c.runs - c.goes_on;
       last_value = runs[c.first - 1 + c.runs - 1].value;
     }
     total += c.passed;
   }
-  uint32_t joined = 0, joined_runs = 0;
-  for (size_t k = 0; k < chunks.size(); ++k) {
-    const Chunk& c = chunks[k];
-    if (c.passed == 0) continue;
-    if (numbers) {
-      struct Same {
-        bool needed = false;
-        uint32_t operator()(uint32_t r) const { return r; }
-      };
-      join_down(result.records, c.first - 1, c.passed, joined, total, Same{});
-    }
-    if (runs_of) {
-      const uint32_t from = goes_on[k] ? 1 : 0;
-      struct Shift {
-        bool needed;
-        uint32_t by;
-        ValueRun operator()(ValueRun r) const { return {r.value, r.first + by, r.record}; }
-      };
-      join_down(result.runs, c.first - 1 + from, c.runs - from, joined_runs, total_runs, Shift{joined != 0, joined});
-      joined_runs += c.runs - from;
-    }
-    joined += c.passed;
-  }
   result.count = total;
-  if (keep_records) {
-    result.records.resize(total);
-    result.records.fit();
+  // Finds that fill less than half their room are copied into room of
+  // their own, a chunk to each worker (so that the pages written for them
+  // are found on every core), and the sparse room is given back: never
+  // more than the finds twice, and as much room as the table's records at
+  // most. Finds that fill more are moved down where they are, which
+  // writes few new pages.
+  const bool records_apart = keep_records && total <= records / 2;
+  const bool runs_apart = runs_of && total_runs <= records / 2;
+  Room<uint32_t> dense_records(records_apart ? total : 0);
+  Room<ValueRun> dense_runs(runs_apart ? total_runs : 0);
+  auto joined_run = [&](const Chunk& c, uint32_t i) {  // run i of the chunk, counted from the table's first find
+    const ValueRun& r = runs[c.first - 1 + i];
+    return ValueRun{r.value, c.to + r.first, r.record};
+  };
+  if (records_apart || runs_apart)
+    scan_in_chunks(records, plan, [&](const ScanChunk& piece) {
+      const Chunk& c = chunks[piece.chunk];
+      if (c.passed == 0) return;
+      if (records_apart) std::memcpy(dense_records.data() + c.to, numbers + (c.first - 1), c.passed * sizeof(uint32_t));
+      if (runs_apart)
+        for (uint32_t i = c.goes_on; i < c.runs; ++i) dense_runs[c.runs_to + i - c.goes_on] = joined_run(c, i);
+    });
+  if (records_apart) {
+    dense_records.resize(total);
+    result.records = std::move(dense_records);
+  } else if (keep_records) {
+    JoinDown<uint32_t> join_records(result.records, total);
+    for (const Chunk& c : chunks)
+      if (c.passed > 0) join_records.move(c.first - 1, c.passed, c.to);
+    join_records.finish();
   }
-  if (runs_of) {
-    result.runs.resize(total_runs);
-    result.runs.fit();
+  if (runs_apart) {
+    dense_runs.resize(total_runs);
+    result.runs = std::move(dense_runs);
+  } else if (runs_of) {
+    JoinDown<ValueRun> join_runs(result.runs, total_runs);
+    for (const Chunk& c : chunks) {
+      if (c.passed == 0) continue;
+      for (uint32_t i = c.goes_on; i < c.runs; ++i) runs[c.first - 1 + i] = joined_run(c, i);
+      join_runs.move(c.first - 1 + c.goes_on, c.runs - c.goes_on, c.runs_to);
+    }
+    join_runs.finish();
   }
   return result;
 }

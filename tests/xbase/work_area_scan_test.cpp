@@ -143,6 +143,43 @@ TEST_F(ScanTest, WithoutAFilterEveryVisibleRecordIsFound) {
   EXPECT_EQ(runs.runs[1].record, 51u);
 }
 
+// Finds that fill most of their room are joined where they lie: every
+// record passes, and every record begins a run.
+TEST_F(ScanTest, FindsFillingTheirRoomAreJoinedWhereTheyLie) {
+  const std::filesystem::path each = dir / "each.dbf";
+  constexpr uint32_t kRecords = 200000;  // 16 MB: four workers' shares
+  {
+    DbfWriter w(each, {{"NAME", FieldType::Character, 72, 0}, {"N", FieldType::Numeric, 7, 0}});
+    std::string rec(w.record_length(), ' ');
+    for (uint32_t i = 1; i <= kRecords; ++i) {
+      const std::string n = std::to_string(i % 3 == 0 ? i - 1 : i);  // every third repeats the one before
+      rec.assign(w.record_length(), ' ');
+      rec.replace(rec.size() - n.size(), n.size(), n);
+      w.add(rec.data());
+    }
+    w.commit();
+  }
+  WorkArea& a = ws.area(3);
+  a.use(each);
+  ws.set_scan_threads(8);
+  ASSERT_GE(scan_plan(kRecords, a.table().record_length(), 8).chunks, 4u);
+  ScanResult found = a.find_records("", "N");
+  ASSERT_EQ(found.count, kRecords);
+  ASSERT_EQ(found.records.size(), kRecords);
+  for (uint32_t i = 0; i < kRecords; ++i) ASSERT_EQ(found.records[i], i + 1) << i;
+  std::vector<ValueRun> runs;
+  for (uint32_t i = 1; i <= kRecords; ++i) {
+    const double v = i % 3 == 0 ? i - 1 : i;
+    if (runs.empty() || runs.back().value != v) runs.push_back({v, i - 1, i});
+  }
+  ASSERT_EQ(found.runs.size(), runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    ASSERT_EQ(found.runs[i].value, runs[i].value) << i;
+    ASSERT_EQ(found.runs[i].first, runs[i].first) << i;
+    ASSERT_EQ(found.runs[i].record, runs[i].record) << i;
+  }
+}
+
 TEST_F(ScanTest, AFailingRecordFailsTheScan) {
   WorkArea& a = ws.area(2);
   a.use(path);
