@@ -68,19 +68,17 @@ bool narrow(long count) {
 void CatalogView::map_disks() {
   if (mapped_) return;
   const xbase::Room<xbase::ValueRun> runs = disks.find_runs("COUNT").runs;
-  bool wide = false;  // a COUNT past 32 bits: every disk kept in full
-  narrow_.reserve(runs.size());
-  for (const xbase::ValueRun& run : runs) {
-    const long count = count_value(run.value);
-    if (!wide && !narrow(count)) {
-      wide = true;
-      for (const auto& [c, record] : narrow_) wide_.emplace_back(c, record);
-      std::vector<std::pair<int32_t, uint32_t>>().swap(narrow_);
-    }
-    if (wide)
-      wide_.emplace_back(count, run.record);
-    else
-      narrow_.emplace_back(static_cast<int32_t>(count), run.record);
+  narrow_.resize(runs.size());
+  bool fits = true;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const long count = count_value(runs[i].value);
+    fits = fits && narrow(count);
+    narrow_[i] = {static_cast<int32_t>(count), runs[i].record};
+  }
+  if (!fits) {  // a COUNT past 32 bits: every disk kept in full
+    std::vector<std::pair<int32_t, uint32_t>>().swap(narrow_);
+    wide_.reserve(runs.size());
+    for (const xbase::ValueRun& run : runs) wide_.emplace_back(count_value(run.value), run.record);
   }
   order(narrow_);
   order(wide_);
