@@ -32,6 +32,7 @@
 
 #include "bench_report.h"
 #include "catalog/disk_store.h"
+#include "core/catalog_tables.h"
 #include "core/work_areas.h"
 #include "find_program.h"
 #include "peer_processes.h"
@@ -46,6 +47,7 @@ constexpr uint32_t kLinesPerDisk = 50;
 constexpr uint64_t kLines = uint64_t{kDisks} * kLinesPerDisk;
 constexpr uint64_t kSpaceNeeded = uint64_t{4} << 30;  // the catalogue, a second COUNT index, room to spare
 constexpr int kRounds = 5;
+constexpr int kPairs = 9;
 
 // About three names in a hundred hold ZIP; every listed date holds a "-".
 constexpr bench::Search kFile = {"File Find! ZIP", 'F', "zip", "selectn$upper(substr(l1,1,13))"};
@@ -54,6 +56,11 @@ constexpr bench::Search kEveryLine = {"When Find! -", 'W', "-", "selectn$upper(s
 using Clock = std::chrono::steady_clock;
 double ms_between(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 // The median of `rounds` runs of `work`, in milliseconds, each after its
@@ -133,6 +140,7 @@ int run(const fs::path& base) {
   const std::string load_before = bench::machine_load();
   const Clock::time_point made = Clock::now();
   const bench::GeneratedCatalog files = bench::write_find_catalogue(place.dir, kDisks, kLinesPerDisk);
+  sync();  // the files on disk before anything is timed, not written back meanwhile
   std::printf("written in %.1f s: %llu MB of file lines, %llu MB of their index, %llu MB of disks (%s left)\n",
               ms_between(made, Clock::now()) / 1000, static_cast<unsigned long long>(fs::file_size(files.lines) >> 20),
               static_cast<unsigned long long>(fs::file_size(files.lines_index) >> 20),
@@ -140,19 +148,31 @@ int run(const fs::path& base) {
 
   bench::FindProgram p(place.dir);
   uint32_t matches = 0;
-  const double scan = median_ms(kRounds, [&] { matches = p.scan(kFile); });
+  // The first page and the raw scan in pairs, one right after the other,
+  // so that both meet the machine as it is at the time; the medians of
+  // each and of the pairs' ratios are reported.
+  std::vector<double> scans, first_pages, ratios;
+  for (int i = 0; i < kPairs; ++i) {
+    scans.push_back(median_ms(1, [&] { matches = p.scan(kFile); }));
+    first_pages.push_back(median_ms(1, [&] { p.run(); },
+                                    [&] {
+                                      p.reopen();  // as the main menu leaves them
+                                      p.start(kFile);
+                                    }));
+    ratios.push_back(first_pages.back() / scans.back());
+  }
+  const double scan = median(scans), first_page = median(first_pages), ratio = median(ratios);
   p.st.ws.set_scan_threads(1);
   const double scan_one = median_ms(1, [&] { p.scan(kFile); });
   p.st.ws.set_scan_threads(xbase::kMostScanThreads);
-  const double first_page = median_ms(kRounds, [&] { p.run(); },
-                                      [&] {
-                                        p.reopen();  // as the main menu leaves them
-                                        p.start(kFile);
-                                      });
   const std::vector<double> page_ups_in_order = page_up_times(p);
   std::vector<double> page_ups = page_ups_in_order;
   std::sort(page_ups.begin(), page_ups.end());
 
+  // The Find in a process of its own: this one gives up the catalogue
+  // (and its lock) meanwhile, as a second program would be refused it.
+  core::close_all_tables(p.st);
+  p.st.catalog_lock.reset();
   const fs::path out = place.dir / "peer.out";
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const long find_kb = bench::peak_rss_kb({self, "--find-all", place.dir.string()}, out);
@@ -173,6 +193,9 @@ int run(const fs::path& base) {
               bench::machine_load().c_str());
   bench::print_header("figure (peer)");
   bench::print_row("File Find! ZIP: key to first page (raw scan)", first_page, scan, "ms", {Goal::AtMost, 1.2});
+  std::printf("%-50s %9.2fx  median of %d pairs, from %.2fx to %.2fx  %s\n", "  the same, ratio of each pair", ratio, kPairs,
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+              ratio <= 1.2 ? "<= 1.2x met" : "<= 1.2x NOT MET");
   bench::print_row("raw scan, 8 threads (the same on 1; times faster)", scan, scan_one, "ms", {Goal::None, 0, true});
   std::printf("%-50s %9.3f ms  median of %zu, slowest %.3f ms  %s\n", "PgUp on a found disk screen, every line found",
               page_ups[page_ups.size() / 2], page_ups.size(), page_ups.back(),

@@ -86,7 +86,23 @@ void CatalogView::map_disks() {
 }
 
 void CatalogView::find_disk(long count) {
-  map_disks();
+  // The disks a page shows first lie near the start of the table: read
+  // from there, they are found before a list of every disk could be made.
+  constexpr uint32_t kReadFromStart = 1 << 16;
+  if (!mapped_) {
+    const uint32_t last = std::min(disks.lastrec(), kReadFromStart);
+    // (A filter on the disks, which the list would heed, sends it there.)
+    if (read_from_start_ + last <= 4 * kReadFromStart && disks.filter_text().empty()) {
+      const bool hide_deleted = st.ws.deleted_hidden();
+      for (uint32_t r = 1; r <= last; ++r) {
+        disks.go_to(r);
+        ++read_from_start_;
+        if (!(hide_deleted && disks.deleted()) && disk_count() == count) return;
+      }
+      if (last == disks.lastrec()) return disks.go_to(0);  // the whole table read: no such disk
+    }
+    map_disks();
+  }
   uint32_t record = 0;
   if (!wide_.empty())
     record = disk_record(wide_, count);

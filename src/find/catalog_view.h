@@ -45,17 +45,13 @@ struct CatalogView {
   // An expression over the file line's fields and the program's variables.
   xbase::Expression compile_on_lines(std::string_view text);
 
-  // Puts the disk table on the disk whose COUNT is `count`, on the phantom
-  // record when there is none. COUNT is unique to a disk, so a list of
-  // the disks by COUNT, made by the engine's scan of the table in record
-  // order, finds the record the scan from the first disk would find,
-  // without a scan per line (of two disks sharing a COUNT, the one first
-  // in record order).
+  // Puts the disk table on the first disk in record order whose COUNT is
+  // `count`, on the phantom record when there is none (COUNT is unique to
+  // a disk, so it is the disk a scan from the first disk finds). Disks
+  // near the start of the table are found by reading it from its first
+  // record, while that stays cheap; beyond that a list of the disks by
+  // COUNT is made once, by the engine's scan of the table, and searched.
   void find_disk(long count);
-  // Makes that list now (find_disk makes it at its first call): the file
-  // criteria make it before they scan the file lines, so that the two
-  // scans' working memory is not taken at once.
-  void map_disks();
 
  private:
   // The disks as (COUNT, record), in that order: COUNT in 32 bits when
@@ -63,6 +59,8 @@ struct CatalogView {
   std::vector<std::pair<int32_t, uint32_t>> narrow_;
   std::vector<std::pair<long, uint32_t>> wide_;
   bool mapped_ = false;
+  uint32_t read_from_start_ = 0;  // disk records read by find_disk before the list was made
+  void map_disks();
 };
 
 }  // namespace find

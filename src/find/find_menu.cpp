@@ -71,7 +71,6 @@ void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
   st.ER = xbase::Value::text(std::string(c.columns));
   FoundLines lines(cat);
   core::WORK(st);
-  cat.map_disks();
   lines.set_filter(c.filter);
   lines.go_top();
   if (lines.eof()) {
