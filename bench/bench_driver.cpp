@@ -26,7 +26,7 @@ int count_job(char** argv) {
   xbase::Workspace ws([&](std::string_view name) { return name == "SELECTN" ? &search : nullptr; });
   ws.set_scan_threads(static_cast<unsigned>(std::stoul(argv[2])));
   xbase::WorkArea& a = ws.area(kFileLines);
-  a.use(argv[0], {argv[1]});
+  a.use(argv[0], {xbase::IndexFile(argv[1])});
   a.set_filter(argv[4]);
   std::printf("%u\n", a.count());
   return 0;
