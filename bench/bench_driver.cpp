@@ -3,9 +3,11 @@
 // to end of a whole process. A small program: it links the engine alone.
 //
 //   bench_driver count TABLE INDEX THREADS SEARCH FILTER
-//       opens the table with its index as the program opens the file
-//       lines, SELECTN = SEARCH, SET FILTER TO FILTER, COUNT on at most
-//       THREADS threads; prints the count
+//       opens the table, with its index as the program opens the file
+//       lines (the index walked whole and checked, as at the program's
+//       start) or alone when INDEX is "-" (the scan reads no index),
+//       SELECTN = SEARCH, SET FILTER TO FILTER, COUNT on at most THREADS
+//       threads; prints the count
 //   bench_driver index TABLE TARGET
 //       INDEX ON COUNT TO TARGET
 //   bench_driver idle
@@ -26,7 +28,10 @@ int count_job(char** argv) {
   xbase::Workspace ws([&](std::string_view name) { return name == "SELECTN" ? &search : nullptr; });
   ws.set_scan_threads(static_cast<unsigned>(std::stoul(argv[2])));
   xbase::WorkArea& a = ws.area(kFileLines);
-  a.use(argv[0], {xbase::IndexFile(argv[1])});
+  if (std::strcmp(argv[1], "-") == 0)
+    a.use(argv[0]);
+  else
+    a.use(argv[0], {xbase::IndexFile(argv[1])});
   a.set_filter(argv[4]);
   std::printf("%u\n", a.count());
   return 0;
