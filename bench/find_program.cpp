@@ -20,6 +20,14 @@ GeneratedCatalog write_find_catalogue(const fs::path& dir, uint32_t disks, uint3
   return files;
 }
 
+int TimedScriptConsole::wait_key() {
+  waits.push_back({Clock::now(), {}, 0});  // the last one ends the script, unanswered
+  const int key = ScriptConsole::wait_key();
+  waits.back().answered = Clock::now();
+  waits.back().key = key;
+  return key;
+}
+
 FindProgram::FindProgram(const fs::path& dir) {
   drives = std::make_unique<platform::Drives>(dir);
   st.drives = drives.get();

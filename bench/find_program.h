@@ -1,9 +1,11 @@
 // The program as the main menu hands it to FIND, on a generated catalogue
 // on drive C, its keys from a script: what the finding benchmarks time.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "catalog_generator.h"
 #include "core/state.h"
@@ -26,6 +28,20 @@ struct Search {
 // drive C.
 GeneratedCatalog write_find_catalogue(const std::filesystem::path& dir, uint32_t disks, uint32_t lines_per_disk);
 
+// The script's console, with the time of every wait for a key: when the
+// program asked for it and when the script gave it, and which key it was.
+// A key's work is timed from its delivery to the program's next wait.
+class TimedScriptConsole : public testing_support::ScriptConsole {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Wait {
+    Clock::time_point asked, answered;
+    int key = 0;
+  };
+  int wait_key() override;
+  std::vector<Wait> waits;
+};
+
 struct FindProgram {
   // On the catalogue write_find_catalogue made in `dir`, its tables open
   // as the main menu leaves them.
@@ -43,7 +59,7 @@ struct FindProgram {
   // text: SET FILTER, then COUNT over the file lines in record order.
   uint32_t scan(const Search& s);
 
-  testing_support::ScriptConsole con;
+  TimedScriptConsole con;
   core::State st{con};
   std::unique_ptr<platform::Drives> drives;
 };

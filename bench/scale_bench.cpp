@@ -98,16 +98,16 @@ struct Workplace {
 // the program's next wait for a key.
 std::vector<double> page_up_times(bench::FindProgram& p) {
   namespace k = platform::key;
-  std::vector<Clock::time_point> marks;
-  auto mark = [&](testing_support::MouseDriver&) { marks.push_back(Clock::now()); };
   p.reopen();
   p.start(kEveryLine);
   p.con.key(k::Enter).key(k::End);
-  for (int i = 0; i < kRounds; ++i) p.con.mouse_step(mark).key(k::PgUp);
-  p.con.mouse_step(mark);
+  for (int i = 0; i < kRounds; ++i) p.con.key(k::PgUp);
+  p.con.waits.clear();
   p.run();
+  const auto& waits = p.con.waits;
   std::vector<double> ms;
-  for (size_t i = 1; i < marks.size(); ++i) ms.push_back(ms_between(marks[i - 1], marks[i]));
+  for (size_t i = 0; i + 1 < waits.size(); ++i)
+    if (waits[i].key == k::PgUp) ms.push_back(ms_between(waits[i].answered, waits[i + 1].asked));
   return ms;
 }
 
@@ -166,6 +166,10 @@ int run(const fs::path& base) {
   const double scan_one = median_ms(1, [&] { p.scan(kFile); });
   p.st.ws.set_scan_threads(xbase::kMostScanThreads);
   const std::vector<double> page_ups_in_order = page_up_times(p);
+  if (page_ups_in_order.size() != static_cast<size_t>(kRounds)) {
+    std::fprintf(stderr, "scale_bench: %zu of %d PgUps reached the disk screens\n", page_ups_in_order.size(), kRounds);
+    return 1;
+  }
   std::vector<double> page_ups = page_ups_in_order;
   std::sort(page_ups.begin(), page_ups.end());
 
