@@ -88,11 +88,14 @@ void CatalogView::map_disks() {
 void CatalogView::find_disk(long count) {
   // The disks a page shows first lie near the start of the table: read
   // from there, they are found before a list of every disk could be made.
+  // Once the reads have come to as many records as the table holds (a
+  // rare find's disks lie all over it), the list is cheaper.
   constexpr uint32_t kReadFromStart = 1 << 16;
   if (!mapped_) {
     const uint32_t last = std::min(disks.lastrec(), kReadFromStart);
+    const uint32_t budget = std::min(disks.lastrec(), 4 * kReadFromStart);
     // (A filter on the disks, which the list would heed, sends it there.)
-    if (read_from_start_ + last <= 4 * kReadFromStart && disks.filter_text().empty()) {
+    if (read_from_start_ < budget && disks.filter_text().empty()) {
       const bool hide_deleted = st.ws.deleted_hidden();
       for (uint32_t r = 1; r <= last; ++r) {
         disks.go_to(r);
