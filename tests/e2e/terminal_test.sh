@@ -8,7 +8,7 @@ e2e_init "${1:-}"
 "$vellix" --version | grep -q '^vellix ' || e2e_fail "--version"
 "$vellix" --help >/dev/null || e2e_fail "--help"
 if "$vellix" </dev/null >/dev/null 2>"$build/e2e-notty.err"; then e2e_fail "ran without a terminal"; fi
-grep -q 'terminal' "$build/e2e-notty.err" || e2e_fail "no reason given without a terminal"
+grep -q 'terminal' "$build/e2e-notty.err" || e2e_fail "no reason given without a terminal: $(cat "$build/e2e-notty.err")"
 
 for run in "80 25 TERM 143" "100 30 HUP 129"; do
   set -- $run
