@@ -4,7 +4,10 @@
 // on the console as usual.
 #pragma once
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -47,5 +50,31 @@ class TimesCollector : public benchmark::ConsoleReporter {
  private:
   std::set<std::string> medians_;
 };
+
+// A directory of the run's own, $TMPDIR/vellix-NAME-PID, made empty.
+inline std::filesystem::path fresh_work_dir(const std::string& name) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vellix-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// A benchmark program's run: `prepare` (giving the work directory it
+// made), the benchmarks the command line names timed into a collector,
+// `report` with their times, then the work directory removed. 1 for an
+// argument the benchmark library does not know.
+inline int run_benchmarks(int argc, char** argv, const std::function<std::filesystem::path()>& prepare,
+                          const std::function<void(const TimesCollector&)>& report) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const std::filesystem::path work_dir = prepare();
+  TimesCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  report(collector);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(work_dir);
+  return 0;
+}
 
 }  // namespace bench

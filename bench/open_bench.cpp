@@ -37,9 +37,7 @@ struct Catalogue {
 Catalogue& catalogue() {
   static Catalogue c = [] {
     Catalogue c;
-    c.dir = fs::temp_directory_path() / ("vellix-open-bench-" + std::to_string(getpid()));
-    fs::remove_all(c.dir);
-    fs::create_directories(c.dir);
+    c.dir = bench::fresh_work_dir("open-bench");
     c.files = bench::generate_catalog(c.dir, "DISKS", kDisks, kLinesPerDisk);
     return c;
   }();
@@ -88,14 +86,12 @@ BENCHMARK(BM_ReadIndexFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::TimesCollector times;
-  benchmark::RunSpecifiedBenchmarks(&times);
-  std::printf("\nOpening the catalogue of %u x %u lines (ms each):\n", kDisks, kLinesPerDisk);
-  std::printf("  first open (both indexes walked)  %10.3f\n", times("BM_FirstOpen"));
-  std::printf("  reopen (as after a menu choice)   %10.3f\n", times("BM_Reopen"));
-  std::printf("  peer: read the line index whole   %10.3f\n", times("BM_ReadIndexFile"));
-  benchmark::Shutdown();
-  fs::remove_all(catalogue().dir);
-  return 0;
+  return bench::run_benchmarks(
+      argc, argv, [] { return catalogue().dir; },
+      [](const bench::TimesCollector& times) {
+        std::printf("\nOpening the catalogue of %u x %u lines (ms each):\n", kDisks, kLinesPerDisk);
+        std::printf("  first open (both indexes walked)  %10.3f\n", times("BM_FirstOpen"));
+        std::printf("  reopen (as after a menu choice)   %10.3f\n", times("BM_Reopen"));
+        std::printf("  peer: read the line index whole   %10.3f\n", times("BM_ReadIndexFile"));
+      });
 }

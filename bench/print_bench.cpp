@@ -57,11 +57,10 @@ struct Setup {
 Setup& setup() {
   static Setup s = [] {
     Setup s;
-    s.dir = fs::temp_directory_path() / ("vellix-print-bench-" + std::to_string(getpid()));
+    s.dir = bench::fresh_work_dir("print-bench");
     s.home = s.dir / "home";
     s.drive_c = s.home / "drives" / "C";
     s.lines_text = s.dir / "lines.txt";
-    fs::remove_all(s.dir);
     fs::create_directories(s.drive_c);
     core::write_program_files(s.home);
     std::ofstream(s.home / "platform.cfg") << "C = drives/C\nprinter = printer.out\n";
@@ -223,13 +222,5 @@ void print_report(const bench::TimesCollector& t) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--report-child") == 0) return report_child(argv[2], argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  setup();
-  bench::TimesCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  print_report(collector);
-  benchmark::Shutdown();
-  fs::remove_all(setup().dir);
-  return 0;
+  return bench::run_benchmarks(argc, argv, [] { return setup().dir; }, print_report);
 }

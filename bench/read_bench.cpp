@@ -114,11 +114,10 @@ void make_disk(const fs::path& disk) {
 Setup& setup() {
   static Setup s = [] {
     Setup s;
-    s.dir = fs::temp_directory_path() / ("vellix-read-bench-" + std::to_string(getpid()));
+    s.dir = bench::fresh_work_dir("read-bench");
     s.home = s.dir / "home";
     s.disk = s.dir / "disk";
     s.drive_c = s.dir / "C";
-    fs::remove_all(s.dir);
     fs::create_directories(s.home);
     fs::create_directories(s.drive_c);
     core::write_program_files(s.home);  // RED.STS stages the capture
@@ -315,17 +314,9 @@ void print_report(const bench::TimesCollector& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!fs::exists(Setup().ndos)) {
     std::fprintf(stderr, "%s is missing: build the ndos target first\n", Setup().ndos.c_str());
     return 1;
   }
-  setup();
-  bench::TimesCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  print_report(collector);
-  benchmark::Shutdown();
-  fs::remove_all(setup().dir);
-  return 0;
+  return bench::run_benchmarks(argc, argv, [] { return setup().dir; }, print_report);
 }

@@ -78,13 +78,12 @@ void write_lines_text(const fs::path& table, const fs::path& out) {
 Setup& setup() {
   static Setup s = [] {
     Setup s;
-    s.dir = fs::temp_directory_path() / ("vellix-utils-bench-" + std::to_string(getpid()));
+    s.dir = bench::fresh_work_dir("utils-bench");
     s.pristine = s.dir / "pristine";
     s.home = s.dir / "home";
     s.drive_c = s.dir / "C";
     s.lines_text = s.dir / "lines.txt";
     s.sorted_text = s.dir / "sorted.txt";
-    fs::remove_all(s.dir);
     for (const fs::path& d : {s.pristine, s.home, s.drive_c}) fs::create_directories(d);
     const auto start = std::chrono::steady_clock::now();
     s.files = bench::generate_catalog(s.pristine, kBase, kDisks, kLinesPerDisk);
@@ -247,13 +246,5 @@ int main(int argc, char** argv) {
                     std::strcmp(argv[1], "--sort-only") == 0))
     return task_child(argv[1], argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  setup();
-  bench::TimesCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  print_report(collector);
-  benchmark::Shutdown();
-  fs::remove_all(setup().dir);
-  return 0;
+  return bench::run_benchmarks(argc, argv, [] { return setup().dir; }, print_report);
 }

@@ -129,13 +129,11 @@ void write_shuffled(xbase::DbfTable& t, const std::vector<uint32_t>& counts, con
 Catalogue& catalogue() {
   static Catalogue c = [] {
     Catalogue c;
-    c.dir = fs::temp_directory_path() / ("vellix-bench-" + std::to_string(getpid()));
+    c.dir = bench::fresh_work_dir("bench");  // made afresh each run: the files are those of today's engine
     c.lines_text = c.dir / "lines.txt";
     c.shuffled = c.dir / "SHUFFLED.dat";
     c.shuffled_keys = c.dir / "shuffled-keys.txt";
     c.database = c.dir / "lines.sqlite";
-    // Made afresh each run, so the files are those of today's engine.
-    fs::remove_all(c.dir);
     fs::create_directories(c.dir / "C");
     auto start = std::chrono::steady_clock::now();
     c.files = bench::generate_catalog(c.dir / "C", "DISKS", kDisks, kLinesPerDisk);
@@ -447,14 +445,12 @@ void print_report(const bench::TimesCollector& t, const Memory& m, const std::st
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const std::string load_before = bench::machine_load();
-  catalogue();
-  bench::TimesCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  print_report(collector, memory(), load_before);
-  benchmark::Shutdown();
-  fs::remove_all(catalogue().dir);
-  return 0;
+  std::string load_before;
+  return bench::run_benchmarks(
+      argc, argv,
+      [&] {
+        load_before = bench::machine_load();
+        return catalogue().dir;
+      },
+      [&](const bench::TimesCollector& t) { print_report(t, memory(), load_before); });
 }

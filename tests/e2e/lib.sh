@@ -42,6 +42,9 @@
 #                                  prompt with TEXTs), to the supplemental form
 #   e2e_read_end NAME COUNT [MESSAGE]  from that form: no descriptions, no other
 #                                  disk, to the main menu with COUNT disks
+#   e2e_read_games NAME            e2e_read, then the supplemental form filled as
+#                                  the printing tests' disk: title Games, code ABC,
+#                                  "First remark" typed (the cursor still in it)
 #   e2e_type NAME TEXT SEEN        types TEXT, waits for SEEN
 #   e2e_lists_menu NAME            from the main menu: Lists&Labels, All, to the
 #                                  Lists&Labels menu
@@ -230,6 +233,14 @@ e2e_read_end() {
   e2e_see "$1" "Another?" "no Another? question"
   e2e_text "$1" N
   e2e_menu "$1" "$2" "${3:-the disk count did not rise}"
+}
+
+e2e_read_games() {
+  e2e_read "$1"
+  e2e_type "$1" "Games" "Vosk Title: Games"
+  e2e_keys "$1" Enter
+  e2e_type "$1" "ABC" "Code: ABC"
+  e2e_type "$1" "First remark" "First remark"
 }
 
 # Typed text waits in the console until the program takes it, however

@@ -14,11 +14,7 @@ e2e_splash l
 e2e_setup_c l
 e2e_drive_a
 
-e2e_read l
-e2e_type l "Games" "Vosk Title: Games"
-e2e_keys l Enter
-e2e_type l "ABC" "Code: ABC"
-e2e_type l "First remark" "First remark"
+e2e_read_games l
 e2e_keys l Enter
 e2e_type l "Second remark" "Second remark"
 e2e_read_end l 1

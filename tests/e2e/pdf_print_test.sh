@@ -17,11 +17,7 @@ e2e_vellix p 80 25 COMSPEC="$ndos"
 e2e_splash p
 e2e_setup_c p
 e2e_drive_a
-e2e_read p
-e2e_type p "Games" "Vosk Title: Games"
-e2e_keys p Enter
-e2e_type p "ABC" "Code: ABC"
-e2e_type p "First remark" "First remark"
+e2e_read_games p
 e2e_read_end p 1 "the disk was not added"
 e2e_exit p
 e2e_kill p

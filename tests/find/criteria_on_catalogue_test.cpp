@@ -43,7 +43,8 @@ class CriteriaOnCatalogue : public ::testing::Test {
   }
 
   // The records `filter` passes, record by record, node by node.
-  uint32_t counted_by_nodes(xbase::WorkArea& a, core::Area area, const std::string& filter) {
+  uint32_t counted_by_nodes(core::Area area, const std::string& filter) {
+    xbase::WorkArea& a = ws.area(area);
     ws.select(area);
     xbase::Expression slow = xbase::Expression::compile(filter, ws, Evaluation::Nodes);
     uint32_t passed = 0;
@@ -57,8 +58,9 @@ class CriteriaOnCatalogue : public ::testing::Test {
   // Search texts for a criterion: pieces of what its table holds in the
   // searched columns (as the user would type them: its start, middle and
   // end, and all of it), one it does not hold, a blank, a letter, a digit.
-  std::vector<std::string> typed_texts(xbase::WorkArea& a, const std::string& columns) {
-    ws.select(&a == &ws.area(core::Area::Disks) ? core::Area::Disks : core::Area::FileLines);
+  std::vector<std::string> typed_texts(core::Area area, const std::string& columns) {
+    xbase::WorkArea& a = ws.area(area);
+    ws.select(area);
     xbase::Expression field = xbase::Expression::compile(columns, ws, Evaluation::Nodes);
     std::vector<std::string> out = {"QQXQQ", " ", "A", "1"};
     for (uint32_t r = 1; r <= a.lastrec(); r += a.lastrec() / 40 + 1) {
@@ -109,7 +111,7 @@ TEST_F(CriteriaOnCatalogue, TheScanCountsWhatTheNodesPass) {
           selectn_and_af.emplace_back(Value::text(find::space_search_text(bytes)),
                                       Value::number(static_cast<double>(bytes)));
       } else {
-        for (const std::string& typed : typed_texts(a, searched_columns(c)))
+        for (const std::string& typed : typed_texts(area, searched_columns(c)))
           selectn_and_af.emplace_back(Value::text(find::search_text(c, typed)), Value::text(typed));
       }
       for (const auto& [selectn, af] : selectn_and_af) {
@@ -118,7 +120,7 @@ TEST_F(CriteriaOnCatalogue, TheScanCountsWhatTheNodesPass) {
         for (const std::string& filter : filters) {
           SCOPED_TRACE(filter + " with SELECTN \"" + selectn.text() + "\"" +
                        (hide_deleted ? ", deleted hidden" : ""));
-          const uint32_t expected = counted_by_nodes(a, area, filter);
+          const uint32_t expected = counted_by_nodes(area, filter);
           a.set_filter(filter);
           EXPECT_EQ(a.count(), expected);
           a.clear_filter();

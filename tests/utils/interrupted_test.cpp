@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -132,9 +131,7 @@ const Task kTasks[] = {
 // passes into `log` and stops the child dead at the `at`-th. The child's
 // exit status: 9 stopped, 0 finished, 2 failed.
 int in_child(const fs::path& log, int at, const std::function<void()>& body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
+  return testing_support::exit_status_in_child([&] {
     int n = 0;
     std::string points;
     xbase::Journal::set_test_hook([&](const char* point) {
@@ -142,16 +139,8 @@ int in_child(const fs::path& log, int at, const std::function<void()>& body) {
       testing_support::write_file(log, points);
       if (++n == at) _exit(9);
     });
-    try {
-      body();
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    body();
+  });
 }
 
 void expect_no_work_files(Catalogue& f, const std::string& where) {
