@@ -3,8 +3,8 @@
 namespace core {
 
 WorkProgress::WorkProgress(platform::Console& con)
-    : previous_(xbase::set_progress_hook([&con] { con.progress(); })) {}
+    : previous_(xbase::set_progress_callback([&con] { con.progress(); })) {}
 
-WorkProgress::~WorkProgress() { xbase::set_progress_hook(std::move(previous_)); }
+WorkProgress::~WorkProgress() { xbase::set_progress_callback(std::move(previous_)); }
 
 }  // namespace core

@@ -15,12 +15,12 @@ namespace core {
 class WorkProgress {
  public:
   explicit WorkProgress(platform::Console& con);
-  ~WorkProgress();  // the hook that was there before comes back
+  ~WorkProgress();  // the callback that was there before comes back
   WorkProgress(const WorkProgress&) = delete;
   WorkProgress& operator=(const WorkProgress&) = delete;
 
  private:
-  xbase::ProgressHook previous_;
+  xbase::ProgressCallback previous_;
 };
 
 }  // namespace core

@@ -5,9 +5,9 @@
 namespace xbase {
 
 namespace {
-ProgressHook& hook() {
-  static ProgressHook the_hook;
-  return the_hook;
+ProgressCallback& callback() {
+  static ProgressCallback the_callback;
+  return the_callback;
 }
 }  // namespace
 
@@ -15,16 +15,16 @@ namespace progress_detail {
 
 unsigned steps_left = kProgressSteps;
 
-void call_hook() {
+void call_back() {
   steps_left = kProgressSteps;
-  if (hook() && std::uncaught_exceptions() == 0) hook()();
+  if (callback() && std::uncaught_exceptions() == 0) callback()();
 }
 
 }  // namespace progress_detail
 
-ProgressHook set_progress_hook(ProgressHook new_hook) {
-  ProgressHook old = std::move(hook());
-  hook() = std::move(new_hook);
+ProgressCallback set_progress_callback(ProgressCallback new_callback) {
+  ProgressCallback old = std::move(callback());
+  callback() = std::move(new_callback);
   progress_detail::steps_left = kProgressSteps;
   return old;
 }

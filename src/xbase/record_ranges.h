@@ -12,7 +12,7 @@
 // of other work areas, which compiled expressions read. The calling
 // thread is worker 0 and then waits for the others, so nothing else of
 // the program runs meanwhile; nothing outlives the call. Only worker 0 may
-// call into the program (the progress hook of progress.h).
+// call into the program (the progress callback of progress.h).
 #pragma once
 #include <atomic>
 #include <cstdint>

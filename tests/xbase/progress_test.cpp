@@ -1,5 +1,5 @@
-// The engine's long loops give the program its word now and then, and an
-// exception from the program's hook ends them with every file whole.
+// The engine's long loops call the progress callback now and then, and an
+// exception from the program's progress callback ends them with every file whole.
 #include "xbase/progress.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,14 @@ namespace {
 
 constexpr uint32_t kRecords = 3000;
 
-// Thrown by the tests' hook, as the program's hook throws at a signal.
+// Thrown by the tests' callback, as the program's callback throws at a signal.
 struct Interrupted {};
 
-// The hook for as long as the object lives.
-struct HookScope {
-  explicit HookScope(ProgressHook hook) : previous(set_progress_hook(std::move(hook))) {}
-  ~HookScope() { set_progress_hook(std::move(previous)); }
-  ProgressHook previous;
+// The callback for as long as the object lives.
+struct CallbackScope {
+  explicit CallbackScope(ProgressCallback callback) : previous(set_progress_callback(std::move(callback))) {}
+  ~CallbackScope() { set_progress_callback(std::move(previous)); }
+  ProgressCallback previous;
 };
 
 class ProgressTest : public ::testing::Test {
@@ -56,11 +56,14 @@ class ProgressTest : public ::testing::Test {
   struct Operation {
     const char* name;
     std::function<void(WorkArea& a, WorkArea& other)> run;
+    // Reports its steps a 64 KiB block of records at a time, each report
+    // a call: the 3000 records here are one block.
+    bool by_block = false;
   };
   std::vector<Operation> operations() {
     return {
-        {"count", [](WorkArea& a, WorkArea&) { a.count(); }},
-        {"count for", [](WorkArea& a, WorkArea&) { a.count("N > 99999"); }},
+        {"count", [](WorkArea& a, WorkArea&) { a.count(); }, true},
+        {"count for", [](WorkArea& a, WorkArea&) { a.count("N > 99999"); }, true},
         {"replace all", [](WorkArea& a, WorkArea&) { a.replace_all("N", Value::number(7)); }},
         {"recall all", [](WorkArea& a, WorkArea&) { a.recall_all(); }},
         {"copy to", [this](WorkArea& a, WorkArea&) { a.copy_to(dir / "copy.dbf"); }},
@@ -105,20 +108,21 @@ class ProgressTest : public ::testing::Test {
                         empty = dir / "e.dbf";
 };
 
-TEST_F(ProgressTest, EveryLongLoopCallsTheHookEveryFewHundredSteps) {
+TEST_F(ProgressTest, EveryLongLoopCallsTheCallbackEveryFewHundredSteps) {
   for (const auto& op : operations()) {
     int calls = 0;
-    HookScope hook([&] { ++calls; });
+    CallbackScope callback([&] { ++calls; });
     Workspace ws;
     open(ws);
     calls = 0;
     op.run(ws.area(1), ws.area(2));
-    // At least once for each kProgressSteps of the 3000 records it goes through.
-    EXPECT_GE(calls, 11) << op.name;
+    // At least once for each kProgressSteps of the 3000 records it goes
+    // through, or once for each block.
+    EXPECT_GE(calls, op.by_block ? 1 : 11) << op.name;
   }
 }
 
-TEST_F(ProgressTest, AnExceptionFromTheHookEndsTheWorkAndLeavesTheFilesWhole) {
+TEST_F(ProgressTest, AnExceptionFromTheCallbackEndsTheWorkAndLeavesTheFilesWhole) {
   const std::string table_bytes = read_file(table), index_bytes = read_file(index);
   for (const auto& op : operations()) {
     SCOPED_TRACE(op.name);
@@ -127,7 +131,7 @@ TEST_F(ProgressTest, AnExceptionFromTheHookEndsTheWorkAndLeavesTheFilesWhole) {
     {
       Workspace ws;
       open(ws);
-      HookScope hook([] { throw Interrupted{}; });
+      CallbackScope callback([] { throw Interrupted{}; });
       EXPECT_THROW(op.run(ws.area(1), ws.area(2)), Interrupted);
     }
     EXPECT_EQ(left_beside(), std::vector<std::string>{});
@@ -151,7 +155,7 @@ TEST_F(ProgressTest, AnExceptionFromTheHookEndsTheWorkAndLeavesTheFilesWhole) {
 TEST_F(ProgressTest, ARollbackDuringUnwindingIsNotInterrupted) {
   const std::string table_bytes = read_file(table);
   const std::filesystem::path journal = dir / "CHANGE.JNL";
-  HookScope hook([] { throw Interrupted{}; });
+  CallbackScope callback([] { throw Interrupted{}; });
   try {
     Workspace ws;
     ws.area(1).use(table, {index});

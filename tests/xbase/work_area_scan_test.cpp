@@ -199,28 +199,30 @@ TEST_F(ScanTest, AFailingRecordFailsTheScan) {
   }
 }
 
-// The program's word is given on the calling thread only, as often as
-// its own share of the records asks; a hook that throws ends the scan.
-TEST_F(ScanTest, TheProgressHookRunsOnTheCallingThreadOnly) {
+// The progress callback is called on the calling thread only, as often as
+// its own share of the records asks; a callback that throws ends the scan.
+TEST_F(ScanTest, TheProgressCallbackRunsOnTheCallingThreadOnly) {
   WorkArea& a = ws.area(2);
   a.use(path);
   a.set_filter("selectn$upper(substr(l1,1,13))");
   ws.set_scan_threads(8);
   const std::thread::id caller = std::this_thread::get_id();
   std::atomic<int> calls{0}, elsewhere{0};
-  ProgressHook was = set_progress_hook([&] {
+  ProgressCallback was = set_progress_callback([&] {
     ++calls;
     if (std::this_thread::get_id() != caller) ++elsewhere;
   });
   a.count();
-  const ScanPlan plan = scan_plan(kLines, 80, 8);
-  EXPECT_GE(calls.load(), static_cast<int>(kLines / plan.chunks / kProgressSteps) - 1);
+  // A call a whole block at least in the first chunk, which the calling
+  // thread always scans: 420,000 records in 32 chunks of 13,125, 819
+  // records of 80 bytes to a 64 KiB block, 16 whole blocks.
+  EXPECT_GE(calls.load(), 16);
   EXPECT_EQ(elsewhere.load(), 0);
   struct Stop {};
-  set_progress_hook([] { throw Stop{}; });
+  set_progress_callback([] { throw Stop{}; });
   EXPECT_THROW(a.count(), Stop);
   EXPECT_THROW(a.find_records("", "COUNT"), Stop);
-  set_progress_hook(std::move(was));
+  set_progress_callback(std::move(was));
 }
 
 TEST(RecordRanges, SmallTablesTakeOneThread) {
