@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
+
 namespace xbase::room_detail {
 
 namespace {
@@ -24,19 +27,20 @@ void* map(size_t bytes) {
   return p;
 }
 
-void unmap(void* base, size_t bytes) { munmap(base, bytes); }
+void unmap(void* base, size_t bytes) {
+  [[maybe_unused]] const int unmapped = munmap(base, bytes);
+  assert(unmapped == 0);  // refused only for a range that is not a mapping of ours
+}
 
 void clear(void* base, size_t from, size_t to) {
   const size_t page = page_size();
   const size_t first = (from + page - 1) / page * page, last = to / page * page;
   if (first >= last) return;
-  // A fresh mapping over the pages: the old ones go back to the system,
-  // and the addresses stay valid for writing later.
-  int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED;
-#ifdef MAP_NORESERVE
-  flags |= MAP_NORESERVE;
-#endif
-  mmap(static_cast<char*>(base) + first, last - first, PROT_READ | PROT_WRITE, flags, -1, 0);
+  // The pages of a private anonymous mapping go back to the system and
+  // read as zeros when next touched; the addresses stay valid, and a
+  // refusal leaves the mapping as it was.
+  if (madvise(static_cast<char*>(base) + first, last - first, MADV_DONTNEED) != 0)
+    throw std::system_error(errno, std::generic_category(), "giving back room");
 }
 
 }  // namespace xbase::room_detail

@@ -1,11 +1,14 @@
-// Room for many values of a plain type, taken straight from the system: a
-// mapping whose pages take memory only once written, and whose parts no
-// longer needed are given back to the system at once (an allocator might
-// keep what it is handed back). What a scan finds lives in it: room is
-// made for as many finds as the table has records, the finds take what
-// they need, and a scan that joins its chunks' finds gives back what they
-// leave behind as it goes, so that it never holds them twice.
+// Room: an mmap-backed growable array of a plain type, whose capacity is
+// fixed when it is made and whose size grows within it. Its memory is
+// taken straight from the system: a mapping whose pages take memory only
+// once written, and whose parts no longer needed are given back to the
+// system at once (an allocator might keep what it is handed back). What a
+// scan finds lives in it: room is made for as many finds as the table has
+// records, the finds take what they need, and a scan that joins its
+// chunks' finds gives back what they leave behind as it goes, so that it
+// never holds them twice.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -19,7 +22,8 @@ namespace room_detail {
 void* map(size_t bytes);
 void unmap(void* base, size_t bytes);
 // The whole pages inside [from, to) read as zeros afterwards and take no
-// memory until written again.
+// memory until written again. std::system_error when the system refuses;
+// the values are then as they were.
 void clear(void* base, size_t from, size_t to);
 }  // namespace room_detail
 
@@ -55,9 +59,12 @@ class Room {
   const T* end() const { return values_ + size_; }
 
   // The values in use: the first n (at most capacity()), as written.
-  void resize(size_t n) { size_ = n; }
+  void resize(size_t n) {
+    assert(n <= capacity_);
+    size_ = n;
+  }
   // The values from `from` to `to` are no longer needed for now: the whole
-  // pages among them are given back.
+  // pages among them are given back (std::system_error when refused).
   void clear(size_t from, size_t to) {
     if (values_ && from < to) room_detail::clear(values_, bytes(from), bytes(to));
   }
