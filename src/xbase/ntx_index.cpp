@@ -249,6 +249,13 @@ void NtxIndex::write_held_pages() {
   held_.clear();
 }
 
+const char* NtxIndex::tree_page_fault(const char* bytes, uint32_t offset) const {
+  const bool root = offset == header_.root;
+  if (const char* fault = ntx::page_fault(bytes, offset, root, limits())) return fault;
+  if (!root && ntx::PageView(bytes).count() < header_.half_page) return "page less than half full";
+  return nullptr;
+}
+
 void NtxIndex::check_depth(size_t depth) const {
   if (depth > kMaxDepth) not_an_index(path(), "pages form a loop");
 }
@@ -314,6 +321,12 @@ void NtxIndex::store(uint32_t offset, const Node& node) {
   ntx::encode_page(slot_bytes(slot), header_.max_items, header_.key_size, count, children.data(), recnos.data(),
                    keys.data(), node.last_child);
   slots_[slot] = Slot{offset, true};
+#ifndef NDEBUG
+  // Debug and sanitizer builds check every page a change writes by the
+  // rules the open check walks the tree with: what a change breaks is
+  // told where it breaks it, not at some later open.
+  if (const char* fault = tree_page_fault(slot_bytes(slot), offset)) not_an_index(path(), fault);
+#endif
   if (holding_) held_.insert(offset);
   else file_.write_at(offset, slot_bytes(slot), kPageSize);
 }
@@ -700,7 +713,7 @@ void NtxIndex::check(uint32_t record_count) {
     if (!half_page_stored_) not_an_index(path(), "half page does not fit the page size");
     if (unused_broken_) not_an_index(path(), "unused page outside the file");
     if (!changed_) entries_ = CheckedIndexes::entries(identity_);
-    if (!entries_ || changed_) entries_ = walk(&record_count);
+    if (!entries_ || changed_) entries_ = walk(record_count);
     checked_ = true;
     if (!changed_) CheckedIndexes::remember(identity_, *entries_);
   }
@@ -710,13 +723,11 @@ void NtxIndex::check(uint32_t record_count) {
                      path().string());
 }
 
-uint32_t NtxIndex::verify() { return walk(nullptr); }
-
-uint32_t NtxIndex::walk(const uint32_t* record_count) {
+uint32_t NtxIndex::walk(uint32_t record_count) {
   stack_.clear();
   const uint32_t key_size = header_.key_size;
   std::vector<bool> reached(end_ / kPageSize);
-  std::vector<bool> listed(record_count ? static_cast<size_t>(*record_count) + 1 : 0);
+  std::vector<bool> listed(static_cast<size_t>(record_count) + 1);
   // A page of the level being walked, and the entries of its parent that
   // bound its keys (indexes into `bounds`, kNoBound at either end).
   struct Pending {
@@ -777,20 +788,18 @@ uint32_t NtxIndex::walk(const uint32_t* record_count) {
         }
         bytes = run.data() + (at.offset - run_first);
       }
-      const bool root = at.offset == header_.root;
-      if (const char* fault = ntx::page_fault(bytes, at.offset, root, limits())) not_an_index(path(), fault);
+      if (const char* fault = tree_page_fault(bytes, at.offset)) not_an_index(path(), fault);
       const ntx::PageView view(bytes);
       const uint16_t count = view.count();
-      if (!root && count < header_.half_page) not_an_index(path(), "page less than half full");
       const bool leaf = view.leaf();
       (leaf ? leaves : branches) = true;
       if (leaves && branches) not_an_index(path(), "leaves at different depths");
       if (count > 0 && (!above_bound(view.item(0), at.lower) || !below_bound(view.item(count - 1u), at.upper)))
         not_an_index(path(), "keys out of order");
       entries += count;
-      for (uint32_t e = 0; e < count && record_count; ++e) {
+      for (uint32_t e = 0; e < count; ++e) {
         const uint32_t recno = view.item(e).recno();
-        if (recno > *record_count) not_an_index(path(), "a record the table does not have");
+        if (recno > record_count) not_an_index(path(), "a record the table does not have");
         if (listed[recno]) not_an_index(path(), "a record listed twice");
         listed[recno] = true;
       }

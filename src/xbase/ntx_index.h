@@ -114,10 +114,6 @@ class NtxIndex {
   bool seek(std::string_view prefix);
   // The entry (key, recno), or the first one after it.
   bool seek_exact(const char* key, uint32_t recno);
-  // Walks the whole tree and checks it as check() does, but for the
-  // record numbers. Returns the number of entries; IndexError naming the
-  // file when the tree is broken.
-  uint32_t verify();
   // The entry the cursor stands on (as of the last move that found one);
   // the key's bytes stay valid until the next move.
   uint32_t recno() const { return cur_recno_; }
@@ -175,10 +171,15 @@ class NtxIndex {
   // written is written first.
   void empty_slot(size_t slot);
   ntx::PageLimits limits() const { return {header_.max_items, header_.key_size, end_}; }
+  // Why the tree page at `offset` breaks the rules every page of a sound
+  // tree keeps (ntx::page_fault, and at least half full but the root), or
+  // nullptr: what a walk checks of each page, and debug builds of each
+  // page written.
+  const char* tree_page_fault(const char* bytes, uint32_t offset) const;
   void check_depth(size_t depth) const;
-  // The whole tree, a level at a time in file order; record numbers are
-  // checked against `record_count` when it is given. Returns the entries.
-  uint32_t walk(const uint32_t* record_count);
+  // The whole tree, a level at a time in file order, its record numbers
+  // checked against `record_count`. Returns the entries.
+  uint32_t walk(uint32_t record_count);
   // Around each change: the first forgets that the file was checked, the
   // second counts the entries and marks the change whole.
   void begin_change();
