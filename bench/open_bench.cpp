@@ -1,8 +1,9 @@
 // Opening the catalogue tables with their indexes, as the main menu does
 // after every choice, on a catalogue of 20,000 disks x 50 lines
 // (1,000,000 file lines), beside a peer measured in the same run:
-//   first open  both opened with nothing remembered of the index files: each
-//               index walked whole and checked against its table (once a run)
+//   first open  both opened after the index files' times moved (a file in a
+//               state not checked before): each index walked whole and
+//               checked against its table
 //   reopen      both tables and both indexes opened again, as after a menu choice
 //   peer        the file-line index read whole (1 MiB reads, warm), the least
 //               any check that looks at every page can cost
@@ -19,7 +20,6 @@
 #include "bench_times.h"
 #include "catalog_generator.h"
 #include "core/work_areas.h"
-#include "xbase/checked_indexes.h"
 #include "xbase/workspace.h"
 
 namespace fs = std::filesystem;
@@ -57,10 +57,16 @@ void BM_Reopen(benchmark::State& state) {
   if (ws.area(core::Area::FileLines).lastrec() != kDisks * kLinesPerDisk) state.SkipWithError("lines missing");
 }
 
+// Each index's times moved on first: a file changed since it was last
+// checked, as another program's write leaves it, is walked whole again.
 void BM_FirstOpen(benchmark::State& state) {
+  Catalogue& c = catalogue();
   xbase::Workspace ws;
   for (auto _ : state) {
-    xbase::CheckedIndexes::forget_all();
+    state.PauseTiming();
+    for (const fs::path& index : {c.files.lines_index, c.files.disks_index})
+      fs::last_write_time(index, fs::file_time_type::clock::now());
+    state.ResumeTiming();
     open_catalogue(ws);
   }
 }

@@ -42,6 +42,7 @@
 #include "platform/drives.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
+#include "support/ntx_walk.h"
 #include "support/program_fixtures.h"
 #include "support/script_console.h"
 #include "support/test_support.h"
@@ -164,7 +165,7 @@ struct Program {
     core::close_all_tables(st);
     xbase::Workspace ws;
     ws.area(core::Area::FileLines).use(files.lines, {files.lines_index});
-    return {ws.area(core::Area::FileLines).lastrec(), ws.area(core::Area::FileLines).index(0).verify()};
+    return {ws.area(core::Area::FileLines).lastrec(), testing_support::ntx_entries(ws.area(core::Area::FileLines).index(0).path())};
   }
 };
 

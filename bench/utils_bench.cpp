@@ -33,6 +33,7 @@
 #include "core/settings_table.h"
 #include "core/state.h"
 #include "platform/drives.h"
+#include "support/ntx_walk.h"
 #include "support/script_console.h"
 #include "utils/file_sorting.h"
 #include "utils/rebuild.h"
@@ -199,7 +200,7 @@ BENCHMARK(BM_SortToAlone)->Apply(timed);
 std::string check_result() {
   xbase::DbfTable t(setup().drive_c / setup().files.lines.filename());
   xbase::NtxIndex x(setup().drive_c / setup().files.lines_index.filename());
-  const uint32_t indexed = x.verify();
+  const uint32_t indexed = testing_support::ntx_entries(x.path());
   if (t.record_count() != setup().files.line_count || indexed != t.record_count()) return "NOT WHOLE";
   return "whole";
 }

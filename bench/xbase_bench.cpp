@@ -48,6 +48,7 @@
 #include "core/work_areas.h"
 #include "peer_processes.h"
 #include "platform/drives.h"
+#include "support/ntx_walk.h"
 #include "support/program_fixtures.h"
 #include "support/script_console.h"
 #include "support/test_support.h"
@@ -322,7 +323,7 @@ void BM_AddDisk(benchmark::State& state) {
     catalog::store_disk(p.st, disk);
   }
   xbase::WorkArea& lines = p.st.ws.area(core::Area::FileLines);
-  if (lines.index(0).verify() != lines.lastrec()) state.SkipWithError("the index misses added lines");
+  if (testing_support::ntx_entries(lines.index(0).path()) != lines.lastrec()) state.SkipWithError("the index misses added lines");
 }
 
 void BM_Reindex(benchmark::State& state) {

@@ -1,17 +1,20 @@
 // Opening, walking, seeking and changing an index. Any bytes either open or
-// give an IndexError; a file whose tree passes the walk of verify() is then
-// walked both ways (the entries in order, as many as verify() counted),
-// sought, and changed by inserts and removals the last bytes of the input
-// choose, against a model of what it must then hold.
+// give an IndexError; a file whose tree passes the tests' own walk of it
+// (support/ntx_walk.h) is then walked both ways (the entries in order, as
+// many as that walk counted), sought, and changed by inserts and removals
+// the last bytes of the input choose, against a model of what it must then
+// hold, which the tests' walk must find sound again.
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "support/ntx_walk.h"
 #include "xbase/errors.h"
 #include "xbase/ntx_index.h"
 
@@ -34,7 +37,13 @@ std::vector<Entry> backward(xbase::NtxIndex& index) {
 
 // The index as the model says, after its changes.
 void expect_holds(xbase::NtxIndex& index, const std::set<Entry>& model) {
-  fuzz::expect(index.verify() == model.size(), "verify() counts other entries than were left");
+  uint32_t entries = 0;
+  try {
+    entries = testing_support::ntx_entries(index.path());
+  } catch (const std::runtime_error& e) {
+    fuzz::expect(false, e.what());
+  }
+  fuzz::expect(entries == model.size(), "the walk counts other entries than were left");
   const std::vector<Entry> expected(model.begin(), model.end());
   fuzz::expect(forward(index) == expected, "a forward walk after changes differs from the model");
   fuzz::expect(backward(index) == expected, "a backward walk after changes differs from the model");
@@ -50,14 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::write_bytes(path, input.substr(0, size - changes));
   try {
     xbase::NtxIndex index(path);
-    const uint32_t entries = index.verify();
+    uint32_t entries = 0;
+    try {
+      entries = testing_support::ntx_entries(path);
+    } catch (const std::runtime_error&) {
+      return 0;  // a tree that breaks its rules: for the engine's check to find
+    }
     try {
       index.check(entries);
     } catch (const xbase::IndexError&) {
       // Record numbers that are not 1..entries each once: no table has them.
     }
     const std::vector<Entry> walked = forward(index);
-    fuzz::expect(walked.size() == entries, "a walk finds other entries than verify() counted");
+    fuzz::expect(walked.size() == entries, "a walk finds other entries than the tests' walk counted");
     fuzz::expect(std::is_sorted(walked.begin(), walked.end()) &&
                      std::adjacent_find(walked.begin(), walked.end()) == walked.end(),
                  "a walk is not in (key, record) order");

@@ -47,9 +47,4 @@ void CheckedIndexes::forget(const FileIdentity& file) {
   remembered().erase(key_of(file));
 }
 
-void CheckedIndexes::forget_all() {
-  std::lock_guard<std::mutex> guard(lock());
-  remembered().clear();
-}
-
 }  // namespace xbase

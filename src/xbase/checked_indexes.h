@@ -27,8 +27,6 @@ class CheckedIndexes {
   static void remember(const FileIdentity& file, uint32_t entries);
   // Whatever was remembered of the same file, in any state.
   static void forget(const FileIdentity& file);
-  // Everything: each index is walked whole at its next open (benchmarks).
-  static void forget_all();
 };
 
 }  // namespace xbase

@@ -14,7 +14,6 @@ struct FileIdentity {
   uint64_t device = 0, inode = 0, size = 0;
   int64_t modified_ns = 0, changed_ns = 0;
   bool known() const { return inode != 0; }
-  bool same_file(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
   bool operator==(const FileIdentity&) const = default;
 };
 

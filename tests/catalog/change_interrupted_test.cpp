@@ -15,6 +15,7 @@
 #include "change_fixture.h"
 #include "core/catalog_change.h"
 #include "core/settings_table.h"
+#include "support/ntx_walk.h"
 #include "xbase/journal.h"
 #include "xbase/ntx_index.h"
 
@@ -124,7 +125,7 @@ TEST(ChangeInterrupted, ASupplementalChangeKilledAtAnyStepKeepsTheDiskInItsIndex
     xbase::Workspace ws;
     xbase::WorkArea& disks = ws.area(core::Area::Disks);
     disks.use(f.files.disks, {f.files.disks_index});
-    EXPECT_EQ(xbase::NtxIndex(f.files.disks_index).verify(), 3u) << where(kill);
+    EXPECT_EQ(testing_support::ntx_entries(f.files.disks_index), 3u) << where(kill);
     const std::string title = kill.done ? "ZETA" : "BETA";
     EXPECT_TRUE(disks.seek(xbase::Value::text(title))) << where(kill) << ": " << title;
     EXPECT_EQ(disks.value("COUNT").number(), 1) << where(kill);

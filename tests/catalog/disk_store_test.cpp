@@ -13,6 +13,7 @@
 #include "catalog_fixture.h"
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
+#include "support/ntx_walk.h"
 #include "xbase/dbf_table.h"
 #include "xbase/journal.h"
 #include "xbase/ntx_index.h"
@@ -55,8 +56,8 @@ struct Catalogue : catalog_test::CatalogFixture {
   // agree; returns how many disks and lines carry COUNT 3.
   std::pair<int, int> stored() {
     xbase::DbfTable disks(files.disks), lines(files.lines);
-    EXPECT_EQ(xbase::NtxIndex(files.disks_index).verify(), disks.record_count());
-    EXPECT_EQ(xbase::NtxIndex(files.lines_index).verify(), lines.record_count());
+    EXPECT_EQ(testing_support::ntx_entries(files.disks_index), disks.record_count());
+    EXPECT_EQ(testing_support::ntx_entries(files.lines_index), lines.record_count());
     auto with_count = [](xbase::DbfTable& t) {
       int n = 0;
       const xbase::FieldInfo* f = t.field("COUNT");

@@ -11,6 +11,7 @@
 #include "core/work_areas.h"
 #include "catalog_generator.h"
 #include "platform/cp437.h"
+#include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/errors.h"
 #include "xbase/workspace.h"
@@ -64,8 +65,8 @@ TEST_F(CatalogGenerator, OpensLikeAnyCatalogueAndSeeksEveryDisk) {
   disks.use(files_.disks, {files_.disks_index});
   ASSERT_EQ(lines.lastrec(), kDisks * kLines);
   ASSERT_EQ(disks.lastrec(), kDisks);
-  EXPECT_EQ(lines.index(0).verify(), kDisks * kLines);
-  EXPECT_EQ(disks.index(0).verify(), kDisks);
+  EXPECT_EQ(testing_support::ntx_entries(lines.index(0).path()), kDisks * kLines);
+  EXPECT_EQ(testing_support::ntx_entries(disks.index(0).path()), kDisks);
 
   uint32_t seen = 0;
   bool line_counts_vary = false;

@@ -9,6 +9,7 @@
 
 #include "platform/keys.h"
 #include "startup_fixture.h"
+#include "support/ntx_walk.h"
 #include "xbase/errors.h"
 #include "xbase/ntx_index.h"
 
@@ -81,7 +82,7 @@ TEST(CatalogRepair, AMissingOrDamagedIndexIsBuiltAnewAtTheOpen) {
     const fs::path table = f.dir / c / (k.index[0] == 'V' ? "VOSKS.dat" : "FOSKS.dat");
     xbase::NtxIndex rebuilt(f.dir / c / k.index);
     EXPECT_EQ(rebuilt.expression(), k.key) << k.what;
-    EXPECT_EQ(rebuilt.verify(), f.records(table)) << k.what;
+    EXPECT_EQ(testing_support::ntx_entries(rebuilt.path()), f.records(table)) << k.what;
   }
 }
 
@@ -102,7 +103,7 @@ TEST(CatalogRepair, ADamagedIndexMetInAWalkIsBuiltAnewAndTheMenuGoesOn) {
   EXPECT_GE(wait_with(f, 11, "Index C:FOSKS.NTX Was Damaged: Built Anew On COUNT"), 0);
   EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
   EXPECT_TRUE(f.st().ws.area(core::Area::FileLines).is_open());
-  EXPECT_EQ(xbase::NtxIndex(index).verify(), 2u);
+  EXPECT_EQ(testing_support::ntx_entries(index), 2u);
 }
 
 // The work tables every start empties hold nothing that is kept: one torn

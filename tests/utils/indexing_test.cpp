@@ -9,6 +9,7 @@
 #include "find/find.h"
 #include "print/print.h"
 #include "print/print_fixture.h"
+#include "support/ntx_walk.h"
 #include "utils/indexing.h"
 #include "utils_fixture.h"
 
@@ -53,7 +54,7 @@ TEST(Indexing, EachKeyGivesItsOrderAndTheIndexKeepsIt) {
     ASSERT_TRUE(f.utility(utils::indexing)) << c.key;
     EXPECT_EQ(f.index_key(f.files.disks_index), c.key);
     EXPECT_EQ(f.walk(c.key), c.order) << c.key;
-    EXPECT_EQ(xbase::NtxIndex(f.files.disks_index).verify(), 3u);
+    EXPECT_EQ(testing_support::ntx_entries(f.files.disks_index), 3u);
     // The disk table is open on the new index, at its first disk.
     EXPECT_EQ(f.st.ws.current_number(), 3);
     EXPECT_EQ(f.st.ws.area(core::Area::Disks).recno(), c.order[0]) << c.key;

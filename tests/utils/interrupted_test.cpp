@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/settings_table.h"
+#include "support/ntx_walk.h"
 #include "utils/file_sorting.h"
 #include "utils/rebuild.h"
 #include "utils/upgrade.h"
@@ -33,7 +34,7 @@ std::string state_of(const fs::path& table, const fs::path& index, const char* k
   xbase::NtxIndex x(index);
   const xbase::FieldInfo& f = *t.field(key_field);
   EXPECT_EQ(x.expression(), key_field) << index;
-  EXPECT_EQ(x.verify(), t.record_count()) << index;
+  EXPECT_EQ(testing_support::ntx_entries(x.path()), t.record_count()) << index;
   std::vector<int> seen(t.record_count() + 1, 0);
   for (bool ok = x.first(); ok; ok = x.next()) {
     out << x.recno() << ' ';

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
@@ -95,7 +96,7 @@ std::string state_of(const fs::path& table, const fs::path& index, const char* k
   DbfTable t(table);
   NtxIndex x(index);
   const FieldInfo* f = t.field(key_field);
-  EXPECT_EQ(x.verify(), t.record_count()) << index;
+  EXPECT_EQ(testing_support::ntx_entries(x.path()), t.record_count()) << index;
   std::vector<int> seen(t.record_count() + 1, 0);
   for (bool ok = x.first(); ok; ok = x.next()) {
     out << x.key() << ':' << x.recno() << '\n';
@@ -613,7 +614,7 @@ TEST(JournalCommit, AReplacementMatchesItsTableByTheFieldsAlone) {
     j.commit();
   }
   EXPECT_EQ(a.lines.lastrec(), 2940u - 30u);
-  EXPECT_EQ(NtxIndex(c.lines_ntx()).verify(), 2940u - 30u);
+  EXPECT_EQ(testing_support::ntx_entries(c.lines_ntx()), 2940u - 30u);
 }
 
 // A replacement the commit cannot put in place (never written, or with

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/checked_indexes.h"
 #include "xbase/errors.h"
@@ -98,7 +99,7 @@ TEST(NtxIndex, BuildGivesOrderedBalancedTrees) {
       NtxIndex ix(path);
       EXPECT_EQ(ix.expression(), "KEYEXPR");
       EXPECT_EQ(ix.key_size(), key_size);
-      ASSERT_EQ(ix.verify(), n) << n;
+      ASSERT_EQ(testing_support::ntx_entries(ix.path()), n) << n;
       std::vector<Entry> expect;
       for (uint32_t r = 1; r <= n; ++r) expect.emplace_back(keys.substr((r - 1) * key_size, key_size), r);
       std::sort(expect.begin(), expect.end());
@@ -159,7 +160,7 @@ TEST(NtxIndex, InsertAndRemoveKeepTheTreeSound) {
         model.erase(it);
       }
     }
-    ASSERT_EQ(ix.verify(), model.size()) << round;
+    ASSERT_EQ(testing_support::ntx_entries(ix.path()), model.size()) << round;
     std::vector<Entry> expect(model.begin(), model.end());
     ASSERT_EQ(walk_forward(ix), expect) << round;
     ASSERT_EQ(walk_backward(ix), expect) << round;
@@ -169,13 +170,13 @@ TEST(NtxIndex, InsertAndRemoveKeepTheTreeSound) {
     ASSERT_TRUE(ix.remove(model.begin()->first.data(), model.begin()->second));
     model.erase(model.begin());
   }
-  EXPECT_EQ(ix.verify(), 0u);
+  EXPECT_EQ(testing_support::ntx_entries(ix.path()), 0u);
   EXPECT_FALSE(ix.first());
   // Pages freed on the way are reused before the file grows.
   auto size = std::filesystem::file_size(path);
   for (uint32_t r = 1; r <= 300; ++r) ix.insert(key(r).data(), r);
   EXPECT_EQ(std::filesystem::file_size(path), size);
-  EXPECT_EQ(NtxIndex(path).verify(), 300u);
+  EXPECT_EQ(testing_support::ntx_entries(path), 300u);
 }
 
 TEST(NtxIndex, SeekFindsTheLeftmostEqualKeyAndPrefixes) {
@@ -241,7 +242,7 @@ TEST(NtxIndex, RefusesFilesThatAreNotIndexes) {
     write_file(path, b);
     try {
       NtxIndex ix(path);
-      ix.verify();
+      ix.check(100);
       ADD_FAILURE() << c.what;
     } catch (const Error& e) {
       EXPECT_EQ(e.kind(), ErrorKind::Database) << c.what;
@@ -293,9 +294,16 @@ TEST(NtxIndex, DamagedPagesGiveErrorsNotCrashes) {
       ix.seek(std::string(3, static_cast<char>('A' + rng() % 6)));
       ix.insert("ZZZZZZZZ", 4000);
       ix.remove(keys.data(), 1);
-      ix.verify();
     } catch (const Error& e) {
       EXPECT_EQ(e.kind(), ErrorKind::Database) << e.what();
+      ++errors;
+      continue;
+    }
+    // What no page shows alone (keys out of order between pages) may
+    // still be in the file the changes were made to.
+    try {
+      testing_support::ntx_entries(path);
+    } catch (const std::runtime_error&) {
       ++errors;
     }
   }
@@ -370,7 +378,7 @@ TEST(NtxIndex, DamagedFilesAreFoundAndNeverOverflow) {
       std::vector<Entry> entries = walk_forward(ix);
       ASSERT_EQ(entries.size(), c.records) << c.file;
       for (const Entry& e : entries) ASSERT_TRUE(ix.remove(e.first.data(), e.second)) << c.file;
-      EXPECT_EQ(ix.verify(), 0u) << c.file;
+      EXPECT_EQ(testing_support::ntx_entries(ix.path()), 0u) << c.file;
     } catch (const IndexError& e) {
       EXPECT_EQ(std::string(c.file), "ntx_empty_branch_5k.ntx") << e.what();
     }

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/workspace.h"
 
@@ -195,8 +196,8 @@ TEST(Peers, XBaseIndexWalksOurNtxFiles) {
     a.go_to(1 + static_cast<uint32_t>(rng() % a.lastrec()));
     a.replace("COUNT", Value::number(static_cast<double>(rng() % 50)));
   }
-  ASSERT_EQ(a.index(0).verify(), 15000u);
-  ASSERT_EQ(a.index(1).verify(), 15000u);
+  ASSERT_EQ(testing_support::ntx_entries(a.index(0).path()), 15000u);
+  ASSERT_EQ(testing_support::ntx_entries(a.index(1).path()), 15000u);
 
   struct Case {
     const char* file;

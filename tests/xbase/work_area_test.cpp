@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/checked_indexes.h"
 #include "xbase/errors.h"
@@ -223,7 +224,7 @@ TEST_F(WorkAreaTest, EqualKeysComeInRecordOrder) {
     a.replace("L1", Value::text("line " + std::to_string(i)));
     lines_of[disk].push_back(a.recno());
   }
-  EXPECT_EQ(a.index(0).verify(), 4000u);
+  EXPECT_EQ(testing_support::ntx_entries(a.index(0).path()), 4000u);
   for (auto& [disk, expect] : lines_of) {
     std::vector<uint32_t> got;
     ASSERT_TRUE(a.seek(Value::number(disk)));
@@ -255,12 +256,12 @@ TEST_F(WorkAreaTest, IndexesStayCurrentThroughEveryChange) {
   a.delete_record();
   a.pack();  // what is left: 1 DELTA 0, 2 ZULU 3, 3 ALPHA 6
   ASSERT_EQ(a.lastrec(), 3u);
-  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(a.index(i).verify(), 3u);
+  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(testing_support::ntx_entries(a.index(i).path()), 3u);
   EXPECT_EQ(walk(a), (std::vector<uint32_t>{3, 1, 2}));
   a.use(table, {dir / "n.ntx"});
   EXPECT_EQ(walk(a), (std::vector<uint32_t>{1, 2, 3}));
   a.reindex();
-  EXPECT_EQ(a.index(0).verify(), 3u);
+  EXPECT_EQ(testing_support::ntx_entries(a.index(0).path()), 3u);
   EXPECT_EQ(walk(a), (std::vector<uint32_t>{1, 2, 3}));
   EXPECT_TRUE(a.seek(Value::number(6)));
   EXPECT_EQ(a.recno(), 3u);
@@ -268,7 +269,7 @@ TEST_F(WorkAreaTest, IndexesStayCurrentThroughEveryChange) {
   a.zap();
   EXPECT_EQ(a.lastrec(), 0u);
   EXPECT_TRUE(a.eof());
-  EXPECT_EQ(a.index(0).verify(), 0u);
+  EXPECT_EQ(testing_support::ntx_entries(a.index(0).path()), 0u);
   a.append_blank();
   EXPECT_TRUE(a.seek(Value::number(0)));
 }
@@ -297,7 +298,7 @@ TEST_F(WorkAreaTest, AppendRecordStoresItWholeOrNotAtAll) {
   Journal::set_test_hook({});
   EXPECT_EQ(images, 0) << "an append changes no record in place";
 
-  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(a.index(i).verify(), 8u);
+  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(testing_support::ntx_entries(a.index(i).path()), 8u);
   EXPECT_EQ(walk(a), (std::vector<uint32_t>{7, 2, 6, 4, 8, 3, 1, 5}));  // equal keys in record order
   a.use(table, {dir / "n.ntx"});
   ASSERT_TRUE(a.seek(Value::number(8)));
@@ -349,7 +350,7 @@ TEST_F(WorkAreaTest, HeldIndexPagesReachTheFile) {
     if (close_instead) a.close();
     else a.write_held_index_pages();
     NtxIndex ntx(dir / "held.ntx");
-    ASSERT_EQ(ntx.verify(), kRecords);
+    ASSERT_EQ(testing_support::ntx_entries(ntx.path()), kRecords);
     std::string last;
     uint32_t n = 0;
     for (bool on = ntx.first(); on; on = ntx.next(), ++n) {
@@ -454,7 +455,7 @@ TEST_F(WorkAreaTest, AppendFromATableTakesFieldsByName) {
     got.push_back(a.value("NAME").text() + "|" + std::to_string(static_cast<int>(a.value("N").number())) +
                   (a.deleted() ? "*" : ""));
   EXPECT_EQ(got, (std::vector<std::string>{"BIG     |100", "DELETED |7*", "LONGER N|13", "LONGER N|13", "SHORT   |3"}));
-  EXPECT_EQ(a.index(0).verify(), 5u);
+  EXPECT_EQ(testing_support::ntx_entries(a.index(0).path()), 5u);
 }
 
 // The staging table's layout: a listing line fills L1 and spills over.
