@@ -385,26 +385,37 @@ TEST(NtxIndex, DamagedFilesAreFoundAndNeverOverflow) {
   }
 }
 
-// Damage a page alone does not show: the walk of the whole tree finds it.
+// What the tests' own walk of the file says of it: its entries, or why not.
+std::string walked(const std::filesystem::path& path) {
+  try {
+    return std::to_string(testing_support::ntx_entries(path));
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+}
+
+// Damage a page alone does not show: the walk of the whole tree finds it,
+// and so does the tests' own walk where it is the tree's shape.
 TEST(NtxIndex, TheCheckWalksTheWholeTree) {
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
     uint32_t records;  // the table's
     const char* fault;  // nullptr: passes
+    const char* tests_walk = "2000";
   };
   constexpr uint32_t n = 2000;  // three levels of pages of 24 keys
   const Case cases[] = {
       {"sound", [](std::string&) {}, n, nullptr},
       {"two branch entries pointing at one page (a DAG)",
        [](std::string& b) { put32_at(b, item_at(b, root_of(b), 1), child_of(b, root_of(b), 0)); }, n,
-       "Not an NTX index (a page reached twice):"},
+       "Not an NTX index (a page reached twice):", "index page at 109568: tree page reached twice"},
       {"a page pointing back at the root (a cycle)",
        [](std::string& b) { put32_at(b, item_at(b, child_of(b, root_of(b), 0), 0), root_of(b)); }, n,
-       "Not an NTX index (a page reached twice):"},
+       "Not an NTX index (a page reached twice):", "index page at 115712: tree page reached twice"},
       {"the unused list pointing at a live page",
        [](std::string& b) { put32_at(b, 8, child_of(b, child_of(b, root_of(b), 0), 0)); }, n,
-       "Not an NTX index (unused page in the tree):"},
+       "Not an NTX index (unused page in the tree):", "index page at 1024: unused page reached twice"},
       {"an unused page pointing at itself",
        [](std::string& b) {
          const uint32_t spare = static_cast<uint32_t>(b.size());
@@ -412,14 +423,14 @@ TEST(NtxIndex, TheCheckWalksTheWholeTree) {
          put32_at(b, spare, spare);
          put32_at(b, 8, spare);
        },
-       n, "Not an NTX index (unused pages in a loop):"},
+       n, "Not an NTX index (unused pages in a loop):", "index page at 116736: unused page reached twice"},
       {"subtrees swapped (keys out of order across pages)",
        [](std::string& b) {
          const uint32_t root = root_of(b), left = child_of(b, root, 0), right = child_of(b, root, 1);
          put32_at(b, item_at(b, root, 0), right);
          put32_at(b, item_at(b, root, 1), left);
        },
-       n, "Not an NTX index (keys out of order):"},
+       n, "Not an NTX index (keys out of order):", "index page at 115712: entries out of (key, record) order"},
       {"a record listed twice",
        [](std::string& b) {
          const uint32_t leaf = child_of(b, child_of(b, root_of(b), 0), 0);
@@ -437,6 +448,7 @@ TEST(NtxIndex, TheCheckWalksTheWholeTree) {
     c.damage(b);
     write_file(path, b);
     EXPECT_EQ(check_fault(path, c.records), c.fault ? c.fault : "") << c.what;
+    EXPECT_EQ(walked(path), c.tests_walk) << c.what;
   }
 }
 
