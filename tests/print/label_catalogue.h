@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "print_fixture.h"
-#include "print_streams.h"
+#include "sample_disk.h"
 
 namespace print_test {
 

@@ -1,8 +1,8 @@
 // Label runs on a small catalogue, the printer writing to a file: the
-// whole stream compared byte for byte with one written out from the
-// label layouts.
+// whole stream compared byte for byte with the golden stream of its kind.
 #include <gtest/gtest.h>
 
+#include "golden.h"
 #include "label_catalogue.h"
 #include "print/labels.h"
 #include "print/print.h"
@@ -19,98 +19,19 @@ struct LabelRunFixture : RunFixture {
   }
 };
 
-// --- the layouts, written out -----------------------------------------
-
-std::string heading_text(const Disk& d) { return d.TNUM + " " + padded(d.TITLE, 21); }
-std::string header(const Disk& d) { return line(label_header(heading_text(d))); }
-
-std::string names(const std::vector<int>& files, const std::string& lead = "") {
-  std::string row = lead;
-  for (int i : files) row += padded(file_name(i), 13);
-  return line(row);
-}
-std::vector<int> range(int first, int last) {
-  std::vector<int> v;
-  for (int i = first; i <= last; ++i) v.push_back(i);
-  return v;
-}
-// Rows of `per` names from `first` to `last`.
-std::string name_rows(int first, int last, int per, const std::string& lead = "") {
-  std::string s;
-  for (int i = first; i <= last; i += per) s += names(range(i, std::min(last, i + per - 1)), lead);
-  return s;
-}
-
-std::string about(int i) { return i == 1 ? "the only file" : "about file " + std::to_string(i); }
-std::string date(int i) { return i == 1 ? "12-31-96" : "01-05-97"; }
-// Large: name (12), date and description (49); medium: name (13) and 29 of
-// the description; small: name (13) and the description (40).
-std::string large_rows(int first, int last) {
-  std::string s;
-  for (int i = first; i <= last; ++i) s += line(padded(file_name(i), 12) + date(i) + " " + padded(about(i), 40));
-  return s;
-}
-std::string medium_rows(int first, int last) {
-  std::string s;
-  for (int i = first; i <= last; ++i) s += line(padded(file_name(i), 13) + padded(about(i), 29));
-  return s;
-}
-std::string small_rows(int first, int last) {
-  std::string s;
-  for (int i = first; i <= last; ++i) s += line(padded(file_name(i), 13) + padded(about(i), 40));
-  return s;
-}
-
-std::string large_trailer(const Disk& d) {
-  return line(n('-', 65)) + line(padded(d.FREE, 70)) + line(n('-', 65)) + line(padded(d.RMK, 65)) +
-         line(padded(d.RMK2, 65));
-}
-std::string medium_trailer(const Disk& d) {
-  const std::string free = padded(d.FREE, 70);
-  return line(n('-', 41)) + line(free.substr(0, 29)) + line(free.substr(29, 40)) + line(n('-', 41)) +
-         line(padded(d.RMK, 41)) + line(padded(d.RMK2, 41));
-}
-// The small trailer in two parts, as the stock splits it.
-std::string small_trailer_head(const Disk& d) { return line(n('-', 52)) + line(padded(d.FREE, 52)); }
-std::string small_trailer_tail(const Disk& d) {
-  return line(n('-', 52)) + line(padded(d.RMK, 52)) + line(padded(d.RMK2, 52));
-}
-
 TEST(LabelRuns, EveryKindForOneFileAndForManyFiles) {
   struct Case {
     int kind;
-    std::string expected;
+    const char* golden;
   } cases[] = {
-      // Large names: 5 a row, 18 lines.
-      {4, header(kOne) + line(n('_', 65)) + names({1}) + large_trailer(kOne) + empty_lines(10) +
-              header(kMany) + line(n('_', 65)) + name_rows(101, 123, 5) + large_trailer(kMany) + empty_lines(6)},
-      // Medium names: a blank and 3 a row, 24 lines.
-      {5, header(kOne) + line(n('_', 41)) + names({1}, " ") + medium_trailer(kOne) + empty_lines(15) +
-              header(kMany) + line(n('_', 41)) + name_rows(101, 123, 3, " ") + medium_trailer(kMany) +
-              empty_lines(8)},
-      // Small names: 4 a row, 12 lines; the trailer goes on to a second label.
-      {6, header(kOne) + line(n('_', 52)) + names({1}) + small_trailer_head(kOne) + small_trailer_tail(kOne) +
-              empty_lines(4) + header(kMany) + line(n('_', 52)) + name_rows(101, 123, 4) +
-              small_trailer_head(kMany) + empty_lines(2) + small_trailer_tail(kMany) + empty_lines(9)},
-      // Large descriptions: 14 rows on the first label, 16 on the next.
-      {7, header(kOne) + line(n('_', 65)) + large_rows(1, 1) + large_trailer(kOne) + empty_lines(10) +
-              header(kMany) + line(n('_', 65)) + large_rows(101, 114) + empty_lines(2) + large_rows(115, 123) +
-              large_trailer(kMany) + empty_lines(4)},
-      // Medium descriptions: 20 rows, then 22.
-      {8, header(kOne) + line(n('_', 41)) + medium_rows(1, 1) + medium_trailer(kOne) + empty_lines(15) +
-              header(kMany) + line(n('_', 41)) + medium_rows(101, 120) + empty_lines(2) + medium_rows(121, 123) +
-              medium_trailer(kMany) + empty_lines(15)},
-      // Small descriptions: 8 rows, then 10 a label.
-      {9, header(kOne) + line(n('_', 52)) + small_rows(1, 1) + small_trailer_head(kOne) + small_trailer_tail(kOne) +
-              empty_lines(4) + header(kMany) + line(n('_', 52)) + small_rows(101, 108) + empty_lines(2) +
-              small_rows(109, 118) + empty_lines(2) + small_rows(119, 123) + small_trailer_head(kMany) +
-              small_trailer_tail(kMany) + empty_lines(2)},
+      {4, "labels/names_large"},        {5, "labels/names_medium"},        {6, "labels/names_small"},
+      {7, "labels/descriptions_large"}, {8, "labels/descriptions_medium"}, {9, "labels/descriptions_small"},
   };
   for (const Case& c : cases) {
     LabelRunFixture fx;
     fx.con.key('N');
     EXPECT_TRUE(fx.labels(c.kind)) << c.kind;
-    EXPECT_EQ(fx.printed(), c.expected + kEndOfRun) << c.kind;
+    EXPECT_TRUE(same_stream(fx.printed(), golden(c.golden))) << c.kind;
     EXPECT_TRUE(fx.shown_at(11, 27, "Test Printer Alignment? Y")) << "Y pre-set";
     EXPECT_TRUE(fx.shown_at(12, 36, "{Y or N}"));
     EXPECT_TRUE(fx.out.console()) << c.kind;
@@ -119,18 +40,15 @@ TEST(LabelRuns, EveryKindForOneFileAndForManyFiles) {
 }
 
 TEST(LabelRuns, QuikLabelsOfEverySizeCarryWholeRemarks) {
-  auto quik = [](const Disk& d, int rule, int empty) {
-    return line(quik_header(heading_text(d))) + line(n('_', rule)) + line(padded(d.RMK, 65)) +
-           line(padded(d.RMK2, 65)) + line(n('-', rule)) + empty_lines(empty) + line("\x12");
-  };
   struct Case {
-    int kind, rule, empty;
-  } cases[] = {{10, 65, 3}, {11, 41, 6}, {12, 52, 0}};
+    int kind;
+    const char* golden;
+  } cases[] = {{10, "labels/quik_large"}, {11, "labels/quik_medium"}, {12, "labels/quik_small"}};
   for (const Case& c : cases) {
     LabelRunFixture fx;
     fx.con.key('n');
     EXPECT_TRUE(fx.labels(c.kind)) << c.kind;
-    EXPECT_EQ(fx.printed(), quik(kOne, c.rule, c.empty) + quik(kMany, c.rule, c.empty) + kEndOfRun) << c.kind;
+    EXPECT_TRUE(same_stream(fx.printed(), golden(c.golden))) << c.kind;
   }
 }
 
@@ -142,16 +60,9 @@ TEST(LabelRuns, YesPrintsTheSampleAndAsksAgain) {
   fx.out.set_printer_device(&command);
   fx.con.keys({'y', 'y', 'N'});
   EXPECT_TRUE(fx.labels(12));
-  const std::string R4 = "REMARKREMARK REMARKREMARK REMARKREMARK REMARKREMARK ";
-  const std::string sample = line(quik_header("1234 " + n('X', 21))) + line(n('_', 52)) + line(R4) + line(R4) +
-                             line(n('-', 52)) + line("\x12");
-  const std::string quik_one = line(quik_header(heading_text(kOne))) + line(n('_', 52)) + line(padded(kOne.RMK, 65)) +
-                               line(padded(kOne.RMK2, 65)) + line(n('-', 52)) + line("\x12");
-  const std::string quik_many = line(quik_header(heading_text(kMany))) + line(n('_', 52)) +
-                                line(padded(kMany.RMK, 65)) + line(padded(kMany.RMK2, 65)) + line(n('-', 52)) +
-                                line("\x12");
+  const std::string sample = golden("samples/quik_small");
   EXPECT_EQ(testing_support::read_file(fx.home / "job.out"),
-            sample + "ended\n" + sample + "ended\n" + quik_one + quik_many + kEndOfRun + "ended\n")
+            sample + "ended\n" + sample + "ended\n" + golden("labels/quik_small") + "ended\n")
       << "each sample a job of its own, then the run";
   ASSERT_EQ(fx.con.seen.size(), 3u);
   EXPECT_TRUE(fx.shown_at(11, 27, "Test Printer Alignment? y")) << "the field keeps the answer";
@@ -172,8 +83,8 @@ TEST(LabelRuns, EscDuringTheRunLeavesTheLabelUnfinished) {
   for (int i = 0; i < 8; ++i) fx.con.type_ahead('x');
   fx.con.type_ahead(Esc);
   EXPECT_TRUE(fx.labels(7));
-  EXPECT_EQ(fx.printed(), header(kOne) + line(n('_', 65)) + large_rows(1, 1) + large_trailer(kOne) + empty_lines(10) +
-                              header(kMany) + line(n('_', 65)) + large_rows(101, 102) + kEndOfRun);
+  // Disk 1's label (18 lines), disk 2's header, rule and two rows.
+  EXPECT_TRUE(same_stream(fx.printed(), golden_head("labels/descriptions_large", 18 + 4) + kEndOfRun));
   EXPECT_TRUE(fx.out.console());
 }
 
@@ -183,17 +94,16 @@ TEST(LabelRuns, EscAfterATrailerLineLeavesTheRestOut) {
   for (int i = 0; i < 3; ++i) fx.con.type_ahead('x');
   fx.con.type_ahead(Esc);
   EXPECT_TRUE(fx.labels(4));
-  EXPECT_EQ(fx.printed(), header(kOne) + line(n('_', 65)) + names({1}) + line(n('-', 65)) +
-                              line(padded(kOne.FREE, 70)) + line(n('-', 65)) + kEndOfRun);
+  // Header, rule, the row, three trailer lines.
+  EXPECT_TRUE(same_stream(fx.printed(), golden_head("labels/names_large", 6) + kEndOfRun));
 }
 
 TEST(LabelRuns, EscBeforeAQuikLabel) {
   LabelRunFixture fx;
   fx.con.key('N').type_ahead('x').type_ahead(Esc);
   EXPECT_TRUE(fx.labels(11));
-  EXPECT_EQ(fx.printed(), line(quik_header(heading_text(kOne))) + line(n('_', 41)) + line(padded(kOne.RMK, 65)) +
-                              line(padded(kOne.RMK2, 65)) + line(n('-', 41)) + empty_lines(6) + line("\x12") +
-                              kEndOfRun);
+  // Disk 1's label, 12 lines.
+  EXPECT_TRUE(same_stream(fx.printed(), golden_head("labels/quik_medium", 12) + kEndOfRun));
 }
 
 TEST(LabelRuns, PPausesAndTheRunGoesOn) {
@@ -202,9 +112,7 @@ TEST(LabelRuns, PPausesAndTheRunGoesOn) {
   EXPECT_TRUE(fx.labels(4));
   EXPECT_TRUE(fx.shown_at(11, 31, "Print Paused..."));
   EXPECT_EQ(fx.con.seen.size(), 2u) << "the question and the pause";
-  EXPECT_EQ(fx.printed(), header(kOne) + line(n('_', 65)) + names({1}) + large_trailer(kOne) + empty_lines(10) +
-                              header(kMany) + line(n('_', 65)) + name_rows(101, 123, 5) + large_trailer(kMany) +
-                              empty_lines(6) + kEndOfRun);
+  EXPECT_TRUE(same_stream(fx.printed(), golden("labels/names_large")));
 }
 
 TEST(LabelRuns, NoDiskChosenPrintsOnlyTheClosingCodes) {
@@ -235,13 +143,7 @@ TEST(LabelRuns, FromTheListsMenuWithTheCodesOfPrintSet) {
   fx.st.CPII = fx.st.DDH = fx.st.CCPI = fx.st.SUB = fx.st.LFED = "";
   fx.con.keys({'A', 'N', 'L', 'N', 'Q', 'S', 'N', Esc});
   EXPECT_TRUE(fx.run(print::LNL));
-  auto quik = [](const Disk& d) {
-    return line(quik_header(heading_text(d))) + line(n('_', 52)) + line(padded(d.RMK, 65)) +
-           line(padded(d.RMK2, 65)) + line(n('-', 52)) + line("\x12");
-  };
-  EXPECT_EQ(fx.printed(), header(kOne) + line(n('_', 65)) + names({1}) + large_trailer(kOne) + empty_lines(10) +
-                              header(kMany) + line(n('_', 65)) + name_rows(101, 123, 5) + large_trailer(kMany) +
-                              empty_lines(6) + kEndOfRun + quik(kOne) + quik(kMany) + kEndOfRun);
+  EXPECT_TRUE(same_stream(fx.printed(), golden("labels/names_large") + golden("labels/quik_small")));
 }
 
 TEST(LabelRuns, KindsOutsideTheTablePrintNothing) {

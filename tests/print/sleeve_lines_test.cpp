@@ -2,70 +2,41 @@
 
 #include <gtest/gtest.h>
 
-#include "print_streams.h"
+#include "golden.h"
+#include "sample_disk.h"
 
 namespace {
 
 using namespace print_test;
 using print::SleeveKind;
 
-std::string heading() { return sleeve_heading("   7 " + padded("GAMES DISK", 21)); }
-
-std::string komplete_row(int i) {
-  char row[80];
-  std::snprintf(row, sizeof row, "F%04d.TXT   01-05-97 about file %04d", i, i);
-  return padded(row, 61);
-}
-
-// The trailer's texts with their margins (before, after).
-struct Placed {
-  std::string text;
-  int p, q;
-};
-std::vector<Placed> trailer() {
-  const print::DiskText d = sample_disk();
-  return {{n('-', 63), 15, 16}, {d.FREE, 15, 9}, {n('-', 63), 15, 16}, {d.RMK, 15, 14}, {d.RMK2, 15, 14}};
-}
-std::string on_front(const Placed& t) { return line(front(t.text, t.p, t.q)); }
-std::string on_back(const Placed& t) { return line(back(t.text, t.p, t.q)); }
-std::string repeat(const std::string& s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
-}
-std::string komplete_rows_front(int first, int last) {
-  std::string s;
-  for (int i = first; i <= last; ++i) s += line(front(komplete_row(i), 16, 17));
-  return s;
-}
-std::string komplete_rows_back(int first, int last) {
-  std::string s;
-  for (int i = first; i <= last; ++i) s += line(back(komplete_row(i), 16, 17));
-  return s;
-}
-const std::string kEnd = kSleeveEnd;
-
 std::string sleeves(SleeveKind kind, int files) {
   return print::bytes_of(print::disk_sleeves(kind, kCodes, sample_disk(), numbered_lines(files)));
 }
 
+// A sleeve's line `content` (1 to 104) in a golden file, after the cut
+// line, the title line and the top edge.
+std::string content_line_of(const char* name, int content) { return golden_line(name, 2 + content); }
+
 TEST(SleeveLines, ShapesAreTheirWidth) {
-  const print::PanelText rmk{15, padded("REMARK", 65)};
-  EXPECT_EQ(print::cut_line(kCodes), std::string("\x1bP\x1bS1\x01\x1b\x0f", 8) + n('-', 119));
+  const char* forty = "sleeves/komplete_40_files";  // RMK on back line 45
+  const char* seven = "sleeves/file_names_7_files";  // RMK on front line 6, fillers from 8
+  const print::PanelText rmk{15, sample_disk().RMK};
+  EXPECT_EQ(print::cut_line(kCodes), golden_line(forty, 0));
   EXPECT_EQ(print::cut_line(kNoCodes), std::string("\x1b \x1b 1\x01\x1b ", 8) + n('-', 119));
-  EXPECT_EQ(line(print::sleeve_title(kCodes, sample_disk())) + line(print::top_edge()),
-            heading().substr(heading().find("\r\n", 2)));
-  EXPECT_EQ(print::front_line(rmk), front(padded("REMARK", 65), 15, 14));
-  EXPECT_EQ(print::back_line(rmk), back(padded("REMARK", 65), 15, 14));
-  EXPECT_EQ(print::front_line({0, {}}), kFrontFiller);
-  EXPECT_EQ(print::back_line({0, {}}), kBackFiller);
-  EXPECT_EQ(print::fold_line(), kFold);
-  EXPECT_EQ(print::bottom_edge(), kBottom);
+  EXPECT_EQ(print::sleeve_title(kCodes, sample_disk()), golden_line(forty, 1));
+  EXPECT_EQ(print::top_edge(), golden_line(forty, 2));
+  EXPECT_EQ(print::front_line(rmk), content_line_of(seven, 6));
+  EXPECT_EQ(print::back_line(rmk), content_line_of(forty, 45));
+  EXPECT_EQ(print::front_line({0, {}}), content_line_of(seven, 8));
+  EXPECT_EQ(print::back_line({0, {}}), content_line_of(forty, 50));
+  EXPECT_EQ(print::fold_line(), content_line_of(forty, 43));
+  EXPECT_EQ(print::bottom_edge(), content_line_of(forty, 104));
   EXPECT_EQ(print::top_edge().size(), 119u);
-  EXPECT_EQ(kFrontFiller.size(), 119u);
-  EXPECT_EQ(kFold.size(), 119u);
-  EXPECT_EQ(kBackFiller.size(), 108u);
-  EXPECT_EQ(kBottom.size(), 108u);
+  EXPECT_EQ(print::front_line({0, {}}).size(), 119u);
+  EXPECT_EQ(print::fold_line().size(), 119u);
+  EXPECT_EQ(print::back_line({0, {}}).size(), 108u);
+  EXPECT_EQ(print::bottom_edge().size(), 108u);
   EXPECT_EQ(print::content_line(42, rmk), print::front_line(rmk));
   EXPECT_EQ(print::content_line(44, rmk), print::back_line(rmk));
 }
@@ -87,51 +58,32 @@ TEST(SleeveLines, RowsOfBothKinds) {
 }
 
 TEST(DiskSleeves, NoLines) {
-  std::string expected = heading();
-  for (const Placed& t : trailer()) expected += on_front(t);
-  expected += repeat(line(kFrontFiller), 37) + line(kFold) + repeat(line(kBackFiller), 60) + kEnd;
-  EXPECT_EQ(sleeves(SleeveKind::Komplete, 0), expected);
-  EXPECT_EQ(sleeves(SleeveKind::FileNames, 0), expected);
+  // Disk 0 of the label catalogue: blank fields, no lines; its sleeve is the
+  // run's stream but for the run's closing line.
+  const print::DiskText none{"   0", padded("NOT CHOSEN", 21), "", "", ""};
+  const std::string expected = golden_head("sleeves/without_lines", 107);
+  for (SleeveKind kind : {SleeveKind::Komplete, SleeveKind::FileNames})
+    EXPECT_TRUE(same_stream(print::bytes_of(print::disk_sleeves(kind, kCodes, none, {})), expected));
 }
 
 TEST(DiskSleeves, FortyFilesPutTheFoldInsideTheTrailer) {
-  const std::vector<Placed> t = trailer();
-  const std::string expected = heading() + komplete_rows_front(1, 40) + on_front(t[0]) + on_front(t[1]) +
-                               line(kFold) + on_back(t[2]) + on_back(t[3]) + on_back(t[4]) +
-                               repeat(line(kBackFiller), 57) + kEnd;
-  EXPECT_EQ(sleeves(SleeveKind::Komplete, 40), expected);
+  EXPECT_TRUE(same_stream(sleeves(SleeveKind::Komplete, 40), golden("sleeves/komplete_40_files")));
 }
 
 TEST(DiskSleeves, FortyTwoFilesFillTheFront) {
-  std::string expected = heading() + komplete_rows_front(1, 42) + line(kFold);
-  for (const Placed& t : trailer()) expected += on_back(t);
-  expected += repeat(line(kBackFiller), 55) + kEnd;
-  EXPECT_EQ(sleeves(SleeveKind::Komplete, 42), expected);
+  EXPECT_TRUE(same_stream(sleeves(SleeveKind::Komplete, 42), golden("sleeves/komplete_42_files")));
 }
 
 TEST(DiskSleeves, NinetySevenFilesLeaveRoomForTheTrailer) {
-  std::string expected = heading() + komplete_rows_front(1, 42) + line(kFold) + komplete_rows_back(43, 97);
-  for (const Placed& t : trailer()) expected += on_back(t);
-  expected += kEnd;
-  EXPECT_EQ(sleeves(SleeveKind::Komplete, 97), expected);
+  EXPECT_TRUE(same_stream(sleeves(SleeveKind::Komplete, 97), golden("sleeves/komplete_97_files")));
 }
 
 TEST(DiskSleeves, NinetyEightFilesGoOnToASecondSleeve) {
-  std::string expected = heading() + komplete_rows_front(1, 42) + line(kFold) + komplete_rows_back(43, 97) +
-                         repeat(line(kBackFiller), 5) + kEnd;
-  expected += heading() + komplete_rows_front(98, 98);
-  for (const Placed& t : trailer()) expected += on_front(t);
-  expected += repeat(line(kFrontFiller), 36) + line(kFold) + repeat(line(kBackFiller), 60) + kEnd;
-  EXPECT_EQ(sleeves(SleeveKind::Komplete, 98), expected);
+  EXPECT_TRUE(same_stream(sleeves(SleeveKind::Komplete, 98), golden("sleeves/komplete_98_files")));
 }
 
 TEST(DiskSleeves, FileNamesSevenFilesMakeTwoRows) {
-  std::string expected = heading() +
-                         line(front("F0001.TXT    F0002.TXT    F0003.TXT    F0004.TXT    F0005.TXT    ", 14, 15)) +
-                         line(front("F0006.TXT    F0007.TXT    " + blanks(39), 14, 15));
-  for (const Placed& t : trailer()) expected += on_front(t);
-  expected += repeat(line(kFrontFiller), 35) + line(kFold) + repeat(line(kBackFiller), 60) + kEnd;
-  EXPECT_EQ(sleeves(SleeveKind::FileNames, 7), expected);
+  EXPECT_TRUE(same_stream(sleeves(SleeveKind::FileNames, 7), golden("sleeves/file_names_7_files")));
 }
 
 // Every sleeve is whole (heading, 104 content lines, form feed) and every
@@ -173,20 +125,20 @@ TEST(DiskSleeves, ChecksAroundTheLines) {
     EXPECT_EQ(lines[i].checks.pause_after, entry) << i;
     EXPECT_FALSE(lines[i].checks.esc_after) << i;
   }
-  EXPECT_EQ(lines[45].text, kFold);
+  EXPECT_EQ(lines[45].text, content_line_of("sleeves/komplete_42_files", 43));
   EXPECT_TRUE(lines[107].form_feed);
 }
 
 TEST(Finids, ClosesFromAnyLine) {
-  // From line 42: the rule at 42, the fold, the rest on the back.
-  const std::vector<Placed> t = trailer();
-  std::string expected = on_front(t[0]) + line(kFold) + on_back(t[1]) + on_back(t[2]) + on_back(t[3]) +
-                         on_back(t[4]) + repeat(line(kBackFiller), 56) + kEnd;
-  EXPECT_EQ(print::bytes_of(print::FINIDS(sample_disk(), 42)), expected);
-  // Without the trailer: fillers only.
-  EXPECT_EQ(print::bytes_of(print::FINIDS(sample_disk(), 99, false)), repeat(line(kBackFiller), 5) + kEnd);
-  EXPECT_EQ(print::bytes_of(print::FINIDS(sample_disk(), 99)),
-            on_back(t[0]) + on_back(t[1]) + on_back(t[2]) + on_back(t[3]) + on_back(t[4]) + kEnd);
+  // From line 41: the rule and FREE on the front, the fold, the rest on the
+  // back; the last 64 of the 40 files' sleeve (lines 41 to 104).
+  EXPECT_TRUE(same_stream(print::bytes_of(print::FINIDS(sample_disk(), 41)),
+                          golden_lines("sleeves/komplete_40_files", 2 + 41, 64)));
+  // Without the trailer: fillers only, as the first of two sleeves ends.
+  EXPECT_TRUE(same_stream(print::bytes_of(print::FINIDS(sample_disk(), 99, false)),
+                          golden_lines("sleeves/komplete_98_files", 2 + 99, 6)));
+  EXPECT_TRUE(same_stream(print::bytes_of(print::FINIDS(sample_disk(), 99)),
+                          golden_lines("sleeves/komplete_97_files", 2 + 99, 6)));
 }
 
 }  // namespace
