@@ -14,6 +14,16 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+std::string title_case(std::string_view words) {
+  std::string out(words);
+  bool word_start = true;
+  for (char& c : out) {
+    if (word_start) c = upper_char(c);
+    word_start = c == ' ' || c == '-';
+  }
+  return out;
+}
+
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

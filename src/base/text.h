@@ -13,6 +13,10 @@ inline char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<cha
 
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
+// The first letter of every word in upper case, the rest as it stands
+// ("disk full" -> "Disk Full", as the program's messages are written);
+// words are separated by blanks and hyphens.
+std::string title_case(std::string_view words);
 
 // Equal but for the case of ASCII letters.
 bool iequals(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "core/core_tables.h"
 #include "core/message_window.h"
 #include "core/printing_dialogs.h"
@@ -15,19 +16,8 @@ namespace print {
 
 namespace {
 
-// "disk full" -> "Disk Full", as every message of the program is written.
-std::string title_case(std::string_view words) {
-  std::string out(words);
-  bool start = true;
-  for (char& c : out) {
-    if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    start = c == ' ' || c == '-';
-  }
-  return out;
-}
-
 void cannot_write(core::State& st, std::string_view dos_name, std::string_view why) {
-  core::message_and_wait(st, "Error Writing File " + std::string(dos_name), "{" + title_case(why) + "}");
+  core::message_and_wait(st, "Error Writing File " + std::string(dos_name), "{" + base::title_case(why) + "}");
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ TEST(Text, OnlyAsciiLettersHaveACase) {
   EXPECT_FALSE(base::iequals("\x81", "\x9A"));
 }
 
+TEST(Text, TitleCaseRaisesTheFirstLetterOfEachWord) {
+  EXPECT_EQ(base::title_case("file too large"), "File Too Large");
+  EXPECT_EQ(base::title_case("read-only file system"), "Read-Only File System");
+  EXPECT_EQ(base::title_case("no such file or directory: C:\\X"), "No Such File Or Directory: C:\\X");
+  EXPECT_EQ(base::title_case("\x81" "ber 9lives  ok"), "\x81" "ber 9lives  Ok");
+  EXPECT_EQ(base::title_case(""), "");
+}
+
 TEST(Text, TrimTakesBlanksOnly) {
   EXPECT_EQ(base::trim("  a b  "), "a b");
   EXPECT_EQ(base::trim_left("  a "), "a ");
