@@ -1,7 +1,8 @@
 #include "print/files_list_order.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "xbase/key_order.h"
 
 namespace print {
 
@@ -22,24 +23,7 @@ void FilesListOrder::add(std::string_view key, std::string_view number) {
 }
 
 void FilesListOrder::sort() {
-  const size_t lines = size();
-  order_.resize(lines);
-  for (size_t i = 0; i < lines; ++i) {
-    const unsigned char* k = reinterpret_cast<const unsigned char*>(keys_.data() + i * key_width_);
-    uint64_t head = 0;
-    for (size_t b = 0; b < 8; ++b) head = (head << 8) | (b < key_width_ ? k[b] : 0);
-    order_[i] = {head, static_cast<uint32_t>(i)};
-  }
-  const char* keys = keys_.data();
-  const size_t width = key_width_;
-  std::sort(order_.begin(), order_.end(), [keys, width](const Entry& a, const Entry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (width > 8) {
-      const int c = std::memcmp(keys + a.line * width + 8, keys + b.line * width + 8, width - 8);
-      if (c != 0) return c < 0;
-    }
-    return a.line < b.line;
-  });
+  order_ = xbase::order_by_key(keys_.data(), key_width_, static_cast<uint32_t>(size()));
 }
 
 }  // namespace print
