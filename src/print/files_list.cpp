@@ -121,8 +121,8 @@ void gather(core::State& st) {
   const std::filesystem::path scratch = work.table().path();
   const std::string header = work.table().header_bytes();
   // Copies: the table is closed while it is written anew.
-  const xbase::FieldInfo FILE = required_field(work, "FILE");
-  const xbase::FieldInfo TNU = required_field(work, "TNU");
+  const xbase::FieldInfo file_field = required_field(work, "FILE");
+  const xbase::FieldInfo number_field = required_field(work, "TNU");
   std::string record(work.table().blank_record(), work.table().record_length());
   work.close();
 
@@ -141,10 +141,11 @@ void gather(core::State& st) {
         countdown.step();
         const std::string_view l1 = disks.L1();
         if (l1.empty() || l1.front() == ' ') continue;
-        std::memset(record.data() + FILE.offset, ' ', FILE.def.length);
-        std::memcpy(record.data() + FILE.offset, l1.data(), std::min<size_t>(l1.size(), FILE.def.length));
-        std::memset(record.data() + TNU.offset, ' ', TNU.def.length);
-        std::memcpy(record.data() + TNU.offset, tnum.data(), std::min<size_t>(tnum.size(), TNU.def.length));
+        std::memset(record.data() + file_field.offset, ' ', file_field.def.length);
+        std::memcpy(record.data() + file_field.offset, l1.data(), std::min<size_t>(l1.size(), file_field.def.length));
+        std::memset(record.data() + number_field.offset, ' ', number_field.def.length);
+        std::memcpy(record.data() + number_field.offset, tnum.data(),
+                    std::min<size_t>(tnum.size(), number_field.def.length));
         writer.add(record.data());
       }
     }
@@ -157,12 +158,12 @@ void gather(core::State& st) {
 FilesListOrder sorted(core::State& st) {
   core::WORK(st);
   xbase::WorkArea& work = st.ws.area(core::Area::Work);
-  const xbase::FieldInfo FILE = required_field(work, "FILE");
-  const xbase::FieldInfo TNU = required_field(work, "TNU");
-  FilesListOrder order(FILE.def.length, TNU.def.length);
+  const xbase::FieldInfo file_field = required_field(work, "FILE");
+  const xbase::FieldInfo number_field = required_field(work, "TNU");
+  FilesListOrder order(file_field.def.length, number_field.def.length);
   order.reserve(work.lastrec());
   for (work.go_top(); !work.eof(); work.skip())
-    order.add(xbase::field_bytes(work.record(), FILE), xbase::field_bytes(work.record(), TNU));
+    order.add(xbase::field_bytes(work.record(), file_field), xbase::field_bytes(work.record(), number_field));
   order.sort();
   return order;
 }

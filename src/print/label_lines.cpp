@@ -1,6 +1,7 @@
 #include "print/label_lines.h"
 
 #include "base/text.h"
+#include "core/catalog_schema.h"
 #include "print/printer_sequences.h"
 
 namespace print {
@@ -97,11 +98,11 @@ const Sample* sample_of(int kind) {
 
 }  // namespace
 
-std::optional<LabelKind> label_kind(int PR) {
-  if (PR < 4 || PR > 12) return std::nullopt;
+std::optional<LabelKind> label_kind(int kind) {
+  if (kind < 4 || kind > 12) return std::nullopt;
   static constexpr LabelContent contents[] = {LabelContent::Names, LabelContent::Descriptions, LabelContent::Quik};
   static constexpr LabelSize sizes[] = {LabelSize::Large, LabelSize::Medium, LabelSize::Small};
-  return LabelKind{contents[(PR - 4) / 3], sizes[(PR - 4) % 3]};
+  return LabelKind{contents[(kind - 4) / 3], sizes[(kind - 4) % 3]};
 }
 
 const LabelGeometry& label_geometry(LabelSize size) {
@@ -124,14 +125,16 @@ std::string quik_header(const LabelCodes& codes, std::string_view text) {
          codes.condensed;
 }
 
-std::string disk_heading_text(const DiskText& disk) { return base::fit(disk.TNUM, 4) + " " + base::fit(disk.TITLE, 21); }
+std::string disk_heading_text(const DiskText& disk) {
+  return base::fit(disk.disk_number, core::kDiskNumberWidth) + " " + base::fit(disk.title, core::kTitleWidth);
+}
 
 NameRow name_row(const std::vector<std::string>& lines, size_t first, int per_row) {
   NameRow row;
   for (size_t i = first; i < lines.size() && i < first + static_cast<size_t>(per_row); ++i) {
-    const std::string& L1 = lines[i];
-    const bool named = !L1.empty() && L1[0] != ' ';
-    row.text += named ? base::columns(L1, 1, kNameWidth) : std::string(kNameWidth, ' ');
+    const std::string& file_line = lines[i];
+    const bool named = !file_line.empty() && file_line[0] != ' ';
+    row.text += named ? base::columns(file_line, 1, kNameWidth) : std::string(kNameWidth, ' ');
     row.any_name = row.any_name || named;
   }
   return row;
@@ -146,30 +149,31 @@ std::vector<std::string> name_rows(const std::vector<std::string>& lines, int pe
   return rows;
 }
 
-std::string description_row(std::string_view L1, LabelSize size) {
+std::string description_row(std::string_view file_line, LabelSize size) {
   switch (size) {
-    case LabelSize::Large: return base::columns(L1, 1, 12) + base::columns(L1, 24, 49);
-    case LabelSize::Medium: return base::columns(L1, 1, 13) + base::columns(L1, 33, 29);
+    case LabelSize::Large: return base::columns(file_line, 1, 12) + base::columns(file_line, 24, 49);
+    case LabelSize::Medium: return base::columns(file_line, 1, 13) + base::columns(file_line, 33, 29);
     case LabelSize::Small: break;
   }
-  return base::columns(L1, 1, 13) + base::columns(L1, 33, 40);
+  return base::columns(file_line, 1, 13) + base::columns(file_line, 33, 40);
 }
 
 std::vector<std::string> label_trailer(const DiskText& disk, LabelSize size) {
   const std::string dashes(label_geometry(size).rule_width, '-');
   switch (size) {
     case LabelSize::Large:
-      return {dashes, base::fit(disk.FREE, 70), dashes, base::fit(disk.RMK, 65), base::fit(disk.RMK2, 65)};
+      return {dashes, base::fit(disk.space_summary, core::kFreeWidth), dashes, base::fit(disk.remark, core::kRemarkWidth),
+              base::fit(disk.second_remark, core::kRemarkWidth)};
     case LabelSize::Medium:
       return {dashes,
-              base::columns(disk.FREE, 1, 29),
-              base::columns(disk.FREE, 30, 40),
+              base::columns(disk.space_summary, 1, 29),
+              base::columns(disk.space_summary, 30, 40),
               dashes,
-              base::fit(disk.RMK, 41),
-              base::fit(disk.RMK2, 41)};
+              base::fit(disk.remark, 41),
+              base::fit(disk.second_remark, 41)};
     case LabelSize::Small: break;
   }
-  return {dashes, base::fit(disk.FREE, 52), dashes, base::fit(disk.RMK, 52), base::fit(disk.RMK2, 52)};
+  return {dashes, base::fit(disk.space_summary, 52), dashes, base::fit(disk.remark, 52), base::fit(disk.second_remark, 52)};
 }
 
 PrintedLines disk_labels(LabelKind kind, const LabelCodes& codes, const DiskText& disk,
@@ -185,7 +189,7 @@ PrintedLines disk_labels(LabelKind kind, const LabelCodes& codes, const DiskText
     rows = name_rows(lines, g.names_per_row);
   } else {
     rows.reserve(lines.size());
-    for (const std::string& L1 : lines) rows.push_back(description_row(L1, kind.size));
+    for (const std::string& file_line : lines) rows.push_back(description_row(file_line, kind.size));
   }
   // Medium name rows start one blank in; the last row of a continuation
   // label (its line 22) two blanks in, as the labels have always had them.
@@ -211,7 +215,8 @@ PrintedLines disk_labels(LabelKind kind, const LabelCodes& codes, const DiskText
 
 PrintedLines quik_label(LabelSize size, const LabelCodes& codes, const DiskText& disk) {
   PrintedLines out;
-  put_quik_lines(out, size, codes, disk_heading_text(disk), base::fit(disk.RMK, 65), base::fit(disk.RMK2, 65));
+  put_quik_lines(out, size, codes, disk_heading_text(disk), base::fit(disk.remark, core::kRemarkWidth),
+                 base::fit(disk.second_remark, core::kRemarkWidth));
   return out;
 }
 

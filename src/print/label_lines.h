@@ -38,8 +38,9 @@ struct LabelKind {
   LabelSize size;
 };
 
-// The kind for `PR` 4 to 12; nothing for any other value.
-std::optional<LabelKind> label_kind(int PR);
+// The kind numbered 4 to 12 (as `PR` holds it); nothing for any other
+// number.
+std::optional<LabelKind> label_kind(int kind);
 
 struct LabelGeometry {
   int lines;             // L, lines per label: 18, 24, 12
@@ -77,7 +78,7 @@ NameRow name_row(const std::vector<std::string>& lines, size_t first, int per_ro
 
 // A description row of one file line: large L1 1-12 and 24-72 (61
 // characters), medium 1-13 and 33-61 (42), small 1-13 and 33-72 (53).
-std::string description_row(std::string_view L1, LabelSize size);
+std::string description_row(std::string_view file_line, LabelSize size);
 
 // The trailer lines: rule of dashes, FREE, rule, RMK, RMK2; the medium
 // size splits FREE after its 29th character and cuts the remarks to 41,

@@ -12,8 +12,11 @@ void for_each_chosen_disk(core::State& st,
   std::vector<std::string> lines;
   for (chosen.disks.go_top(); !chosen.disks.eof(); chosen.disks.skip()) {
     st.FILME = chosen.seek_lines();
-    const DiskText disk{std::string(chosen.TNUM()), std::string(chosen.TITLE()), std::string(chosen.FREE()),
-                        std::string(chosen.RMK()), std::string(chosen.RMK2())};
+    const DiskText disk{.disk_number = std::string(chosen.TNUM()),
+                        .title = std::string(chosen.TITLE()),
+                        .space_summary = std::string(chosen.FREE()),
+                        .remark = std::string(chosen.RMK()),
+                        .second_remark = std::string(chosen.RMK2())};
     lines.clear();
     for (; chosen.on_line_of_disk(); chosen.lines.skip())
       lines.emplace_back(chosen.L1());

@@ -17,7 +17,11 @@ namespace print {
 // The disk record's fields that labels and sleeves print, as the table
 // holds them; the builders cut or pad each to its field's width.
 struct DiskText {
-  std::string TNUM, TITLE, FREE, RMK, RMK2;
+  std::string disk_number;    // TNUM
+  std::string title;          // TITLE
+  std::string space_summary;  // FREE
+  std::string remark;         // RMK
+  std::string second_remark;  // RMK2
 };
 
 // The printer sequences labels and sleeves send, made once per run from

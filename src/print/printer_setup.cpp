@@ -64,8 +64,10 @@ void PRINT(core::State& st) {
   // the entry it was shown with.
   std::string fields[7];
   for (int i = 0; i < 7; ++i) fields[i] = code_field(entries[i]).value_or(std::string(kCodeWidth, ' '));
-  constexpr int kDW = 2, kDH = 3;
-  if (base::trim(fields[kDH]).empty()) fields[kDH] = fields[kDW];
+  // A blank double high/wide code takes the enlarged one (the third and
+  // fourth fields).
+  constexpr int kEnlarged = 2, kDoubleHighWide = 3;
+  if (base::trim(fields[kDoubleHighWide]).empty()) fields[kDoubleHighWide] = fields[kEnlarged];
   for (int i = 0; i < 7; ++i) codes.replace(kPrinterCodeFields[i].field, xbase::Value::text(fields[i]));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "core/catalog_schema.h"
 #include "print/label_lines.h"
 
 namespace print {
@@ -39,13 +40,14 @@ std::string fold_line() { return "|" + std::string(11, '_') + std::string(96, '.
 
 std::string bottom_edge() { return std::string(12, ' ') + "|" + std::string(94, '_') + "|"; }
 
-std::string content_line(int LNS, const PanelText& t) { return LNS < kFoldLine ? front_line(t) : back_line(t); }
+std::string content_line(int line, const PanelText& t) { return line < kFoldLine ? front_line(t) : back_line(t); }
 
 std::vector<PanelText> sleeve_rows(SleeveKind kind, const std::vector<std::string>& lines) {
   std::vector<PanelText> rows;
   if (kind == SleeveKind::Komplete) {
     rows.reserve(lines.size());
-    for (const std::string& L1 : lines) rows.push_back({16, base::columns(L1, 1, 12) + base::columns(L1, 24, 49)});
+    for (const std::string& file_line : lines)
+      rows.push_back({16, base::columns(file_line, 1, 12) + base::columns(file_line, 24, 49)});
     return rows;
   }
   for (size_t first = 0; first < lines.size(); first += kNamesPerRow)
@@ -55,23 +57,26 @@ std::vector<PanelText> sleeve_rows(SleeveKind kind, const std::vector<std::strin
 
 std::vector<PanelText> sleeve_trailer(const DiskText& disk) {
   const std::string rule(63, '-');
-  return {{15, rule}, {15, base::fit(disk.FREE, 70)}, {15, rule}, {15, base::fit(disk.RMK, 65)},
-          {15, base::fit(disk.RMK2, 65)}};
+  return {{15, rule},
+          {15, base::fit(disk.space_summary, core::kFreeWidth)},
+          {15, rule},
+          {15, base::fit(disk.remark, core::kRemarkWidth)},
+          {15, base::fit(disk.second_remark, core::kRemarkWidth)}};
 }
 
-PrintedLines FINIDS(const DiskText& disk, int LNS, bool with_trailer) {
+PrintedLines FINIDS(const DiskText& disk, int next_line, bool with_trailer) {
   PrintedLines out;
   auto place = [&](const PanelText& t) {
-    if (LNS == kFoldLine) {
+    if (next_line == kFoldLine) {
       put_line(out, fold_line());
-      ++LNS;
+      ++next_line;
     }
-    put_line(out, content_line(LNS, t), kEntryChecks);
-    ++LNS;
+    put_line(out, content_line(next_line, t), kEntryChecks);
+    ++next_line;
   };
   if (with_trailer)
     for (const PanelText& t : sleeve_trailer(disk)) place(t);
-  while (LNS < kBottomEdgeLine) place({0, {}});
+  while (next_line < kBottomEdgeLine) place({0, {}});
   put_line(out, bottom_edge(), kEntryChecks);
   out.push_back({.text = {}, .checks = {}, .form_feed = true});
   return out;
@@ -86,16 +91,16 @@ PrintedLines disk_sleeves(SleeveKind kind, const LabelCodes& codes, const DiskTe
     put_line(out, cut_line(codes));
     put_line(out, sleeve_title(codes, disk));
     put_line(out, top_edge());
-    int LNS = 1;
+    int line = 1;  // the content line the next row goes on
     const size_t end = std::min(rows.size(), next + kRowsPerSleeve);
     for (; next < end; ++next) {
-      put_line(out, content_line(LNS, rows[next]), kEntryChecks);
-      if (++LNS == kFoldLine) {
+      put_line(out, content_line(line, rows[next]), kEntryChecks);
+      if (++line == kFoldLine) {
         put_line(out, fold_line());
-        ++LNS;
+        ++line;
       }
     }
-    PrintedLines closing = FINIDS(disk, LNS, next == rows.size());
+    PrintedLines closing = FINIDS(disk, line, next == rows.size());
     out.insert(out.end(), std::make_move_iterator(closing.begin()), std::make_move_iterator(closing.end()));
   } while (next < rows.size());
   return out;

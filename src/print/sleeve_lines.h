@@ -55,7 +55,7 @@ std::string back_line(const PanelText& t);
 std::string fold_line();
 std::string bottom_edge();
 // A front line up to content line 42, a back line from 44 on.
-std::string content_line(int LNS, const PanelText& t);
+std::string content_line(int line, const PanelText& t);
 
 // The rows of a sleeve: DSLEV's L1 1-12 and 24-72 at 16 blanks in; FSLEV's
 // five 13-character places at 14 blanks in (a line whose L1 begins with a
@@ -65,11 +65,11 @@ std::vector<PanelText> sleeve_rows(SleeveKind kind, const std::vector<std::strin
 // The trailer: the 63-dash rule, FREE, the rule, RMK, RMK2.
 std::vector<PanelText> sleeve_trailer(const DiskText& disk);
 
-// Closing a sleeve whose next content line is `LNS` (1 to 103): the
-// trailer when `with_trailer`, fillers to line 103 with the fold line on
-// 43 if it is still to come, the bottom edge and the form feed. Every line
-// but the fold line is an entry (Esc before, the pause after).
-PrintedLines FINIDS(const DiskText& disk, int LNS, bool with_trailer = true);
+// Closing a sleeve whose next content line (`LNS`) is `next_line` (1 to
+// 103): the trailer when `with_trailer`, fillers to line 103 with the fold
+// line on 43 if it is still to come, the bottom edge and the form feed.
+// Every line but the fold line is an entry (Esc before, the pause after).
+PrintedLines FINIDS(const DiskText& disk, int next_line, bool with_trailer = true);
 
 // The sleeve or sleeves of one disk, from the line break before the cut
 // line to the last form feed.

@@ -71,7 +71,7 @@ TEST(LabelLines, RowsAreCutFromTheFileLine) {
 TEST(LabelLines, TrailersBySize) {
   const print::DiskText d = sample_disk();
   EXPECT_EQ(print::label_trailer(d, LabelSize::Large),
-            (std::vector<std::string>{n('-', 65), d.FREE, n('-', 65), d.RMK, d.RMK2}));
+            (std::vector<std::string>{n('-', 65), d.space_summary, n('-', 65), d.remark, d.second_remark}));
   // The medium label splits FREE after its 29th character.
   EXPECT_EQ(print::label_trailer(d, LabelSize::Medium),
             (std::vector<std::string>{n('-', 41), "123,456 BYTES IN 70 FILES WIT", "H 1,234,567 BYTES FREE ON THIS DISK XY  ",

@@ -21,7 +21,7 @@ std::string content_line_of(const char* name, int content) { return golden_line(
 TEST(SleeveLines, ShapesAreTheirWidth) {
   const char* forty = "sleeves/komplete_40_files";  // RMK on back line 45
   const char* seven = "sleeves/file_names_7_files";  // RMK on front line 6, fillers from 8
-  const print::PanelText rmk{15, sample_disk().RMK};
+  const print::PanelText rmk{15, sample_disk().remark};
   EXPECT_EQ(print::cut_line(kCodes), golden_line(forty, 0));
   EXPECT_EQ(print::cut_line(kNoCodes), std::string("\x1b \x1b 1\x01\x1b ", 8) + n('-', 119));
   EXPECT_EQ(print::sleeve_title(kCodes, sample_disk()), golden_line(forty, 1));
@@ -107,8 +107,8 @@ TEST(DiskSleeves, EveryFileOnceOnWholeSleeves) {
       const std::vector<std::string> lines = lines_of(stream);
       EXPECT_EQ(lines.size(), sleeve_count * 107) << files;
       EXPECT_EQ(stream.back(), '\f');
-      const size_t free_at = stream.find(sample_disk().FREE);
-      EXPECT_EQ(free_at, stream.rfind(sample_disk().FREE)) << "the trailer once";
+      const size_t free_at = stream.find(sample_disk().space_summary);
+      EXPECT_EQ(free_at, stream.rfind(sample_disk().space_summary)) << "the trailer once";
       EXPECT_GT(free_at, stream.rfind("\x1b@")) << "the trailer on the last sleeve";
     }
   }
