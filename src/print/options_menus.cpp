@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "core/boxes.h"
+#include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/menu.h"
 #include "core/message_window.h"
@@ -57,7 +58,7 @@ void brief_pause(core::State& st) {
 }
 
 void choose_by_code(core::State& st, const platform::Screen::Saved& main_screen) {
-  std::string answer(3, ' ');
+  std::string answer(core::kCodeWidth, ' ');
   if (!core::ask(st, "What Is The Desired Code?", answer, 4, "{ESC To Exit}")) return;
   if (base::trim(answer).empty()) return;
   st.SELECTN = xbase::Value::text(std::string(base::trim_right(answer)));

@@ -15,7 +15,7 @@ bool all_digits(std::string_view s) {
 }
 
 std::string field_of(char code) {
-  std::string f(kCodeWidth, ' ');
+  std::string f(kPrinterCodeWidth, ' ');
   f[0] = code;
   return f;
 }
@@ -23,15 +23,15 @@ std::string field_of(char code) {
 }  // namespace
 
 std::string code_entry(std::string_view field) {
-  if (base::trim(field).empty()) return std::string(kCodeWidth, ' ');
+  if (base::trim(field).empty()) return std::string(kPrinterCodeWidth, ' ');
   std::string number = std::to_string(static_cast<unsigned char>(field.front()));
-  number.resize(kCodeWidth, ' ');
+  number.resize(kPrinterCodeWidth, ' ');
   return number;
 }
 
 std::optional<std::string> code_field(std::string_view entry) {
   const std::string_view typed = base::trim(entry);
-  if (typed.empty()) return std::string(kCodeWidth, ' ');
+  if (typed.empty()) return std::string(kPrinterCodeWidth, ' ');
   if (all_digits(typed)) {
     if (typed.size() > 3) return std::nullopt;
     const int code = std::stoi(std::string(typed));

@@ -23,7 +23,7 @@ inline constexpr PrinterCodeField kPrinterCodeFields[7] = {
     {"DH", "Double High/Wide:"},      {"CONDEN", "Condensed:       "},  {"SU", "Sub Script:      "},
     {"LF", "n/72 Line Feed:  "},
 };
-inline constexpr int kCodeWidth = 3;
+inline constexpr int kPrinterCodeWidth = 3;
 
 // A stored field as the screen shows it: the decimal number of its code
 // character, left-aligned in 3 characters ("M  " shows as "77 "); blanks

@@ -63,7 +63,7 @@ void PRINT(core::State& st) {
   // Every field the form left holds a usable entry; the one Esc left keeps
   // the entry it was shown with.
   std::string fields[7];
-  for (int i = 0; i < 7; ++i) fields[i] = code_field(entries[i]).value_or(std::string(kCodeWidth, ' '));
+  for (int i = 0; i < 7; ++i) fields[i] = code_field(entries[i]).value_or(std::string(kPrinterCodeWidth, ' '));
   // A blank double high/wide code takes the enlarged one (the third and
   // fourth fields).
   constexpr int kEnlarged = 2, kDoubleHighWide = 3;
