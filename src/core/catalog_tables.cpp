@@ -40,14 +40,6 @@ std::filesystem::path existing(State& st, const std::string& dos) {
   });
 }
 
-// A note after repairing a file the program can make again, in the message
-// window over whatever was shown, which comes back after the key.
-void repair_note(State& st, const std::string& note, const std::string& detail) {
-  platform::Screen::Saved shown = st.con.screen().save();
-  message_and_wait(st, note, "{" + detail + "}");
-  st.con.screen().restore(shown);
-}
-
 // One index of a table, by its DOS name and its path on its drive.
 struct IndexToOpen {
   const TableIndex* index;
@@ -73,7 +65,7 @@ void build_anew(State& st, xbase::WorkArea& a, const std::filesystem::path& tabl
   a.close();
   st.con.screen().restore(shown);
   repair_note(st, "Index " + index.dos + " Was " + was + ": Built Anew On " + key,
-              "The Catalogue Is Whole: An Index Only Keeps Its Order");
+              "{The Catalogue Is Whole: An Index Only Keeps Its Order}");
 }
 
 std::vector<xbase::IndexFile> index_files(const std::vector<IndexToOpen>& indexes) {
@@ -133,7 +125,7 @@ void open_work_table(State& st, Area area, const char* name) {
     if (!bytes) return false;
     base::replace_file(resolve(st, name), *bytes);
     if (!why.empty() && why.back() == ':') why.pop_back();
-    repair_note(st, std::string("Work Table ") + name + " Was " + was + ": Made Anew", why);
+    repair_note(st, std::string("Work Table ") + name + " Was " + was + ": Made Anew", "{" + why + "}");
     return true;
   };
   if (!is_program_file(name) && st.drives && !st.drives->resolve(name).exists)

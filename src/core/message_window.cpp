@@ -39,6 +39,15 @@ int message_and_wait(State& st, std::string_view line1, std::string_view line2) 
   return key_wait(st);
 }
 
+void repair_note(State& st, std::string_view line1, std::string_view line2) {
+  platform::Screen::Saved shown = st.con.screen().save();
+  message_window(st, line1, line2);
+  st.con.flush();
+  st.con.clear_typeahead();
+  key_wait(st);
+  st.con.screen().restore(shown);
+}
+
 void WORK(State& st) {
   WIN2(st);
   set_colour(st, working_colour_string(st));

@@ -15,6 +15,12 @@ void message_window(State& st, std::string_view line1, std::string_view line2);
 // "Press any key to continue..."; returns the key.
 int message_and_wait(State& st, std::string_view line1, std::string_view line2);
 
+// A note the user did not ask for (a file put right, a table made anew),
+// in the message window over whatever is shown, which comes back after
+// the key. It is on the terminal before the key wait starts, and a key
+// typed before then (at the splash, say) does not answer it.
+void repair_note(State& st, std::string_view line1, std::string_view line2);
+
 // The Working notice (first line blinking); cursor at row 23, column 0.
 // Shown on the terminal at once: the work after it waits for no key.
 void WORK(State& st);

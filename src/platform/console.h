@@ -33,6 +33,11 @@ class Console {
   virtual int poll_key() = 0;
   // Brings the user's view up to date with the screen model.
   virtual void flush() = 0;
+  // CLEAR TYPEAHEAD: every key typed up to now, in the queue or still on
+  // its way, is dropped. A message the user could not have expected (a
+  // file put right at the start) is shown, then this, then the key wait:
+  // a key pressed before it was on the screen does not answer it.
+  virtual void clear_typeahead() { queue_.clear(); }
   // Called now and then while the program works without waiting for a key
   // (a long read, sort or pack): brings the user's view up to date when it
   // was last brought so `kProgressInterval` ago, and throws InputEnded when

@@ -48,6 +48,21 @@ void TerminalConsole::flush() {
   shown_at_ = std::chrono::steady_clock::now();
 }
 
+void TerminalConsole::clear_typeahead() {
+  check_signals();
+  // What has come is decoded as always, so that the rest of a sequence
+  // cut in two by a read does not arrive later as keys of its own.
+  pollfd in{tty_.fd(), POLLIN, 0};
+  while (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN)) {
+    char buf[512];
+    const ssize_t got = ::read(tty_.fd(), buf, sizeof buf);
+    if (got <= 0) break;
+    input_.read(std::string_view(buf, static_cast<size_t>(got)), now_ms(), canvas_place());
+  }
+  input_.drop_waiting();
+  queue_.clear();
+}
+
 void TerminalConsole::progress() {
   if (int signal = Tty::end_signal()) throw TerminalEnd{{signal}};
   if (std::chrono::steady_clock::now() - shown_at_ < kProgressInterval) return;

@@ -26,6 +26,9 @@ class TerminalConsole : public Console {
   // signal to end the program (TerminalEnd) is seen by every call.
   int poll_key() override;
   void flush() override;
+  // Reads what the terminal has sent so far, without waiting, and drops it
+  // with the queue.
+  void clear_typeahead() override;
   void progress() override;
   void release_terminal() override;
   void reclaim_terminal() override;

@@ -41,6 +41,9 @@ class TerminalInput {
   void deliver(const CanvasPlace& place, KeyQueue& queue, MouseDriver& driver);
   // Keys and reports still waiting for their turn.
   size_t waiting() const { return waiting_.size(); }
+  // Drops them all (CLEAR TYPEAHEAD); a sequence half received stays with
+  // the decoder.
+  void drop_waiting() { waiting_.clear(); }
 
   // The pointer's next report only sets its position (after the terminal
   // was handed to another program).

@@ -140,4 +140,23 @@ TEST(CatalogRepair, ATornWorkTableIsPutBackFromTheShippedCopy) {
   }
 }
 
+// A note at the start comes before the splash's key wait: it reaches the
+// terminal, and a key pressed at the splash before the note was drawn does
+// not answer it (it answered the invisible note, and the next key the splash).
+TEST(CatalogRepair, ANoteAtTheStartIsShownAndNotAnsweredByAKeyTypedBeforeIt) {
+  ProgramDirFixture f;
+  f.make_data_files();
+  fs::remove(f.dir / "TYPE.DAT");
+  f.con.type_ahead('x');
+  f.con.script({key::Enter, key::Esc});  // the note, the splash
+  EXPECT_EQ(f.run(), -1);
+  const char* note = "Work Table TYPE.DAT Was Missing: Made Anew";
+  EXPECT_TRUE(f.con.was_shown(11, 19, note));
+  const int at = wait_with(f, 11, note);
+  ASSERT_EQ(at, 0);
+  EXPECT_EQ(f.at_wait(1, 24, 0, 28), "Press any key to continue...");  // the splash came next
+  EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
+  EXPECT_EQ(f.row(11).find("Exit Vellix?"), std::string::npos) << "the Esc for the splash reached the main menu";
+}
+
 }  // namespace

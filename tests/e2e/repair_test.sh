@@ -44,3 +44,15 @@ e2e_exit b
 
 walked=$(perl "$here/tests/peers/ntx_walk.pl" "$dir/drives/C/VOSKS.NTX" C) || e2e_fail "XBase::Index cannot walk the new index" b
 e2e_same "$walked" "   1	1" "the new index lists other entries"
+
+# A key pressed before the program is up (here before it starts: it waits
+# in the terminal) does not answer a note the user has not seen yet.
+rm "$dir/TYPE.DAT"
+e2e_start c 80 25 VELLIX_HOME="$dir" COMSPEC="$ndos" -- bash -c 'sleep 1; exec "$0"' "$vellix"
+e2e_text c x
+e2e_see c "Work Table TYPE.DAT Was Missing: Made Anew" "no note on the missing TYPE.DAT"
+sleep 0.5
+e2e_see c "Work Table TYPE.DAT Was Missing: Made Anew" "the key typed before the note answered it"
+e2e_keys c Enter
+e2e_splash c
+e2e_menu c 1 "no main menu after the note"

@@ -22,7 +22,8 @@ using testing_support::read_until;
 
 namespace {
 
-// Draws READY, then collects keys until 'q' (returns 7) or 'c' (crashes).
+// Draws READY, then collects keys until 'q' (returns 7) or 'c' (crashes);
+// p polls, s runs a shell, ! shows a note.
 int tiny_program(Console& con) {
   con.screen().put(0, 0, "READY", 0x07);
   std::string keys;
@@ -41,6 +42,14 @@ int tiny_program(Console& con) {
       while ((got = con.poll_key()) == 0) {
       }
       keys += "polled " + std::to_string(got) + ",";
+      continue;
+    }
+    if (k == '!') {
+      // A note the user must see: what was typed before it is dropped.
+      con.screen().put(3, 0, "NOTE", 0x07);
+      con.flush();
+      con.clear_typeahead();
+      keys += "after note " + std::to_string(con.wait_key()) + ",";
       continue;
     }
     if (k == 's') {
@@ -143,6 +152,18 @@ TEST(TerminalProgram, APasteLongerThanTheKeyQueueArrivesWhole) {
   std::string keys;
   for (char ch : paste) keys += std::to_string(static_cast<int>(ch)) + ",";
   EXPECT_NE(r.output.find("KEYS=" + keys + ";STATUS=7"), std::string::npos) << r.output.substr(r.output.size() - 300);
+}
+
+// Keys typed before a note reached the screen (the x and the Up, sent with
+// the ! that brings the note) do not answer it; the first key after it does.
+TEST(TerminalProgram, ClearTypeaheadDropsWhatWasTypedBeforeIt) {
+  PtyRun r = run_in_pty([](pid_t, int fd, std::string& seen) {
+    ASSERT_EQ(write(fd, "!x\x1b[A", 5), 5);
+    ASSERT_TRUE(read_until(fd, seen, "NOTE"));
+    ASSERT_TRUE(testing_support::wait_until_read(fd));
+    ASSERT_EQ(write(fd, "yq", 2), 2);
+  });
+  EXPECT_NE(r.output.find("KEYS=after note 121,;STATUS=7"), std::string::npos) << r.output.substr(r.output.find("KEYS"));
 }
 
 TEST(TerminalProgram, InteractiveShellGetsTheTerminalInItsNormalModeAndGivesItBack) {

@@ -61,6 +61,11 @@ int ScriptConsole::wait_key() {
   }
 }
 
+void ScriptConsole::clear_typeahead() {
+  run_immediate_steps();
+  queue_.clear();
+}
+
 int ScriptConsole::poll_key() {
   flush();
   run_immediate_steps();

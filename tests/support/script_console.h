@@ -37,6 +37,9 @@ class ScriptConsole : public platform::Console {
   int wait_key() override;
   int poll_key() override;
   void flush() override { ++flushes_; }
+  // The type-ahead keys up to the next scripted key were typed before now:
+  // they are dropped with the queue.
+  void clear_typeahead() override;
 
   bool script_done() const { return steps_.empty(); }
   int waits() const { return waits_; }
