@@ -50,7 +50,9 @@ int choose(State& st) {
   for (int i = 0; i < 6; ++i) menu.prompt(2 + i, 2, kChoices[i].prompt, base::pad_right(kChoices[i].message, 70));
   repeat(st, 9, 2, 15, 176);
   say(st, 18, 2, "Date: " + today_text(st));
-  say(st, 19, 2, "Vosks:   " + base::pad_left(std::to_string(st.FILL), 5));
+  // Five columns for the count after three blanks; a count of 6 or 7
+  // digits takes the blanks and stays inside the box.
+  say(st, 19, 2, "Vosks:" + base::pad_left(std::to_string(st.FILL), 8));
   repeat(st, 21, 2, 17, 176);
   return menu.choose(1);
 }

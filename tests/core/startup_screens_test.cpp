@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/logo.h"
+#include "core/main_menu.h"
 #include "core/main_screen.h"
 #include "core/settings.h"
 #include "support/screen_fixture.h"
@@ -56,6 +57,22 @@ TEST(MainScreen, HintBannerAndBoxes) {
   EXPECT_EQ(f.ch(17, 1), 201);
   EXPECT_EQ(f.ch(20, 16), 188);
   EXPECT_EQ(f.row(19, 17, 2), shades(2, 176));
+}
+
+// The disk count stands right-aligned after "Vosks:   " in 5 columns; a
+// longer one takes the blanks before it and stays inside the box's frame.
+TEST(MainMenu, TheDiskCountFitsTheStatusBox) {
+  const std::pair<long, const char*> cases[] = {
+      {0, "Vosks:       0"}, {12345, "Vosks:   12345"}, {123456, "Vosks:  123456"}, {4000000, "Vosks: 4000000"}};
+  for (const auto& [fill, shown] : cases) {
+    ScreenFixture f;
+    core::OPN(f.st);
+    f.st.FILL = fill;
+    EXPECT_THROW(core::main_menu(f.st), testing_support::ScriptEnded);
+    EXPECT_EQ(f.row(19, 2, 14), shown) << fill;
+    EXPECT_EQ(f.ch(19, 16), 186) << fill;
+    EXPECT_EQ(f.row(19, 17, 2), shades(2, 176)) << fill;
+  }
 }
 
 core::SettingsRecord record(const char* fname, const char* form, const char* autonum) {
