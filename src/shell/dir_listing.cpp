@@ -130,7 +130,9 @@ std::string format_listing(const DirListing& listing) {
   std::string totals = total_column(bytes) + " bytes in " + plural(files, "file");
   totals = totals.size() < 34 ? pad_right(totals, 34) : totals + " ";
   out += totals + "and " + plural(dirs, "dir") + "    " + thousands(listing.allocated) + " bytes allocated\n";
-  out += total_column(listing.free_bytes) + " bytes free\n";
+  // The free count keeps its separators however long it is: the reader of
+  // the capture takes the digits and commas that run on past column 13.
+  out += pad_left(thousands(listing.free_bytes), 13) + " bytes free\n";
   return out;
 }
 

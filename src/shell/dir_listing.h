@@ -14,7 +14,8 @@
 // in 13-21 (in K, M, G or T when the bytes need more digits) or <DIR> in 14-18, date mm-dd-yy in 24-31 with a blank for a
 // leading zero of the month, time hh:mm in 34-38, description from 40.
 // Totals: the count right in 13 columns, " bytes in N files" padded to
-// column 34 so that those columns stand alone.
+// column 34 so that those columns stand alone. The free count always has
+// its separators, right in 13 columns or running on past them.
 #pragma once
 #include <cstdint>
 #include <stdexcept>

@@ -43,6 +43,8 @@ TEST(SpaceSummary, FreeBytesIgnoreCommasAndStopAtTheWording) {
       {"    1,407,488 bytes free", "    1,407,488", "    1407488", 1407488},
       {"            0 bytes free", "            0", "            0", 0},
       {"1,099,511,627 bytes free", "1,099,511,627", "1099511627", 1099511627},
+      // ndos keeps the separators of a longer count: it runs on past the columns.
+      {"79,754,694,656 bytes free", "79,754,694,656", "79754694656", 79754694656},
       // 13 digits and more are written without separators and fill the
       // columns; the count runs on and is taken whole.
       {"1099511627776 bytes free", "1099511627776", "1099511627776", 1099511627776},

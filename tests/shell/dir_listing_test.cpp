@@ -118,6 +118,12 @@ TEST(DirListing, WholeListings) {
        " Volume in drive A is unlabeled   \n"
        "            0 bytes in 0 files    and 0 dirs    0 bytes allocated\n"
        "    1,457,664 bytes free\n"},
+      {"today's free space: the separators run on past the 13 columns",
+       {"C", "DATA", "C:\\*.*", {}, 0, 79754694656},
+       "\n"
+       " Volume in drive C is DATA        \n"
+       "            0 bytes in 0 files    and 0 dirs    0 bytes allocated\n"
+       "79,754,694,656 bytes free\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::format_listing(c.listing), c.text) << c.what;
 }
