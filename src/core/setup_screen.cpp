@@ -131,6 +131,18 @@ bool colours_usable(State& st) {
 
 }  // namespace
 
+bool refused_base_name(State& st, std::string_view fname) {
+  if (!valid_base_name(fname)) {
+    refuse_base_name(st, fname);
+    return true;
+  }
+  if (reserved_base_name(fname)) {
+    message_and_wait(st, "You Have Chosen A Reserved File Name {" + std::string(base::trim(fname)) + "} ! ", "{Try Again}");
+    return true;
+  }
+  return false;
+}
+
 void COLOUR(State& st) {
   // Until the data files exist, what the form takes is held in memory and
   // written to the record only once they have been made: a first SetUp
@@ -176,13 +188,7 @@ void COLOUR(State& st) {
 
     // A record that holds such a name already (an old file) is refused
     // as well, though the field was not visited.
-    if (!valid_base_name(rec.FNAME)) {
-      refuse_base_name(st, rec.FNAME);
-      st.con.screen().restore(saved);
-      continue;
-    }
-    if (reserved_base_name(rec.FNAME)) {
-      message_and_wait(st, "You Have Chosen A Reserved File Name {" + std::string(base::trim(rec.FNAME)) + "} ! ", "{Try Again}");
+    if (refused_base_name(st, rec.FNAME)) {
       st.con.screen().restore(saved);
       continue;
     }

@@ -35,6 +35,21 @@ void draw_main_screen(State& st) {
   if (!usable) say(st, 0, 0, "Unknown Colour Code " + bad + " In The Settings: Utilities, Set Defaults Corrects It");
 }
 
+void run_setup(State& st) {
+  select_area(st, Area::Settings);
+  set_normal_colours(st);
+  COLOUR(st);
+  draw_main_screen(st);
+}
+
+// The refusal over the main screen, which comes back after the key.
+bool stored_base_name_refused(State& st) {
+  const platform::Screen::Saved shown = st.con.screen().save();
+  const bool refused = refused_base_name(st, st.TT);
+  st.con.screen().restore(shown);
+  return refused;
+}
+
 // A blank data drive means no data files, as "Z" does.
 bool no_data_files(const std::string& dat) { return dat.empty() || dat[0] == 'Z' || dat[0] == ' '; }
 
@@ -63,10 +78,12 @@ void startup(State& st) {
 
   draw_main_screen(st);
   if (no_data_files(rec.DAT)) {
-    select_area(st, Area::Settings);
-    set_normal_colours(st);
-    COLOUR(st);
-    draw_main_screen(st);
+    run_setup(st);
+  } else {
+    // The base name from the record is checked as a typed one is: one that
+    // names no file of the data drive ("..\..\X") or both tables as one
+    // file never reaches a file name; the SetUp screen takes a better one.
+    while (stored_base_name_refused(st)) run_setup(st);
   }
   open_catalog_tables(st);
   // Tables that a waiting journal has yet to put right do not count.

@@ -291,6 +291,38 @@ TEST(Startup, DamagedOrEmptySettingsTable) {
   }
 }
 
+// The base name read from the settings is checked as a typed one is: one
+// that would name a file off the data drive, or both tables as one file,
+// is refused and the SetUp screen asks for another, as often as it takes;
+// nothing is made under that name (the catalogue's lock file once was).
+TEST(Startup, ABadBaseNameInTheSettingsIsRefusedWithTheSetUpScreen) {
+  struct Case {
+    const char* fname;
+    const char* refusal;
+    int col;  // where it stands, centred
+  };
+  const Case cases[] = {
+      {"..\\..\\x", "You Have Chosen An Invalid File Name {..\\..\\x} ! ", 15},
+      {"FOSKS", "You Have Chosen A Reserved File Name {FOSKS} ! ", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fname);
+    ProgramDirFixture f;
+    f.make_data_files(1);
+    f.set_setting("FNAME", c.fname);
+    f.con.script({key::Enter, key::Enter, key::Esc, key::Enter});  // splash, refusal, SetUp left, refusal
+    EXPECT_EQ(f.run(), -1);
+    EXPECT_EQ(f.wait_showing(11, c.col, c.refusal), 1);
+    EXPECT_EQ(f.at_wait(1, 12, 34, 11), "{Try Again}");
+    EXPECT_EQ(f.at_wait(2, 6, 24, 15), "}Default SetUp{");
+    EXPECT_EQ(f.at_wait(2, 11, 0, 80).find("Chosen"), std::string::npos) << "the refusal stays under the SetUp screen";
+    EXPECT_EQ(f.at_wait(3, 11, c.col, std::string(c.refusal).size()), c.refusal);
+    EXPECT_EQ(f.row(6, 24, 15), "}Default SetUp{");
+    for (const auto& file : fs::recursive_directory_iterator(f.tmp.path()))
+      EXPECT_NE(file.path().extension(), ".lock") << file.path();
+  }
+}
+
 TEST(Startup, UnknownColourCodeFallsBackToTheFactoryColours) {
   ProgramDirFixture f;
   f.make_data_files();
