@@ -1,8 +1,14 @@
 #include "core/settings_table.h"
 
+#include "base/files.h"
 #include "core/catalog_schema.h"
 #include "core/core_tables.h"
+#include "core/message_window.h"
+#include "core/settings_repair.h"
 #include "core/state.h"
+#include "platform/drives.h"
+#include "platform/program_dir.h"
+#include "xbase/errors.h"
 #include "xbase/field_codec.h"
 
 namespace core {
@@ -34,10 +40,54 @@ void give_factory_record(xbase::WorkArea& a) {
   }
 }
 
+constexpr const char* kSettings = "COLOUR.SET";
+constexpr const char* kDamagedSettings = "COLOUR.BAK";
+
+// The settings table made anew from the program's own copy with every field
+// of the damaged one that can still be read, the damaged file kept as
+// COLOUR.BAK, and a note saying so. False when there is no own copy to
+// make it from.
+bool make_settings_anew(State& st, const std::filesystem::path& path, std::string fault) {
+  const std::optional<std::string> own = base::read_whole_file(platform::shipped_files_dir() / kSettings);
+  const std::optional<std::string> found = base::read_whole_file(path);
+  if (!own || !found) return false;
+  st.ws.area(Area::Settings).close();
+  const SettingsMadeAnew made = settings_made_anew(*found, *own);
+  base::replace_file(resolve(st, kDamagedSettings), *found);
+  base::replace_file(path, made.table);
+  if (!fault.empty() && fault.back() == ':') fault.pop_back();
+  std::string detail = "{" + fault + "; The Old File Is Kept As " + kDamagedSettings + "}";
+  if (detail.size() > 72) detail = "{" + fault + "}";
+  repair_note(st,
+              std::string("Settings Table ") + kSettings + " Was Damaged: Made Anew, " + std::to_string(made.kept) +
+                  " Of " + std::to_string(made.fields) + " Fields Kept",
+              detail);
+  return true;
+}
+
 }  // namespace
 
 void open_settings(State& st) {
-  open_table(st, Area::Settings, "COLOUR.SET");
+  // The file itself is looked at first: a table the engine would open may
+  // still lack a field the program reads, or hold one of another type.
+  if (st.drives) {
+    const platform::DosPath found = st.drives->resolve(kSettings);
+    const std::optional<std::string> own = base::read_whole_file(platform::shipped_files_dir() / kSettings);
+    const std::optional<std::string> bytes = found.exists ? base::read_whole_file(found.path) : std::nullopt;
+    if (own && bytes) {
+      const std::string fault = settings_fault(*bytes, *own);
+      if (!fault.empty()) make_settings_anew(st, found.path, fault);
+    }
+  }
+  try {
+    open_table(st, Area::Settings, kSettings);
+  } catch (const xbase::OpenError&) {
+    throw;
+  } catch (const xbase::Error& damaged) {
+    if (damaged.kind() != xbase::ErrorKind::Database || !make_settings_anew(st, resolve(st, kSettings), damaged.info()))
+      throw;
+    open_table(st, Area::Settings, kSettings);
+  }
   xbase::WorkArea& a = st.ws.area(Area::Settings);
   if (a.lastrec() == 0) give_factory_record(a);
 }

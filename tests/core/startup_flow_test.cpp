@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "base/text.h"
 #include "catalog_generator.h"
 #include "core/catalog_tables.h"
 #include "core/main_menu.h"
@@ -261,33 +262,70 @@ TEST(Startup, ReadDiskLoop) {
   }
 }
 
+// COLOUR.SET holds the user's own settings: one the program cannot read
+// as it stands is made anew from the program's own copy with every field
+// that can still be read, the damaged file kept beside it, and a note says
+// so before the splash waits; the program goes on with what was kept.
 TEST(Startup, DamagedOrEmptySettingsTable) {
   struct Case {
     const char* name;
-    std::function<void(const fs::path&)> damage;
-    int status;
-    const char* seen;  // at row 0, or the SetUp title
+    std::function<void(ProgramDirFixture&, const fs::path&)> damage;
+    const char* note;    // row 11 of the note; nullptr: none
+    const char* detail;  // its row 12
+    const char* then;    // the screen the start ends on: SetUp or the main menu
+  };
+  auto retype = [](const char* field, char type) {
+    return [=](ProgramDirFixture&, const fs::path& p) {
+      std::string bytes = testing_support::read_file(p);
+      const xbase::DbfTable t(p);
+      bytes[32 + 32 * t.field_index(field) + 11] = type;
+      testing_support::write_file(p, bytes);
+    };
   };
   const Case cases[] = {
-      {"no record", [](const fs::path& p) { xbase::DbfTable(p).zap(); }, -1, "}Default SetUp{"},
-      {"not a table", [](const fs::path& p) { testing_support::write_file(p, "hello, world\n"); }, 1, "COLOUR.SET"},
-      {"cut inside the record",
-       [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 100); }, 1, "COLOUR.SET"},
+      {"no record", [](ProgramDirFixture&, const fs::path& p) { xbase::DbfTable(p).zap(); }, nullptr, nullptr,
+       "}Default SetUp{"},
+      {"not a table", [](ProgramDirFixture&, const fs::path& p) { testing_support::write_file(p, "hello, world\n"); },
+       "Settings Table COLOUR.SET Was Damaged: Made Anew, 0 Of 22 Fields Kept",
+       "{Its Header Cannot Be Read; The Old File Is Kept As COLOUR.BAK}", "}Default SetUp{"},
+      {"cut inside the record (in TIP4)",
+       [](ProgramDirFixture& f, const fs::path& p) {
+         f.make_data_files();
+         fs::resize_file(p, fs::file_size(p) - 100);
+       },
+       "Settings Table COLOUR.SET Was Damaged: Made Anew, 19 Of 22 Fields Kept",
+       "{Its Record Is Cut Short; The Old File Is Kept As COLOUR.BAK}", "}Vellix{"},
+      {"the data drive a number field",
+       [&](ProgramDirFixture& f, const fs::path& p) {
+         f.make_data_files();
+         retype("DAT", 'N')(f, p);
+       },
+       "Settings Table COLOUR.SET Was Damaged: Made Anew, 22 Of 22 Fields Kept",
+       "{Field DAT Is Of Another Type; The Old File Is Kept As COLOUR.BAK}", "}Vellix{"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ProgramDirFixture f;
-    c.damage(f.dir / "COLOUR.SET");
-    f.con.script({key::Enter});
-    EXPECT_EQ(f.run(), c.status) << c.name;
-    if (c.status == -1) {
-      EXPECT_EQ(f.row(6, 24, 15), c.seen) << c.name;
-      EXPECT_EQ(f.row(8, 41, 8), "VOSKS   ") << c.name;  // the factory settings
+    const fs::path settings = f.dir / "COLOUR.SET";
+    c.damage(f, settings);
+    const std::string damaged = testing_support::read_file(settings);
+    f.con.script({key::Enter});  // the splash
+    if (c.note) f.con.script({key::Enter});  // the note before it
+    EXPECT_EQ(f.run(), -1);
+    const std::string then = c.then;
+    if (then == "}Default SetUp{") {
+      EXPECT_EQ(f.row(6, 24, 15), then);
+      EXPECT_EQ(f.row(8, 41, 8), "VOSKS   ");  // the factory settings
       EXPECT_EQ(f.setting("DAT"), "Z");
     } else {
-      std::string top = f.at_wait(0, 0, 0, 80);
-      EXPECT_NE(top.find(c.seen), std::string::npos) << c.name << ": " << top;
-      EXPECT_EQ(f.at_wait(0, 24, 0, 28), "Press any key to continue...") << c.name;
+      EXPECT_EQ(f.row(1, 4, 8), then);
+      EXPECT_EQ(f.setting("DAT"), "C");
     }
+    if (!c.note) continue;
+    EXPECT_EQ(std::string(base::trim(f.at_wait(0, 11, 4, 72))), c.note);
+    EXPECT_EQ(std::string(base::trim(f.at_wait(0, 12, 4, 72))), c.detail);
+    EXPECT_EQ(f.at_wait(1, 24, 0, 28), "Press any key to continue...");  // then the splash
+    EXPECT_EQ(testing_support::read_file(f.dir / "COLOUR.BAK"), damaged);
   }
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Files the program can make again are made again at the next start: a
-# deleted disk index is built anew from the disk table, and a staging table
-# torn by a full disk is put back from the shipped copy, each with a note;
-# the catalogue is then whole and the index walks in the eyes of another
-# tool.
+# deleted disk index is built anew from the disk table, a staging table
+# torn by a full disk is put back from the shipped copy, and a settings
+# table cut short is made anew with what can still be read of it, each with
+# a note that a key typed too early does not answer; the catalogue is then
+# whole and the index walks in the eyes of another tool.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -48,7 +49,7 @@ e2e_same "$walked" "   1	1" "the new index lists other entries"
 # A key pressed before the program is up (here before it starts: it waits
 # in the terminal) does not answer a note the user has not seen yet.
 rm "$dir/TYPE.DAT"
-e2e_start c 80 25 VELLIX_HOME="$dir" COMSPEC="$ndos" -- bash -c 'sleep 1; exec "$0"' "$vellix"
+e2e_start c 80 25 VELLIX_HOME="$dir" COMSPEC="$ndos" -- bash -c 'sleep 1; "$0"; echo "ended $?"; exec cat' "$vellix"
 e2e_text c x
 e2e_see c "Work Table TYPE.DAT Was Missing: Made Anew" "no note on the missing TYPE.DAT"
 sleep 0.5
@@ -56,3 +57,15 @@ e2e_see c "Work Table TYPE.DAT Was Missing: Made Anew" "the key typed before the
 e2e_keys c Enter
 e2e_splash c
 e2e_menu c 1 "no main menu after the note"
+e2e_exit c
+
+# The settings table cut inside its record: made anew with the fields
+# before the cut, so the catalogue on C is found as before.
+truncate -s -100 "$dir/COLOUR.SET"
+e2e_vellix d 80 25 COMSPEC="$ndos"
+e2e_see d "Settings Table COLOUR.SET Was Damaged: Made Anew, 19 Of 22 Fields Kept" "no note on the cut settings"
+e2e_see d "{Its Record Is Cut Short; The Old File Is Kept As COLOUR.BAK}" "the note does not say what was wrong"
+e2e_keys d Enter
+e2e_splash d
+e2e_menu d 1 "the catalogue was not found after the settings were made anew"
+e2e_exit d
