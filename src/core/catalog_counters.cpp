@@ -5,6 +5,7 @@
 
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
+#include "core/catalog_writes.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
 #include "core/settings_table.h"
@@ -23,10 +24,12 @@ DiskTableCounts disk_table_counts(State& st) {
     found = {};
     xbase::DbfTable table(resolve(st, dos));
     const xbase::FieldInfo* count = table.field("COUNT");
+    const xbase::FieldInfo* flag = table.field("FLAG");
     for (uint32_t r = 1; r <= table.record_count(); ++r) {
       xbase::progress();  // a long table answers signals and keeps the screen current
       const char* record = table.record(r);
       if (record[0] != xbase::dbf::kDeleted) ++found.disks;
+      if (flag && xbase::field_bytes(record, *flag) != " ") ++found.marked;
       if (count) found.counts.push_back(xbase::whole_number(xbase::parse_number(xbase::field_bytes(record, *count))));
     }
   });
@@ -34,7 +37,7 @@ DiskTableCounts disk_table_counts(State& st) {
   return found;
 }
 
-void correct_counters(State& st) {
+DiskTableCounts correct_counters(State& st) {
   const DiskTableCounts found = disk_table_counts(st);
   const long highest = found.counts.empty() ? 0 : found.counts.back();
   const Area current = current_area(st);
@@ -46,6 +49,15 @@ void correct_counters(State& st) {
     st.USED = highest + 1;
     store_setting(st, "USET", st.USED);
   }
+  select_area(st, current);
+  return found;
+}
+
+void clear_selection_marks(State& st) {
+  if (!catalog_writable(st)) return;
+  const Area current = current_area(st);
+  select_area(st, Area::Disks);
+  st.ws.area(Area::Disks).replace_all("FLAG", xbase::Value::text(" "), "flag <> \" \"");
   select_area(st, current);
 }
 

@@ -2,7 +2,9 @@
 // number of disks, and USET, the numbering mark above every COUNT given
 // out. The tables are the truth: a count written by another program (the
 // catalogue generator), an old settings file or a run stopped at the wrong
-// moment is put right from them at start-up.
+// moment is put right from them at start-up. So are the Selector's marks
+// (FLAG) that a run ended before it could clear them (a hang-up while
+// disks were chosen for printing).
 #pragma once
 #include <vector>
 
@@ -13,6 +15,7 @@ struct State;
 struct DiskTableCounts {
   std::vector<long> counts;  // the COUNT of every record, deleted ones too, ascending
   long disks = 0;            // the records not marked deleted
+  long marked = 0;           // the records whose FLAG is not blank
 };
 
 // The disk table DD:SS read afresh (a failed open goes to OPEN_ERROR and
@@ -21,7 +24,14 @@ DiskTableCounts disk_table_counts(State& st);
 
 // FILL set from the number of disk records when they differ, and USET to
 // one above the highest COUNT when it is below it; each stored in the
-// settings record, the current area left as it was.
-void correct_counters(State& st);
+// settings record, the current area left as it was. Returns what the
+// disk table was found to hold.
+DiskTableCounts correct_counters(State& st);
+
+// Every FLAG of the disk table (area 3, open) made blank, when the
+// catalogue can be written; the current area is left as it was. No mark
+// lives past the Selector that set it, so any found at the start is one
+// a run ended before it could clear.
+void clear_selection_marks(State& st);
 
 }  // namespace core

@@ -87,7 +87,7 @@ void startup(State& st) {
   }
   open_catalog_tables(st);
   // Tables that a waiting journal has yet to put right do not count.
-  if (!st.journal_waits) correct_counters(st);
+  if (!st.journal_waits && correct_counters(st).marked > 0) clear_selection_marks(st);
 }
 
 void run_program(State& st) {

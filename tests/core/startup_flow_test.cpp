@@ -103,6 +103,28 @@ TEST(Startup, TheDiskCountAndTheNumberingMarkFollowTheTables) {
   }
 }
 
+// A Selector mark lives only while disks are chosen for printing: marks a
+// run left (ended by a hang-up in the Selector) are cleared at the start.
+TEST(Startup, SelectionMarksARunLeftAreCleared) {
+  ProgramDirFixture f;
+  f.make_data_files(3);
+  const fs::path disks = f.dir / "drives/C/VOSKS.dat";
+  {
+    xbase::DbfTable t(disks);
+    for (uint32_t r : {1u, 3u}) {
+      std::string rec(t.record(r), t.record_length());
+      xbase::store_value(rec.data(), *t.field("FLAG"), xbase::Value::text("\x10"));
+      t.write_record(r, rec.data());
+    }
+  }
+  f.con.script({key::Enter});
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
+  xbase::DbfTable t(disks);
+  for (uint32_t r = 1; r <= 3; ++r) EXPECT_EQ(xbase::field_bytes(t.record(r), *t.field("FLAG")), " ") << r;
+  EXPECT_EQ(f.records(disks), 3u);
+}
+
 // Two program directories whose drive C is one directory: the second
 // program is told the catalogue is in use and stops before it opens a
 // table; once the first has ended, it starts.
