@@ -34,6 +34,20 @@ fs::path beside(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + ".new~");
 }
 
+std::vector<LeftOver> left_over_replacements(const fs::path& dir) {
+  constexpr std::string_view kSuffix = ".new~";
+  std::vector<LeftOver> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= 1 + kSuffix.size() || name[0] != '.' || !name.ends_with(kSuffix)) continue;
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    found.push_back({it->path(), name.substr(1, name.size() - 1 - kSuffix.size())});
+  }
+  return found;
+}
+
 void sync_directory_of(const fs::path& path) {
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";

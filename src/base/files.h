@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -37,6 +38,16 @@ std::string reason(int error_number);
 // place: ".NAME.new~" in the same directory, hidden from listings (ours and
 // the shell's) should a kill leave it behind.
 std::filesystem::path beside(const std::filesystem::path& target);
+
+// What a kill left in `dir` while replacements were written there: each
+// regular file named as beside() names one, with the name of the file it
+// was to replace ("VOSKS.NTX" for ".VOSKS.NTX.new~"). Empty when the
+// directory cannot be read.
+struct LeftOver {
+  std::filesystem::path path;
+  std::string replaced;
+};
+std::vector<LeftOver> left_over_replacements(const std::filesystem::path& dir);
 
 // Flushes the directory that holds `path` (a rename or a new file in it).
 void sync_directory_of(const std::filesystem::path& path);

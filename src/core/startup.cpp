@@ -9,6 +9,7 @@
 #include "core/colours.h"
 #include "core/fault_handlers.h"
 #include "core/key_wait.h"
+#include "core/left_overs.h"
 #include "core/logo.h"
 #include "core/main_menu.h"
 #include "core/main_screen.h"
@@ -86,6 +87,7 @@ void startup(State& st) {
     while (stored_base_name_refused(st)) run_setup(st);
   }
   open_catalog_tables(st);
+  remove_left_overs(st);
   // Tables that a waiting journal has yet to put right do not count.
   if (!st.journal_waits && correct_counters(st).marked > 0) clear_selection_marks(st);
 }

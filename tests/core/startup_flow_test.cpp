@@ -125,6 +125,28 @@ TEST(Startup, SelectionMarksARunLeftAreCleared) {
   EXPECT_EQ(f.records(disks), 3u);
 }
 
+// Half-written replacements a killed run left (a new index is as large as
+// the old) are removed at the next start: all of them in the program's own
+// directory, and on the data drive those of the program's files.
+TEST(Startup, ReplacementsAKilledRunLeftAreRemoved) {
+  ProgramDirFixture f;
+  f.make_data_files(2);
+  const fs::path c = f.dir / "drives/C";
+  testing_support::write_file(c / "readme.txt", "the user's");
+  const fs::path removed[] = {f.dir / ".COLOUR.SET.new~", f.dir / ".TYPE.DAT.new~", c / ".VOSKS.NTX.new~",
+                              c / ".FOSKS.dat.new~", c / ".TEMPF.DBF.new~", c / ".TEMP.NTX.new~",
+                              c / ".readme.txt.new~"};
+  const fs::path kept[] = {c / ".notes.txt.new~", c / "plain.new~"};
+  for (const fs::path& p : removed) testing_support::write_file(p, std::string(3000, 'x'));
+  for (const fs::path& p : kept) testing_support::write_file(p, "not the program's");
+  f.con.script({key::Enter});
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
+  for (const fs::path& p : removed) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_EQ(testing_support::read_file(c / "readme.txt"), "the user's");
+}
+
 // Two program directories whose drive C is one directory: the second
 // program is told the catalogue is in use and stops before it opens a
 // table; once the first has ended, it starts.
