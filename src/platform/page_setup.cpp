@@ -46,7 +46,7 @@ PaperSettings paper_settings(const PlatformConfig& config) {
   PaperSettings out;
   PageSetup& s = out.setup;
   auto fail = [&](const std::string& why) {
-    if (out.error.empty()) out.error = "platform.cfg: " + why;
+    if (out.error.empty()) out.error = std::string(kPlatformConfigName) + ": " + why;
   };
   if (std::string paper = config.value("paper"); !paper.empty()) {
     if (base::iequals(paper, "letter")) {
@@ -70,7 +70,7 @@ PaperSettings paper_settings(const PlatformConfig& config) {
 }
 
 PaperSettings configured_paper(const std::filesystem::path& program_dir) {
-  return paper_settings(PlatformConfig::load(program_dir / "platform.cfg"));
+  return paper_settings(PlatformConfig::load(platform_config_path(program_dir)));
 }
 
 }  // namespace platform

@@ -21,6 +21,10 @@ std::string drive_key(char letter) { return std::string(1, base::upper_char(lett
 
 }  // namespace
 
+std::filesystem::path platform_config_path(const std::filesystem::path& program_dir) {
+  return program_dir / kPlatformConfigName;
+}
+
 std::string_view default_platform_config() {
   return "# Vellix drive letters and printer.\n"
          "# X = directory   (~ = home; a relative path lies in the program directory)\n"

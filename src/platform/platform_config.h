@@ -20,6 +20,11 @@
 
 namespace platform {
 
+// The file's name; it lies in the program directory.
+inline constexpr std::string_view kPlatformConfigName = "platform.cfg";
+// Its path for a program directory.
+std::filesystem::path platform_config_path(const std::filesystem::path& program_dir);
+
 // What a newly created program directory gets.
 std::string_view default_platform_config();
 
@@ -27,7 +32,8 @@ class PlatformConfig {
  public:
   // Any text parses: a line that is not "key = value" is kept as it is.
   static PlatformConfig parse(std::string_view text);
-  // A missing file is an empty configuration (no drives, no printer).
+  // A missing file is an empty configuration (no drives, no printer); one
+  // that cannot be read whole is base::FileError.
   static PlatformConfig load(const std::filesystem::path& file);
 
   // The file's text again, with changed settings in place.

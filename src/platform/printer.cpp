@@ -107,7 +107,7 @@ bool Printer::release() {
 }
 
 std::string configured_printer(const std::filesystem::path& program_dir) {
-  return PlatformConfig::load(program_dir / "platform.cfg").printer();
+  return PlatformConfig::load(platform_config_path(program_dir)).printer();
 }
 
 }  // namespace platform

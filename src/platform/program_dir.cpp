@@ -49,9 +49,9 @@ bool fill_program_dir(const fs::path& dir, const fs::path& shipped, std::string&
     error = "the program files to install are not in " + shipped.string() + (ec ? ": " + base::reason(ec.value()) : "");
     return false;
   }
-  if (!fs::exists(dir / "platform.cfg", ec)) {
+  if (!fs::exists(platform_config_path(dir), ec)) {
     try {
-      base::replace_file(dir / "platform.cfg", default_platform_config());
+      base::replace_file(platform_config_path(dir), default_platform_config());
     } catch (const base::FileError& e) {
       error = "cannot write " + e.path().string() + ": " + base::reason(e.error_number());
       return false;

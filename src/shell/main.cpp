@@ -7,24 +7,27 @@
 #include <iostream>
 #include <string>
 
+#include "platform/platform_config.h"
 #include "platform/program_dir.h"
 #include "shell/prompt.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: ndos [/C line]\n"
-    "The command shell of the Vellix disk catalogue.\n"
-    "  ndos /C line   run one command line and end with the status of its last command\n"
-    "  ndos           read command lines from standard input until EXIT\n"
-    "Drive letters come from platform.cfg in $VELLIX_HOME; see ndos(1).\n";
+std::string usage() {
+  return "Usage: ndos [/C line]\n"
+         "The command shell of the Vellix disk catalogue.\n"
+         "  ndos /C line   run one command line and end with the status of its last command\n"
+         "  ndos           read command lines from standard input until EXIT\n"
+         "Drive letters come from " +
+         std::string(platform::kPlatformConfigName) + " in $VELLIX_HOME; see ndos(1).\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage().c_str(), stdout);
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--version") {
