@@ -50,12 +50,15 @@ struct LeftOver {
 std::vector<LeftOver> left_over_replacements(const std::filesystem::path& dir);
 
 // Flushes the directory that holds `path` (a rename or a new file in it).
+// FileError ("Cannot flush", naming the directory) when it cannot be
+// opened or flushed: the change in it may not survive a power cut.
 void sync_directory_of(const std::filesystem::path& path);
 
 // The last step of every replacement: `written` (whole, open as `fd`) is
 // flushed and closed, renamed over `target` and the directory flushed.
 // `fd` is closed whatever happens; on failure `written` is removed and
-// FileError names the step that failed.
+// FileError names the step that failed. A directory that cannot be flushed
+// after the rename ("Cannot flush") leaves the new file in place.
 void commit_written(int fd, const std::filesystem::path& written, const std::filesystem::path& target);
 
 // Renames `from` (a file or a directory already complete and flushed) to
@@ -95,7 +98,9 @@ void copy_contents(const std::filesystem::path& from, FileReplacement& to);
 // `to` replaced by a copy of `from`.
 void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The bytes of a whole file; nullopt when it cannot be opened.
+// The bytes of a whole file; nullopt when it cannot be opened (or is a
+// directory). A read that fails part way (a medium pulled, a bad sector) is
+// FileError ("Cannot read"): never the part that was read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
 // The whole of `target` replaced by `bytes`.

@@ -30,7 +30,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kConfigFile = "platform.cfg";
 constexpr const char* kCurrentDirsFile = "drives.cur";
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -42,8 +41,22 @@ bool is_dos_name_char(unsigned char c) {
 }
 
 // A missing file reads as empty: no current directories stored yet, no
-// mounts to look at.
-std::string read_text(const fs::path& file) { return base::read_whole_file(file).value_or(""); }
+// mounts to look at. One that cannot be read whole is the drive's failure.
+std::string read_text(const fs::path& file) {
+  try {
+    return base::read_whole_file(file).value_or("");
+  } catch (const base::FileError& e) {
+    throw DriveError(e.what());
+  }
+}
+
+PlatformConfig config_of(const fs::path& program_dir) {
+  try {
+    return PlatformConfig::load(platform_config_path(program_dir));
+  } catch (const base::FileError& e) {
+    throw DriveError(e.what());
+  }
+}
 
 void write_replacing(const fs::path& file, const std::string& text) {
   try {
@@ -364,15 +377,15 @@ Drives::Drives(fs::path program_dir, fs::path bare_dir, fs::path mount_table)
       mount_table_(std::move(mount_table)) {}
 
 std::vector<char> Drives::letters() const {
-  return PlatformConfig::load(program_dir_ / kConfigFile).drive_letters();
+  return config_of(program_dir_).drive_letters();
 }
 
 bool Drives::exists(char letter) const {
-  return PlatformConfig::load(program_dir_ / kConfigFile).drive(letter).has_value();
+  return config_of(program_dir_).drive(letter).has_value();
 }
 
 std::string Drives::setting(char letter) const {
-  return PlatformConfig::load(program_dir_ / kConfigFile).drive(letter).value_or("");
+  return config_of(program_dir_).drive(letter).value_or("");
 }
 
 fs::path Drives::expand_setting(std::string_view value) const {
@@ -391,7 +404,7 @@ fs::path Drives::expand_setting(std::string_view value) const {
 fs::path Drives::root(char letter) const {
   char drive = drive_letter(letter);
   std::optional<std::string> value =
-      is_letter(letter) ? PlatformConfig::load(program_dir_ / kConfigFile).drive(drive) : std::nullopt;
+      is_letter(letter) ? config_of(program_dir_).drive(drive) : std::nullopt;
   if (!value) throw DriveError(std::string("Invalid drive ") + (is_letter(letter) ? drive : '?') + ":");
   fs::path dir;
   if (base::iequals(*value, "AUTO")) {
@@ -549,10 +562,10 @@ void Drives::mount(char letter, std::string_view value) {
   std::error_code ec;
   if (text.empty() || (!base::iequals(text, "AUTO") && !fs::is_directory(expand_setting(text), ec)))
     throw DriveError("Directory not found: " + text);
-  PlatformConfig config = PlatformConfig::load(program_dir_ / kConfigFile);
+  PlatformConfig config = config_of(program_dir_);
   config.set_drive(drive, text);
   try {
-    config.save(program_dir_ / kConfigFile);
+    config.save(platform_config_path(program_dir_));
   } catch (const std::exception& e) {
     throw DriveError(e.what());
   }

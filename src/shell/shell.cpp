@@ -69,7 +69,11 @@ int fail(std::string_view message) {
 }
 
 Shell::Shell(platform::Drives drives) : drives_(std::move(drives)) {
-  if (std::optional<std::string> text = base::read_whole_file(alias_file())) aliases_.load(*text);
+  try {
+    if (std::optional<std::string> text = base::read_whole_file(alias_file())) aliases_.load(*text);
+  } catch (const base::FileError& e) {
+    fail(e.what());  // the shell starts without them rather than with a part
+  }
 }
 
 fs::path Shell::alias_file() const { return drives_.program_dir() / "ndos.ali"; }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
 #include "base/files.h"
 #include "base/text.h"
 #include "base/utf8.h"
@@ -112,6 +118,51 @@ TEST(Files, ReadWholeFileGivesEveryByteOrNothing) {
   write_file(dir / "empty", "");
   EXPECT_EQ(base::read_whole_file(dir / "empty"), "");
   EXPECT_EQ(base::read_whole_file(dir / "missing"), std::nullopt);
+  EXPECT_EQ(base::read_whole_file(dir.path()), std::nullopt);
+}
+
+TEST(Files, AReadThatFailsPartWayIsAnErrorNotACutFile) {
+  // A device that gives three bytes and then fails, as a pulled medium
+  // does: a pseudo-terminal whose other side closes once they are read.
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  int held = open(device.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(held, 0);
+  termios raw;
+  tcgetattr(held, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(held, TCSANOW, &raw);
+  ASSERT_EQ(write(master, "abc", 3), 3);
+  std::thread hang_up([&] {
+    int waiting = 1;
+    while (waiting > 0 && ioctl(held, FIONREAD, &waiting) == 0) usleep(1000);
+    usleep(20000);
+    close(master);
+  });
+  try {
+    std::optional<std::string> got = base::read_whole_file(device);
+    ADD_FAILURE() << "read " << (got ? '"' + *got + '"' : std::string("nothing"));
+  } catch (const base::FileError& e) {
+    EXPECT_EQ(e.action(), "Cannot read");
+    EXPECT_EQ(e.path(), device);
+    EXPECT_EQ(e.error_number(), EIO);
+  }
+  hang_up.join();
+  close(held);
+}
+
+TEST(Files, ADirectoryThatCannotBeFlushedIsAnError) {
+  TempDir dir;
+  EXPECT_NO_THROW(base::sync_directory_of(dir / "a.cfg"));
+  try {
+    base::sync_directory_of(dir / "gone" / "a.cfg");
+    ADD_FAILURE() << "no error";
+  } catch (const base::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot flush " + (dir / "gone").string() + ": no such file or directory");
+  }
 }
 
 TEST(Files, AnUncommittedReplacementLeavesTheOldFile) {
