@@ -11,11 +11,7 @@ LineOutput::LineOutput(Screen& screen, Printer* printer) : screen_(screen), prin
 
 LineOutput::~LineOutput() { abandon_alternate(); }
 
-bool LineOutput::release_printer() {
-  if (!printer_device_ || printer_device_->release()) return true;
-  error_ = printer_device_->error();
-  return false;
-}
+JobResult LineOutput::release_printer() { return printer_device_ ? printer_device_->release() : JobResult{}; }
 
 void LineOutput::alternate_write_failed(int error_number, const std::string& what) {
   alternate_failed_ = true;
@@ -81,8 +77,10 @@ bool LineOutput::to_printer(std::string_view bytes) {
     error_ = "no printer";
     return false;
   }
-  if (!printer_device_->write(bytes)) {
-    error_ = printer_device_->error();
+  try {
+    printer_device_->write(bytes);
+  } catch (const PrinterError& e) {
+    error_ = e.what();
     return false;
   }
   return true;

@@ -27,6 +27,7 @@ class FileReplacement;
 namespace platform {
 
 class Printer;
+struct JobResult;
 
 class LineOutput {
  public:
@@ -44,9 +45,9 @@ class LineOutput {
   bool printer() const { return printer_on_; }
   // The printer written to from now on (null: none, every print fails).
   void set_printer_device(Printer* printer) { printer_device_ = printer; }
-  // Ends the printer's job (see Printer::release); true without a printer,
-  // false with `error()` when the printer command did not take it all.
-  bool release_printer();
+  // Ends the printer's job (see Printer::release); all well without a
+  // printer.
+  JobResult release_printer();
 
   // The colour console output is written in.
   void set_attr(Attr attr) { attr_ = attr; }

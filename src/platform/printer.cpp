@@ -1,15 +1,12 @@
 #include "platform/printer.h"
 
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "platform/platform_config.h"
-#include "platform/posix_calls.h"
 #include "platform/shell_pipe.h"
 
 namespace platform {
@@ -22,13 +19,13 @@ Printer::Printer(std::string setting, std::filesystem::path program_dir, PaperSe
 
 Printer::~Printer() { release(); }
 
-bool Printer::open() {
-  if (fd_ >= 0) return true;
-  if (setting_.empty()) {
-    error_ = "no printer configured";
-    return false;
+void Printer::open() {
+  if (fd_ >= 0 || pipe_) return;
+  if (setting_.empty()) throw PrinterError("no printer configured");
+  if (setting_[0] == '|') {
+    pipe_ = std::make_unique<ShellPipe>(setting_.substr(1));
+    return;
   }
-  if (setting_[0] == '|') return start_shell_pipe(setting_.substr(1), &fd_, &command_pid_, &error_);
   std::filesystem::path path = setting_;
   if (path.is_relative()) path = program_dir_ / path;
   struct stat st;
@@ -39,71 +36,69 @@ bool Printer::open() {
   bool device_path = path.lexically_normal().string().starts_with("/dev/");
   if (exists ? S_ISREG(st.st_mode) : !device_path) flags |= O_CREAT;
   fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) {
-    error_ = path.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (fd_ < 0) throw PrinterError(path.string() + ": " + base::reason(errno));
 }
 
 void Printer::close_quietly() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (command_pid_ > 0) wait_for_exit(command_pid_);
-  command_pid_ = -1;
+  pipe_.reset();
 }
 
-bool Printer::write(std::string_view bytes) {
+void Printer::write(std::string_view bytes) {
   if (render_) {
-    if (!paper_.error.empty()) {
-      error_ = paper_.error;
-      return false;
-    }
+    if (!paper_.error.empty()) throw PrinterError(paper_.error);
     job_ += bytes;
-    return true;
+    return;
   }
-  if (!open()) return false;
+  open();
+  if (pipe_) {
+    try {
+      pipe_->write(bytes);
+    } catch (const PrinterError&) {
+      pipe_.reset();
+      throw;
+    }
+    return;
+  }
   // A file that takes part of the bytes and then fails (a full disk) is cut
   // back, so the retry after "Retry? Y" does not print that part twice.
   off_t start = -1;
   struct stat st;
-  if (command_pid_ < 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) start = st.st_size;
-  size_t done;
-  int write_error;
-  {
-    // A printer command that has gone away must give "not ready", not kill us.
-    IgnoredSignals ignored({SIGPIPE});
-    done = write_all(fd_, bytes);
-    write_error = errno;
-  }
-  if (done < bytes.size()) {
-    error_ = std::string("printer write failed: ") + (write_error != 0 ? std::strerror(write_error) : "no progress");
-    if (start >= 0 && done > 0 && ::ftruncate(fd_, start) != 0) error_ += " (and could not be cut back)";
-    close_quietly();
-    return false;
-  }
-  return true;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) start = st.st_size;
+  PrinterWrite written = write_to_printer(fd_, bytes);
+  if (written.error.empty()) return;
+  if (start >= 0 && written.done > 0 && ::ftruncate(fd_, start) != 0) written.error += " (and could not be cut back)";
+  close_quietly();
+  throw PrinterError(written.error);
 }
 
-bool Printer::release() {
+JobResult Printer::release() {
+  JobResult result;
   if (render_) {
-    if (job_.empty()) return true;
+    if (job_.empty()) return result;
     std::string job = std::move(job_);
     job_.clear();
-    return deliver_rendered_job(job, *render_, paper_.setup, program_dir_, &error_);
+    try {
+      deliver_rendered_job(job, *render_, paper_.setup, program_dir_);
+    } catch (const PrinterError& e) {
+      result.error = e.what();
+    }
+    return result;
   }
-  if (fd_ < 0) return true;
-  bool ok = ::close(fd_) == 0;
-  fd_ = -1;
-  if (command_pid_ > 0) {
-    int status = wait_for_exit(command_pid_);
-    command_pid_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      error_ = "printer command failed";
-      ok = false;
+  if (pipe_) {
+    std::unique_ptr<ShellPipe> pipe = std::move(pipe_);
+    try {
+      pipe->close();
+    } catch (const PrinterError& e) {
+      result.error = e.what();
     }
   }
-  return ok;
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) result.error = "printer close failed: " + base::reason(errno);
+    fd_ = -1;
+  }
+  return result;
 }
 
 std::string configured_printer(const std::filesystem::path& program_dir) {

@@ -10,15 +10,24 @@
 // release, which draws and delivers them.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include "platform/page_setup.h"
+#include "platform/printer_error.h"
 #include "platform/printer_render.h"
 
 namespace platform {
+
+class ShellPipe;
+
+// How a print job ended.
+struct JobResult {
+  std::string error;  // why the printer did not take the whole job; empty when it did
+  bool ok() const { return error.empty(); }
+};
 
 class Printer {
  public:
@@ -31,25 +40,24 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // All the bytes or false (not ready); `error()` then says why.
-  bool write(std::string_view bytes);
+  // All the bytes, or PrinterError (not ready) saying why; nothing of a
+  // failed write stays in a file.
+  void write(std::string_view bytes);
   // Ends the print job: closes the file, or closes the pipe and waits for
-  // its command. False when the close failed or the command did not end
-  // well (it could not take all the output). Also done on destruction.
-  // A drawn job is drawn and delivered here, and ends whether or not that
-  // works (the next job starts afresh); false, with error(), when it fails.
-  bool release();
-  const std::string& error() const { return error_; }
+  // its command, which fails the job when the close failed or the command
+  // did not end well (it could not take all the output). A drawn job is
+  // drawn and delivered here. The job ends whatever the result: the next
+  // one starts afresh. Also done on destruction.
+  JobResult release();
 
  private:
-  bool open();
+  void open();
   void close_quietly();
 
   std::string setting_;
   std::filesystem::path program_dir_;
-  int fd_ = -1;             // the file, device or pipe; -1 while closed
-  pid_t command_pid_ = -1;  // the command of a "|command" printer
-  std::string error_;
+  int fd_ = -1;                      // the file or device; -1 while closed
+  std::unique_ptr<ShellPipe> pipe_;  // the command of a "|command" printer while open
   std::optional<RenderTarget> render_;  // where a drawn job goes; none for raw bytes
   PaperSettings paper_;
   std::string job_;  // a drawn job's bytes until its release

@@ -25,13 +25,28 @@ namespace platform {
 namespace {
 
 constexpr const char* kFamily = "DejaVu Sans Mono";
+
+// Every cairo and fontconfig object is held by one of these and freed with
+// it, whichever way the code leaves.
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+  void operator()(T* p) const { Free(p); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using FontFace = std::unique_ptr<cairo_font_face_t, Deleter<cairo_font_face_t, cairo_font_face_destroy>>;
+using ScaledFont = std::unique_ptr<cairo_scaled_font_t, Deleter<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
+using FontOptions = std::unique_ptr<cairo_font_options_t, Deleter<cairo_font_options_t, cairo_font_options_destroy>>;
+using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph_free>>;
+using Clusters = std::unique_ptr<cairo_text_cluster_t, Deleter<cairo_text_cluster_t, cairo_text_cluster_free>>;
+using Pattern = std::unique_ptr<FcPattern, Deleter<FcPattern, FcPatternDestroy>>;
 constexpr double kPointsPerUnit = 72.0 / kLayoutUnitsPerInch;
 
 // One face of the family, with the advance of its characters per unit of
 // font size (every character of a monospace font has the same one): as the
 // font has it, and in whole thousandths as a PDF holds it.
 struct Face {
-  cairo_font_face_t* face = nullptr;
+  FontFace face;
   double advance_per_em = 0, pdf_advance_per_em = 0;
   std::string file;
 };
@@ -55,54 +70,44 @@ class Faces {
     return *faces;
   }
   const Face& face(bool bold, bool italic) const { return faces_[(bold ? 1 : 0) + (italic ? 2 : 0)]; }
-  FcCharSet* regular_charset() const { return regular_charset_; }
 
  private:
   Faces() {
-    for (int i = 0; i < 4; ++i) faces_[i] = find(i & 1, i & 2, i == 0 ? &regular_charset_ : nullptr);
+    for (int i = 0; i < 4; ++i) faces_[i] = find(i & 1, i & 2);
   }
 
-  static Face find(bool bold, bool italic, FcCharSet** charset) {
-    FcPattern* wanted = FcPatternCreate();
-    FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
-    FcPatternAddInteger(wanted, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(wanted, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
+  static Face find(bool bold, bool italic) {
+    Pattern wanted(FcPatternCreate());
+    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddInteger(wanted.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(wanted.get(), FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
-    FcPatternDestroy(wanted);
+    Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
     FcChar8* family = nullptr;
     FcChar8* file = nullptr;
     // fontconfig always offers some font; only the family itself will do,
     // as another font would not have the glyphs and widths we count on.
-    if (!match || FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch ||
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
         std::string(reinterpret_cast<const char*>(family)) != kFamily ||
-        FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
-      if (match) FcPatternDestroy(match);
+        FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
       throw DrawError(std::string("the font ") + kFamily + " is not installed (Debian: fonts-dejavu-core)");
-    }
-    if (charset) {
-      FcCharSet* set = nullptr;
-      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch) *charset = FcCharSetCopy(set);
-    }
     Face f;
     f.file = reinterpret_cast<const char*>(file);
-    f.face = cairo_ft_font_face_create_for_pattern(match);
-    FcPatternDestroy(match);
-    if (cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS)
-      throw DrawError("cannot load the font " + f.file + ": " + cairo_status_to_string(cairo_font_face_status(f.face)));
+    f.face.reset(cairo_ft_font_face_create_for_pattern(match.get()));
+    if (cairo_font_face_status(f.face.get()) != CAIRO_STATUS_SUCCESS)
+      throw DrawError("cannot load the font " + f.file + ": " +
+                      cairo_status_to_string(cairo_font_face_status(f.face.get())));
 
     // Advance measured unhinted at a large size, so it is exact.
     cairo_matrix_t size, identity;
     cairo_matrix_init_scale(&size, 1000, 1000);
     cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = unhinted();
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(f.face, &size, &identity, options);
-    cairo_font_options_destroy(options);
+    FontOptions options = unhinted();
+    ScaledFont scaled(cairo_scaled_font_create(f.face.get(), &size, &identity, options.get()));
     cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(scaled, "M", &extents);
-    cairo_scaled_font_destroy(scaled);
+    cairo_scaled_font_text_extents(scaled.get(), "M", &extents);
     f.advance_per_em = extents.x_advance / 1000;
     f.pdf_advance_per_em = std::round(extents.x_advance) / 1000;
     if (!(f.pdf_advance_per_em > 0)) throw DrawError("the font " + f.file + " gives characters no width");
@@ -112,24 +117,16 @@ class Faces {
  public:
   // Glyph positions and widths exactly as the font designed them: hinting
   // would round them to pixels and break the pitch.
-  static cairo_font_options_t* unhinted() {
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  static FontOptions unhinted() {
+    FontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
     return options;
   }
 
  private:
   std::array<Face, 4> faces_;
-  FcCharSet* regular_charset_ = nullptr;
 };
-
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-  void operator()(T* p) const { Free(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 
 void check(cairo_status_t status, const char* what) {
   if (status != CAIRO_STATUS_SUCCESS) throw DrawError(std::string(what) + ": " + cairo_status_to_string(status));
@@ -154,51 +151,43 @@ std::string utf8_of(const std::string& cp437) {
 // from its count: so the PDF's font is scaled by the width the PDF holds,
 // and the characters are left where cairo's count puts them, which the
 // PDF then shows exactly at the pitch.
-void draw_run(cairo_t* cr, const TextRun& run, cairo_font_options_t* options, bool pdf) {
+void draw_run(cairo_t* cr, const TextRun& run, const cairo_font_options_t* options, bool pdf) {
   const Face& face = Faces::get().face(run.bold, run.italic);
   const double pitch = run.pitch * kPointsPerUnit, height = run.height * kPointsPerUnit;
   const double x = run.x * kPointsPerUnit, baseline = run.baseline * kPointsPerUnit;
   cairo_matrix_t font_matrix, ctm;
   cairo_matrix_init_scale(&font_matrix, pitch / (pdf ? face.pdf_advance_per_em : face.advance_per_em), height);
   cairo_get_matrix(cr, &ctm);
-  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face.face, &font_matrix, &ctm, options);
-  check(cairo_scaled_font_status(scaled), "font");
+  ScaledFont scaled(cairo_scaled_font_create(face.face.get(), &font_matrix, &ctm, options));
+  check(cairo_scaled_font_status(scaled.get()), "font");
 
   const std::string text = utf8_of(run.text);
-  cairo_glyph_t* glyphs = nullptr;
+  cairo_glyph_t* glyph_array = nullptr;
   int glyph_count = 0;
-  cairo_text_cluster_t* clusters = nullptr;
+  cairo_text_cluster_t* cluster_array = nullptr;
   int cluster_count = 0;
   cairo_text_cluster_flags_t flags;
-  cairo_status_t status = cairo_scaled_font_text_to_glyphs(scaled, x, baseline, text.data(), static_cast<int>(text.size()),
-                                                           &glyphs, &glyph_count, &clusters, &cluster_count, &flags);
-  if (status == CAIRO_STATUS_SUCCESS) {
-    if (!pdf)
-      for (int i = 0; i < glyph_count; ++i) glyphs[i].x = x + i * pitch;
-    cairo_set_scaled_font(cr, scaled);
-    cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs, glyph_count, clusters,
-                           cluster_count, flags);
-    if (run.underline) {
-      cairo_rectangle(cr, x, baseline + height * 0.12, pitch * static_cast<double>(run.text.size()), height * 0.06);
-      cairo_fill(cr);
-    }
-  }
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
-  cairo_scaled_font_destroy(scaled);
+  cairo_status_t status =
+      cairo_scaled_font_text_to_glyphs(scaled.get(), x, baseline, text.data(), static_cast<int>(text.size()),
+                                       &glyph_array, &glyph_count, &cluster_array, &cluster_count, &flags);
+  Glyphs glyphs(glyph_array);
+  Clusters clusters(cluster_array);
   check(status, "text");
+  if (!pdf)
+    for (int i = 0; i < glyph_count; ++i) glyphs.get()[i].x = x + i * pitch;
+  cairo_set_scaled_font(cr, scaled.get());
+  cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.get(), glyph_count, clusters.get(),
+                         cluster_count, flags);
+  if (run.underline) {
+    cairo_rectangle(cr, x, baseline + height * 0.12, pitch * static_cast<double>(run.text.size()), height * 0.06);
+    cairo_fill(cr);
+  }
 }
 
 void draw_page(cairo_t* cr, const PrintedPage& page, bool pdf) {
-  cairo_font_options_t* options = Faces::unhinted();
+  const FontOptions options = Faces::unhinted();
   cairo_set_source_rgb(cr, 0, 0, 0);
-  try {
-    for (const TextRun& run : page.runs) draw_run(cr, run, options, pdf);
-  } catch (...) {
-    cairo_font_options_destroy(options);
-    throw;
-  }
-  cairo_font_options_destroy(options);
+  for (const TextRun& run : page.runs) draw_run(cr, run, options.get(), pdf);
   check(cairo_status(cr), "drawing");
 }
 
@@ -242,16 +231,6 @@ std::vector<std::string> draw_png(const std::vector<PrintedPage>& pages, const P
     out.push_back(std::move(png));
   }
   return out;
-}
-
-std::string printer_font_file() { return Faces::get().face(false, false).file; }
-
-bool printer_font_has_every_cp437_glyph() {
-  FcCharSet* set = Faces::get().regular_charset();
-  if (!set) return false;
-  for (int c = 1; c < 256; ++c)
-    if (!FcCharSetHasChar(set, cp437_to_unicode(static_cast<uint8_t>(c)))) return false;
-  return true;
 }
 
 }  // namespace platform

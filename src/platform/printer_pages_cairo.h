@@ -26,10 +26,4 @@ std::string draw_pdf(const std::vector<PrintedPage>& pages, const PageSetup& pap
 // Each page as a PNG, `dpi` pixels to the inch, on white.
 std::vector<std::string> draw_png(const std::vector<PrintedPage>& pages, const PageSetup& paper, int dpi);
 
-// The file of the regular face the pages are drawn in, and whether it has a
-// glyph for each CP437 character from 1 to 255 (the control pictures,
-// letters, box drawing and blocks). DrawError when no such font is found.
-std::string printer_font_file();
-bool printer_font_has_every_cp437_glyph();
-
 }  // namespace platform

@@ -1,15 +1,12 @@
 #include "platform/printer_render.h"
 
-#include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "base/files.h"
+#include "platform/printer_error.h"
 #include "platform/printer_layout.h"
 #include "platform/printer_pages_cairo.h"
-#include "platform/posix_calls.h"
 #include "platform/shell_pipe.h"
 
 namespace platform {
@@ -47,21 +44,10 @@ void write_previews(const std::vector<PrintedPage>& pages, const PageSetup& pape
   }
 }
 
-bool pipe_into(const std::string& command, const std::string& bytes, std::string* error) {
-  int fd = -1;
-  pid_t pid = -1;
-  if (!start_shell_pipe(command, &fd, &pid, error)) return false;
-  size_t done;
-  {
-    // A command that has gone away is a failed job, not the end of us.
-    IgnoredSignals ignored({SIGPIPE});
-    done = write_all(fd, bytes);
-  }
-  bool closed = ::close(fd) == 0;
-  int status = wait_for_exit(pid);
-  if (done == bytes.size() && closed && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  *error = "printer command failed: " + command;
-  return false;
+void pipe_into(const std::string& command, const std::string& bytes) {
+  ShellPipe pipe(command);
+  pipe.write(bytes);
+  pipe.close();
 }
 
 }  // namespace
@@ -74,26 +60,26 @@ std::optional<RenderTarget> render_target(std::string_view setting) {
   return std::nullopt;
 }
 
-bool deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
-                          const std::filesystem::path& base, std::string* error) {
+void deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
+                          const std::filesystem::path& base) {
   try {
     std::vector<PrintedPage> pages = lay_out_printer_stream(job, paper.geometry());
     switch (target.kind) {
       case RenderTarget::Kind::PdfFile:
         base::replace_file(resolved(target.where, base), draw_pdf(pages, paper));
-        return true;
+        return;
       case RenderTarget::Kind::PdfCommand:
-        return pages.empty() || pipe_into(target.where, draw_pdf(pages, paper), error);
+        if (!pages.empty()) pipe_into(target.where, draw_pdf(pages, paper));
+        return;
       case RenderTarget::Kind::PngDirectory:
         write_previews(pages, paper, resolved(target.where, base));
-        return true;
+        return;
     }
   } catch (const base::FileError& e) {
-    *error = e.what();
+    throw PrinterError(e.what());
   } catch (const DrawError& e) {
-    *error = e.what();
+    throw PrinterError(e.what());
   }
-  return false;
 }
 
 }  // namespace platform

@@ -32,12 +32,12 @@ std::optional<RenderTarget> render_target(std::string_view setting);
 
 inline constexpr int kPreviewDpi = 150;
 
-// Draws a whole job and delivers it. False, with *error, when the font is
-// missing, the file or directory cannot be written (the previous PDF then
-// stays as it was) or the command fails. A job that prints nothing still
-// replaces the PDF file (with one blank page) and removes old previews,
-// but sends nothing to a command.
-bool deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
-                          const std::filesystem::path& base, std::string* error);
+// Draws a whole job and delivers it. PrinterError, saying why, when the
+// font is missing, the file or directory cannot be written (the previous
+// PDF then stays as it was) or the command fails. A job that prints
+// nothing still replaces the PDF file (with one blank page) and removes old
+// previews, but sends nothing to a command.
+void deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
+                          const std::filesystem::path& base);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/drives.h"
 #include "platform/keys.h"
 #include "platform/line_output.h"
+#include "platform/printer.h"
 
 namespace print {
 
@@ -97,9 +98,9 @@ void PrintJob::finish() {
   platform::LineOutput& out = *st_.out;
   finished_ = true;
   if (to_printer()) {
-    const bool taken = out.release_printer();
+    const platform::JobResult job = out.release_printer();
     to_screen();
-    if (!taken) core::message_and_wait(st_, "The Printer Did Not Take The Whole Job", "{" + out.error() + "}");
+    if (!job.ok()) core::message_and_wait(st_, "The Printer Did Not Take The Whole Job", "{" + job.error + "}");
     return;
   }
   write("\x1a");

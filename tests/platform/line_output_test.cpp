@@ -163,15 +163,14 @@ TEST_F(LineOutputTest, ReleasingThePrinterEndsItsJob) {
   out.set_printer_device(&command);
   out.set_printer(true);
   ASSERT_TRUE(out.line("one"));
-  EXPECT_TRUE(out.release_printer());
+  EXPECT_TRUE(out.release_printer().ok());
   EXPECT_EQ(read_file(dir / "job.out"), "\r\noneended\n");
   Printer failing{"|cat > /dev/null; exit 3", dir.path()};
   out.set_printer_device(&failing);
   ASSERT_TRUE(out.line("two"));
-  EXPECT_FALSE(out.release_printer());
-  EXPECT_FALSE(out.error().empty());
+  EXPECT_FALSE(out.release_printer().ok());
   LineOutput without{screen, nullptr};
-  EXPECT_TRUE(without.release_printer());
+  EXPECT_TRUE(without.release_printer().ok());
 }
 
 }  // namespace

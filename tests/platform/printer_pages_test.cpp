@@ -14,14 +14,17 @@
 #include "platform/printer_pages_cairo.h"
 #include "platform/printer_render.h"
 #include "support/pdf_text.h"
+#include "support/printer_font.h"
 #include "support/test_support.h"
 
 using namespace platform;
+using testing_support::font_has_every_cp437_glyph;
 using testing_support::pdf_info;
 using testing_support::pdf_lines;
 using testing_support::pdf_words;
 using testing_support::PdfLine;
 using testing_support::read_file;
+using testing_support::regular_font_file;
 using testing_support::TempDir;
 using testing_support::write_file;
 
@@ -157,8 +160,9 @@ TEST(PaperSettings, FromPlatformConfig) {
 }
 
 TEST(PrinterFont, DejaVuSansMonoWithEveryCp437Glyph) {
-  EXPECT_TRUE(printer_font_file().ends_with("/DejaVuSansMono.ttf")) << printer_font_file();
-  EXPECT_TRUE(printer_font_has_every_cp437_glyph());
+  const std::string file = regular_font_file("DejaVu Sans Mono");
+  EXPECT_TRUE(file.ends_with("/DejaVuSansMono.ttf")) << file;
+  EXPECT_TRUE(font_has_every_cp437_glyph("DejaVu Sans Mono"));
 }
 
 TEST(PrinterPdf, PageSizeAsConfigured) {
@@ -272,14 +276,14 @@ TEST(RenderTarget, FromThePrinterSetting) {
 TEST(RenderedPrinter, PdfFileHoldsTheLastJob) {
   TempDir dir;
   Printer p("pdf:labels.pdf", dir.path());
-  EXPECT_TRUE(p.write("first" + NL));
-  EXPECT_TRUE(p.write("page\f"));
-  EXPECT_TRUE(p.write("second page\f"));
+  p.write("first" + NL);
+  p.write("page\f");
+  p.write("second page\f");
   EXPECT_FALSE(std::filesystem::exists(dir / "labels.pdf"));  // drawn at the release
-  EXPECT_TRUE(p.release());
+  EXPECT_TRUE(p.release().ok());
   EXPECT_EQ(pdf_info(dir / "labels.pdf").pages, 2);
-  EXPECT_TRUE(p.write("another job"));
-  EXPECT_TRUE(p.release());
+  p.write("another job");
+  EXPECT_TRUE(p.release().ok());
   EXPECT_EQ(pdf_info(dir / "labels.pdf").pages, 1);
   auto words = pdf_words(dir / "labels.pdf");
   ASSERT_EQ(words.size(), 2u);
@@ -294,40 +298,43 @@ TEST(RenderedPrinter, FailuresSayWhyAndEndTheJob) {
   // A directory that is not there: the release fails, and the next job
   // does not carry the failed one's pages.
   Printer p("pdf:out/job.pdf", dir.path());
-  EXPECT_TRUE(p.write("lost"));
-  EXPECT_FALSE(p.release());
-  EXPECT_NE(p.error().find("out/job.pdf"), std::string::npos) << p.error();
+  p.write("lost");
+  const std::string why = p.release().error;
+  EXPECT_NE(why.find("out/job.pdf"), std::string::npos) << why;
   std::filesystem::create_directory(dir / "out");
-  EXPECT_TRUE(p.write("next"));
-  EXPECT_TRUE(p.release());
+  p.write("next");
+  EXPECT_TRUE(p.release().ok());
   auto words = pdf_words(dir / "out/job.pdf");
   ASSERT_EQ(words.size(), 1u);
   EXPECT_EQ(words[0].text, "next");
 
   // Paper settings that cannot be read: not ready, and why.
   Printer bad("pdf:x.pdf", dir.path(), paper_settings(PlatformConfig::parse("paper = legal\n")));
-  EXPECT_FALSE(bad.write("x"));
-  EXPECT_EQ(bad.error(), "platform.cfg: paper = legal: not letter, a4 or WIDTHxLENGTH in inches");
+  try {
+    bad.write("x");
+    ADD_FAILURE() << "taken";
+  } catch (const PrinterError& e) {
+    EXPECT_STREQ(e.what(), "platform.cfg: paper = legal: not letter, a4 or WIDTHxLENGTH in inches");
+  }
 
   Printer failing("pdf|cat >/dev/null; exit 3", dir.path());
-  EXPECT_TRUE(failing.write("x"));
-  EXPECT_FALSE(failing.release());
-  EXPECT_EQ(failing.error(), "printer command failed: cat >/dev/null; exit 3");
+  failing.write("x");
+  EXPECT_EQ(failing.release().error, "printer command failed: cat >/dev/null; exit 3");
 }
 
 TEST(RenderedPrinter, PdfPipedIntoTheCommand) {
   TempDir dir;
   std::string out = (dir / "piped.pdf").string();
   Printer p("pdf|cat > '" + out + "'", dir.path(), paper_settings(PlatformConfig::parse("paper = a4\n")));
-  EXPECT_TRUE(p.write("to the command"));
-  EXPECT_TRUE(p.release());
+  p.write("to the command");
+  EXPECT_TRUE(p.release().ok());
   auto info = pdf_info(out);
   EXPECT_EQ(info.pages, 1);
   EXPECT_NEAR(info.width, 595.276, 0.01);
   // A job that prints nothing sends the command nothing.
   std::filesystem::remove(out);
-  EXPECT_TRUE(p.write(NL + "\x12" + ESC + "@"));
-  EXPECT_TRUE(p.release());
+  p.write(NL + "\x12" + ESC + "@");
+  EXPECT_TRUE(p.release().ok());
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
@@ -336,8 +343,8 @@ TEST(RenderedPrinter, PngPreviewReplacesThePagesOfTheLastJob) {
   std::filesystem::create_directory(dir / "preview");
   write_file(dir / "preview/notes.txt", "mine");
   Printer p("png:preview", dir.path());
-  EXPECT_TRUE(p.write("one\ftwo\fthree\f"));
-  EXPECT_TRUE(p.release());
+  p.write("one\ftwo\fthree\f");
+  EXPECT_TRUE(p.release().ok());
   auto names = [&] {
     std::vector<std::string> n;
     for (const auto& e : std::filesystem::directory_iterator(dir / "preview")) n.push_back(e.path().filename().string());
@@ -345,8 +352,8 @@ TEST(RenderedPrinter, PngPreviewReplacesThePagesOfTheLastJob) {
     return n;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"notes.txt", "page-001.png", "page-002.png", "page-003.png"}));
-  EXPECT_TRUE(p.write("only one"));
-  EXPECT_TRUE(p.release());
+  p.write("only one");
+  EXPECT_TRUE(p.release().ok());
   EXPECT_EQ(names(), (std::vector<std::string>{"notes.txt", "page-001.png"}));
   EXPECT_EQ(read_file(dir / "preview/page-001.png").substr(1, 3), "PNG");
 }

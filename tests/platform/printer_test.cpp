@@ -19,12 +19,12 @@ TEST(Printer, FileIsAppendedAndRelativeToBase) {
   write_file(dir / "printer.out", "old\n");
   {
     Printer p("printer.out", dir.path());
-    EXPECT_TRUE(p.write("\x1b@abc"));
-    EXPECT_TRUE(p.write(std::string("\0\f", 2)));
-    EXPECT_TRUE(p.release());
+    p.write("\x1b@abc");
+    p.write(std::string("\0\f", 2));
+    EXPECT_TRUE(p.release().ok());
   }
   Printer again((dir / "printer.out").string(), "/nonexistent");
-  EXPECT_TRUE(again.write("x"));
+  again.write("x");
   again.release();
   EXPECT_EQ(read_file(dir / "printer.out"), std::string("old\n\x1b@abc\0\fx", 12));
 }
@@ -37,10 +37,13 @@ TEST(Printer, NotReadyCases) {
   for (const auto& c : cases) {
     Printer p(c.setting, dir.path());
     // A pipe whose reader has gone fails on some write; the amount makes sure.
-    bool ok = true;
-    for (int i = 0; i < 64 && ok; ++i) ok = p.write(std::string(4096, 'x'));
-    EXPECT_FALSE(ok) << c.setting;
-    EXPECT_FALSE(p.error().empty()) << c.setting;
+    std::string why;
+    try {
+      for (int i = 0; i < 64; ++i) p.write(std::string(4096, 'x'));
+    } catch (const PrinterError& e) {
+      why = e.what();
+    }
+    EXPECT_FALSE(why.empty()) << c.setting;
   }
   EXPECT_FALSE(std::filesystem::exists("/dev/no-such-lpt"));
 }
@@ -49,13 +52,13 @@ TEST(Printer, PipeFeedsTheCommand) {
   TempDir dir;
   std::string out = (dir / "piped").string();
   Printer p("|cat > '" + out + "'", dir.path());
-  EXPECT_TRUE(p.write("line one\r\n"));
-  EXPECT_TRUE(p.write("\f"));
-  EXPECT_TRUE(p.release());
+  p.write("line one\r\n");
+  p.write("\f");
+  EXPECT_TRUE(p.release().ok());
   EXPECT_EQ(read_file(out), "line one\r\n\f");
   Printer failing("|cat >/dev/null; exit 3", dir.path());
-  EXPECT_TRUE(failing.write("x"));
-  EXPECT_FALSE(failing.release());
+  failing.write("x");
+  EXPECT_FALSE(failing.release().ok());
 }
 
 TEST(Printer, SettingComesFromPlatformCfg) {
@@ -75,11 +78,17 @@ TEST(Printer, AFileThatFailsHalfwayIsCutBackSoTheRetryDoesNotDouble) {
     rlimit small{10, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &small);
     Printer p("printer.out", dir.path());
-    bool failed = !p.write("abcdefghij");
+    bool failed = false;
+    try {
+      p.write("abcdefghij");
+    } catch (const PrinterError&) {
+      failed = true;
+    }
     bool same = read_file(dir / "printer.out") == "12345";
     rlimit big{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &big);
-    bool retried = p.write("abcdefghij") && p.release();
+    p.write("abcdefghij");
+    bool retried = p.release().ok();
     _exit(failed && same && retried ? 0 : 1);
   }
   int status;
