@@ -14,19 +14,6 @@ void put_line(PrintedLines& out, std::string_view text, Checks checks) {
   out.push_back({std::string(text), checks});
 }
 
-std::string bytes_of(const PrintedLines& lines) {
-  std::string out;
-  for (const PrintedLine& l : lines) {
-    if (l.form_feed) {
-      out += '\f';
-      continue;
-    }
-    out += "\r\n";
-    out += l.text;
-  }
-  return out;
-}
-
 std::string end_of_run() { return std::string(kEndCondensed) + std::string(kReset); }
 
 }  // namespace print

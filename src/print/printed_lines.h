@@ -64,9 +64,6 @@ using PrintedLines = std::vector<PrintedLine>;
 // Adds a printed line of `text` with its checks.
 void put_line(PrintedLines& out, std::string_view text, Checks checks = {});
 
-// The bytes the printer gets for the lines, in order.
-std::string bytes_of(const PrintedLines& lines);
-
 // The text of the line that ends a label or sleeve run: the end of
 // condensed print (18) and the printer reset (ESC @).
 std::string end_of_run();

@@ -5,6 +5,7 @@
 #include "golden.h"
 #include "label_catalogue.h"
 #include "sample_disk.h"
+#include "support/printed_bytes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using print::LabelKind;
 using print::LabelSize;
 
 std::string labels(int kind, int files) {
-  return print::bytes_of(
+  return testing_support::bytes_of(
       print::disk_labels(*print::label_kind(kind), kCodes, sample_disk(), numbered_lines(files)));
 }
 
@@ -164,7 +165,7 @@ TEST(QuikLabels, RemarksWholeOnEverySize) {
                {LabelSize::Small, "labels/quik_small", 6}};
   for (const Case& c : cases) {
     const print::PrintedLines label = print::quik_label(c.size, kCodes, one);
-    EXPECT_TRUE(same_stream(print::bytes_of(label), golden_head(c.run, c.lines))) << c.run;
+    EXPECT_TRUE(same_stream(testing_support::bytes_of(label), golden_head(c.run, c.lines))) << c.run;
     // One entry: Esc before the header, the pause after the last line.
     ASSERT_EQ(label.size(), c.lines);
     EXPECT_TRUE(label.front().checks.esc_before);
@@ -187,7 +188,7 @@ TEST(AlignmentSamples, EachKindExactlyOneLabelLong) {
       {12, "samples/quik_small", 6},
   };
   for (const Case& c : cases) {
-    const std::string sample = print::bytes_of(print::alignment_sample(c.kind, kCodes));
+    const std::string sample = testing_support::bytes_of(print::alignment_sample(c.kind, kCodes));
     EXPECT_TRUE(same_stream(sample, golden(c.golden))) << c.kind;
     EXPECT_EQ(lines_of(sample).size(), c.lines) << c.kind;
   }

@@ -4,6 +4,7 @@
 
 #include "golden.h"
 #include "sample_disk.h"
+#include "support/printed_bytes.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using namespace print_test;
 using print::SleeveKind;
 
 std::string sleeves(SleeveKind kind, int files) {
-  return print::bytes_of(print::disk_sleeves(kind, kCodes, sample_disk(), numbered_lines(files)));
+  return testing_support::bytes_of(print::disk_sleeves(kind, kCodes, sample_disk(), numbered_lines(files)));
 }
 
 // A sleeve's line `content` (1 to 104) in a golden file, after the cut
@@ -63,7 +64,7 @@ TEST(DiskSleeves, NoLines) {
   const print::DiskText none{"   0", padded("NOT CHOSEN", 21), "", "", ""};
   const std::string expected = golden_head("sleeves/without_lines", 107);
   for (SleeveKind kind : {SleeveKind::Komplete, SleeveKind::FileNames})
-    EXPECT_TRUE(same_stream(print::bytes_of(print::disk_sleeves(kind, kCodes, none, {})), expected));
+    EXPECT_TRUE(same_stream(testing_support::bytes_of(print::disk_sleeves(kind, kCodes, none, {})), expected));
 }
 
 TEST(DiskSleeves, FortyFilesPutTheFoldInsideTheTrailer) {
@@ -132,12 +133,12 @@ TEST(DiskSleeves, ChecksAroundTheLines) {
 TEST(Finids, ClosesFromAnyLine) {
   // From line 41: the rule and FREE on the front, the fold, the rest on the
   // back; the last 64 of the 40 files' sleeve (lines 41 to 104).
-  EXPECT_TRUE(same_stream(print::bytes_of(print::FINIDS(sample_disk(), 41)),
+  EXPECT_TRUE(same_stream(testing_support::bytes_of(print::FINIDS(sample_disk(), 41)),
                           golden_lines("sleeves/komplete_40_files", 2 + 41, 64)));
   // Without the trailer: fillers only, as the first of two sleeves ends.
-  EXPECT_TRUE(same_stream(print::bytes_of(print::FINIDS(sample_disk(), 99, false)),
+  EXPECT_TRUE(same_stream(testing_support::bytes_of(print::FINIDS(sample_disk(), 99, false)),
                           golden_lines("sleeves/komplete_98_files", 2 + 99, 6)));
-  EXPECT_TRUE(same_stream(print::bytes_of(print::FINIDS(sample_disk(), 99)),
+  EXPECT_TRUE(same_stream(testing_support::bytes_of(print::FINIDS(sample_disk(), 99)),
                           golden_lines("sleeves/komplete_97_files", 2 + 99, 6)));
 }
 
