@@ -47,6 +47,27 @@ std::vector<LeftOver> left_over_replacements(const fs::path& dir) {
   return found;
 }
 
+int create_beside(const fs::path& target) {
+  struct stat old;
+  const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // Created for the owner alone, and opened up to the old file's mode only
+  // once its group is set: other users never see the new bytes where they
+  // could not see the old ones.
+  const int fd = ::open(beside(target).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, replaces ? 0600 : 0644);
+  if (fd < 0 || !replaces) return fd;
+  // A group this process may not give (it is not one of its own) is left
+  // as the system made it.
+  (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchmod(fd, old.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(beside(target).c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 void sync_directory_of(const fs::path& path) {
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
@@ -80,7 +101,7 @@ void move_into_place(const fs::path& from, const fs::path& to) {
 }
 
 FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)), written_(beside(target_)) {
-  fd_ = ::open(written_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = create_beside(target_);
   if (fd_ < 0) throw FileError("Cannot write", target_, errno);
 }
 

@@ -49,6 +49,13 @@ struct LeftOver {
 };
 std::vector<LeftOver> left_over_replacements(const std::filesystem::path& dir);
 
+// Creates beside(target), emptied, open for reading and writing, and
+// returns its descriptor. A target already there gives it its mode (and its
+// group, where this process may set it), so that a file a user keeps to
+// themselves stays theirs after it is rewritten; a new target gets 0644, as
+// the umask leaves it. -1 with errno set when it cannot be created.
+int create_beside(const std::filesystem::path& target);
+
 // Flushes the directory that holds `path` (a rename or a new file in it).
 // FileError ("Cannot flush", naming the directory) when it cannot be
 // opened or flushed: the change in it may not survive a power cut.
@@ -65,7 +72,7 @@ void commit_written(int fd, const std::filesystem::path& written, const std::fil
 // `to` and flushes the directory. FileError on failure; `from` is left.
 void move_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// A replacement written in pieces: bytes go to beside(target) until
+// A replacement written in pieces: bytes go to create_beside(target) until
 // commit(); a replacement destroyed without commit removes what it wrote
 // and leaves the target as it was. What write() is given goes on to the
 // disk while more is written (it is handed on every few megabytes), so

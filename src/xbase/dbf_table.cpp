@@ -387,7 +387,7 @@ DbfWriter::DbfWriter(const std::filesystem::path& target, const Schema& schema)
     : DbfWriter(target, make_header(schema)) {}
 
 DbfWriter::DbfWriter(const std::filesystem::path& target, std::string header)
-    : target_(target), file_(File::create(base::beside(target))), header_(std::move(header)) {
+    : target_(target), file_(File::create_beside(target)), header_(std::move(header)) {
   dbf::TableHeader head = dbf::decode_header(header_.data());
   record_length_ = head.record_length;
   if (head.code_page == 0) {  // none named: ours are all code page 437

@@ -58,6 +58,15 @@ File File::create(const std::filesystem::path& path) {
   return f;
 }
 
+File File::create_beside(const std::filesystem::path& target) {
+  File f;
+  f.path_ = base::beside(target);
+  f.fd_ = base::create_beside(target);
+  if (f.fd_ < 0) throw OpenError("Cannot create file", f.path_.string(), errno);
+  f.writable_ = true;
+  return f;
+}
+
 File& File::operator=(File&& o) noexcept {
   if (this != &o) {
     close();

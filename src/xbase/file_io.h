@@ -28,6 +28,10 @@ class File {
   // read-only instead: writable() tells.
   static File open(const std::filesystem::path& path, bool writable);
   static File create(const std::filesystem::path& path);  // truncates; OpenError
+  // The file a rewrite of `target` is written to before it takes its
+  // place: base::create_beside, so it keeps the target's mode and group.
+  // OpenError naming the file beside.
+  static File create_beside(const std::filesystem::path& target);
   File(File&& o) noexcept : fd_(o.fd_), writable_(o.writable_), path_(std::move(o.path_)) { o.fd_ = -1; }
   File& operator=(File&& o) noexcept;
   ~File();

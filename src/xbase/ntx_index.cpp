@@ -79,7 +79,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
       std::error_code ec;
       std::filesystem::remove(written, ec);
     }
-  } beside{File::create(base::beside(path))};
+  } beside{File::create_beside(path)};
   constexpr size_t kBatchPages = 64;
   std::vector<char> batch;  // pages not yet written, the first at batch_at
   batch.reserve(kBatchPages * kPageSize);

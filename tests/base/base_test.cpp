@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/files.h"
@@ -109,6 +110,40 @@ TEST(Files, ReplaceFileLeavesNothingBeside) {
   EXPECT_EQ(read_file(dir / "a.cfg"), "new text");
   EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.cfg")));
   EXPECT_EQ(base::beside(dir / "a.cfg").filename(), ".a.cfg.new~");
+}
+
+// A rewrite keeps who may read the file: its mode, and its group where
+// this process may give it (root may give any; others one of their own).
+TEST(Files, AReplacementKeepsTheModeAndGroupOfTheFileItReplaces) {
+  TempDir dir;
+  const auto file = dir / "a.cfg";
+  for (mode_t mode : {0600, 0640, 0755}) {
+    write_file(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    base::replace_file(file, "new");
+    EXPECT_EQ(testing_support::file_mode(file), mode);
+    write_file(dir / "from", "copied");
+    base::copy_file(dir / "from", file);
+    EXPECT_EQ(testing_support::file_mode(file), mode);
+    EXPECT_EQ(read_file(file), "copied");
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  std::filesystem::remove(file);
+  base::replace_file(file, "new");
+  EXPECT_EQ(testing_support::file_mode(file), 0644u & ~mask) << "a new file";
+
+  gid_t groups[64];
+  const int count = ::getgroups(64, groups);
+  gid_t other = ::getuid() == 0 ? 4321 : 0;
+  for (int i = 0; i < count && other == 0; ++i)
+    if (groups[i] != ::getegid()) other = groups[i];
+  if (other == 0) GTEST_SKIP() << "no second group to give the file";
+  ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), other), 0);
+  base::replace_file(file, "again");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, other);
 }
 
 TEST(Files, ReadWholeFileGivesEveryByteOrNothing) {

@@ -76,5 +76,7 @@ int exit_status_in_child(const std::function<void()>& body);
 // Whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
+// The permission bits of a file (07777 of its mode); 0 when it is not there.
+unsigned file_mode(const std::filesystem::path& path);
 
 }  // namespace testing_support

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
+#include "xbase/ntx_index.h"
 
 using namespace xbase;
 using testing_support::read_file;
@@ -269,6 +271,26 @@ TEST(DbfTable, PackAndZapRewriteTheFile) {
   EXPECT_EQ(b.size(), t.header_length() + 1);
   EXPECT_EQ(b.back(), 0x1A);
   EXPECT_EQ(DbfTable(path).record_count(), 0u);
+}
+
+// A pack and an index build write their file beside the old one and
+// rename it into place: the new file is as private as the old one was.
+TEST(DbfTable, RewritesKeepTheModeOfTheFileTheyReplace) {
+  TempDir dir;
+  auto path = filled(dir, 3);
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  DbfTable t(path);
+  std::string rec(t.record(2), t.record_length());
+  rec[0] = '*';
+  t.write_record(2, rec.data());
+  ASSERT_TRUE(t.pack());
+  EXPECT_EQ(testing_support::file_mode(path), 0600u);
+  const auto index = dir / "t.ntx";
+  write_file(index, "old");
+  ASSERT_EQ(::chmod(index.c_str(), 0640), 0);
+  NtxIndex::build(index, "L1", 4, 0, "bbbbaaaa", 2);
+  EXPECT_EQ(testing_support::file_mode(index), 0640u);
+  EXPECT_EQ(testing_support::ntx_entries(index), 2u);
 }
 
 // Damage done to a table we wrote, and how it opens.
