@@ -47,6 +47,8 @@ std::vector<LeftOver> left_over_replacements(const fs::path& dir) {
   return found;
 }
 
+fs::path backup_of(const fs::path& file) { return file.parent_path() / (file.stem().string() + ".BAK"); }
+
 int create_beside(const fs::path& target) {
   struct stat old;
   const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);

@@ -56,6 +56,10 @@ std::vector<LeftOver> left_over_replacements(const std::filesystem::path& dir);
 // the umask leaves it. -1 with errno set when it cannot be created.
 int create_beside(const std::filesystem::path& target);
 
+// Where the old bytes of a file put right are kept: NAME.BAK beside it
+// (FOSKS.dat -> FOSKS.BAK).
+std::filesystem::path backup_of(const std::filesystem::path& file);
+
 // Flushes the directory that holds `path` (a rename or a new file in it).
 // FileError ("Cannot flush", naming the directory) when it cannot be
 // opened or flushed: the change in it may not survive a power cut.

@@ -52,14 +52,16 @@ bool is_flag(char c) { return c == dbf::kLive || c == dbf::kDeleted; }
   throw Error(ErrorKind::Database, std::string("Not a dBASE table (") + why + "):", path.string());
 }
 
-std::vector<FieldInfo> parse_fields(const std::filesystem::path& path, const std::string& header,
-                                    uint32_t record_length) {
+// The field list as the descriptors from the start of `bytes` give it,
+// up to their terminator; `terminator_at` is where that stands.
+std::vector<FieldInfo> parse_fields(const std::filesystem::path& path, std::string_view bytes, uint32_t record_length,
+                                    size_t& terminator_at) {
   std::vector<FieldInfo> fields;
   uint32_t offset = 1;  // after the flag byte
-  for (size_t at = dbf::descriptor_at(0); at < header.size() && header[at] != dbf::kHeaderEnd;
-       at += dbf::kDescriptorSize) {
-    if (at + dbf::kDescriptorSize > header.size()) not_a_table(path, "field list runs past the header");
-    const dbf::FieldDescriptor descriptor = dbf::decode_descriptor(header.data() + at);
+  size_t at = dbf::descriptor_at(0);
+  for (; at < bytes.size() && bytes[at] != dbf::kHeaderEnd; at += dbf::kDescriptorSize) {
+    if (at + dbf::kDescriptorSize > bytes.size()) not_a_table(path, "field list runs past the header");
+    const dbf::FieldDescriptor descriptor = dbf::decode_descriptor(bytes.data() + at);
     FieldInfo field;
     field.def.name = base::upper(descriptor.name);
     if (field.def.name.empty()) not_a_table(path, "field without a name");
@@ -78,8 +80,54 @@ std::vector<FieldInfo> parse_fields(const std::filesystem::path& path, const std
     fields.push_back(std::move(field));
   }
   if (fields.empty()) not_a_table(path, "no fields");
+  if (at >= bytes.size()) not_a_table(path, "field list without its end");
   if (offset != record_length) not_a_table(path, "record length does not match its fields");
+  terminator_at = at;
   return fields;
+}
+
+// The room after the terminator other tools may leave (NULs), and so the
+// most bytes a header of ours or another dBASE III tool's reaches.
+constexpr size_t kMostRoom = 512;
+constexpr size_t kLongestHeader = dbf::descriptor_at(255) + 1 + kMostRoom;
+
+// A record that does not start with a record flag: read from where the
+// header says records start, this one is misread.
+[[noreturn]] void not_a_record(const std::filesystem::path& path, uint64_t recno) {
+  throw Error(ErrorKind::Database, "Record " + std::to_string(recno) + " starts with neither a blank nor *:",
+              path.string());
+}
+
+// Each of `count` records of `length` bytes at `bytes`, from record
+// `first` on, starts with a record flag.
+void check_flags(const std::filesystem::path& path, const char* bytes, uint32_t first, uint32_t count, size_t length) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (!is_flag(bytes[static_cast<size_t>(i) * length])) not_a_record(path, uint64_t{first} + i);
+}
+
+// The header length against the field list and the records: TableLayoutError
+// when the terminator is not inside the header, the header reaches into the
+// first record, or the first record does not start with a record flag.
+template <class ByteAt>
+void check_layout(const std::filesystem::path& path, uint64_t size, uint32_t header_length, uint32_t record_length,
+                  size_t terminator_at, ByteAt byte_at) {
+  // Where the descriptors say the records start: after the terminator and
+  // the NULs other tools leave as room there.
+  uint64_t records_at = terminator_at + 1;
+  while (records_at < size && records_at < terminator_at + 1 + kMostRoom && byte_at(records_at) == '\0') ++records_at;
+  const char first = byte_at(records_at);
+  const bool borne_out = records_at == size || is_flag(first) || first == dbf::kEndMarker;
+  const char* fault = nullptr;
+  if (header_length <= terminator_at) fault = "Table header ends inside its field list:";
+  else if (header_length > size) fault = "Table header reaches past the end of the file:";
+  else if (records_at < header_length && is_flag(first)) fault = "Table header reaches into its first record:";
+  else if (const char at_start = byte_at(header_length);
+           size - header_length >= record_length && !is_flag(at_start) && at_start != dbf::kEndMarker)
+    fault = "Table records do not start where its header says:";
+  if (!fault) return;
+  std::optional<uint32_t> right;
+  if (borne_out && records_at != header_length && records_at <= 0xFFFF) right = static_cast<uint32_t>(records_at);
+  throw TableLayoutError(fault, path.string(), header_length, right);
 }
 
 }  // namespace
@@ -133,39 +181,61 @@ DbfTable::DbfTable(const std::filesystem::path& path) : file_(File::open(path, t
   if (head.version != dbf::kVersion && head.version != dbf::kVersionWithMemo) not_a_table(path, "unknown version byte");
   const uint32_t header_length = head.header_length;
   record_length_ = head.record_length;
-  if (header_length < dbf::header_length_for(1) || header_length > size) not_a_table(path, "bad header length");
+  if (header_length < dbf::header_length_for(1)) not_a_table(path, "bad header length");
   if (record_length_ < 2) not_a_table(path, "bad record length");
-  header_.resize(header_length);
-  file_.read_at(0, header_.data(), header_length);
-  fields_ = parse_fields(path, header_, record_length_);
+  // The field list is read as far as its terminator, wherever the header
+  // length says it ends: a header length that is off is told by where the
+  // terminator and the records stand.
+  std::string layout(static_cast<size_t>(std::min<uint64_t>(size, std::max<size_t>(header_length, kLongestHeader))),
+                     '\0');
+  layout.resize(file_.read_at(0, layout.data(), layout.size()));
+  size_t terminator_at = 0;
+  fields_ = parse_fields(path, layout, record_length_, terminator_at);
+  auto byte_at = [&](uint64_t at) {
+    char c = 0;
+    return file_.read_at(at, &c, 1) == 1 ? c : '\0';
+  };
+  check_layout(path, size, header_length, record_length_, terminator_at, byte_at);
+  header_ = layout.substr(0, header_length);
 
   const uint64_t data_bytes = size - header_length;
   const uint64_t whole_records = data_bytes / record_length_;
-  if (whole_records < head.record_count)
-    throw Error(ErrorKind::Database, "Table is cut short inside a record:", path.string());
-  uint64_t count = head.record_count;
-  // Records written after the last header update (a crash, another tool):
-  // take in every whole one that starts with a record flag, up to the end
-  // marker or the first byte that cannot start a record.
-  auto flag_after = [&](uint64_t records) {
-    char flag = 0;
-    file_.read_at(dbf::record_at(header_length, record_length_, records + 1), &flag, 1);
-    return flag;
-  };
+  auto flag_after = [&](uint64_t records) { return byte_at(dbf::record_at(header_length, record_length_, records + 1)); };
+  // A header that counts more records than there are: the whole ones are
+  // taken. Records written after the last header update (a crash, another
+  // tool) are taken in, every whole one that starts with a record flag, up
+  // to the end marker or the first byte that cannot start a record.
+  uint64_t count = std::min<uint64_t>(head.record_count, whole_records);
   while (count < whole_records) {
     progress();
     if (!is_flag(flag_after(count))) break;
     ++count;
   }
-  if (count == whole_records && data_bytes % record_length_ != 0 && is_flag(flag_after(count)))
-    throw Error(ErrorKind::Database, "Table is cut short inside a record:", path.string());
   if (count > 0xFFFFFFFFull) not_a_table(path, "too many records");
   count_ = static_cast<uint32_t>(count);
+  // A record cut short after them starts with a flag too.
+  const uint32_t cut_bytes = count == whole_records && data_bytes % record_length_ != 0 && is_flag(flag_after(count))
+                                 ? static_cast<uint32_t>(data_bytes % record_length_)
+                                 : 0;
+  if (cut_bytes > 0 || head.record_count > count) shortfall_ = Shortfall{head.record_count, count_, cut_bytes};
   header_current_ = false;
   blank_.assign(record_length_, ' ');  // a live flag and blank fields
   file_size_ = size;
   const uint64_t end = dbf::record_at(header_length, record_length_, count + 1);
   marker_ends_file_ = size == end + 1 && flag_after(count) == dbf::kEndMarker;
+}
+
+void DbfTable::repair_header_length(const std::filesystem::path& path, uint32_t length) {
+  base::copy_file(path, base::backup_of(path));
+  File file = File::open(path, true);
+  if (!file.writable()) throw Error(ErrorKind::Other, "Table is read-only:", path.string());
+  char head_bytes[dbf::kHeaderSize];
+  if (file.read_at(0, head_bytes, sizeof head_bytes) != sizeof head_bytes) not_a_table(path, "too short");
+  dbf::TableHeader head = dbf::decode_header(head_bytes);
+  head.header_length = static_cast<uint16_t>(length);
+  dbf::encode_header(head, head_bytes);
+  file.write_at(0, head_bytes, sizeof head_bytes);
+  file.sync();
 }
 
 Schema DbfTable::schema() const {
@@ -252,6 +322,12 @@ void DbfTable::load_block(uint32_t recno) {
     drop_cache();
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", path().string());
   }
+  try {
+    check_flags(path(), slot->bytes.get(), first, records, record_length_);
+  } catch (const Error&) {
+    drop_cache();
+    throw;
+  }
   slot->first = first;
   slot->count = records;
   make_hot(*slot);
@@ -264,10 +340,35 @@ void DbfTable::read_records(uint32_t first, uint32_t count, char* out) const {
   const size_t bytes = static_cast<size_t>(count) * record_length_;
   if (file_.read_at(dbf::record_at(header_length(), record_length_, first), out, bytes) < bytes)
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", path().string());
+  check_flags(path(), out, first, count, record_length_);
 }
 
 void DbfTable::require_writable() const {
   if (!file_.writable()) throw Error(ErrorKind::Other, "Table is read-only:", path().string());
+}
+
+void DbfTable::begin_write() {
+  require_writable();
+  if (!shortfall_) return;
+  if (shortfall_->cut_bytes > 0) {
+    // The cut record's bytes are kept, then cut off, so that the file ends
+    // as every table of ours does and the next open finds nothing amiss.
+    const uint64_t end = dbf::record_at(header_length(), record_length_, count_ + 1ull);
+    std::string cut(shortfall_->cut_bytes, '\0');
+    cut.resize(file_.read_at(end, cut.data(), cut.size()));
+    try {
+      base::replace_file(base::backup_of(path()), cut);
+    } catch (const base::FileError& e) {
+      throw Error(ErrorKind::Other, "Cannot keep a record cut short (" + base::reason(e.error_number()) + ") in",
+                  base::backup_of(path()).string());
+    }
+    file_.truncate(end);
+    file_.write_at(end, &dbf::kEndMarker, 1);
+    file_size_ = end + 1;
+    marker_ends_file_ = true;
+  }
+  write_header_counts();
+  shortfall_.reset();
 }
 
 void DbfTable::write_header_counts() {
@@ -277,7 +378,7 @@ void DbfTable::write_header_counts() {
 }
 
 void DbfTable::write_record(uint32_t recno, const char* bytes) {
-  require_writable();
+  begin_write();
   if (recno == 0 || recno > count_) throw Error(ErrorKind::Other, "Record out of range in", path().string());
   if (journal_) journal_->before_write(*this, recno);
   file_.write_at(dbf::record_at(header_length(), record_length_, recno), bytes, record_length_);
@@ -290,7 +391,7 @@ void DbfTable::write_record(uint32_t recno, const char* bytes) {
 }
 
 uint32_t DbfTable::append(const char* bytes) {
-  require_writable();
+  begin_write();
   if (count_ == 0xFFFFFFFFu) throw Error(ErrorKind::Database, "Table is full:", path().string());
   append_buf_.resize(record_length_ + 1);
   std::memcpy(append_buf_.data(), bytes, record_length_);
@@ -342,8 +443,8 @@ uint32_t DbfTable::append(const char* bytes) {
 }
 
 void DbfTable::zap() {
-  require_writable();
   if (journal_) throw Error(ErrorKind::Other, "Cannot empty a table inside a change:", path().string());
+  begin_write();
   // The count goes first. Killed before the records are cut off, the
   // table has a count of 0 with whole records behind it, which the next
   // open takes in again: the table as it was before the zap, never a
@@ -362,7 +463,7 @@ void DbfTable::zap() {
 void DbfTable::set_test_hook(std::function<void(const char*)> hook) { test_hook() = std::move(hook); }
 
 bool DbfTable::pack() {
-  require_writable();
+  begin_write();
   if (journal_) {
     journal_->hold_pack(*this);
     return false;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,22 @@ class DbfTable {
   static void create(const std::filesystem::path& path, const Schema& schema);
 
   // OpenError when the file cannot be opened; Error(Database) naming the
-  // file when it is not a table or is cut short inside a record. Whole
-  // records beyond a stale header count are taken in; the header is
-  // fixed at the next write.
+  // file when it is not a table, TableLayoutError when its header length
+  // does not fit its field list and records (the terminator outside the
+  // header, the header reaching into the first record, the first record
+  // not starting with a record flag). Whole records beyond a stale header
+  // count are taken in. A header that counts more records than the file
+  // holds, and a last record cut short, open with the whole records there
+  // are (shortfall() says what was found); the header is fixed at the next
+  // write.
   explicit DbfTable(const std::filesystem::path& path);
+
+  // Puts a header length right that a TableLayoutError found wrong
+  // (`length` its records_at()): the file is copied whole to
+  // base::backup_of(path) first, then the two bytes are written in place.
+  // OpenError or base::FileError when a step fails; the table is then as
+  // it was.
+  static void repair_header_length(const std::filesystem::path& path, uint32_t length);
   DbfTable(DbfTable&&) = default;
   DbfTable& operator=(DbfTable&&) = default;
 
@@ -52,7 +65,8 @@ class DbfTable {
 
   // Record `recno` (1..record_count()), flag byte first. The pointer stays
   // valid until the next call that reads or changes the table. Error(Other)
-  // for a number out of range, Error(Database) when the file is cut short.
+  // for a number out of range, Error(Database) when the file is cut short
+  // or a record read does not start with a record flag (a blank or *).
   const char* record(uint32_t recno) {
     if (recno - hot_first_ >= hot_count_) find_block(recno);  // also below the block: unsigned
     return hot_data_ + static_cast<size_t>(recno - hot_first_) * record_length_;
@@ -60,15 +74,16 @@ class DbfTable {
   // Copies `count` records from `first` on straight from the file into
   // `out` (count * record_length() bytes), past the table's own block, so
   // several threads may read at once while nothing writes the table.
-  // Error(Other) for records out of range, Error(Database) when the file
-  // is cut short.
+  // Error(Other) for records out of range, Error(Database) as record()
+  // gives it.
   void read_records(uint32_t first, uint32_t count, char* out) const;
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
 
   // Each writes through to the file and keeps the header's date and count
   // current. Error(Other) when the table is read-only, for a record out of
-  // range, or when a write fails (a full disk, say).
+  // range, or when a write fails (a full disk, say), keeping a cut record
+  // included.
   void write_record(uint32_t recno, const char* bytes);
   // Returns the new record's number. A failed append cuts the file back
   // to its size before it, so no part of a record stays behind.
@@ -81,6 +96,19 @@ class DbfTable {
   // file, flushed and renamed into place. False when the table is in a
   // journalled change, which holds the pack back to its commit.
   bool pack();
+
+  // What an open found missing at the end of the file: the header counted
+  // more records than there are, or the last record was cut short (a full
+  // disk, a copy broken off). The first write puts it right: a cut
+  // record's bytes go to base::backup_of(path()) and are cut off, and the
+  // header gets the count of the whole records; nothing is reported after
+  // that.
+  struct Shortfall {
+    uint32_t counted = 0;    // the records the header counted
+    uint32_t whole = 0;      // the whole records there are: record_count()
+    uint32_t cut_bytes = 0;  // the bytes of a record cut short after them; 0: none
+  };
+  const std::optional<Shortfall>& shortfall() const { return shortfall_; }
 
   // The change this table is enlisted in (set by Journal::enlist): it is
   // told before each record is written in place.
@@ -116,6 +144,9 @@ class DbfTable {
   void make_hot(Block& block);
   void write_header_counts();
   void require_writable() const;
+  // Every write begins here: the table must be writable, and what the
+  // open found short is put right first.
+  void begin_write();
   void drop_cache();
 
   File file_;
@@ -126,6 +157,7 @@ class DbfTable {
   bool header_current_ = false;  // counts and date written since opening
   uint64_t file_size_ = 0;        // the file's length, as this object left it
   bool marker_ends_file_ = false;  // the end marker right after the last record, and nothing after it
+  std::optional<Shortfall> shortfall_;
   std::string blank_;
   std::vector<char> append_buf_;  // the new record and the end marker, written at once
 

@@ -1,6 +1,8 @@
 // The faults the storage engine reports. The application turns each kind
 // into its own fault report; the engine itself never prints or exits.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,25 @@ class IndexError : public Error {
  public:
   IndexError(std::string info, std::string index) : Error(ErrorKind::Database, std::move(info), std::move(index)) {}
   const std::string& index() const { return name(); }  // the index file's path
+};
+
+// A table whose header does not say where its records start: read as it
+// stands, every record would be read shifted. `records_at` is the header
+// length its field descriptors and their terminator show, when the file
+// bears it out (a record flag or the end marker stands there):
+// DbfTable::repair_header_length puts the header right with it.
+class TableLayoutError : public Error {
+ public:
+  TableLayoutError(std::string info, std::string table, uint32_t header_length, std::optional<uint32_t> records_at)
+      : Error(ErrorKind::Database, std::move(info), std::move(table)),
+        header_length_(header_length), records_at_(records_at) {}
+  const std::string& table() const { return name(); }
+  uint32_t header_length() const { return header_length_; }  // as the header has it
+  std::optional<uint32_t> records_at() const { return records_at_; }
+
+ private:
+  uint32_t header_length_;
+  std::optional<uint32_t> records_at_;
 };
 
 // An open that failed; `sys_errno` tells a missing file from a refused one.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <ctime>
 #include <unistd.h>
 
@@ -309,10 +311,14 @@ TEST(DbfTable, OpensDamagedFilesAsTheyDeserve) {
       {"garbage after the end marker", [](std::string& b, uint32_t, uint32_t) { b += std::string(300, 'x'); }, 5},
       {"a whole deleted record after the end marker",
        [](std::string& b, uint32_t, uint32_t r) { b += "*" + std::string(r - 1, 'y'); }, 5},
-      {"cut inside the last record", [](std::string& b, uint32_t, uint32_t r) { b.resize(b.size() - 1 - r / 2); }, -1},
+      {"cut inside the last record", [](std::string& b, uint32_t, uint32_t r) { b.resize(b.size() - 1 - r / 2); }, 4},
       {"cut inside a record past a stale count",
-       [](std::string& b, uint32_t, uint32_t r) { b[4] = 4; b.resize(b.size() - 1 - r / 2); }, -1},
-      {"header count beyond the file", [](std::string& b, uint32_t, uint32_t) { b[4] = 9; }, -1},
+       [](std::string& b, uint32_t, uint32_t r) { b[4] = 4; b.resize(b.size() - 1 - r / 2); }, 4},
+      {"header count beyond the file", [](std::string& b, uint32_t, uint32_t) { b[4] = 9; }, 5},
+      {"header length one byte long", [](std::string& b, uint32_t, uint32_t) { ++b[8]; }, -1},
+      {"header length one byte short", [](std::string& b, uint32_t, uint32_t) { --b[8]; }, -1},
+      {"first record without its flag", [](std::string& b, uint32_t h, uint32_t) { b[h] = 'x'; }, -1},
+      {"no terminator after the field list", [](std::string& b, uint32_t h, uint32_t) { b[h - 1] = 'C'; }, -1},
       {"unknown version byte", [](std::string& b, uint32_t, uint32_t) { b[0] = 0x42; }, -1},
       {"record length that does not match", [](std::string& b, uint32_t, uint32_t) { b[10] = 3; }, -1},
       {"header length past the end", [](std::string& b, uint32_t, uint32_t) { b[9] = 0x7F; }, -1},
@@ -333,9 +339,10 @@ TEST(DbfTable, OpensDamagedFilesAsTheyDeserve) {
       // Every record reads, and the next write puts the header right.
       for (uint32_t r = 1; r <= t.record_count(); ++r)
         EXPECT_EQ(parse_number(field_bytes(t.record(r), *t.field("COUNT"))), r) << c.what;
-      t.append(make_record(t, "six", 6).data());
-      EXPECT_EQ(header_count(read_file(path)), 6u) << c.what;
-      EXPECT_EQ(DbfTable(path).record_count(), 6u) << c.what;
+      const uint32_t after = static_cast<uint32_t>(c.records) + 1;
+      t.append(make_record(t, "next", after).data());
+      EXPECT_EQ(header_count(read_file(path)), after) << c.what;
+      EXPECT_EQ(DbfTable(path).record_count(), after) << c.what;
     } catch (const OpenError&) {
       ADD_FAILURE() << c.what;
     } catch (const Error& e) {
@@ -343,6 +350,131 @@ TEST(DbfTable, OpensDamagedFilesAsTheyDeserve) {
       EXPECT_EQ(e.kind(), ErrorKind::Database) << c.what;
       EXPECT_EQ(e.name(), path.string()) << c.what;
     }
+  }
+}
+
+// A header length one or two bytes off reads every record shifted: the
+// open refuses it, naming where the field list shows the records start
+// when the file bears that out, and the repair puts the header right with
+// the old file kept as NAME.BAK.
+TEST(DbfTable, AHeaderLengthThatDoesNotFitItsFieldListIsRefusedAndRepaired) {
+  struct Case {
+    const char* what;
+    int header_change;   // added to the header length
+    bool nul_room;       // a NUL left after the terminator first, as other tools do
+    const char* info;
+  };
+  const Case cases[] = {
+      {"one byte long", 1, false, "Table header reaches into its first record:"},
+      {"two bytes long", 2, false, "Table header reaches into its first record:"},
+      {"one byte short", -1, false, "Table header ends inside its field list:"},
+      {"long past the room other tools leave", 1, true, "Table header reaches into its first record:"},
+      {"short of the room other tools leave", -1, true, "Table records do not start where its header says:"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto path = filled(dir, 5);
+    std::string b = read_file(path);
+    uint16_t header_length = static_cast<uint16_t>(32 + 32 * 5 + 1);
+    if (c.nul_room) b.insert(header_length++, 1, '\0');
+    b[8] = static_cast<char>(header_length + c.header_change);
+    write_file(path, b);
+    try {
+      DbfTable t(path);
+      ADD_FAILURE() << c.what << ": opened";
+      continue;
+    } catch (const TableLayoutError& e) {
+      EXPECT_EQ(e.info(), c.info) << c.what;
+      EXPECT_EQ(e.table(), path.string()) << c.what;
+      ASSERT_EQ(e.records_at(), std::optional<uint32_t>(header_length)) << c.what;
+    }
+    DbfTable::repair_header_length(path, header_length);
+    EXPECT_EQ(read_file(dir / "t.BAK"), b) << c.what;
+    DbfTable t(path);
+    ASSERT_EQ(t.record_count(), 5u) << c.what;
+    for (uint32_t r = 1; r <= 5; ++r) {
+      EXPECT_EQ(parse_number(field_bytes(t.record(r), *t.field("COUNT"))), r) << c.what;
+      EXPECT_EQ(field_bytes(t.record(r), *t.field("L1")).substr(0, 6), "line " + std::to_string(r)) << c.what;
+    }
+  }
+  // Damage the field list cannot explain is refused with nothing to repair.
+  TempDir dir;
+  auto path = filled(dir, 5);
+  std::string b = read_file(path);
+  b[32 + 32 * 5 + 1] = 'x';
+  write_file(path, b);
+  try {
+    DbfTable t(path);
+    ADD_FAILURE() << "a first record without its flag opened";
+  } catch (const TableLayoutError& e) {
+    EXPECT_EQ(e.info(), "Table records do not start where its header says:");
+    EXPECT_EQ(e.records_at(), std::nullopt);
+  }
+}
+
+// A record read that does not start with a record flag is misread: its
+// read fails, naming the table and the record, in a block and in a scan.
+TEST(DbfTable, ARecordWithoutItsFlagIsNotRead) {
+  TempDir dir;
+  auto path = filled(dir, 5);
+  std::string b = read_file(path);
+  const uint32_t rec_len = (static_cast<uint32_t>(b.size()) - (32 + 32 * 5 + 1) - 1) / 5;
+  b[32 + 32 * 5 + 1 + 3 * rec_len] = '#';  // record 4
+  write_file(path, b);
+  DbfTable t(path);
+  std::vector<char> out(5 * rec_len);
+  for (const std::function<void()>& read : std::vector<std::function<void()>>{
+           [&] { t.record(4); }, [&] { t.read_records(2, 3, out.data()); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "record 4 was read";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::Database);
+      EXPECT_EQ(std::string(e.what()), "Record 4 starts with neither a blank nor *: " + path.string());
+    }
+  }
+  t.read_records(1, 3, out.data());
+  EXPECT_EQ(parse_number(field_bytes(out.data() + 2 * rec_len, *t.field("COUNT"))), 3);
+}
+
+// A table whose header counts more records than it holds, or whose last
+// record is cut short, opens with the whole records and says what it
+// found; the first write puts the header right and keeps the cut record's
+// bytes in NAME.BAK, and the next open finds nothing amiss.
+TEST(DbfTable, AShortTableOpensWithItsWholeRecordsAndIsPutRightAtItsFirstWrite) {
+  struct Case {
+    const char* what;
+    uint8_t counted;
+    size_t cut;  // bytes of the last record left, 0: the record whole
+    DbfTable::Shortfall found;
+  };
+  for (const Case& c : {Case{"counts 9 of 5", 9, 0, {9, 5, 0}}, Case{"last record cut", 5, 29, {5, 4, 29}},
+                        Case{"counts 7, last record cut", 7, 1, {7, 4, 1}}}) {
+    TempDir dir;
+    auto path = filled(dir, 5);
+    std::string b = read_file(path);
+    const size_t rec_len = (b.size() - (32 + 32 * 5 + 1) - 1) / 5;
+    b[4] = static_cast<char>(c.counted);
+    if (c.cut) b.resize(b.size() - 1 - rec_len + c.cut);
+    write_file(path, b);
+    DbfTable t(path);
+    ASSERT_TRUE(t.shortfall()) << c.what;
+    EXPECT_EQ(t.shortfall()->counted, c.found.counted) << c.what;
+    EXPECT_EQ(t.shortfall()->whole, c.found.whole) << c.what;
+    EXPECT_EQ(t.shortfall()->cut_bytes, c.found.cut_bytes) << c.what;
+    EXPECT_EQ(t.record_count(), c.found.whole) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.BAK")) << c.what << ": kept before any write";
+    t.append(make_record(t, "added", 9).data());
+    EXPECT_FALSE(t.shortfall()) << c.what;
+    if (c.cut) EXPECT_EQ(read_file(dir / "t.BAK"), b.substr(b.size() - c.cut)) << c.what;
+    else EXPECT_FALSE(std::filesystem::exists(dir / "t.BAK")) << c.what;
+    const std::string after = read_file(path);
+    EXPECT_EQ(header_count(after), c.found.whole + 1) << c.what;
+    EXPECT_EQ(after.size(), 32 + 32 * 5 + 1 + (c.found.whole + 1) * rec_len + 1) << c.what;
+    EXPECT_EQ(after.back(), 0x1A) << c.what;
+    DbfTable again(path);
+    EXPECT_FALSE(again.shortfall()) << c.what;
+    EXPECT_EQ(parse_number(field_bytes(again.record(c.found.whole + 1), *again.field("COUNT"))), 9) << c.what;
   }
 }
 
