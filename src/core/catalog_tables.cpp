@@ -13,10 +13,12 @@
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
 #include "core/message_window.h"
+#include "core/question.h"
 #include "core/state.h"
 #include "platform/drives.h"
 #include "platform/program_dir.h"
 #include "xbase/errors.h"
+#include "xbase/dbf_table.h"
 #include "xbase/ntx_index.h"
 
 namespace core {
@@ -97,6 +99,43 @@ void use_repairing(State& st, xbase::WorkArea& a, const std::string& dos, const 
 TableIndex file_line_index(State& st) { return {on_drive(st.DD, st.FFN), file_line_index_keys()}; }
 TableIndex disk_index(State& st) { return {on_drive(st.DD, st.TT), disk_index_keys()}; }
 
+// A table whose header length does not fit its field list is misread
+// whole: refused, unless the field list shows the right length and the
+// user has it put right, the old file kept as NAME.BAK. True when it was.
+bool repair_layout(State& st, const std::string& dos, const xbase::TableLayoutError& fault) {
+  if (!fault.records_at()) return false;
+  const std::string backup = base::backup_of(std::filesystem::path(dos.substr(dos.find(':') + 1))).string();
+  std::string answer = "N";
+  const bool repair = ask(st,
+                          dos + ": Header Length " + std::to_string(fault.header_length()) + " Should Be " +
+                              std::to_string(*fault.records_at()) + ". Put It Right?",
+                          answer, 2, "{Y or N: The Old One Is Kept As " + backup + "}") &&
+                      is_yes(answer);
+  if (!repair) return false;
+  xbase::DbfTable::repair_header_length(fault.table(), *fault.records_at());
+  return true;
+}
+
+// What the open of a table found short at its end (a header that counts
+// more records than the file holds, a last record cut short), said once a
+// run; the table itself puts it right at its next write.
+void tell_shortfall(State& st, const std::string& dos, const xbase::DbfTable& table) {
+  const std::optional<xbase::DbfTable::Shortfall>& found = table.shortfall();
+  if (!found || !st.shortfalls_told.insert(table.path()).second) return;
+  const std::string whole = std::to_string(found->whole);
+  if (found->cut_bytes == 0) {
+    repair_note(st, dos + " Counts " + std::to_string(found->counted) + " Records But Holds " + whole,
+                "{Its Count Is Put Right When The Table Is Next Written}");
+    return;
+  }
+  const std::string cut = std::to_string(found->cut_bytes);
+  repair_note(st,
+              dos + " Holds " + whole + " Whole Records And One Cut Short (" + cut + " Of " +
+                  std::to_string(table.record_length()) + " Bytes)",
+              "{Put Right When Next Written: The " + cut + " Bytes Are Kept In " +
+                  base::backup_of(table.path()).filename().string() + "}");
+}
+
 }  // namespace
 
 void open_table(State& st, Area area, std::string_view file, const std::vector<TableIndex>& indexes) {
@@ -116,7 +155,16 @@ void open_table(State& st, Area area, std::string_view file, const std::vector<T
     if (!found.exists) build_anew(st, a, table, one, "Missing");
     to_open.push_back(std::move(one));
   }
-  use_repairing(st, a, dos, table, to_open);
+  for (bool repaired = false;;) {
+    try {
+      use_repairing(st, a, dos, table, to_open);
+      break;
+    } catch (const xbase::TableLayoutError& fault) {
+      if (repaired || !repair_layout(st, dos, fault)) throw;
+      repaired = true;
+    }
+  }
+  tell_shortfall(st, dos, a.table());
 }
 
 void open_work_table(State& st, Area area, const char* name) {

@@ -35,7 +35,13 @@ struct TableIndex {
 // with the table), is built anew from the table under the Working notice,
 // on its own key when that can be read and is one of its keys, else on
 // the first; a note in the message window says so (a key wait), and the
-// open goes on.
+// open goes on. A table whose header length does not fit its field list
+// (xbase::TableLayoutError) is put right when the field list shows the
+// right length and the user says so (the old file kept as NAME.BAK), and
+// refused otherwise; a table found short at its end (a header counting
+// records that are not there, a last record cut short) is opened with its
+// whole records and told in a note once a run (the table puts it right at
+// its next write).
 void open_table(State& st, Area area, std::string_view file, const std::vector<TableIndex>& indexes = {});
 
 // The DOS name of an index file.

@@ -3,8 +3,10 @@
 // between screens lives here; the engine's work areas and the machine are
 // reached through it too.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -104,6 +106,10 @@ struct State {
   // The lock beside the catalogue tables in use (core/catalog_lock.h),
   // held until the program ends.
   std::unique_ptr<platform::FileLock> catalog_lock;
+  // Tables found short at an open (xbase::DbfTable::shortfall) that the
+  // user has been told of: once a run each, as the main menu opens the
+  // catalogue again after every choice.
+  std::set<std::filesystem::path> shortfalls_told;
 
   const xbase::Value* variable(std::string_view name) const;
 

@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "startup_fixture.h"
 #include "support/ntx_walk.h"
+#include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 #include "xbase/ntx_index.h"
 
@@ -106,8 +107,8 @@ TEST(CatalogRepair, ADamagedIndexMetInAWalkIsBuiltAnewAndTheMenuGoesOn) {
   EXPECT_EQ(testing_support::ntx_entries(index), 2u);
 }
 
-// The work tables every start empties hold nothing that is kept: one torn
-// by a full disk, or missing, is put back from the shipped copy.
+// The work tables every start empties hold nothing that is kept: one that
+// is not a table, or missing, is put back from the shipped copy.
 TEST(CatalogRepair, ATornWorkTableIsPutBackFromTheShippedCopy) {
   struct Case {
     const char* name;
@@ -116,9 +117,6 @@ TEST(CatalogRepair, ATornWorkTableIsPutBackFromTheShippedCopy) {
     const char* detail;
   };
   const Case cases[] = {
-      {"RED.STS",
-       [](const fs::path& p) { fs::copy_file(damaged("core", "torn_RED.STS"), p, fs::copy_options::overwrite_existing); },
-       "Work Table RED.STS Was Damaged: Made Anew", "{Table is cut short inside a record}"},
       {"FILELIST.DAT", [](const fs::path& p) { testing_support::write_file(p, "not a table at all"); },
        "Work Table FILELIST.DAT Was Damaged: Made Anew", "{Not a dBASE table (too short)}"},
       {"TYPE.DAT", [](const fs::path& p) { fs::remove(p); }, "Work Table TYPE.DAT Was Missing: Made Anew",
@@ -157,6 +155,103 @@ TEST(CatalogRepair, ANoteAtTheStartIsShownAndNotAnsweredByAKeyTypedBeforeIt) {
   EXPECT_EQ(f.at_wait(1, 24, 0, 28), "Press any key to continue...");  // the splash came next
   EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
   EXPECT_EQ(f.row(11).find("Exit Vellix?"), std::string::npos) << "the Esc for the splash reached the main menu";
+}
+
+// A table found short at its end (a last record cut short by a full disk,
+// a header counting records that are not there) opens with its whole
+// records: the user is told once a run, and the first write puts it right,
+// a cut record's bytes kept in NAME.BAK.
+TEST(CatalogRepair, ATableFoundShortOpensWithItsWholeRecordsAndIsToldOnce) {
+  ProgramDirFixture f;
+  f.make_data_files(3);
+  const fs::path disks = f.dir / "drives/C/VOSKS.dat";
+  std::string bytes = testing_support::read_file(disks);
+  bytes[4] = 5;  // counts 5 of its 3 disks
+  testing_support::write_file(disks, bytes);
+  const std::string torn = testing_support::read_file(damaged("core", "torn_RED.STS"));
+  testing_support::write_file(f.dir / "RED.STS", torn);
+  int changes = 0;
+  f.st().UPDATE = [&](core::State&) { ++changes; };
+  // The note on RED.STS, the splash, the note on the disk table, Change
+  // (which returns at once: the tables are opened again).
+  f.con.script({key::Enter, key::Enter, key::Enter, 'C'});
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(changes, 1);
+  const int red = wait_with(f, 11, "RED.STS Holds 42 Whole Records And One Cut Short (29 Of 93 Bytes)");
+  ASSERT_GE(red, 0) << f.at_wait(0, 11, 0, 80);
+  EXPECT_EQ(f.at_wait(red, 12, 8, 63), "{Put Right When Next Written: The 29 Bytes Are Kept In RED.BAK}");
+  const int count = wait_with(f, 11, "C:VOSKS.dat Counts 5 Records But Holds 3");
+  ASSERT_GE(count, 0);
+  EXPECT_NE(f.at_wait(count, 12, 0, 80).find("{Its Count Is Put Right When The Table Is Next Written}"),
+            std::string::npos);
+  int told = 0;
+  for (size_t i = 0; i < f.con.seen.size(); ++i) told += f.at_wait(i, 11, 0, 80).find("Counts 5") != std::string::npos;
+  EXPECT_EQ(told, 1) << "told again when the main menu opened the tables again";
+  EXPECT_EQ(f.row(1, 4, 8), "}Vellix{");
+  // RED.STS was emptied at the start: written, so put right.
+  EXPECT_EQ(testing_support::read_file(f.dir / "RED.BAK"), torn.substr(torn.size() - 29));
+  EXPECT_EQ(f.records(f.dir / "RED.STS"), 0u);
+  EXPECT_EQ(xbase::DbfTable(f.dir / "RED.STS").shortfall(), std::nullopt);
+  // The disk table was only read: it stays as it was until written.
+  EXPECT_EQ(testing_support::read_file(disks), bytes);
+  EXPECT_EQ(f.records(disks), 3u);
+}
+
+// A catalogue table whose header length is off reads every record
+// shifted: the open refuses it unless the user has it put right (the old
+// file kept as NAME.BAK), and a refusal is the fault report naming the
+// file and the fault.
+TEST(CatalogRepair, ATableWithItsHeaderLengthOffIsPutRightWithConsentOrRefused) {
+  struct Case {
+    const char* what;
+    const char* table;
+    int header_change;
+    int answer;
+    const char* question;
+    const char* fault;  // on row 0 when refused
+  };
+  const Case cases[] = {
+      {"disk table one byte long, put right", "VOSKS.dat", 1, 'Y',
+       "C:VOSKS.dat: Header Length 322 Should Be 321. Put It Right?", nullptr},
+      {"file-line table one byte short, put right", "FOSKS.dat", -1, 'y',
+       "C:FOSKS.dat: Header Length 96 Should Be 97. Put It Right?", nullptr},
+      {"disk table one byte long, refused", "VOSKS.dat", 1, key::Enter,
+       "C:VOSKS.dat: Header Length 322 Should Be 321. Put It Right?", "TABLE HEADER REACHES INTO ITS FIRST RECORD: "},
+      {"file-line table one byte short, Esc", "FOSKS.dat", -1, key::Esc,
+       "C:FOSKS.dat: Header Length 96 Should Be 97. Put It Right?", "TABLE HEADER ENDS INSIDE ITS FIELD LIST: "},
+  };
+  for (const Case& c : cases) {
+    ProgramDirFixture f;
+    f.make_data_files(3);
+    const fs::path table = f.dir / "drives/C" / c.table;
+    const std::string sound = testing_support::read_file(table);
+    std::string bytes = sound;
+    bytes[8] = static_cast<char>(bytes[8] + c.header_change);
+    testing_support::write_file(table, bytes);
+    f.con.script({key::Enter, c.answer, key::Enter});  // the splash, the question, the fault or the menu
+    const int status = f.run();
+    const int asked = wait_with(f, 11, c.question);
+    ASSERT_GE(asked, 0) << c.what << ": " << f.at_wait(1, 11, 0, 80);
+    EXPECT_NE(f.at_wait(asked, 12, 0, 80).find("{Y or N: The Old One Is Kept As " +
+                                                  fs::path(c.table).stem().string() + ".BAK}"),
+              std::string::npos)
+        << c.what;
+    const fs::path backup = table.parent_path() / (fs::path(c.table).stem().string() + ".BAK");
+    if (!c.fault) {
+      EXPECT_EQ(status, -1) << c.what;
+      EXPECT_EQ(f.row(1, 4, 8), "}Vellix{") << c.what;
+      EXPECT_EQ(testing_support::read_file(backup), bytes) << c.what;
+      EXPECT_EQ(testing_support::read_file(table).substr(4), sound.substr(4)) << c.what;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.what;
+    const int fault = wait_with(f, 0, c.fault);
+    ASSERT_GE(fault, 0) << c.what << ": " << f.at_wait(f.con.seen.size() - 1, 0, 0, 80);
+    const std::string said = f.at_wait(fault, 0, 0, 80) + f.at_wait(fault, 1, 0, 80);
+    EXPECT_NE(said.find(table.string()), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(testing_support::read_file(table), bytes) << c.what;
+    EXPECT_FALSE(fs::exists(backup)) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Files the program can make again are made again at the next start: a
+# Files the program can make again are made again at the next start: a
 # deleted disk index is built anew from the disk table, a staging table
-# torn by a full disk is put back from the shipped copy, and a settings
-# table cut short is made anew with what can still be read of it, each with
-# a note that a key typed too early does not answer; the catalogue is then
-# whole and the index walks in the eyes of another tool.
+# torn by a full disk opens with its whole records (the torn one kept in
+# RED.BAK), and a settings table cut short is made anew with what can still
+# be read of it, each with a note that a key typed too early does not
+# answer; the catalogue is then whole and the index walks in the eyes of
+# another tool.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -28,8 +30,8 @@ rm "$index"
 cp "$here/tests/core/damaged/torn_RED.STS" "$dir/RED.STS"
 
 e2e_vellix b 80 25 COMSPEC="$ndos"
-e2e_see b "Work Table RED.STS Was Damaged: Made Anew" "no note on the torn staging table"
-e2e_see b "{Table is cut short inside a record}" "the note does not say what was wrong"
+e2e_see b "RED.STS Holds 42 Whole Records And One Cut Short (29 Of 93 Bytes)" "no note on the torn staging table"
+e2e_see b "{Put Right When Next Written: The 29 Bytes Are Kept In RED.BAK}" "the note does not say where the torn record goes"
 e2e_keys b Enter
 e2e_splash b
 e2e_see b "Index C:VOSKS.NTX Was Missing: Built Anew On TNUM" "no note on the deleted index"
@@ -43,6 +45,7 @@ e2e_keys b Escape
 e2e_menu b 1
 e2e_exit b
 
+[ "$(stat -c %s "$dir/RED.BAK")" = 29 ] || e2e_fail "the torn record is not kept in RED.BAK" b
 walked=$(perl "$here/tests/peers/ntx_walk.pl" "$dir/drives/C/VOSKS.NTX" C) || e2e_fail "XBase::Index cannot walk the new index" b
 e2e_same "$walked" "   1	1" "the new index lists other entries"
 
