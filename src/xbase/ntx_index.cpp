@@ -152,7 +152,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
   commit_beside(beside.file, path);
   beside.committed = true;
   // Written whole from the keys of records 1..count: sound as it stands.
-  CheckedIndexes::remember(identity_of(path), count);
+  CheckedIndexes::remember(path, identity_of(path), count);
 }
 
 // ------------------------------------------------------------------- open
@@ -225,7 +225,7 @@ void NtxIndex::write_held() {
 
 void NtxIndex::begin_change() {
   if (!changed_) {
-    CheckedIndexes::forget(identity_);
+    CheckedIndexes::forget(path());
     changed_ = true;
   }
   intact_ = false;
@@ -239,7 +239,7 @@ void NtxIndex::end_change(int entries_added) {
 void NtxIndex::remember_state() {
   if (holding_ || !checked_ || !changed_ || !intact_ || !entries_) return;
   identity_ = file_.identity();
-  CheckedIndexes::remember(identity_, *entries_);
+  CheckedIndexes::remember(path(), identity_, *entries_);
   changed_ = false;
 }
 
@@ -712,10 +712,12 @@ void NtxIndex::check(uint32_t record_count) {
   if (!checked_) {
     if (!half_page_stored_) not_an_index(path(), "half page does not fit the page size");
     if (unused_broken_) not_an_index(path(), "unused page outside the file");
-    if (!changed_) entries_ = CheckedIndexes::entries(identity_);
-    if (!entries_ || changed_) entries_ = walk(record_count);
+    if (!changed_) entries_ = CheckedIndexes::entries(path(), identity_);
+    if (!entries_ || changed_) {
+      entries_ = walk(record_count);
+      if (!changed_) CheckedIndexes::remember(path(), identity_, *entries_);
+    }
     checked_ = true;
-    if (!changed_) CheckedIndexes::remember(identity_, *entries_);
   }
   if (*entries_ != record_count)
     throw IndexError("Index holds " + std::to_string(*entries_) + " entries for " + std::to_string(record_count) +

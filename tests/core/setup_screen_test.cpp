@@ -237,10 +237,13 @@ TEST(SetUpScreen, ZThenADriveReplacesTheDataFilesOnlyWhenAsked) {
       EXPECT_EQ(testing_support::read_file(f.dir / "drives/C/VOSKS.BAK"), old_disks);
     }
     EXPECT_EQ(f.st().DD, "C");
-    // Nothing half written is left beside the tables (and their lock).
+    // Nothing half written is left beside the tables (and their lock, and
+    // what is remembered of the indexes found sound).
     for (const auto& e : fs::directory_iterator(f.dir / "drives/C")) {
       const fs::path ext = e.path().extension();
-      EXPECT_TRUE(ext == ".dat" || ext == ".NTX" || ext == ".BAK" || e.path().filename() == ".VOSKS.lock") << e.path();
+      EXPECT_TRUE(ext == ".dat" || ext == ".NTX" || ext == ".BAK" || ext == ".checked" ||
+                  e.path().filename() == ".VOSKS.lock")
+          << e.path();
     }
   }
 }

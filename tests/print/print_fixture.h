@@ -108,11 +108,13 @@ class PrintFixture : public testing_support::ScreenFixture {
   std::string printed() { return testing_support::read_file(home / "printer.out"); }
   std::string on_c(const std::string& name) { return testing_support::read_file(drive_c / name); }
   // The files on drive C but the catalogue's own lock (.VOSKS.lock), which
-  // stays while the program runs.
+  // stays while the program runs, and what is remembered of each index
+  // found sound (.VOSKS.NTX.checked, for the next start).
   std::vector<std::string> files_on_c() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(drive_c))
-      if (e.path().extension() != ".lock") names.push_back(e.path().filename().string());
+      if (e.path().extension() != ".lock" && e.path().extension() != ".checked")
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

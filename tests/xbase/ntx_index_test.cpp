@@ -459,16 +459,16 @@ TEST(NtxIndex, AFileIsWalkedOncePerState) {
   TempDir dir;
   const auto path = dir / "t.ntx";
   numbered(path, 500, 8);
-  EXPECT_EQ(CheckedIndexes::entries(identity_of(path)), 500u);  // as built
+  EXPECT_EQ(CheckedIndexes::entries(path, identity_of(path)), 500u);  // as built
   {
     NtxIndex ix(path);
     ix.check(500);
     ix.insert("00000501", 501);
     ix.insert("00000502", 502);
     EXPECT_TRUE(ix.remove("00000007", 7));
-    EXPECT_EQ(CheckedIndexes::entries(identity_of(path)), std::nullopt);  // stale while it changes
+    EXPECT_EQ(CheckedIndexes::entries(path, identity_of(path)), std::nullopt);  // stale while it changes
   }
-  EXPECT_EQ(CheckedIndexes::entries(identity_of(path)), 501u);
+  EXPECT_EQ(CheckedIndexes::entries(path, identity_of(path)), 501u);
   // A record listed twice, written by someone else with the file's times
   // put back: the change time still tells, and the walk finds it.
   std::string b = read_file(path);
@@ -481,4 +481,87 @@ TEST(NtxIndex, AFileIsWalkedOncePerState) {
   }
   std::filesystem::last_write_time(path, times);
   EXPECT_EQ(check_fault(path, 501), "Not an NTX index (a record listed twice):");
+}
+
+namespace {
+
+// An index of 500 records in which record 1 is listed twice (and 2 not at
+// all): only a walk of the whole tree finds it.
+void listed_twice(const std::filesystem::path& path) {
+  std::string b = numbered(path, 500, 8);
+  const uint32_t leaf = child_of(b, root_of(b), 0);
+  put32_at(b, item_at(b, leaf, 1) + 4, get32_at(b, item_at(b, leaf, 0) + 4));
+  write_file(path, b);
+}
+
+}  // namespace
+
+// What was found of an index is kept beside it, for the next start: an
+// index in the very state it was found sound in is opened with the header
+// checks only (here one whose damage only a walk shows, remembered as
+// sound), and any field of its identity that differs has it walked whole.
+TEST(NtxIndex, TheNextStartTrustsOnlyTheStateItChecked) {
+  TempDir dir;
+  const auto path = dir / "t.ntx";
+  listed_twice(path);
+  const FileIdentity now = identity_of(path);
+  struct Case {
+    const char* what;
+    std::function<void(FileIdentity&)> change;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"the same file in the same state", [](FileIdentity&) {}, ""},
+      {"another device", [](FileIdentity& id) { ++id.device; }, "Not an NTX index (a record listed twice):"},
+      {"another inode", [](FileIdentity& id) { ++id.inode; }, "Not an NTX index (a record listed twice):"},
+      {"another size", [](FileIdentity& id) { id.size += 1024; }, "Not an NTX index (a record listed twice):"},
+      {"another modification time", [](FileIdentity& id) { ++id.modified_ns; },
+       "Not an NTX index (a record listed twice):"},
+      {"another change time", [](FileIdentity& id) { ++id.changed_ns; }, "Not an NTX index (a record listed twice):"},
+  };
+  for (const Case& c : cases) {
+    FileIdentity remembered = now;
+    c.change(remembered);
+    CheckedIndexes::remember(path, remembered, 500);
+    EXPECT_EQ(read_file(CheckedIndexes::side_file(path)).substr(0, 22), "vellix checked index 1") << c.what;
+    EXPECT_EQ(check_fault(path, 500), c.fault) << c.what;
+  }
+  EXPECT_EQ(CheckedIndexes::side_file(path), dir / ".t.ntx.checked");
+}
+
+// The side file lost or damaged costs a walk and nothing else: a damaged
+// index is still found, a sound one passes and is remembered again.
+TEST(NtxIndex, ALostOrDamagedSideFileOnlyCostsAWalk) {
+  TempDir dir;
+  const auto sound = dir / "sound.ntx", damaged = dir / "damaged.ntx";
+  numbered(sound, 500, 8);
+  listed_twice(damaged);
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;  // what the side file holds then; "" removes it
+  };
+  const Case cases[] = {
+      {"lost", [](std::string& b) { b.clear(); }},
+      {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
+      {"a digit changed", [](std::string& b) { b[b.find("entries ") + 8] ^= 1; }},
+      {"the sum changed", [](std::string& b) { b[b.size() - 2] = b[b.size() - 2] == '0' ? '1' : '0'; }},
+      {"another program's bytes", [](std::string& b) { b = std::string(64, '\xFF'); }},
+      {"a line too many", [](std::string& b) { b += b; }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& path : {sound, damaged}) {
+      const FileIdentity now = identity_of(path);
+      CheckedIndexes::remember(path, now, 500);  // as if found sound as it is
+      const auto side = CheckedIndexes::side_file(path);
+      std::string bytes = read_file(side);
+      c.damage(bytes);
+      if (bytes.empty()) std::filesystem::remove(side);
+      else write_file(side, bytes);
+      EXPECT_EQ(CheckedIndexes::entries(path, now), std::nullopt) << c.what;
+      EXPECT_EQ(check_fault(path, 500), path == sound ? "" : "Not an NTX index (a record listed twice):") << c.what;
+      // A sound index is remembered again at once; a damaged one is not.
+      EXPECT_EQ(CheckedIndexes::entries(path, now), path == sound ? std::optional<uint32_t>(500) : std::nullopt)
+          << c.what;
+    }
+  }
 }

@@ -670,7 +670,7 @@ TEST_F(WorkAreaTest, ARecordNumberOutOfRangeInAWalkIsADamagedIndex) {
     NtxIndex ix(dir / "k.ntx");
     for (int r = 6; r <= 8; ++r) ASSERT_TRUE(ix.remove(("K" + std::to_string(r)).data(), r));
   }
-  CheckedIndexes::remember(identity_of(dir / "k.ntx"), 6);
+  CheckedIndexes::remember(dir / "k.ntx", identity_of(dir / "k.ntx"), 6);
   a.use(table);
   try {
     a.use(table, {dir / "k.ntx"});
