@@ -4,6 +4,7 @@
 #include "xbase/expr_node.h"
 #include "xbase/expr_parser.h"
 #include "xbase/expr_shortcuts.h"
+#include "xbase/expr_text.h"
 #include "xbase/expression.h"
 
 namespace xbase {
@@ -78,6 +79,11 @@ uint32_t Expression::test_block(const char* first, uint32_t count, uint32_t leng
                               root.window.upper);
     const uint32_t offset = root.field.offset, width = root.field.length;
     const bool trims = root.window.trim_left || root.window.trim_right;
+    static_assert(kBlockSlack >= expr::kSearchSlack);
+    if (!trims) {
+      if (count > 0) slot = first;
+      return search.in_records(first, count, length, offset, width, skip_deleted, passed);
+    }
     for (uint32_t i = 0; i < count; ++i, record += length) {
       if (skip_deleted && record[0] == dbf::kDeleted) continue;
       slot = record;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "xbase/dbf_format.h"
 #include "xbase/field_codec.h"
+#include "xbase/search_kernels.h"
 
 namespace xbase::expr {
 
@@ -156,6 +158,45 @@ bool Search::in_words(std::string_view hay) const {
     }
   }
   return false;
+}
+
+std::vector<SearchKernel> usable_search_kernels() {
+  std::vector<SearchKernel> kernels = {SearchKernel::Scalar};
+#if defined(__x86_64__)
+  kernels.push_back(SearchKernel::Sse2);  // every x86-64 has it
+  if (__builtin_cpu_supports("avx2")) kernels.push_back(SearchKernel::Avx2);
+#endif
+  return kernels;
+}
+
+SearchKernel best_search_kernel() {
+  static const SearchKernel best = usable_search_kernels().back();
+  return best;
+}
+
+uint32_t Search::in_records(const char* first, uint32_t count, uint32_t length, uint32_t offset, uint32_t width,
+                            bool skip_deleted, uint32_t* passed, SearchKernel kernel) const {
+  const bool everywhere = needle_.empty(), nowhere = !everywhere && (never_ || needle_.size() > width);
+  if (kernel == SearchKernel::Scalar || everywhere || nowhere) {
+    uint32_t n = 0;
+    const char* record = first;
+    for (uint32_t i = 0; i < count; ++i, record += length) {
+      if (skip_deleted && record[0] == dbf::kDeleted) continue;
+      passed[n] = i;
+      n += everywhere || (!nowhere && in(std::string_view(record + offset, width)));
+    }
+    return n;
+  }
+  const kernels::Needle needle{needle_.data(),
+                               static_cast<uint32_t>(needle_.size()),
+                               upper_,
+                               static_cast<uint8_t>(first_bits_),
+                               static_cast<uint8_t>(first_),
+                               static_cast<uint8_t>(second_bits_),
+                               static_cast<uint8_t>(second_)};
+  const kernels::Records records{first, count, length, offset, width, skip_deleted, dbf::kDeleted};
+  return kernel == SearchKernel::Avx2 ? kernels::avx2_records(needle, records, passed)
+                                      : kernels::sse2_records(needle, records, passed);
 }
 
 }  // namespace xbase::expr

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xbase::expr {
 
@@ -30,6 +31,21 @@ void substr_bounds(size_t size, double start, bool has_count, double count, size
 void upper_copy(const char* in, size_t n, char* out);
 void lower_copy(const char* in, size_t n, char* out);
 
+// How a search runs over the columns of a block of records
+// (Search::in_records): byte by byte and eight starting positions a word
+// (Scalar), or 16 or 32 starting positions a step in the processor's
+// vector registers (Sse2, Avx2). The best one the processor has is chosen
+// at run time; each gives the same finds (the tests run every usable one).
+enum class SearchKernel { Scalar, Sse2, Avx2 };
+// The kernels this processor runs, the best last: Scalar always.
+std::vector<SearchKernel> usable_search_kernels();
+SearchKernel best_search_kernel();
+
+// Bytes a block of records searched by Search::in_records must have
+// readable past the last record's searched columns: a vector step reads
+// on past them (what it reads there is never taken).
+inline constexpr size_t kSearchSlack = 64;
+
 // `needle $ hay`, or with `upper` `needle $ upper(hay)`, without copying
 // hay: each byte of hay is compared in its upper-case form, so a needle
 // holding a small letter is never found in an upper-cased hay. An empty
@@ -44,6 +60,14 @@ class Search {
     if (never_) return false;
     return hay.size() >= 9 ? in_words(hay) : in_bytes(hay);
   }
+  // The search in the `width` columns at `offset` of each of `count`
+  // records lying `length` bytes apart from `first` on, as in() would
+  // search each: the indexes of the records it is found in go to `passed`
+  // in order, and their number is returned. With `skip_deleted` the
+  // records flagged deleted are passed over. kSearchSlack bytes past the
+  // last record's columns must be readable.
+  uint32_t in_records(const char* first, uint32_t count, uint32_t length, uint32_t offset, uint32_t width,
+                      bool skip_deleted, uint32_t* passed, SearchKernel kernel = best_search_kernel()) const;
 
  private:
   bool in_words(std::string_view hay) const;  // eight starting positions a step

@@ -10,6 +10,7 @@
 // Text `=` compares only as many characters as the right side has, `==`
 // is exact, `$` is a case-sensitive "is contained in".
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,12 +65,15 @@ class Expression {
   // test() over a block of records, for a filtered scan: `count` records
   // lying `length` bytes apart from `first` on, each tested as test() tests
   // the record `slot` points at (`slot` being the record pointer this
-  // expression's fields read; it is left on the last record tested). The
+  // expression's fields read; it is left on a record of the block). The
   // indexes of those that pass go to `passed`, in order, and their number
   // is returned. With `skip_deleted`, records flagged deleted are left out
   // untested. A search of a variable's text in the fields `slot` shows
   // (expr_shortcuts.h) takes the text once and runs without a call per
-  // record. Throws where test() would, at the same record.
+  // record, in the processor's vector registers where it has them: the
+  // block must have kBlockSlack readable bytes after its last record.
+  // Throws where test() would, at the same record.
+  static constexpr size_t kBlockSlack = 64;
   uint32_t test_block(const char* first, uint32_t count, uint32_t length, const char*& slot, bool skip_deleted,
                       uint32_t* passed);
   double number();

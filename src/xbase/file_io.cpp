@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "base/files.h"
 #include "xbase/errors.h"
@@ -115,6 +118,30 @@ size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
     done += static_cast<size_t>(got);
   }
   return done;
+}
+
+FileView::~FileView() {
+  if (base_) ::munmap(base_, mapped_);
+}
+
+void FileView::swap(FileView& o) noexcept {
+  std::swap(base_, o.base_);
+  std::swap(mapped_, o.mapped_);
+  std::swap(data_, o.data_);
+}
+
+FileView File::view(uint64_t offset, size_t n) const {
+  FileView v;
+  if (n == 0) return v;
+  static const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  const uint64_t from = offset / page * page;
+  const size_t bytes = static_cast<size_t>(offset - from) + n;
+  void* base = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(from));
+  if (base == MAP_FAILED) return v;
+  v.base_ = base;
+  v.mapped_ = bytes;
+  v.data_ = static_cast<const char*>(base) + (offset - from);
+  return v;
 }
 
 void File::write_at(uint64_t offset, const void* buf, size_t n) {

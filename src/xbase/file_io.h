@@ -20,6 +20,28 @@ struct FileIdentity {
 // The identity of the file at `path` as it is now.
 FileIdentity identity_of(const std::filesystem::path& path);
 
+// Part of a file mapped read-only into memory, unmapped when the view
+// goes; empty (data() null) when nothing is mapped.
+class FileView {
+ public:
+  FileView() = default;
+  FileView(FileView&& o) noexcept { swap(o); }
+  FileView& operator=(FileView&& o) noexcept {
+    FileView gone(std::move(o));
+    swap(gone);
+    return *this;
+  }
+  ~FileView();
+  const char* data() const { return data_; }
+
+ private:
+  friend class File;
+  void swap(FileView& o) noexcept;
+  void* base_ = nullptr;  // the mapping, from a page boundary
+  size_t mapped_ = 0;
+  const char* data_ = nullptr;  // the first byte asked for
+};
+
 class File {
  public:
   File() = default;
@@ -46,6 +68,11 @@ class File {
   // Reads up to n bytes; returns how many were there (fewer only at the
   // end of the file).
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
+  // The n bytes from `offset` on as they are in the file's pages, without
+  // copying them, or an empty view when the system will not map them
+  // (read them instead). They must lie inside the file: a byte of the
+  // mapping past the file's end is a fault when read.
+  FileView view(uint64_t offset, size_t n) const;
   // Writes all n bytes or throws; some may have been written then.
   void write_at(uint64_t offset, const void* buf, size_t n);
   void truncate(uint64_t size);

@@ -33,6 +33,10 @@ namespace {
 // Records are read this many bytes at a time: a block that stays in the
 // core's cache while it is tested.
 constexpr size_t kBlockBytes = 64 << 10;
+// Records are mapped from the file this many bytes at a time: what a
+// worker holds of the file's pages at once, so that a scan of a large
+// table never holds much of it.
+constexpr size_t kWindowBytes = 4 << 20;
 
 // What one worker reads the records with: its own record pointer, which
 // its copies of the filter and the condition read, and its buffers.
@@ -52,12 +56,51 @@ struct ChunkScan {
   const FieldInfo* runs_of;  // the field whose runs are gathered, or null
   uint32_t* numbers;         // room for a record number a record, or null
   ValueRun* runs;            // room for a run a record, or null
-  uint32_t per_block;        // records read at a time
+  uint32_t per_block;        // records tested at a time
+  uint32_t per_window;       // records mapped at a time
+
+  // The `n` records of a block from record `first` on at `block`: what
+  // passes goes to the chunk's finds.
+  void test_block(const char* block, uint32_t n, uint32_t first, Worker& w, ChunkFinds& found, double& value,
+                  uint32_t* out, ValueRun* runs_out) const {
+    const uint32_t length = table.record_length();
+    // The filter (or the condition, when there is no filter) tests the
+    // whole block; a condition beside a filter tests what that passed.
+    Expression* whole = w.filter ? &*w.filter : w.condition ? &*w.condition : nullptr;
+    Expression* each = w.filter && w.condition ? &*w.condition : nullptr;
+    uint32_t through = 0;
+    if (whole) {
+      through = whole->test_block(block, n, length, w.record, hide_deleted, w.tested.data());
+    } else {
+      for (uint32_t i = 0; i < n; ++i)
+        if (!hide_deleted || block[static_cast<size_t>(i) * length] != dbf::kDeleted) w.tested[through++] = i;
+    }
+    for (uint32_t j = 0; j < through; ++j) {
+      const uint32_t i = w.tested[j];
+      const char* rec = block + static_cast<size_t>(i) * length;
+      if (each) {
+        w.record = rec;
+        if (!each->test()) continue;
+      }
+      if (runs_of) {
+        // The same bytes as the record before: the same value, unread.
+        const std::string_view bytes = field_bytes(rec, *runs_of);
+        if (found.passed == 0 || bytes != std::string_view(w.value_bytes)) {
+          const double v = parse_number(bytes);
+          if (found.passed == 0 || v != value) runs_out[found.runs++] = {v, found.passed, first + i};
+          value = v;
+          w.value_bytes.assign(bytes);
+        }
+      }
+      if (out) out[found.passed] = first + i;
+      ++found.passed;
+    }
+  }
 
   ChunkFinds operator()(const ScanChunk& chunk, Worker& w) const {
     const uint32_t length = table.record_length();
     if (w.block.empty()) {
-      w.block.resize(static_cast<size_t>(per_block) * length);
+      w.block.resize(static_cast<size_t>(per_block) * length + Expression::kBlockSlack);
       w.tested.resize(per_block);
     }
     ChunkFinds found;
@@ -65,42 +108,25 @@ struct ChunkScan {
     uint32_t* out = numbers ? numbers + (chunk.first - 1) : nullptr;
     ValueRun* runs_out = runs ? runs + (chunk.first - 1) : nullptr;
     double value = 0;  // of the field in the last record that passed
-    Expression* whole = w.filter ? &*w.filter : w.condition ? &*w.condition : nullptr;
-    Expression* each = w.filter && w.condition ? &*w.condition : nullptr;
     for (uint32_t at = chunk.first; at <= chunk.last && !chunk.behind_a_failure();) {
-      const uint32_t n = std::min(per_block, chunk.last - at + 1);
-      if (chunk.worker == 0) progress(n);  // the calling thread's work only
-      table.read_records(at, n, w.block.data());
-      // The filter (or the condition, when there is no filter) tests the
-      // whole block; a condition beside a filter tests what that passed.
-      uint32_t through = 0;
-      if (whole) {
-        through = whole->test_block(w.block.data(), n, length, w.record, hide_deleted, w.tested.data());
-      } else {
-        for (uint32_t i = 0; i < n; ++i)
-          if (!hide_deleted || w.block[static_cast<size_t>(i) * length] != dbf::kDeleted) w.tested[through++] = i;
-      }
-      for (uint32_t j = 0; j < through; ++j) {
-        const uint32_t i = w.tested[j];
-        const char* rec = w.block.data() + static_cast<size_t>(i) * length;
-        if (each) {
-          w.record = rec;
-          if (!each->test()) continue;
+      // A window of records tested where they lie in the file's pages, a
+      // block at a time; a block read into the worker's buffer where the
+      // file cannot be mapped (and for its last record).
+      const DbfTable::RecordsView window =
+          table.view_records(at, std::min(per_window, chunk.last - at + 1), Expression::kBlockSlack);
+      const uint32_t in_window = window.count ? window.count : std::min(per_block, chunk.last - at + 1);
+      for (uint32_t done = 0; done < in_window && !chunk.behind_a_failure();) {
+        const uint32_t n = std::min(per_block, in_window - done);
+        if (chunk.worker == 0) progress(n);  // the calling thread's work only
+        const char* block = window.records() + static_cast<size_t>(done) * length;
+        if (!window.count) {
+          table.read_records(at + done, n, w.block.data());
+          block = w.block.data();
         }
-        if (runs_of) {
-          // The same bytes as the record before: the same value, unread.
-          const std::string_view bytes = field_bytes(rec, *runs_of);
-          if (found.passed == 0 || bytes != std::string_view(w.value_bytes)) {
-            const double v = parse_number(bytes);
-            if (found.passed == 0 || v != value) runs_out[found.runs++] = {v, found.passed, at + i};
-            value = v;
-            w.value_bytes.assign(bytes);
-          }
-        }
-        if (out) out[found.passed] = at + i;
-        ++found.passed;
+        test_block(block, n, at + done, w, found, value, out, runs_out);
+        done += n;
       }
-      at += n;
+      at += in_window;
     }
     return found;
   }
@@ -131,7 +157,8 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
                              runs_of,
                              result.records.data(),
                              result.runs.data(),
-                             static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / table.record_length()))};
+                             static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / table.record_length())),
+                             static_cast<uint32_t>(std::max<size_t>(1, kWindowBytes / table.record_length()))};
   std::vector<ChunkFinds> finds(plan.chunks);
   scan_in_chunks(records, plan,
                  [&](const ScanChunk& chunk) { finds[chunk.chunk] = chunk_scan(chunk, workers[chunk.worker]); });

@@ -3,6 +3,7 @@
 // node, must give the same answer (or the same error) on every record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "expr_fake_scope.h"
 #include "xbase/errors.h"
+#include "xbase/expr_text.h"
 #include "xbase/expression.h"
 
 namespace {
@@ -237,7 +239,8 @@ TEST(ExprShortcuts, ABlockPassesWhatEachRecordPasses) {
       Expression whole = Expression::compile(filter, blocks);
       Expression each = Expression::compile(filter, blocks, Evaluation::Nodes);
       std::vector<uint32_t> passed(kCount);
-      const uint32_t n = whole.test_block(block.data(), kCount, kLength, slot, skip_deleted, passed.data());
+      const std::string padded = block + std::string(Expression::kBlockSlack, 'Z');  // read past, never taken
+      const uint32_t n = whole.test_block(padded.data(), kCount, kLength, slot, skip_deleted, passed.data());
       std::vector<uint32_t> expected;
       for (uint32_t i = 0; i < kCount; ++i) {
         slot = block.data() + i * kLength;
@@ -249,6 +252,62 @@ TEST(ExprShortcuts, ABlockPassesWhatEachRecordPasses) {
       EXPECT_FALSE(expected.empty()) << filter;
     }
   }
+}
+
+// Every search kernel the processor runs finds, in a block of records,
+// what the search finds in each record's columns on its own: windows of
+// every width from 1 to 40 at the start, middle and end of the record,
+// needles from the records themselves (of both cases, cut at the window's
+// edges, as long as the window and longer), of one byte and of bytes the
+// records do not hold; deleted records seen and passed over. The block
+// has no byte more than the kernels may read past it (the sanitizer build
+// tells a read beyond).
+TEST(ExprShortcuts, EverySearchKernelFindsWhatEachRecordHolds) {
+  std::mt19937 rng(11);
+  constexpr uint32_t kLength = 80, kCount = 300;
+  std::vector<char> block(kLength * kCount + xbase::expr::kSearchSlack);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    std::string rec = (rng() % 5 == 0 ? "*" : " ") + random_text(rng, kLength - 1);
+    std::copy(rec.begin(), rec.end(), block.begin() + i * kLength);
+  }
+  std::copy_n(std::string(xbase::expr::kSearchSlack, '~').begin(), xbase::expr::kSearchSlack,
+              block.end() - xbase::expr::kSearchSlack);
+  const std::vector<xbase::expr::SearchKernel> kernels = xbase::expr::usable_search_kernels();
+  ASSERT_EQ(kernels.front(), xbase::expr::SearchKernel::Scalar);
+  int rounds_with_finds = 0;
+  for (int round = 0; round < 400; ++round) {
+    const uint32_t width = 1 + rng() % 40, offset = 1 + rng() % (kLength - width);
+    const std::string_view some(block.data() + (rng() % kCount) * kLength + offset, width);
+    std::string needle;
+    switch (rng() % 5) {
+      case 0: needle = random_text(rng, 1 + rng() % 3); break;
+      case 1: needle = std::string(some.substr(rng() % width)); break;            // to the window's end
+      case 2: needle = std::string(some) + (rng() % 2 ? "x" : ""); break;        // all of it, or longer
+      default: needle = std::string(some.substr(rng() % width, 1 + rng() % 6));
+    }
+    const bool upper = rng() % 2 == 0;
+    if (upper && rng() % 3 != 0)
+      for (char& c : needle)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const xbase::expr::Search search(needle, upper);
+    for (bool skip_deleted : {false, true}) {
+      std::vector<uint32_t> expected;
+      for (uint32_t i = 0; i < kCount; ++i) {
+        const char* rec = block.data() + i * kLength;
+        if (!(skip_deleted && rec[0] == '*') && search.in(std::string_view(rec + offset, width))) expected.push_back(i);
+      }
+      rounds_with_finds += !expected.empty();
+      for (xbase::expr::SearchKernel kernel : kernels) {
+        std::vector<uint32_t> passed(kCount);
+        const uint32_t n = search.in_records(block.data(), kCount, kLength, offset, width, skip_deleted, passed.data(),
+                                             kernel);
+        ASSERT_EQ(std::vector<uint32_t>(passed.begin(), passed.begin() + n), expected)
+            << "kernel " << static_cast<int>(kernel) << ", \"" << needle << "\" in " << width << " columns at "
+            << offset << (upper ? ", upper-cased" : "") << (skip_deleted ? ", deleted passed over" : "");
+      }
+    }
+  }
+  EXPECT_GT(rounds_with_finds, 400);  // of 800: most needles are found, some nowhere
 }
 
 TEST(ExprShortcuts, FailAsTheNodesFail) {
