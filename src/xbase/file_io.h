@@ -69,9 +69,12 @@ class File {
   // end of the file).
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
   // The n bytes from `offset` on as they are in the file's pages, without
-  // copying them, or an empty view when the system will not map them
-  // (read them instead). They must lie inside the file: a byte of the
-  // mapping past the file's end is a fault when read.
+  // copying them, every page read in already, or an empty view when the
+  // system will not map them or cannot read them in (read them instead:
+  // a read says why). They must lie inside the file. Read the view soon:
+  // a page the system takes back meanwhile is read in again at the touch,
+  // where a read error of the medium, or the file cut by another program,
+  // would be a SIGBUS.
   FileView view(uint64_t offset, size_t n) const;
   // Writes all n bytes or throws; some may have been written then.
   void write_at(uint64_t offset, const void* buf, size_t n);
