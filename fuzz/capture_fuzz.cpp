@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::expect(r.COUNT >= -xbase::kLargestWhole && r.COUNT <= xbase::kLargestWhole,
                    "a staged count beyond what a field holds");
       if (r.deleted) continue;
-      if (r.DIT == catalog::RecordKind::FreeBytes) {
+      if (r.DIT == core::RecordKind::FreeBytes) {
         const int64_t free = catalog::free_bytes(r.L1);
         fuzz::expect(free >= 0 && free <= xbase::kLargestWhole, "free bytes beyond what FREEZ holds");
       }
-      if (r.DIT == catalog::RecordKind::SpaceSummary) fuzz::expect(catalog::space_summary(r.L1).size() == 70, "FREE is not 70 columns");
+      if (r.DIT == core::RecordKind::SpaceSummary) fuzz::expect(catalog::space_summary(r.L1).size() == 70, "FREE is not 70 columns");
     }
   }
   return 0;

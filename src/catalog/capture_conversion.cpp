@@ -55,7 +55,7 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   records[0].deleted = true;
   if (kind == ReadKind::First) {
     records[1].L1 = fit(columns(records[1].L1, 23, 13), core::kStagingLineWidth);
-    records[1].DIT = RecordKind::Title;
+    records[1].DIT = core::RecordKind::Title;
   } else {
     records[1].deleted = true;
   }
@@ -74,16 +74,16 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   for (; i < summary_at_latest && !begins_with_blank(records[i]); ++i) {
     StagedRecord& r = records[i];
     if (r.L1[0] == '.') r.deleted = true;
-    r.DIT = RecordKind::FileLine;
+    r.DIT = core::RecordKind::FileLine;
     r.L1 = file_line_from_entry(r.L1, kind);
   }
 
   if (i < records.size()) {
     StagedRecord& totals = records[i];
-    totals.DIT = RecordKind::FreeBytes;
+    totals.DIT = core::RecordKind::FreeBytes;
     if (i + 1 < records.size()) {
       StagedRecord& free = records[i + 1];
-      free.DIT = RecordKind::SpaceSummary;
+      free.DIT = core::RecordKind::SpaceSummary;
       std::string count = free_count_columns(free.L1);
       free.L1 = fit(summary_text(totals.L1, free.L1), core::kStagingLineWidth);
       totals.L1 = fit(count, core::kStagingLineWidth);

@@ -32,7 +32,7 @@ class Editor {
   Editor(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk)
       : st_(st), staged_(staged), disk_(disk) {
     for (size_t i = 0; i < staged_.size(); ++i)
-      if (!staged_[i].deleted && staged_[i].DIT == RecordKind::FileLine) lines_.push_back(i);
+      if (!staged_[i].deleted && staged_[i].DIT == core::RecordKind::FileLine) lines_.push_back(i);
   }
 
   // The common description; true when the editor is to open afterwards.

@@ -40,7 +40,7 @@ std::string description_file(std::span<const StagedRecord> records, DescriptionL
   const bool described_only = which == DescriptionLines::DescribedLower;
   std::vector<const StagedRecord*> lines;
   for (const StagedRecord& r : records)
-    if (!r.deleted && r.DIT == RecordKind::FileLine) lines.push_back(&r);
+    if (!r.deleted && r.DIT == core::RecordKind::FileLine) lines.push_back(&r);
   const std::vector<platform::DescriptionEntry> entries = platform::description_entries(existing);
 
   // The staged line of each name, found as the shell finds names (any case).

@@ -26,7 +26,7 @@ std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
     const char* rec = table.record(recno);
     StagedRecord r;
     if (l1) r.L1 = std::string(xbase::field_bytes(rec, *l1));
-    if (dit) r.DIT = static_cast<RecordKind>(xbase::field_bytes(rec, *dit)[0]);
+    if (dit) r.DIT = static_cast<core::RecordKind>(xbase::field_bytes(rec, *dit)[0]);
     if (tnum) r.TNUM = std::string(xbase::field_bytes(rec, *tnum));
     // Text that spilled into the number reads as what its digits say.
     if (count) r.COUNT = xbase::whole_number(xbase::parse_number(xbase::field_bytes(rec, *count)));

@@ -55,7 +55,7 @@ bool supplemental_form(core::State& st, DiskValues& s, bool number_typed) {
   return form.read() != platform::key::Esc;
 }
 
-StagedRecord kind_record(RecordKind kind, std::string_view text) {
+StagedRecord kind_record(core::RecordKind kind, std::string_view text) {
   StagedRecord r;
   r.DIT = kind;
   r.L1 = fit(text, core::kStagingLineWidth);
@@ -69,23 +69,23 @@ DiskToStore gather(std::vector<StagedRecord>& staged) {
   for (StagedRecord& r : staged) {
     if (r.deleted) continue;
     switch (r.DIT) {
-      case RecordKind::Title:
+      case core::RecordKind::Title:
         disk.TNUM = r.TNUM;
         disk.COUNT = r.COUNT;
         disk.TITLE = columns(r.L1, 1, core::kTitleWidth);
         break;
-      case RecordKind::Code: disk.CODE = columns(r.L1, 1, core::kCodeWidth); break;
-      case RecordKind::Remark: disk.RMK = columns(r.L1, 1, core::kRemarkWidth); break;
-      case RecordKind::SecondRemark: disk.RMK2 = columns(r.L1, 1, core::kRemarkWidth); break;
-      case RecordKind::FreeBytes:
+      case core::RecordKind::Code: disk.CODE = columns(r.L1, 1, core::kCodeWidth); break;
+      case core::RecordKind::Remark: disk.RMK = columns(r.L1, 1, core::kRemarkWidth); break;
+      case core::RecordKind::SecondRemark: disk.RMK2 = columns(r.L1, 1, core::kRemarkWidth); break;
+      case core::RecordKind::FreeBytes:
         r.L1 = fit(without_commas(r.L1), core::kStagingLineWidth);
         disk.FREEZ = free_bytes(r.L1);
         break;
-      case RecordKind::SpaceSummary: disk.FREE = space_summary(r.L1); break;
-      case RecordKind::FileLine:
+      case core::RecordKind::SpaceSummary: disk.FREE = space_summary(r.L1); break;
+      case core::RecordKind::FileLine:
         if (!r.omitted()) disk.lines.push_back(columns(r.L1, 1, core::kLineWidth));
         break;
-      case RecordKind::None: break;
+      case core::RecordKind::None: break;
     }
   }
   return disk;
@@ -143,9 +143,9 @@ bool ADD(core::State& st) {
   bool added = false;
   if (supplemental_form(st, s, number_typed)) {
     volume.L1 = fit(s.TITLE, core::kStagingLineWidth);
-    staged.push_back(kind_record(RecordKind::Code, s.CODE));
-    staged.push_back(kind_record(RecordKind::Remark, s.RMK));
-    staged.push_back(kind_record(RecordKind::SecondRemark, s.RMK2));
+    staged.push_back(kind_record(core::RecordKind::Code, s.CODE));
+    staged.push_back(kind_record(core::RecordKind::Remark, s.RMK));
+    staged.push_back(kind_record(core::RecordKind::SecondRemark, s.RMK2));
     if (st.AUDO != 1) {
       long highest = counts.empty() ? 0 : counts.back();
       number = core::manual_number(std::max(st.USED, highest));
@@ -160,13 +160,13 @@ bool ADD(core::State& st) {
     std::string describe = "Y";
     if (core::ask(st, "Add Descriptions Now?", describe, 2) && core::is_yes(describe)) {
       core::WORK(st);
-      auto text_of = [&](RecordKind kind, size_t width) {
+      auto text_of = [&](core::RecordKind kind, size_t width) {
         const StagedRecord* r = first_of(staged, kind);
         return r ? columns(r->L1, 1, width) : std::string(width, ' ');
       };
-      DiskValues values{staged[1].TNUM, text_of(RecordKind::Title, core::kTitleWidth),
-                        text_of(RecordKind::Code, core::kCodeWidth), text_of(RecordKind::Remark, core::kRemarkWidth),
-                        text_of(RecordKind::SecondRemark, core::kRemarkWidth)};
+      DiskValues values{staged[1].TNUM, text_of(core::RecordKind::Title, core::kTitleWidth),
+                        text_of(core::RecordKind::Code, core::kCodeWidth), text_of(core::RecordKind::Remark, core::kRemarkWidth),
+                        text_of(core::RecordKind::SecondRemark, core::kRemarkWidth)};
       UPD(st, staged, values, screen_before);
       core::WORK(st);
     }

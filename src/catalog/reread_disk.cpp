@@ -56,7 +56,7 @@ void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<
   std::unordered_map<std::string, const std::string*> first_by_name;
   for (const std::string& old : old_lines) first_by_name.try_emplace(columns(old, 1, 12), &old);
   for (StagedRecord& r : staged) {
-    if (r.deleted || r.DIT != RecordKind::FileLine) continue;
+    if (r.deleted || r.DIT != core::RecordKind::FileLine) continue;
     auto found = first_by_name.find(columns(r.L1, 1, 12));
     if (found != first_by_name.end())
       r.L1 = fit(columns(r.L1, 1, 31) + columns(*found->second, 32, 41), core::kStagingLineWidth);
@@ -104,10 +104,10 @@ void UPADD(core::State& st, const platform::Screen::Saved& list_screen) {
   core::WORK(st);
   RereadResult result;
   result.count = count;
-  if (const StagedRecord* r = first_of(staged, RecordKind::SpaceSummary)) result.FREE = space_summary(r->L1);
-  if (const StagedRecord* z = first_of(staged, RecordKind::FreeBytes)) result.FREEZ = free_bytes(z->L1);
+  if (const StagedRecord* r = first_of(staged, core::RecordKind::SpaceSummary)) result.FREE = space_summary(r->L1);
+  if (const StagedRecord* z = first_of(staged, core::RecordKind::FreeBytes)) result.FREEZ = free_bytes(z->L1);
   for (const StagedRecord& r : staged)
-    if (!r.deleted && r.DIT == RecordKind::FileLine && !r.omitted()) result.lines.push_back(columns(r.L1, 1, core::kLineWidth));
+    if (!r.deleted && r.DIT == core::RecordKind::FileLine && !r.omitted()) result.lines.push_back(columns(r.L1, 1, core::kLineWidth));
   store_reread(st, result);
   remove_listing_files(st);
 }

@@ -5,28 +5,17 @@
 #include <span>
 #include <string>
 
+#include "core/catalog_records.h"
 #include "core/catalog_schema.h"
 
 namespace catalog {
-
-// What a staged record holds: the byte its DIT field stores.
-enum class RecordKind : char {
-  None = ' ',          // a header line, or a record not converted yet
-  Title = 'V',         // the disk's title (the volume label on a first read)
-  Code = 'C',          // the code typed on the supplemental form
-  Remark = 'M',        // the first remark line
-  SecondRemark = 'N',  // the second remark line
-  FreeBytes = 'Z',     // the free byte count
-  SpaceSummary = 'R',  // the space summary, FREE
-  FileLine = 'F',      // one entry of the listing in the file-line layout
-};
 
 inline constexpr char kOmitMark = '\x11';  // column 73: leave the line out
 inline constexpr size_t kOmitColumn = 73;
 
 struct StagedRecord {
   std::string L1 = std::string(core::kStagingLineWidth, ' ');  // always 80 columns
-  RecordKind DIT = RecordKind::None;
+  core::RecordKind DIT = core::RecordKind::None;
   std::string TNUM = std::string(core::kDiskNumberWidth, ' ');
   long COUNT = 0;
   bool deleted = false;
@@ -38,7 +27,7 @@ struct StagedRecord {
 };
 
 // The first record of `kind` that is not deleted; nullptr when there is none.
-inline const StagedRecord* first_of(std::span<const StagedRecord> staged, RecordKind kind) {
+inline const StagedRecord* first_of(std::span<const StagedRecord> staged, core::RecordKind kind) {
   for (const StagedRecord& r : staged)
     if (!r.deleted && r.DIT == kind) return &r;
   return nullptr;

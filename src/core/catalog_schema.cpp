@@ -1,51 +1,74 @@
 #include "core/catalog_schema.h"
 
+#include <type_traits>
+
+#include "core/catalog_records.h"
+
 namespace core {
 
 using xbase::FieldType;
 
 namespace {
-xbase::FieldDef C(const char* name, int width) { return {name, FieldType::Character, static_cast<uint8_t>(width), 0}; }
-xbase::FieldDef N(const char* name, int width) { return {name, FieldType::Numeric, static_cast<uint8_t>(width), 0}; }
+xbase::FieldDef C(std::string_view name, int width) {
+  return {std::string(name), FieldType::Character, static_cast<uint8_t>(width), 0};
+}
+xbase::FieldDef N(std::string_view name, int width) {
+  return {std::string(name), FieldType::Numeric, static_cast<uint8_t>(width), 0};
+}
+template <class Field>
+  requires std::is_enum_v<Field>
+xbase::FieldDef C(Field f, int width) { return C(field_name(f), width); }
+template <class Field>
+  requires std::is_enum_v<Field>
+xbase::FieldDef N(Field f, int width) { return N(field_name(f), width); }
 }  // namespace
 
 const xbase::Schema& disk_table_schema() {
-  static const xbase::Schema s = {C("TNUM", kDiskNumberWidth), C("TITLE", kTitleWidth),   C("CODE", kCodeWidth),
-                                  C("RMK", kRemarkWidth),      C("RMK2", kRemarkWidth),    N("COUNT", kCountWidth),
-                                  C("FREE", kFreeWidth),       N("FREEZ", kFreezWidth),    C("FLAG", 1)};
+  using F = DiskField;
+  static const xbase::Schema s = {C(F::Number, kDiskNumberWidth),  C(F::Title, kTitleWidth),
+                                  C(F::Code, kCodeWidth),          C(F::Remark, kRemarkWidth),
+                                  C(F::SecondRemark, kRemarkWidth), N(F::Count, kCountWidth),
+                                  C(F::SpaceSummary, kFreeWidth),  N(F::FreeBytes, kFreezWidth),
+                                  C(F::Mark, kMarkWidth)};
   return s;
 }
 
 const xbase::Schema& file_line_table_schema() {
-  static const xbase::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth)};
+  static const xbase::Schema s = {C(LineField::Text, kLineWidth), N(LineField::Count, kCountWidth)};
   return s;
 }
 
 // The captured listing fills a staging record by position: L1 first, so a
 // line's first 80 characters land in it.
 const xbase::Schema& staging_table_schema() {
-  static const xbase::Schema s = {C("L1", kStagingLineWidth), C("DIT", 1), C("TNUM", kDiskNumberWidth),
-                                  N("COUNT", kCountWidth)};
+  using F = StagingField;
+  static const xbase::Schema s = {C(F::Text, kStagingLineWidth), C(F::Kind, kKindWidth),
+                                  C(F::Number, kDiskNumberWidth), N(F::Count, kCountWidth)};
   return s;
 }
 
 const xbase::Schema& files_list_schema() {
-  static const xbase::Schema s = {C("FILE", kLineWidth), C("TNU", kDiskNumberWidth)};
+  static const xbase::Schema s = {C(ListField::Line, kLineWidth), C(ListField::Number, kDiskNumberWidth)};
   return s;
 }
 
 const std::vector<std::string>& file_line_index_keys() {
-  static const std::vector<std::string> keys = {"COUNT"};
+  static const std::vector<std::string> keys = {std::string(field_name(LineField::Count))};
   return keys;
 }
 
 const std::vector<std::string>& disk_index_keys() {
-  static const std::vector<std::string> keys = {"TNUM", "TITLE", "CODE", "FREEZ"};
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> names;
+    for (DiskField f : kDiskIndexFields) names.emplace_back(field_name(f));
+    return names;
+  }();
   return keys;
 }
 
 const xbase::Schema& type_table_schema() {
-  static const xbase::Schema s = {C("L1", kLineWidth), N("COUNT", kCountWidth), C("SORTER", 13)};
+  static const xbase::Schema s = {C(LineField::Text, kLineWidth), N(LineField::Count, kCountWidth),
+                                  C(TypeField::Sorter, kSorterWidth)};
   return s;
 }
 

@@ -1,9 +1,11 @@
 // The layouts of the catalogue tables, the work tables and the program's
 // own tables, and the factory contents of the shipped ones.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
+#include "core/catalog_records.h"
 #include "xbase/field.h"
 
 namespace core {
@@ -16,8 +18,11 @@ constexpr int kRemarkWidth = 65;      // RMK and RMK2
 constexpr int kCountWidth = 7;        // sequence numbers given out to disks
 constexpr int kFreeWidth = 70;        // FREE, the space summary
 constexpr int kFreezWidth = 15;       // free bytes: terabytes are stored exactly
+constexpr int kMarkWidth = 1;         // FLAG
 constexpr int kLineWidth = 72;        // a stored file line (L1)
 constexpr int kStagingLineWidth = 80; // L1 of the staging table
+constexpr int kKindWidth = 1;         // DIT of the staging table
+constexpr int kSorterWidth = 13;      // SORTER of TYPE.DAT, File Sorting's key
 
 const xbase::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
 const xbase::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table
@@ -33,6 +38,9 @@ const xbase::Schema& printer_codes_schema();    // PRINT.SET
 // utility last built it on (its choices are these texts).
 const std::vector<std::string>& file_line_index_keys();  // COUNT
 const std::vector<std::string>& disk_index_keys();       // TNUM, TITLE, CODE, FREEZ
+// The fields of disk_index_keys(), in that order.
+inline constexpr std::array<DiskField, 4> kDiskIndexFields = {DiskField::Number, DiskField::Title, DiskField::Code,
+                                                              DiskField::FreeBytes};
 
 // Field name -> value for the one record of a shipped table.
 struct FieldValue {

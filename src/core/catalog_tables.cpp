@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "core/catalog_lock.h"
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/catalog_schema.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
@@ -195,9 +196,17 @@ void empty_work_tables(State& st) {
   }
 }
 
-void open_file_lines(State& st) { open_table(st, Area::FileLines, on_drive(st.DD, st.FF), {file_line_index(st)}); }
+// Each table's fields are checked as it opens (making its layout does),
+// so that a table that is not the program's is one clear fault here.
+void open_file_lines(State& st) {
+  open_table(st, Area::FileLines, on_drive(st.DD, st.FF), {file_line_index(st)});
+  LineLayout{st.ws.area(Area::FileLines)};
+}
 
-void open_disks(State& st) { open_table(st, Area::Disks, on_drive(st.DD, st.SS), {disk_index(st)}); }
+void open_disks(State& st) {
+  open_table(st, Area::Disks, on_drive(st.DD, st.SS), {disk_index(st)});
+  DiskLayout{st.ws.area(Area::Disks)};
+}
 
 void open_catalog_tables(State& st) {
   lock_catalog(st);

@@ -13,7 +13,9 @@ struct State;
 
 // USE DD:FF INDEX DD:FFN in area 2, then USE DD:SS INDEX DD:TT in area 3,
 // each on its first record; area 3 stays current. Each index is checked
-// and, missing or damaged, built anew (open_table).
+// and, missing or damaged, built anew (open_table); each table's fields
+// are checked (catalog_records.h): Error(UndefinedName) naming the table
+// and the first field it lacks.
 void open_catalog_tables(State& st);
 void open_file_lines(State& st);  // area 2 alone
 void open_disks(State& st);       // area 3 alone

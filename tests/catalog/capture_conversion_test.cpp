@@ -12,7 +12,7 @@ namespace {
 
 using catalog::CaptureOutcome;
 using catalog::ReadKind;
-using catalog::RecordKind;
+using core::RecordKind;
 using catalog::StagedRecord;
 
 using listing_lines::file_line;
@@ -91,14 +91,14 @@ TEST(CaptureConversion, RootListingGivesTitleFilesAndSummary) {
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
   auto kept = live(records);
   ASSERT_EQ(kept.size(), 5u);
-  EXPECT_EQ(kept[0].DIT, RecordKind::Title);
+  EXPECT_EQ(kept[0].DIT, core::RecordKind::Title);
   EXPECT_EQ(kept[0].L1, catalog::fit("DATA", 80));
-  EXPECT_EQ(kept[1].DIT, RecordKind::FileLine);
+  EXPECT_EQ(kept[1].DIT, core::RecordKind::FileLine);
   EXPECT_EQ(kept[1].L1, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
   EXPECT_EQ(kept[2].L1, file_line("GAMES", "<DIR>", "12-31-96"));
-  EXPECT_EQ(kept[3].DIT, RecordKind::FreeBytes);
+  EXPECT_EQ(kept[3].DIT, core::RecordKind::FreeBytes);
   EXPECT_EQ(kept[3].L1, catalog::fit("    1,407,488", 80));
-  EXPECT_EQ(kept[4].DIT, RecordKind::SpaceSummary);
+  EXPECT_EQ(kept[4].DIT, core::RecordKind::SpaceSummary);
   EXPECT_EQ(kept[4].L1, catalog::fit("46,912 BYTES IN 2 FILES WITH 1,407,488 BYTES FREE", 80));
   // The four header lines are the deleted ones.
   for (size_t i : {0, 2, 3}) EXPECT_TRUE(records[i].deleted) << i;
@@ -135,9 +135,9 @@ TEST(CaptureConversion, ARereadKeepsTheTitleAndDropsTheVolumeLine) {
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::Reread), CaptureOutcome::Converted);
   auto kept = live(records);
   ASSERT_EQ(kept.size(), 3u);
-  EXPECT_EQ(kept[0].DIT, RecordKind::FileLine);
-  EXPECT_EQ(kept[1].DIT, RecordKind::FreeBytes);
-  EXPECT_EQ(kept[2].DIT, RecordKind::SpaceSummary);
+  EXPECT_EQ(kept[0].DIT, core::RecordKind::FileLine);
+  EXPECT_EQ(kept[1].DIT, core::RecordKind::FreeBytes);
+  EXPECT_EQ(kept[2].DIT, core::RecordKind::SpaceSummary);
 }
 
 TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
@@ -185,8 +185,8 @@ TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
     size_t files = 0;
     std::string summary;
     for (const auto& r : live(records)) {
-      files += r.DIT == RecordKind::FileLine;
-      if (r.DIT == RecordKind::SpaceSummary) summary = r.L1;
+      files += r.DIT == core::RecordKind::FileLine;
+      if (r.DIT == core::RecordKind::SpaceSummary) summary = r.L1;
     }
     EXPECT_EQ(files, c.files) << c.what;
     EXPECT_EQ(summary, catalog::fit(c.summary, 80)) << c.what;
@@ -202,7 +202,7 @@ TEST(CaptureConversion, EachLineFillsOneRecordByPosition) {
   EXPECT_EQ(records[2].L1, catalog::fit("three", 80));
   EXPECT_EQ(records[3].L1, catalog::fit("", 80));  // a lone CR ends a line
   EXPECT_EQ(records[4].L1, std::string(80, 'x'));
-  EXPECT_EQ(records[4].DIT, RecordKind::FileLine);  // the spill, overwritten by every step that keeps a record
+  EXPECT_EQ(records[4].DIT, core::RecordKind::FileLine);  // the spill, overwritten by every step that keeps a record
   EXPECT_EQ(records[4].TNUM, "ABCD");
   EXPECT_EQ(records[5].L1, catalog::fit("last", 80));
 }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace k = platform::key;
 using catalog::columns;
 using catalog::fit;
-using catalog::RecordKind;
+using core::RecordKind;
 using catalog_test::ChangeFixture;
 using catalog_test::Disk;
 using testing_support::read_file;
@@ -160,11 +160,11 @@ TEST(ChangeReread, EditedDescriptionsAndOmittedLines) {
 
 TEST(ChangeReread, TransferTakesTheFirstOldLineOfTheSameName) {
   std::vector<catalog::StagedRecord> staged(3);
-  staged[0].DIT = RecordKind::FileLine;
+  staged[0].DIT = core::RecordKind::FileLine;
   staged[0].L1 = fit("ALPHA.TXT           4   5-01-97 new", 80);
-  staged[1].DIT = RecordKind::FileLine;
+  staged[1].DIT = core::RecordKind::FileLine;
   staged[1].L1 = fit("BETA.TXT            2   5-01-97 new beta", 80);
-  staged[2].DIT = RecordKind::SpaceSummary;
+  staged[2].DIT = core::RecordKind::SpaceSummary;
   staged[2].L1 = fit("ALPHA.TXT summary", 80);
   const std::vector<std::string> old = {fit("ALPHA.TXT           9   1-01-90", 72),
                                         fit("ALPHA.TXT           9   1-01-90 second", 72)};

@@ -17,10 +17,10 @@ namespace {
 
 namespace k = platform::key;
 using catalog::StagedRecord;
-using catalog::RecordKind;
+using core::RecordKind;
 using listing_lines::file_line;
 
-StagedRecord staged(RecordKind kind, const std::string& line) {
+StagedRecord staged(core::RecordKind kind, const std::string& line) {
   StagedRecord r;
   r.DIT = kind;
   r.L1 = catalog::fit(line, 80);
@@ -35,12 +35,12 @@ std::string name_of(int n) {
 // A disk's staged records: title, `files` file lines (file N described
 // "Desc N" when `described`), the two summary records.
 std::vector<StagedRecord> disk(int files, bool described = true) {
-  std::vector<StagedRecord> records = {staged(RecordKind::Title, "MYDISK")};
+  std::vector<StagedRecord> records = {staged(core::RecordKind::Title, "MYDISK")};
   for (int n = 1; n <= files; ++n)
     records.push_back(
-        staged(RecordKind::FileLine, file_line(name_of(n), "100", " 1-01-01", described ? "Desc " + std::to_string(n) : "")));
-  records.push_back(staged(RecordKind::FreeBytes, "    1,000"));
-  records.push_back(staged(RecordKind::SpaceSummary, "1 BYTES IN 1 FILE WITH 1,000 BYTES FREE"));
+        staged(core::RecordKind::FileLine, file_line(name_of(n), "100", " 1-01-01", described ? "Desc " + std::to_string(n) : "")));
+  records.push_back(staged(core::RecordKind::FreeBytes, "    1,000"));
+  records.push_back(staged(core::RecordKind::SpaceSummary, "1 BYTES IN 1 FILE WITH 1,000 BYTES FREE"));
   return records;
 }
 

@@ -13,10 +13,10 @@
 namespace {
 
 using catalog::DescriptionLines;
-using catalog::RecordKind;
+using core::RecordKind;
 using catalog::StagedRecord;
 
-StagedRecord rec(RecordKind kind, const std::string& line, bool deleted = false) {
+StagedRecord rec(core::RecordKind kind, const std::string& line, bool deleted = false) {
   StagedRecord r;
   r.DIT = kind;
   r.L1 = catalog::fit(line, 80);
@@ -31,10 +31,10 @@ const std::string kEnd = "\r\n\x1a";
 
 using listing_lines::file_line;
 
-const StagedRecord kReadme = rec(RecordKind::FileLine, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
-const StagedRecord kBare = rec(RecordKind::FileLine, file_line("NOTES", "12", " 2-01-97"));
-const StagedRecord kGames = rec(RecordKind::FileLine, file_line("GAMES", "<DIR>", "12-31-96", "Games"));
-const StagedRecord kOmitted = rec(RecordKind::FileLine, catalog::fit(file_line("OLD.BAK", "9", " 3-01-97", "Old copy"), 72) + "\x11");
+const StagedRecord kReadme = rec(core::RecordKind::FileLine, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
+const StagedRecord kBare = rec(core::RecordKind::FileLine, file_line("NOTES", "12", " 2-01-97"));
+const StagedRecord kGames = rec(core::RecordKind::FileLine, file_line("GAMES", "<DIR>", "12-31-96", "Games"));
+const StagedRecord kOmitted = rec(core::RecordKind::FileLine, catalog::fit(file_line("OLD.BAK", "9", " 3-01-97", "Old copy"), 72) + "\x11");
 
 TEST(DescriptionFile, ExactBytes) {
   struct Case {
@@ -53,16 +53,16 @@ TEST(DescriptionFile, ExactBytes) {
        kHead + "\r\nold.bak " + pad40("Old copy") + kEnd},
       {"a disk with no file lines", {}, DescriptionLines::DescribedLower, kHead + kEnd},
       {"only live file lines count",
-       {rec(RecordKind::Title, "TITLE"), rec(RecordKind::FileLine, file_line("GONE.TXT", "1", " 1-01-01", "Gone"), true),
-        kReadme, rec(RecordKind::FreeBytes, "   1,024"),
-        rec(RecordKind::SpaceSummary, "1 BYTES IN 1 FILE WITH 1,024 BYTES FREE")},
+       {rec(core::RecordKind::Title, "TITLE"), rec(core::RecordKind::FileLine, file_line("GONE.TXT", "1", " 1-01-01", "Gone"), true),
+        kReadme, rec(core::RecordKind::FreeBytes, "   1,024"),
+        rec(core::RecordKind::SpaceSummary, "1 BYTES IN 1 FILE WITH 1,024 BYTES FREE")},
        DescriptionLines::AllUpper, kHead + "\r\nREADME.TXT " + pad40("Read me first") + kEnd},
   };
   for (const auto& c : cases) EXPECT_EQ(catalog::description_file(c.records, c.which), c.bytes) << c.what;
 }
 
 StagedRecord edited(const std::string& name, const std::string& description) {
-  StagedRecord r = rec(RecordKind::FileLine, file_line(name, "1", " 1-01-01", description));
+  StagedRecord r = rec(core::RecordKind::FileLine, file_line(name, "1", " 1-01-01", description));
   r.description_edited = true;
   return r;
 }
@@ -76,11 +76,11 @@ TEST(DescriptionFile, TheDisksOwnFileIsMergedNotReplaced) {
                                "\ngone.txt A file that is no longer there\r\n\x1A" "after.txt Described after a stray end\r\n" +
                                "NOTES Old notes\r\n\"two words.txt\" Quoted\r\n\x1A";
   const std::vector<StagedRecord> staged = {
-      rec(RecordKind::FileLine, file_line("README.TXT", "1", " 1-01-01", "A description far longer than forty ch")),
+      rec(core::RecordKind::FileLine, file_line("README.TXT", "1", " 1-01-01", "A description far longer than forty ch")),
       edited("PROG.EXE", "New program text"),
       edited("NEW.TXT", "Brand new"),
       edited("NOTES", ""),
-      rec(RecordKind::FileLine, file_line("AFTER.TXT", "1", " 1-01-01", "Described after a stray end")),
+      rec(core::RecordKind::FileLine, file_line("AFTER.TXT", "1", " 1-01-01", "Described after a stray end")),
   };
   const std::string merged = kHead + "\r\nreadme.txt A description far longer than forty characters, kept whole" +
                              "\r\nprog.exe " + pad40("New program text") + "\x04\x01\xFF binary data" +

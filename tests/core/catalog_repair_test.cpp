@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/catalog_schema.h"
 #include "platform/keys.h"
 #include "startup_fixture.h"
 #include "support/ntx_walk.h"
@@ -255,3 +256,18 @@ TEST(CatalogRepair, ATableWithItsHeaderLengthOffIsPutRightWithConsentOrRefused) 
 }
 
 }  // namespace
+
+// A catalogue table that is not the program's cannot be repaired: the
+// start stops at its open with a fault that names the table and the field
+// it lacks, before any screen reads a record of it.
+TEST(CatalogRepair, ATableWithoutAFieldOfOursStopsNamingTableAndField) {
+  ProgramDirFixture f;
+  f.make_data_files();
+  xbase::Schema schema = core::disk_table_schema();
+  schema.pop_back();  // FLAG
+  fs::remove(f.dir / "drives/C/VOSKS.dat");
+  xbase::DbfTable::create(f.dir / "drives/C/VOSKS.dat", schema);
+  f.con.script({key::Enter, key::Enter});  // the splash, the fault
+  EXPECT_EQ(f.run(), 1);
+  EXPECT_GE(wait_with(f, 0, "FIELD NOT FOUND IN VOSKS.DAT: FLAG"), 0) << f.at_wait(f.con.seen.size() - 1, 0, 0, 80);
+}
