@@ -1,41 +1,20 @@
 #include "find/catalog_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "core/catalog_tables.h"
 #include "core/state.h"
-#include "xbase/errors.h"
+#include "xbase/field_codec.h"
 
 namespace find {
-
-namespace {
-
-const xbase::FieldInfo& field_of(xbase::WorkArea& a, const char* name) {
-  const xbase::FieldInfo* f = a.table().field(name);
-  if (!f) throw xbase::Error(xbase::ErrorKind::UndefinedName, "Field not found:", name);
-  return *f;
-}
-
-}  // namespace
 
 CatalogView::CatalogView(core::State& s)
     : st(s),
       disks(s.ws.area(core::Area::Disks)),
       lines(s.ws.area(core::Area::FileLines)),
-      TNUM(field_of(disks, "TNUM")),
-      TITLE(field_of(disks, "TITLE")),
-      CODE(field_of(disks, "CODE")),
-      RMK(field_of(disks, "RMK")),
-      RMK2(field_of(disks, "RMK2")),
-      FREE(field_of(disks, "FREE")),
-      disk_COUNT(field_of(disks, "COUNT")),
-      L1(field_of(lines, "L1")),
-      line_COUNT(field_of(lines, "COUNT")) {}
-
-long CatalogView::disk_count() const { return count_value(xbase::parse_number(disk(disk_COUNT))); }
-long CatalogView::line_count() const { return count_value(xbase::parse_number(line(line_COUNT))); }
+      disk_layout(disks),
+      line_layout(lines) {}
 
 xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
   const core::Area was = core::current_area(st);
@@ -67,18 +46,18 @@ bool narrow(long count) {
 
 void CatalogView::map_disks() {
   if (mapped_) return;
-  const xbase::Room<xbase::ValueRun> runs = disks.find_runs("COUNT").runs;
+  const xbase::Room<xbase::ValueRun> runs = disks.find_runs(core::field_name(core::DiskField::Count)).runs;
   narrow_.resize(runs.size());
   bool fits = true;
   for (size_t i = 0; i < runs.size(); ++i) {
-    const long count = count_value(runs[i].value);
+    const long count = xbase::whole_number(runs[i].value);
     fits = fits && narrow(count);
     narrow_[i] = {static_cast<int32_t>(count), runs[i].record};
   }
   if (!fits) {  // a COUNT past 32 bits: every disk kept in full
     std::vector<std::pair<int32_t, uint32_t>>().swap(narrow_);
     wide_.reserve(runs.size());
-    for (const xbase::ValueRun& run : runs) wide_.emplace_back(count_value(run.value), run.record);
+    for (const xbase::ValueRun& run : runs) wide_.emplace_back(xbase::whole_number(run.value), run.record);
   }
   order(narrow_);
   order(wide_);

@@ -3,12 +3,12 @@
 // fields the finding screens show, and the way from a file line's COUNT
 // to its disk record.
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/catalog_records.h"
 #include "xbase/expression.h"
 #include "xbase/work_area.h"
 
@@ -19,28 +19,20 @@ struct State;
 namespace find {
 
 struct CatalogView {
-  // Over the tables open in areas 2 and 3 (the fields are theirs until
+  // Over the tables open in areas 2 and 3 (the layouts are theirs until
   // they are opened again).
   explicit CatalogView(core::State& st);
 
   core::State& st;
   xbase::WorkArea &disks, &lines;
-  const xbase::FieldInfo &TNUM, &TITLE, &CODE, &RMK, &RMK2, &FREE, &disk_COUNT;
-  const xbase::FieldInfo &L1, &line_COUNT;
+  const core::DiskLayout disk_layout;
+  const core::LineLayout line_layout;
 
-  std::string_view disk(const xbase::FieldInfo& f) const { return xbase::field_bytes(disks.record(), f); }
-  std::string_view line(const xbase::FieldInfo& f) const { return xbase::field_bytes(lines.record(), f); }
-  long disk_count() const;
-  long line_count() const;
-  // A COUNT field's number as the finding screens compare it: rounded to
-  // a whole number (which every COUNT is, so that needs no rounding).
-  static long count_value(double number) {
-    if (number > -9e15 && number < 9e15) {
-      const long whole = static_cast<long>(number);
-      if (static_cast<double>(whole) == number) return whole;
-    }
-    return std::lround(number);
-  }
+  // The current records (valid until their area moves).
+  core::DiskRecord disk() const { return {disk_layout, disks.record()}; }
+  core::FileLine line() const { return {line_layout, lines.record()}; }
+  long disk_count() const { return disk().count(); }
+  long line_count() const { return line().count(); }
 
   // An expression over the file line's fields and the program's variables.
   xbase::Expression compile_on_lines(std::string_view text);

@@ -49,12 +49,12 @@ void Browser::find_first_line() {
 
 void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row) {
   xbase::WorkArea& lines = cat_.lines;
-  const std::string free_text(cat_.disk(cat_.FREE));
+  const std::string free_text(cat_.disk().space_summary());
   lines.go_to(from);
   int row = first_row;
   for (int r = first_row; r <= kLastLineRow; ++r) core::blank(st_, r, 3, 76);
   while (!lines.eof() && cat_.line_count() == st_.FILME && row <= kLastLineRow) {
-    std::string_view l1 = cat_.line(cat_.L1);
+    std::string_view l1 = cat_.line().text();
     if (files_ && matches_->test()) {
       core::set_colour(st_, core::working_colour_string(st_));
       core::say(st_, row, 4, l1);
@@ -76,17 +76,17 @@ void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_
 void Browser::show(Screen which) {
   if (which == Screen::Primary) {
     for (int row : {3, 7, 20}) core::say(st_, row, 1, st_.LINE1);
-    core::say(st_, 2, 6, "Vosk #:" + std::string(cat_.disk(cat_.TNUM)));
-    core::say(st_, 2, 26, "Title:" + std::string(cat_.disk(cat_.TITLE)));
-    core::say(st_, 2, 64, "Code:" + std::string(cat_.disk(cat_.CODE)));
+    core::say(st_, 2, 6, "Vosk #:" + std::string(cat_.disk().number()));
+    core::say(st_, 2, 26, "Title:" + std::string(cat_.disk().title()));
+    core::say(st_, 2, 64, "Code:" + std::string(cat_.disk().code()));
     core::say(st_, 4, 37, "Remarks");
-    core::say(st_, 5, 8, cat_.disk(cat_.RMK));
-    core::say(st_, 6, 8, cat_.disk(cat_.RMK2));
+    core::say(st_, 5, 8, cat_.disk().remark());
+    core::say(st_, 6, 8, cat_.disk().second_remark());
     core::say(st_, 8, 37, " Files");
     list_lines(first_line_, 9, 3, 73, kLastLineRow);
   } else {
     core::say(st_, 3, 1, st_.LINE1);
-    core::say(st_, 2, 22, "Title: " + std::string(cat_.disk(cat_.TITLE)));
+    core::say(st_, 2, 22, "Title: " + std::string(cat_.disk().title()));
     core::say_centred(st_, 3, "}More Files{");
     list_lines(more_lines_, 4, 4, 72, 20);
   }
@@ -144,7 +144,7 @@ void Browser::disk_screens() {
         leaving_ = true;
         cat_.disks.go_top();
       }
-    } else if (cat_.lines.eof() || blank_name(cat_.line(cat_.L1))) {
+    } else if (cat_.lines.eof() || blank_name(cat_.line().text())) {
       leave_disk_screens();
     }
   }

@@ -7,7 +7,7 @@
 namespace find {
 
 void FoundLines::set_filter(std::string_view text) {
-  xbase::ScanResult scan = cat_.lines.find_records(text, "COUNT");
+  xbase::ScanResult scan = cat_.lines.find_records(text, core::field_name(core::LineField::Count));
   found_ = std::move(scan.records);
   runs_ = std::move(scan.runs);
   // Two numbers in a row may give one COUNT; runs in COUNT order are the
@@ -16,7 +16,7 @@ void FoundLines::set_filter(std::string_view text) {
   long last = 0;
   bool ordered = true;
   for (size_t i = 0; i < runs_.size(); ++i) {
-    const long count = CatalogView::count_value(runs_[i].value);
+    const long count = xbase::whole_number(runs_[i].value);
     if (kept > 0 && count == last) continue;
     ordered = ordered && (kept == 0 || count > last);
     runs_[kept++] = runs_[i];
@@ -42,7 +42,7 @@ void FoundLines::order_runs() {
   size_t written = 0, runs = 0;
   for (uint32_t run : by_count) {
     const size_t from = runs_[run].first, to = run_end(run);
-    if (runs == 0 || CatalogView::count_value(ordered_runs[runs - 1].value) != count_of(run))
+    if (runs == 0 || xbase::whole_number(ordered_runs[runs - 1].value) != count_of(run))
       ordered_runs[runs++] = {runs_[run].value, static_cast<uint32_t>(written), runs_[run].record};
     std::copy(found_.begin() + from, found_.begin() + to, ordered_lines.data() + written);
     written += to - from;

@@ -49,7 +49,7 @@ class FoundLines {
   // below it, or with `after` the first one above it.
   size_t bound(long count, uint32_t recno, bool after) const;
   size_t run_end(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].first : found_.size(); }
-  long count_of(size_t run) const { return CatalogView::count_value(runs_[run].value); }
+  long count_of(size_t run) const { return xbase::whole_number(runs_[run].value); }
   void order_runs();
   void stand_on(size_t i);
   void phantom();

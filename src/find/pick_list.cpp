@@ -73,7 +73,7 @@ void Browser::run() {
 
 std::string Browser::disk_number_of_line() {
   cat_.find_disk(st_.FILME);
-  return std::string(cat_.disk(cat_.TNUM));
+  return std::string(cat_.disk().number());
 }
 
 void Browser::draw_page(core::Menu& menu) {
@@ -86,9 +86,9 @@ void Browser::draw_page(core::Menu& menu) {
   while (!listed_eof() && slot <= kPage) {
     std::string entry;
     if (files_) {
-      entry = disk_number_ + " " + std::string(cat_.line(cat_.L1).substr(0, kLineColumns));
+      entry = disk_number_ + " " + std::string(cat_.line().text().substr(0, kLineColumns));
     } else {
-      entry = std::string(cat_.disk(cat_.TNUM)) + " " + std::string(cat_.disk(cat_.TITLE));
+      entry = std::string(cat_.disk().number()) + " " + std::string(cat_.disk().title());
     }
     menu.prompt(slot_row(slot), slot_col(slot), entry);
     page_records_[slot - 1] = listed_recno();
