@@ -69,12 +69,15 @@ std::string pad_left(std::string_view s, size_t width) {
   return out;
 }
 
+std::string_view present_columns(std::string_view s, size_t from, size_t count) {
+  if (from < 1 || from > s.size()) return {};
+  return s.substr(from - 1, count);
+}
+
 std::string columns(std::string_view s, size_t from, size_t count) {
   std::string out(count, ' ');
-  if (from >= 1 && from - 1 < s.size()) {
-    std::string_view part = s.substr(from - 1, count);
-    out.replace(0, part.size(), part);
-  }
+  const std::string_view part = present_columns(s, from, count);
+  out.replace(0, part.size(), part);
   return out;
 }
 

@@ -47,6 +47,9 @@ std::string pad_left(std::string_view s, size_t width);
 // blanks. Safe past the end: missing columns read as blanks, so a short
 // or cut text never shifts what follows into the wrong columns.
 std::string columns(std::string_view s, size_t from, size_t count);
+// The same columns as far as `s` has them, unpadded: a view into `s`,
+// shorter than `count` near its end and empty past it.
+std::string_view present_columns(std::string_view s, size_t from, size_t count);
 
 // `s` padded with blanks or cut to exactly `width` characters, as a
 // character field holds it.

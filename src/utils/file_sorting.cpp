@@ -6,6 +6,8 @@
 #include "base/text.h"
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
+#include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/message_window.h"
@@ -22,24 +24,19 @@ namespace {
 
 constexpr std::string_view kLetters = "NIESD";  // the order their sorts are made in
 
-// Columns of a stored line, from 1; what lies past its end reads as blanks.
-std::string_view columns(std::string_view l1, size_t from, size_t count) {
-  if (from > l1.size()) return {};
-  return l1.substr(from - 1, count);
-}
-
 // The sort key of one letter, or nothing for an E line without a dot in
-// positions 2 to 9.
+// positions 2 to 9. Columns past the line's end are left out: the key is
+// blanks there.
 std::optional<std::string_view> letter_key(char letter, std::string_view l1) {
   switch (letter) {
-    case 'N': return columns(l1, 1, 13);
-    case 'I': return columns(l1, 33, 10);
-    case 'S': return columns(l1, 12, 10);
-    case 'D': return columns(l1, 23, 10);
+    case 'N': return base::present_columns(l1, 1, 13);
+    case 'I': return base::present_columns(l1, 33, 10);
+    case 'S': return base::present_columns(l1, 12, 10);
+    case 'D': return base::present_columns(l1, 23, 10);
     case 'E': {
-      const size_t dot = columns(l1, 2, 8).find('.');
+      const size_t dot = base::present_columns(l1, 2, 8).find('.');
       if (dot == std::string_view::npos) return std::nullopt;
-      return columns(l1, dot + 3, 3);
+      return base::present_columns(l1, dot + 3, 3);
     }
     default: return std::nullopt;
   }
@@ -57,11 +54,11 @@ FileOrder file_order(std::string_view answer) {
 }
 
 std::string sorter_key(const FileOrder& order, std::string_view l1) {
-  std::string key(kSorterWidth, ' ');
+  std::string key(core::kSorterWidth, ' ');
   for (char letter : order.letters) {
     std::optional<std::string_view> k = letter_key(letter, l1);
     if (!k) continue;
-    key.assign(kSorterWidth, ' ');
+    key.assign(core::kSorterWidth, ' ');
     key.replace(0, k->size(), *k);
   }
   return key;
@@ -70,18 +67,19 @@ std::string sorter_key(const FileOrder& order, std::string_view l1) {
 void sort_file_lines(core::State& st, const FileOrder& order) {
   core::open_catalog_tables(st);
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
-  const xbase::FieldInfo& l1 = *lines.table().field("L1");
-  const xbase::FieldInfo& count = *lines.table().field("COUNT");
+  const core::LineLayout layout(lines);
+  const xbase::FieldInfo& count = layout[core::LineField::Count];
   const std::filesystem::path sorted = core::resolve(st, core::on_drive(st.DD, kSortedLines));
   core::CatalogChange change(st);
   change.replace_at_commit(core::Area::FileLines, sorted);
   // The key: COUNT as the index stores numbers, then the sorter.
   const size_t count_width = count.def.length;
-  lines.sort_to(sorted, count_width + kSorterWidth, [&](const char* record, char* key) {
-    xbase::encode_numeric_key(xbase::parse_number(xbase::field_bytes(record, count)), static_cast<int>(count_width),
+  lines.sort_to(sorted, count_width + core::kSorterWidth, [&](const char* record, char* key) {
+    const core::FileLine line(layout, record);
+    xbase::encode_numeric_key(xbase::parse_number(line.count_bytes()), static_cast<int>(count_width),
                               count.def.decimals, key);
-    const std::string sorter = sorter_key(order, xbase::field_bytes(record, l1));
-    for (size_t i = 0; i < kSorterWidth; ++i)
+    const std::string sorter = sorter_key(order, line.text());
+    for (size_t i = 0; i < core::kSorterWidth; ++i)
       key[count_width + i] = order.descending ? static_cast<char>(~sorter[i]) : sorter[i];
   });
   change.commit();

@@ -22,12 +22,9 @@ struct FileOrder {
 // Letters in either case; anything else is passed over.
 FileOrder file_order(std::string_view answer);
 
-// Width of the sort key, as TYPE.DAT's SORTER holds it.
-inline constexpr size_t kSorterWidth = 13;
-
 // The sort key of a stored line under `order`: the key of each letter in
 // turn, a line without an extension keeping the key it had for E (blanks,
-// unless an earlier letter set one). kSorterWidth characters.
+// unless an earlier letter set one). core::kSorterWidth characters.
 std::string sorter_key(const FileOrder& order, std::string_view l1);
 
 // The screen: the question, then the rewrite unless the answer is Esc,

@@ -75,6 +75,13 @@ TEST(Text, ColumnsReadBlanksPastTheEnd) {
   EXPECT_EQ(base::fit("ABCDE", 3), "ABC");
 }
 
+TEST(Text, PresentColumnsAreNotPadded) {
+  EXPECT_EQ(base::present_columns("ABCDEF", 2, 3), "BCD");
+  EXPECT_EQ(base::present_columns("ABCDEF", 5, 4), "EF");
+  EXPECT_EQ(base::present_columns("ABC", 4, 2), "");
+  EXPECT_EQ(base::present_columns("ABC", 0, 2), "");
+}
+
 TEST(Utf8, DecodesWholeSequencesOnly) {
   struct Case {
     std::string bytes;
