@@ -153,8 +153,46 @@ std::unique_ptr<WorkArea::Order> WorkArea::open_order(const IndexFile& file) {
   int plain_field = table_->field_index(base::trim(ntx->expression()));
   uint16_t size = ntx->key_size();
   uint8_t decimals = ntx->decimals();
-  return std::unique_ptr<Order>(
+  auto order = std::unique_ptr<Order>(
       new Order{std::move(ntx), std::move(key), file.path, type, size, decimals, plain_field});
+  check_keys(*order);
+  return order;
+}
+
+bool WorkArea::holds_its_record(Order& order, uint32_t recno, std::string_view key) {
+  if (recno == 0 || recno > table_->record_count())
+    throw IndexError("Index names a record the table does not have:", order.path.string());
+  std::string own(order.size, ' ');
+  RecordSwap swap(current_, table_->record(recno));
+  make_key(order, own.data());
+  return key == own;
+}
+
+void WorkArea::key_mismatch(const Order& order, uint32_t recno) {
+  throw IndexError("Index key does not hold the value of record " + std::to_string(recno) + ":", order.path.string());
+}
+
+void WorkArea::check_keys(Order& order) {
+  const uint32_t records = table_->record_count();
+  NtxIndex& ntx = *order.ntx;
+  if (records == 0) return;
+  for (bool from_end : {false, true}) {
+    if (!(from_end ? ntx.last() : ntx.first()) || !holds_its_record(order, ntx.recno(), ntx.key()))
+      key_mismatch(order, ntx.recno());
+  }
+  // Records spread over the table, each found by its own key: an entry
+  // whose key was changed in place, order kept, passes every other check.
+  const uint32_t samples = std::min(records, kKeySamples);
+  std::string key(order.size, ' ');
+  for (uint32_t i = 0; i < samples; ++i) {
+    const uint32_t recno =
+        samples == records ? i + 1 : static_cast<uint32_t>(1 + uint64_t{records - 1} * i / (samples - 1));
+    {
+      RecordSwap swap(current_, table_->record(recno));
+      make_key(order, key.data());
+    }
+    if (!ntx.seek_exact(key.data(), recno) || ntx.recno() != recno || ntx.key() != key) key_mismatch(order, recno);
+  }
 }
 
 // --------------------------------------------------------------- movement
@@ -313,9 +351,18 @@ bool WorkArea::seek(const Value& key) {
   }
   bof_ = false;
   found_ = false;
-  if (possible && order.ntx->seek(search)) {
+  // Every entry the seek meets holds its record's key, and so does the one
+  // just before where it lands: a key changed in place with the order kept
+  // sits there or among them, and would hide its record from the seek.
+  auto require_held = [&] {
+    if (!holds_its_record(order, order.ntx->recno(), order.ntx->key())) key_mismatch(order, order.ntx->recno());
+  };
+  const bool landed = possible && order.ntx->seek(search);
+  if (possible && (landed ? order.ntx->prev() : order.ntx->last())) require_held();
+  if (landed && order.ntx->seek(search)) {
     do {
       progress();
+      require_held();
       if (order.ntx->key().substr(0, search.size()) != search) break;
       load_indexed(order);
       order_synced_ = true;

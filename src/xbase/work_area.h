@@ -72,7 +72,8 @@ class WorkArea {
   // key does not compile: the area is then closed. Each index is checked
   // against the table first (NtxIndex::check: once per state of its file):
   // IndexError naming it when it is damaged, built on a key it may not
-  // have, or lists other records than the table holds.
+  // have, or lists other records than the table holds; then its keys
+  // against their records, for a spread of them (check_keys, every open).
   void use(const std::filesystem::path& table, const std::vector<IndexFile>& indexes = {}, std::string alias = {});
   void close();  // also when nothing is open; writes held index pages
   bool is_open() const { return table_.has_value(); }
@@ -104,7 +105,8 @@ class WorkArea {
   // equals `key` (a text also matches keys that begin with it); EOF when
   // there is none. Error(Other) when no index is open, Error(Expression)
   // when `key` is not of the key's type (a number for a numeric key, a
-  // text or logical otherwise).
+  // text or logical otherwise). IndexError when an entry it meets, or the
+  // one just before where it lands, does not hold its record's key.
   bool seek(const Value& key);
   // LOCATE FOR condition from the first visible record; CONTINUE from the
   // record after the current one (Error(Other) without a LOCATE before).
@@ -233,6 +235,16 @@ class WorkArea {
   void set_flag(char flag);
   void rebuild(Order& order);
   std::unique_ptr<Order> open_order(const IndexFile& file);
+  // The index against its table at the open: its first and last entries
+  // and kKeySamples records spread over the table (every record of a
+  // smaller one) must each stand under their own key. IndexError naming
+  // the index otherwise.
+  void check_keys(Order& order);
+  // Whether `key` is the key record `recno` gives; IndexError for a
+  // record the table does not have.
+  bool holds_its_record(Order& order, uint32_t recno, std::string_view key);
+  [[noreturn]] static void key_mismatch(const Order& order, uint32_t recno);
+  static constexpr uint32_t kKeySamples = 256;
   const FieldInfo& field_info(std::string_view field) const;
   template <class Fn>
   uint32_t for_each_visible(std::string_view condition, bool in_order, Fn fn);

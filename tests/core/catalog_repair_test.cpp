@@ -61,6 +61,13 @@ TEST(CatalogRepair, AMissingOrDamagedIndexIsBuiltAnewAtTheOpen) {
                        fs::copy_options::overwrite_existing);
        },
        "FOSKS.NTX", "Index C:FOSKS.NTX Was Damaged: Built Anew On COUNT", "COUNT"},
+      {"a line's key changed in place, the order kept",
+       [&](ProgramDirFixture& f) {
+         std::string bytes = testing_support::read_file(f.dir / c / "FOSKS.NTX");
+         bytes.replace(bytes.find("0000002"), 7, "0000001");  // line 2 of disk 2 under disk 1
+         testing_support::write_file(f.dir / c / "FOSKS.NTX", bytes);
+       },
+       "FOSKS.NTX", "Index C:FOSKS.NTX Was Damaged: Built Anew On COUNT", "COUNT"},
       {"a line appended without its index",
        [&](ProgramDirFixture& f) {
          xbase::DbfTable lines(f.dir / c / "FOSKS.dat");

@@ -64,6 +64,19 @@ class WorkAreaTest : public ::testing::Test {
     return a;
   }
 
+  // NAME of record r of many_rows: "R0001", blank-padded to 8.
+  static std::string row_name(int r) {
+    std::string digits = std::to_string(r);
+    return "R" + std::string(4 - digits.size(), '0') + digits + "   ";
+  }
+  // `records` records named R0001 ... in record order, in many.dbf:
+  // more than the open compares with their keys.
+  std::filesystem::path many_rows(int records) {
+    std::vector<Row> rows;
+    for (int r = 1; r <= records; ++r) rows.push_back({row_name(r), static_cast<double>(r % 1000)});
+    return make_table("many.dbf", rows);
+  }
+
   // kRows open in area 1 in NAME order, N order kept too.
   WorkArea& open_indexed_rows() {
     WorkArea& a = open_rows();
@@ -658,20 +671,22 @@ TEST_F(WorkAreaTest, AnIndexThatDoesNotFitItsTableIsRefusedAtTheOpen) {
 }
 
 // Past the check, a record number the table does not have (here the check
-// is made to trust a file that names record 9 of 6) is an IndexError for
-// the caller to rebuild on, not a fault of the table.
+// is made to trust a file that names record 2001 of 2000) is an IndexError
+// for the caller to rebuild on, not a fault of the table.
 TEST_F(WorkAreaTest, ARecordNumberOutOfRangeInAWalkIsADamagedIndex) {
-  WorkArea& a = open_rows();
-  const auto table = a.table().path();
+  // 2000 records, of which the open compares 256 with their keys (1, 8,
+  // 16, ...): record 2's entry names record 2001 instead, and the check
+  // of the whole tree is taken as done before.
+  const auto table = many_rows(2000);
   std::string keys;
-  for (int r = 1; r <= 9; ++r) keys += "K" + std::to_string(r);
-  NtxIndex::build(dir / "k.ntx", "NAME", 2, 0, keys.data(), 9);
+  for (int r = 1; r <= 2001; ++r) keys += row_name(r == 2001 ? 2 : r);
+  NtxIndex::build(dir / "k.ntx", "NAME", 8, 0, keys.data(), 2001);
   {
     NtxIndex ix(dir / "k.ntx");
-    for (int r = 6; r <= 8; ++r) ASSERT_TRUE(ix.remove(("K" + std::to_string(r)).data(), r));
+    ASSERT_TRUE(ix.remove(row_name(2).data(), 2));
   }
-  CheckedIndexes::remember(dir / "k.ntx", identity_of(dir / "k.ntx"), 6);
-  a.use(table);
+  CheckedIndexes::remember(dir / "k.ntx", identity_of(dir / "k.ntx"), 2000);
+  WorkArea& a = ws.area(1);
   try {
     a.use(table, {dir / "k.ntx"});
     for (a.go_top(); !a.eof(); a.skip()) {
@@ -680,5 +695,57 @@ TEST_F(WorkAreaTest, ARecordNumberOutOfRangeInAWalkIsADamagedIndex) {
   } catch (const IndexError& e) {
     EXPECT_EQ(e.info(), "Index names a record the table does not have:");
     EXPECT_EQ(e.index(), (dir / "k.ntx").string());
+  }
+  EXPECT_EQ(a.recno(), 1u) << "met past the first entry, in the walk";
+}
+
+// A key changed in place with the order kept passes every check of the
+// tree: the open compares keys with their records (every record of a
+// small table), and a seek that meets such a key, or lands just after
+// it, finds the index damaged instead of hiding the record.
+TEST_F(WorkAreaTest, AKeyChangedInPlaceIsADamagedIndex) {
+  auto change_key = [](const std::filesystem::path& index, const std::string& from, const std::string& to) {
+    std::string bytes = read_file(index);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, to.size(), to);
+    write_file(index, bytes);
+  };
+  {
+    WorkArea& a = open_rows();  // ALPHA 2, ALPHA 6, BRAVO 4, CHARLIE 3, DELTA 1, ECHO 5
+    const auto table = a.table().path();
+    a.index_on("NAME", dir / "name.ntx");
+    a.close();
+    change_key(dir / "name.ntx", "CHARLIE ", "BRAVP   ");
+    try {
+      a.use(table, {dir / "name.ntx"});
+      ADD_FAILURE() << "opened";
+    } catch (const IndexError& e) {
+      EXPECT_EQ(e.info(), "Index key does not hold the value of record 3:");
+      EXPECT_EQ(e.index(), (dir / "name.ntx").string());
+    }
+  }
+  // Records 2 to 7 lie between the first two the open compares.
+  const auto table = many_rows(2000);
+  WorkArea& a = ws.area(1);
+  a.use(table);
+  a.index_on("NAME", dir / "many.ntx");
+  a.close();
+  change_key(dir / "many.ntx", row_name(2), "R0001~  ");  // below its place, order kept
+  change_key(dir / "many.ntx", row_name(5), "R0005!  ");  // above it
+  a.use(table, {dir / "many.ntx"});
+  struct Case {
+    const char* sought;
+    uint32_t damaged;  // 0: found
+  };
+  for (const Case& c : {Case{"R0002", 2}, Case{"R0005", 5}, Case{"R0004", 0}, Case{"R1999", 0}}) {
+    try {
+      EXPECT_TRUE(a.seek(Value::text(c.sought))) << c.sought;
+      EXPECT_EQ(c.damaged, 0u) << c.sought << " found";
+      EXPECT_EQ(a.value("NAME").text(), std::string(c.sought) + "   ");
+    } catch (const IndexError& e) {
+      EXPECT_EQ(e.info(), "Index key does not hold the value of record " + std::to_string(c.damaged) + ":")
+          << c.sought;
+    }
   }
 }
