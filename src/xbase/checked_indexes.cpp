@@ -96,7 +96,28 @@ bool write_side_file(const std::filesystem::path& side, const Remembered& r) {
   }
 }
 
+// The states of an index and its table last found to agree, by index.
+std::map<std::filesystem::path, std::pair<FileIdentity, FileIdentity>>& keys_matched_in_this_run() {
+  static std::map<std::filesystem::path, std::pair<FileIdentity, FileIdentity>> pairs;
+  return pairs;
+}
+
 }  // namespace
+
+bool CheckedIndexes::keys_matched(const std::filesystem::path& index, const FileIdentity& file,
+                                  const FileIdentity& table) {
+  if (!file.known() || !table.known()) return false;
+  std::lock_guard<std::mutex> guard(lock());
+  auto it = keys_matched_in_this_run().find(index);
+  return it != keys_matched_in_this_run().end() && it->second == std::pair(file, table);
+}
+
+void CheckedIndexes::remember_keys_matched(const std::filesystem::path& index, const FileIdentity& file,
+                                           const FileIdentity& table) {
+  if (!file.known() || !table.known()) return;
+  std::lock_guard<std::mutex> guard(lock());
+  keys_matched_in_this_run()[index] = {file, table};
+}
 
 std::filesystem::path CheckedIndexes::side_file(const std::filesystem::path& index) {
   return index.parent_path() / ("." + index.filename().string() + ".checked");

@@ -42,6 +42,13 @@ class CheckedIndexes {
   // Where what is remembered of `index` is kept: a hidden file beside it,
   // "." + its name + ".checked".
   static std::filesystem::path side_file(const std::filesystem::path& index);
+
+  // Whether the index in state `file` was found, for this run, to hold
+  // the keys of the table in state `table` (WorkArea's comparison of keys
+  // with their records at the open); the latest pair per index only.
+  static bool keys_matched(const std::filesystem::path& index, const FileIdentity& file, const FileIdentity& table);
+  static void remember_keys_matched(const std::filesystem::path& index, const FileIdentity& file,
+                                    const FileIdentity& table);
 };
 
 }  // namespace xbase

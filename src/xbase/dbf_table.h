@@ -50,6 +50,8 @@ class DbfTable {
   DbfTable& operator=(DbfTable&&) = default;
 
   const std::filesystem::path& path() const { return file_.path(); }
+  // The file's state as it is now.
+  FileIdentity identity() const { return file_.identity(); }
   const std::vector<FieldInfo>& fields() const { return fields_; }
   Schema schema() const;
   // Case-insensitive; nullptr / -1 when the table has no such field.

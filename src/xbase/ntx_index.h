@@ -67,6 +67,8 @@ class NtxIndex {
   void check(uint32_t record_count);
 
   const std::filesystem::path& path() const { return file_.path(); }
+  // The file's state as it is now.
+  FileIdentity identity() const { return file_.identity(); }
   // The key expression, trailing blanks cut.
   const std::string& expression() const { return header_.expression; }
   uint16_t key_size() const { return header_.key_size; }

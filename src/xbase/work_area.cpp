@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/text.h"
+#include "xbase/checked_indexes.h"
 #include "xbase/dbf_format.h"
 #include "xbase/errors.h"
 #include "xbase/key_order.h"
@@ -175,7 +176,10 @@ void WorkArea::key_mismatch(const Order& order, uint32_t recno) {
 void WorkArea::check_keys(Order& order) {
   const uint32_t records = table_->record_count();
   NtxIndex& ntx = *order.ntx;
-  if (records == 0) return;
+  // Once per state of the two files in a run: the main menu opens the
+  // catalogue again after every choice.
+  const FileIdentity index_state = ntx.identity(), table_state = table_->identity();
+  if (records == 0 || CheckedIndexes::keys_matched(order.path, index_state, table_state)) return;
   for (bool from_end : {false, true}) {
     if (!(from_end ? ntx.last() : ntx.first()) || !holds_its_record(order, ntx.recno(), ntx.key()))
       key_mismatch(order, ntx.recno());
@@ -193,6 +197,7 @@ void WorkArea::check_keys(Order& order) {
     }
     if (!ntx.seek_exact(key.data(), recno) || ntx.recno() != recno || ntx.key() != key) key_mismatch(order, recno);
   }
+  CheckedIndexes::remember_keys_matched(order.path, index_state, table_state);
 }
 
 // --------------------------------------------------------------- movement
