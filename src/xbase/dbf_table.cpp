@@ -356,6 +356,7 @@ DbfTable::RecordsView DbfTable::view_records(uint32_t first, uint32_t count, siz
   v.count = static_cast<uint32_t>(std::min<uint64_t>(count, (size - slack - at) / record_length_));
   v.view = file_.view(at, static_cast<size_t>(v.count) * record_length_ + slack);
   if (!v.records()) v.count = 0;
+  check_flags(path(), v.records(), first, v.count, record_length_);
   return v;
 }
 

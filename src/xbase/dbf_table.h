@@ -83,7 +83,8 @@ class DbfTable {
   // as many of `count` from `first` on as have `slack` bytes of the file
   // after them (fewer at the end of the file, none when the system will
   // not map them: read those). Valid while the view lives and nothing
-  // writes the table; for the same threads as read_records.
+  // writes the table; for the same threads as read_records. Error(Database)
+  // for a record that does not start with a record flag.
   struct RecordsView {
     FileView view;
     uint32_t count = 0;

@@ -413,7 +413,8 @@ TEST(DbfTable, AHeaderLengthThatDoesNotFitItsFieldListIsRefusedAndRepaired) {
 }
 
 // A record read that does not start with a record flag is misread: its
-// read fails, naming the table and the record, in a block and in a scan.
+// read fails, naming the table and the record, in a block, in a copy and
+// in a view of the file's pages.
 TEST(DbfTable, ARecordWithoutItsFlagIsNotRead) {
   TempDir dir;
   auto path = filled(dir, 5);
@@ -424,7 +425,7 @@ TEST(DbfTable, ARecordWithoutItsFlagIsNotRead) {
   DbfTable t(path);
   std::vector<char> out(5 * rec_len);
   for (const std::function<void()>& read : std::vector<std::function<void()>>{
-           [&] { t.record(4); }, [&] { t.read_records(2, 3, out.data()); }}) {
+           [&] { t.record(4); }, [&] { t.read_records(2, 3, out.data()); }, [&] { t.view_records(1, 5, 0); }}) {
     try {
       read();
       ADD_FAILURE() << "record 4 was read";
