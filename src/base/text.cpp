@@ -83,4 +83,46 @@ std::string columns(std::string_view s, size_t from, size_t count) {
 
 std::string fit(std::string_view s, size_t width) { return columns(s, 1, width); }
 
+namespace {
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string escape_bytes(std::string_view s, std::string_view also) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127 || c == '%' || also.find(c) != std::string_view::npos) {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string unescape_bytes(std::string_view s, std::string_view mark) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const size_t at = i + mark.size();
+    if (!mark.empty() && s.substr(i, mark.size()) == mark && at + 2 <= s.size() && hex_digit(s[at]) >= 0 &&
+        hex_digit(s[at + 1]) >= 0) {
+      out += static_cast<char>(hex_digit(s[at]) * 16 + hex_digit(s[at + 1]));
+      i = at + 1;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace base

@@ -55,4 +55,12 @@ std::string_view present_columns(std::string_view s, size_t from, size_t count);
 // character field holds it.
 std::string fit(std::string_view s, size_t width);
 
+// Bytes that would break a line or a field of a text file: each byte below
+// 32, 127, "%" and the bytes of `also` written as "%" and two upper-case
+// hex digits; every other byte (UTF-8 or not) stays as it is.
+std::string escape_bytes(std::string_view s, std::string_view also = {});
+// `mark` and two hex digits ("%20", "\x20") read back as the byte they
+// name; anything else stays as it stands.
+std::string unescape_bytes(std::string_view s, std::string_view mark = "%");
+
 }  // namespace base

@@ -126,30 +126,13 @@ std::vector<MountEntry> mount_entries(std::string_view mountinfo) {
   return entries;
 }
 
-// Bytes written as `mark` and two hex digits: "\x20" in the by-label
-// names of /dev/disk, "%20" in drives.cur.
-std::string decode_hex(std::string_view s, std::string_view mark) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    size_t at = i + mark.size();
-    if (s.substr(i, mark.size()) == mark && at + 2 <= s.size() && std::isxdigit(static_cast<unsigned char>(s[at])) &&
-        std::isxdigit(static_cast<unsigned char>(s[at + 1]))) {
-      out += static_cast<char>(std::stoi(std::string(s.substr(at, 2)), nullptr, 16));
-      i = at + 1;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
 std::string label_of_device(const std::string& source) {
   std::error_code ec;
   fs::path device = fs::canonical(source, ec);
   if (ec) return {};
   for (const std::string& name : directory_names("/dev/disk/by-label", ec)) {
     std::error_code ec2;
-    if (fs::canonical(fs::path("/dev/disk/by-label") / name, ec2) == device && !ec2) return decode_hex(name, "\\x");
+    if (fs::canonical(fs::path("/dev/disk/by-label") / name, ec2) == device && !ec2) return base::unescape_bytes(name, "\\x");
   }
   return {};
 }
@@ -167,20 +150,7 @@ bool leads_inside_canonical(const fs::path& path, const fs::path& canonical_root
 }
 
 // A Linux name as drives.cur keeps it: blanks, controls, "%" and "=" as %XX.
-std::string escape_component(const std::string& c) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : c) {
-    if (b <= ' ' || b == '%' || b == '=' || b == 0x7f) {
-      out += '%';
-      out += hex[b >> 4];
-      out += hex[b & 15];
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  return out;
-}
+std::string escape_component(const std::string& c) { return base::escape_bytes(c, " ="); }
 
 // A name that stays one step down: not empty, ".", ".." or holding "/".
 bool is_plain_component(const std::string& c) {
@@ -431,7 +401,7 @@ std::vector<std::string> Drives::current_components(char drive) const {
     std::istringstream parts(line.substr(2));
     std::string part;
     while (std::getline(parts, part, '/')) {
-      std::string c = decode_hex(part, "%");
+      std::string c = base::unescape_bytes(part);
       if (!is_plain_component(c)) return {};
       components.push_back(c);
     }

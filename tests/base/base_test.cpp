@@ -82,6 +82,16 @@ TEST(Text, PresentColumnsAreNotPadded) {
   EXPECT_EQ(base::present_columns("ABC", 0, 2), "");
 }
 
+TEST(Text, EscapedBytesStayOnOneLineAndComeBack) {
+  EXPECT_EQ(base::escape_bytes("a\tb\nc%d\x7f\x01 \xc3\xa9"), "a%09b%0Ac%25d%7F%01 \xc3\xa9");
+  EXPECT_EQ(base::escape_bytes("a b=c", " ="), "a%20b%3Dc");
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  EXPECT_EQ(base::unescape_bytes(base::escape_bytes(every)), every);
+  EXPECT_EQ(base::unescape_bytes("%4a%4A%4%zz%"), "JJ%4%zz%");
+  EXPECT_EQ(base::unescape_bytes("A\\x20B", "\\x"), "A B");
+}
+
 TEST(Utf8, DecodesWholeSequencesOnly) {
   struct Case {
     std::string bytes;
