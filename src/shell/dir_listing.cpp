@@ -111,29 +111,50 @@ std::string entry_line(const DirEntry& e) {
   return line;
 }
 
+void Totals::add(const DirEntry& entry) {
+  if (entry.is_dir) {
+    ++dirs;
+  } else {
+    ++files;
+    bytes += entry.size;
+  }
+}
+
+void Totals::add(const Totals& more) {
+  files += more.files;
+  dirs += more.dirs;
+  bytes += more.bytes;
+  allocated += more.allocated;
+}
+
+std::string volume_lines(std::string_view drive, std::string_view label) {
+  return "\n Volume in drive " + std::string(drive) + " is " + pad_right(label.empty() ? "unlabeled" : label, 12) + "\n";
+}
+
+std::string directory_line(std::string_view pattern) { return " Directory of  " + std::string(pattern) + "\n"; }
+
+std::string totals_line(const Totals& totals) {
+  std::string line = total_column(totals.bytes) + " bytes in " + plural(totals.files, "file");
+  line = line.size() < 34 ? pad_right(line, 34) : line + " ";
+  return line + "and " + plural(totals.dirs, "dir") + "    " + thousands(totals.allocated) + " bytes allocated\n";
+}
+
+// The free count keeps its separators however long it is: the reader of
+// the capture takes the digits and commas that run on past column 13.
+std::string free_line(std::uint64_t free_bytes) { return pad_left(thousands(free_bytes), 13) + " bytes free\n"; }
+
 std::string format_listing(const DirListing& listing) {
-  std::string out = "\n";
-  out += " Volume in drive " + listing.drive + " is " + pad_right(listing.label.empty() ? "unlabeled" : listing.label, 12) + "\n";
-  std::uint64_t files = 0, dirs = 0, bytes = 0;
+  std::string out = volume_lines(listing.drive, listing.label);
+  Totals totals;
+  totals.allocated = listing.allocated;
   if (!listing.entries.empty()) {
-    out += " Directory of  " + listing.pattern + "\n\n";
+    out += directory_line(listing.pattern) + "\n";
     for (const DirEntry& e : listing.entries) {
       out += entry_line(e) + "\n";
-      if (e.is_dir) {
-        ++dirs;
-      } else {
-        ++files;
-        bytes += e.size;
-      }
+      totals.add(e);
     }
   }
-  std::string totals = total_column(bytes) + " bytes in " + plural(files, "file");
-  totals = totals.size() < 34 ? pad_right(totals, 34) : totals + " ";
-  out += totals + "and " + plural(dirs, "dir") + "    " + thousands(listing.allocated) + " bytes allocated\n";
-  // The free count keeps its separators however long it is: the reader of
-  // the capture takes the digits and commas that run on past column 13.
-  out += pad_left(thousands(listing.free_bytes), 13) + " bytes free\n";
-  return out;
+  return out + totals_line(totals) + free_line(listing.free_bytes);
 }
 
 SortOrder parse_sort_order(std::string_view letters) {

@@ -36,6 +36,16 @@ struct DirEntry {
   std::uint64_t size = 0;
   DosTime time;
   std::string description;
+  std::string real_name;    // the Linux name (empty for "." and "..")
+  bool is_link = false;     // a symbolic link, listed as `is_dir`, `size` and `time` say
+  std::string link_target;  // where a link leads, as it reads
+};
+
+// What the summary lines count.
+struct Totals {
+  std::uint64_t files = 0, dirs = 0, bytes = 0, allocated = 0;
+  void add(const DirEntry& entry);  // a file's bytes, or one more dir
+  void add(const Totals& more);
 };
 
 struct DirListing {
@@ -55,6 +65,13 @@ std::string size_column(std::uint64_t size);
 std::string total_column(std::uint64_t n);
 // One entry as its listing line, without the line end.
 std::string entry_line(const DirEntry& entry);
+// The lines of a listing, each with its LF: the volume line (after the
+// empty line that opens a listing), the directory line, the totals
+// (`allocated` the bytes the files take on the medium) and the free count.
+std::string volume_lines(std::string_view drive, std::string_view label);
+std::string directory_line(std::string_view pattern);
+std::string totals_line(const Totals& totals);
+std::string free_line(std::uint64_t free_bytes);
 // The whole listing, as above; every line ends in LF.
 std::string format_listing(const DirListing& listing);
 

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && (std::string(argv[1]) == "/C" || std::string(argv[1]) == "/c")) {
     std::string line;
     for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);
+    shell::Shell::catch_break();
     return sh.run_line(line);
   }
   const char* prompt = std::getenv("PROMPT");

@@ -14,6 +14,7 @@
 #include "platform/posix_calls.h"
 #include "shell/dir_scan.h"
 #include "shell/prompt.h"
+#include "shell/tree_listing.h"
 
 namespace fs = std::filesystem;
 
@@ -201,15 +202,47 @@ int Shell::cd(const Command& cmd) {
   return 0;
 }
 
+namespace {
+
+volatile std::sig_atomic_t stop_requested = 0;
+
+extern "C" void request_stop(int) { stop_requested = 1; }
+
+// DIR /R: the entry capture's file, written afresh.
+int open_capture(const platform::DosPath& file) {
+  return ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+void Shell::catch_break() {
+  struct sigaction action {};
+  action.sa_handler = request_stop;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+void Shell::forget_break() { stop_requested = 0; }
+
 int Shell::dir(const Command& cmd) {
   std::string target, letters;  // letters: the sort order after /O
-  bool have_target = false;
+  std::string capture;          // /R:FILE
+  bool have_target = false, tree = false;
   for (size_t i = 1; i < cmd.words.size(); ++i) {
     const std::string& word = cmd.words[i];
     if (word.starts_with('/')) {
-      if (word.size() < 2 || base::upper_char(word[1]) != 'O')
+      const char letter = word.size() >= 2 ? base::upper_char(word[1]) : 0;
+      const size_t value_at = word.size() > 2 && word[2] == ':' ? 3 : 2;
+      if (letter == 'O') {
+        letters = word.substr(value_at);
+      } else if (letter == 'S' && word.size() == 2) {
+        tree = true;
+      } else if (letter == 'R' && word.size() > value_at) {
+        capture = word.substr(value_at);
+      } else {
         return fail("Invalid switch: " + word);
-      letters = word.substr(word.size() > 2 && word[2] == ':' ? 3 : 2);
+      }
     } else if (have_target) {
       return fail("Too many parameters: " + word);
     } else {
@@ -223,7 +256,46 @@ int Shell::dir(const Command& cmd) {
   } catch (const BadSortOrder& e) {
     return fail(e.what());
   }
-  platform::write_all(1, format_listing(scan_directory(drives_, target, current_drive_, order)));
+  if (!capture.empty() && !tree) return fail("/R needs /S");
+  if (!tree) {
+    platform::write_all(1, format_listing(scan_directory(drives_, target, current_drive_, order)));
+    return 0;
+  }
+  return dir_tree(target, order, capture);
+}
+
+int Shell::dir_tree(const std::string& target, const SortOrder& order, const std::string& capture) {
+  platform::DosPath where = drives_.resolve(target, current_drive_);
+  std::error_code ec;
+  if (!where.exists || !fs::is_directory(where.path, ec)) return fail("/S lists a drive or a folder: " + where.dos);
+  TreeStart start;
+  start.dir = where.path;
+  start.root = where.drive ? drives_.root(where.drive) : drives_.bare_dir();
+  start.dos_path = where.dos;
+  const platform::Medium medium = drives_.medium(where.drive);
+  start.cluster = medium.cluster;
+
+  int capture_fd = -1;
+  if (!capture.empty()) {
+    platform::DosPath file = drives_.resolve(capture, current_drive_);
+    capture_fd = open_capture(file);
+    if (capture_fd < 0) return fail("Cannot open \"" + file.dos + "\"");
+  }
+  struct CloseCapture {
+    int fd;
+    ~CloseCapture() {
+      if (fd >= 0) ::close(fd);
+    }
+  } close_capture{capture_fd};
+
+  TreeListing listing(1, capture_fd, where.drive ? std::string(1, where.drive) : start.root.string(),
+                      where.dos + (where.dos.ends_with('\\') ? "" : "\\") + "*.*", medium);
+  try {
+    walk_tree(start, order, listing, &stop_requested);
+  } catch (const WalkStopped&) {
+    return fail("Stopped");
+  }
+  if (!listing.finish()) return fail("Write error: " + base::reason(errno));
   return 0;
 }
 
@@ -365,8 +437,11 @@ int Shell::interactive(std::istream& in, std::string_view prompt) {
   int status = 0;
   std::string line;
   interactive_ = true;
-  ::signal(SIGINT, SIG_IGN);
+  // Ctrl-C belongs to the command that runs; in ndos's own DIR /S it stops
+  // the listing.
+  catch_break();
   while (!exited_) {
+    forget_break();
     platform::write_all(1, expand_prompt(prompt, where()));
     if (!std::getline(in, line)) {
       platform::write_all(1, "\n");

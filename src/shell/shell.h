@@ -18,6 +18,7 @@
 #include "platform/drives.h"
 #include "shell/aliases.h"
 #include "shell/command_line.h"
+#include "shell/dir_listing.h"
 
 namespace shell {
 
@@ -36,6 +37,13 @@ class Shell {
   // The current drive and directory as $P shows it ("A:\GAMES").
   std::string where() const;
 
+  // From now on SIGINT (the break key, or the program that runs us) stops
+  // a DIR /S that runs or is still to run, and nothing else: the line goes
+  // on with its next command, so that the aliases a read saved are loaded
+  // again. forget_break() lets the next DIR /S run (each interactive line).
+  static void catch_break();
+  static void forget_break();
+
  private:
   // `expanding`: the aliases (upper case) whose expansion is being run, so
   // that none expands again inside itself.
@@ -48,6 +56,7 @@ class Shell {
   int change_drive(char letter);
   int cd(const Command& cmd);
   int dir(const Command& cmd);
+  int dir_tree(const std::string& target, const SortOrder& order, const std::string& capture);
   int attrib(const Command& cmd);
   int copy(const Command& cmd);
   int del(const Command& cmd);

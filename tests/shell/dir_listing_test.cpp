@@ -12,11 +12,20 @@ using shell::DosTime;
 
 namespace {
 
+DirEntry entry(const char* name, bool is_dir, std::uint64_t size, DosTime t, std::string description) {
+  DirEntry e;
+  e.name = name;
+  e.is_dir = is_dir;
+  e.size = size;
+  e.time = t;
+  e.description = std::move(description);
+  return e;
+}
 DirEntry file(const char* name, std::uint64_t size, DosTime t = {}, const char* description = "") {
-  return {name, false, size, t, description};
+  return entry(name, false, size, t, description);
 }
 DirEntry folder(const char* name, DosTime t = {}, const char* description = "") {
-  return {name, true, 0, t, description};
+  return entry(name, true, 0, t, description);
 }
 
 }  // namespace
@@ -41,7 +50,7 @@ TEST(DirListing, EntryLines) {
       {file("EDGE.IMG", 104857599999999, {2024, 7, 8, 0, 0}), "edge.img    99999999M   7-08-24  00:00"},
       {file("POOL.IMG", 1073741824000000000, {2024, 7, 8, 0, 0}), "pool.img      976562T   7-08-24  00:00"},
       {file("ALL.IMG", UINT64_MAX, {2024, 7, 8, 0, 0}), "all.img     16777215T   7-08-24  00:00"},
-      {{"A.B", false, 1, {2024, 7, 8, 0, 0}, std::string(100, 'd')},
+      {entry("A.B", false, 1, {2024, 7, 8, 0, 0}, std::string(100, 'd')),
        "a.b                 1   7-08-24  00:00 " + std::string(100, 'd')},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::entry_line(c.entry), c.line);

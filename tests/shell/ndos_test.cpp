@@ -117,6 +117,14 @@ std::string numbers_as_n(std::string_view text) {
   return out;
 }
 
+// Every run of blanks as one.
+std::string squeezed(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
 void expect_listing_of_a(const std::string& text) {
   const std::string head = kListingOfA;
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -293,4 +301,55 @@ TEST_F(Ndos, ListsPatternsAndSingleFiles) {
   r = run("dir A:*.xyz");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("Directory of"), std::string::npos) << r.out;
+}
+
+TEST_F(Ndos, ListsEveryFolderWithItsEntryCapture) {
+  Outcome r = run("dir /OGN /S /R:blick.ent A:");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string head = std::string(kListingOfA) + "and 1 dir    ";
+  ASSERT_EQ(r.out.substr(0, head.size()), head) << r.out;
+  // The times of "." and ".." and the medium's figures are the machine's.
+  EXPECT_EQ(squeezed(numbers_as_n(r.out.substr(head.size()))),
+            "N bytes allocated\n"
+            "\n"
+            " Directory of A:\\GAMES\\*.*\n"
+            "\n"
+            ". <DIR> N-N-N N:N\n"
+            ".. <DIR> N-N-N N:N\n"
+            "x.exe N N-N-N N:N\n"
+            " N bytes in N file and N dirs N bytes allocated\n"
+            "\n"
+            " Total for: A:\\*.*\n"
+            " N bytes in N files and N dirs N bytes allocated\n"
+            " N bytes free\n");
+  EXPECT_NE(r.out.find("\n       46,918 bytes in 4 files    and 3 dirs "), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(home / "blick.ent"),
+            "VELLIX ENTRIES 1\n"
+            "T\t/\n"
+            "D\tGAMES\t0\t19961231235900\tGAMES\n"
+            "F\tDATA.DAT\t45678\t19970106080000\tDATA.DAT\n"
+            "F\tLONGFI~1.TXT\t1\t20241102090500\tLong File Name.txt\n"
+            "F\tREADME.TXT\t1234\t19970105143000\treadme.txt\n"
+            "P\t/GAMES/\n"
+            "F\tX.EXE\t5\t20200304050600\tx.exe\n"
+            "E\t6\n");
+
+  // A tree of one folder is listed as DIR lists the folder.
+  fs::remove_all(home / "disk/GAMES");
+  const std::string tree = run("dir /OGN /S A:").out, folder = run("dir /OGN A:").out;
+  EXPECT_EQ(tree.substr(0, tree.rfind('\n', tree.size() - 2)), folder.substr(0, folder.rfind('\n', folder.size() - 2)));
+  EXPECT_NE(run("dir /S A:*.txt").err.find("/S lists a drive or a folder"), std::string::npos);
+  EXPECT_NE(run("dir /R:x A:").err.find("/R needs /S"), std::string::npos);
+}
+
+TEST_F(Ndos, TheBreakStopsATreeListingAndTheLineGoesOn) {
+  ASSERT_EQ(run("alias ll dir /ogn").status, 0);
+  // The signal comes before the listing begins: it stops it all the same.
+  Outcome r = run("alias \x11 \x11^ alias > bink.ali^ unalias *^ kill -INT $PPID^ "
+                  "dir /OGN /S /R:blick.ent A: >&blick.txt^ alias /r bink.ali^ unalias \x11^ echo after");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "after\n");
+  EXPECT_EQ(read_file(home / "blick.txt"), "Stopped\n");
+  EXPECT_EQ(read_file(home / "ndos.ali"), "ll=dir /ogn\n");
+  EXPECT_EQ(read_file(home / "blick.ent").find("\nE\t"), std::string::npos);
 }
