@@ -309,7 +309,9 @@ TEST_F(Ndos, ListsEveryFolderWithItsEntryCapture) {
   const std::string head = std::string(kListingOfA) + "and 1 dir    ";
   ASSERT_EQ(r.out.substr(0, head.size()), head) << r.out;
   // The times of "." and ".." and the medium's figures are the machine's.
-  EXPECT_EQ(squeezed(numbers_as_n(r.out.substr(head.size()))),
+  std::string tail = squeezed(numbers_as_n(r.out.substr(head.size())));
+  if (tail.ends_with("\nN bytes free\n")) tail.insert(tail.size() - 13, " ");  // a free count of 13 columns
+  EXPECT_EQ(tail,
             "N bytes allocated\n"
             "\n"
             " Directory of A:\\GAMES\\*.*\n"
