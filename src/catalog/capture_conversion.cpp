@@ -3,6 +3,7 @@
 #include "catalog/columns.h"
 #include "catalog/space_summary.h"
 #include "core/catalog_schema.h"
+#include "core/folder_lines.h"
 
 namespace catalog {
 
@@ -27,6 +28,22 @@ void add_subdirectory_to_title(StagedRecord& volume, const StagedRecord& directo
 
 bool holds(const StagedRecord& r, std::string_view words) { return r.L1.find(words) != std::string::npos; }
 
+// A folder's totals: the byte count (digits and commas after blanks), then
+// " bytes in ". No entry line has them there: its columns 14-23 hold the
+// size's end and blanks.
+bool is_totals_line(std::string_view line) {
+  std::string_view rest = trim_left(line);
+  size_t digits = rest.find_first_not_of("0123456789,");
+  return digits > 0 && digits != std::string_view::npos && rest.substr(digits).starts_with(" bytes in ");
+}
+
+constexpr std::string_view kHeading = " Directory of  ";
+constexpr std::string_view kUnreadable = " Can not be read: ";  // ndos's words
+constexpr size_t kHeadingPathColumn = 18;  // after " Directory of  A:"
+constexpr size_t kNoteColumn = 33;
+
+bool is_blank(const StagedRecord& r) { return trim(r.L1).empty(); }
+
 // The shell ends every listing with its totals and the free count; a
 // listing cut short by a failing shell or a pulled disk has neither.
 bool ends_with_summary(const std::vector<StagedRecord>& records) {
@@ -34,7 +51,53 @@ bool ends_with_summary(const std::vector<StagedRecord>& records) {
   return holds(records[records.size() - 2], " bytes in ") && holds(records.back(), " bytes free");
 }
 
+// The entry lines from `i` on (to the first line that begins with a blank
+// or is a folder's totals, and never into the summary lines) converted in
+// place; returns the first line after them.
+size_t convert_entries(std::vector<StagedRecord>& records, size_t i, size_t summary_at, ReadKind kind) {
+  for (; i < summary_at && !begins_with_blank(records[i]) && !is_totals_line(records[i].L1); ++i) {
+    StagedRecord& r = records[i];
+    if (r.L1[0] == '.') r.deleted = true;
+    r.DIT = core::RecordKind::FileLine;
+    r.L1 = file_line_from_entry(r.L1, kind);
+  }
+  return i;
+}
+
+// The sections of the folders below the top one, from `i` to the summary
+// lines.
+void convert_sections(std::vector<StagedRecord>& records, size_t i, size_t summary_at, ReadKind kind) {
+  while (i < summary_at) {
+    StagedRecord& r = records[i];
+    if (!r.L1.starts_with(kHeading)) {
+      r.deleted = true;  // an empty line, a folder's totals, the tree's "Total for:"
+      ++i;
+      continue;
+    }
+    const StagedRecord* reason = i + 1 < summary_at && records[i + 1].L1.starts_with(kUnreadable) ? &records[i + 1] : nullptr;
+    r.DIT = core::RecordKind::FileLine;
+    r.L1 = folder_line_from_heading(r.L1, reason ? trim(std::string_view(reason->L1).substr(kUnreadable.size())) : "");
+    ++i;
+    if (reason) {
+      records[i++].deleted = true;
+      continue;
+    }
+    if (i < summary_at && is_blank(records[i])) records[i++].deleted = true;
+    i = convert_entries(records, i, summary_at, kind);
+  }
+}
+
 }  // namespace
+
+std::string folder_line_from_heading(std::string_view heading, std::string_view unreadable_reason) {
+  std::string path(trim_right(heading.substr(std::min(heading.size(), kHeadingPathColumn - 1))));
+  if (path.ends_with("*.*")) path.resize(path.size() - 3);
+  if (!unreadable_reason.empty()) {
+    const std::string note = "Can not be read: " + std::string(unreadable_reason);
+    path = path.size() < kNoteColumn - 1 ? fit(path, kNoteColumn - 1) + note : path + " " + note;
+  }
+  return fit(path, core::kStagingLineWidth);
+}
 
 std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
   // The time of day (columns 32-38) is dropped, so the description moves
@@ -70,13 +133,11 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   // right-aligns the byte total in 13 columns, so a total of a gigabyte or
   // more fills them and its line begins with a digit; the two summary lines
   // are always the last of the capture, and they end the entries too.
-  size_t summary_at_latest = records.size() >= 2 ? records.size() - 2 : 0;
-  for (; i < summary_at_latest && !begins_with_blank(records[i]); ++i) {
-    StagedRecord& r = records[i];
-    if (r.L1[0] == '.') r.deleted = true;
-    r.DIT = core::RecordKind::FileLine;
-    r.L1 = file_line_from_entry(r.L1, kind);
-  }
+  const size_t summary_at = records.size() - 2;
+  i = convert_entries(records, i, summary_at, kind);
+  // A tree: the top folder's totals, then the sections of the folders below.
+  if (i < summary_at) convert_sections(records, i, summary_at, kind);
+  i = std::max(i, summary_at);
 
   if (i < records.size()) {
     StagedRecord& totals = records[i];

@@ -23,12 +23,25 @@ enum class CaptureOutcome {
 };
 
 // Converts the records in place. The entries run to the first line that
-// begins with a blank, and never into the last two lines, which are the
-// summary lines whatever their first column holds. A capture whose last
-// two lines are not the totals (" bytes in ") and the free count
-// (" bytes free") is no whole listing. On NoFiles and CutShort the
-// records are left for the caller to throw away.
+// begins with a blank or is a folder's totals, and never into the last two
+// lines, which are the summary lines whatever their first column holds. A
+// capture whose last two lines are not the totals (" bytes in ") and the
+// free count (" bytes free") is no whole listing. On NoFiles and CutShort
+// the records are left for the caller to throw away.
+//
+// A listing of a tree (ndos's DIR /S) goes on after the top folder's
+// entries and their totals with a section for each folder below: its
+// heading (" Directory of  A:\PHOTOS\*.*") becomes the folder line
+// (core/folder_lines.h), its entries file lines as the top folder's are;
+// the empty lines, each folder's totals and the tree's "Total for:" line
+// end up deleted. The two closing summary lines are the tree's.
 CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind);
+
+// The folder line a section's heading gives: the path from the root
+// ("\PHOTOS\2019\"), then, for a folder that could not be read,
+// "Can not be read: " and the reason from column 33 (after one blank when
+// the path is longer).
+std::string folder_line_from_heading(std::string_view heading, std::string_view unreadable_reason = {});
 
 // One entry line of the listing (as the 80 columns of L1) in the file-line
 // layout: name and extension upper case in 1-12, size ending in 21, date in

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 #include "platform/console.h"
@@ -182,10 +185,67 @@ int wait_for_end(pid_t pid) {
   }
 }
 
+// The end of a child as the wait status gives it; nothing while it runs.
+std::optional<int> ended_status(pid_t pid) {
+  int status;
+  pid_t waited = waitpid(pid, &status, WNOHANG | WUNTRACED);
+  if (waited < 0 && errno == EINTR) return std::nullopt;
+  if (waited < 0) return 0;
+  if (waited == 0) return std::nullopt;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  kill(pid, SIGCONT);
+  return std::nullopt;
+}
+
+// Waits for the end as wait_for_end does, calling `watch` between waits of
+// at most the watch interval: through a descriptor of the process where
+// the kernel gives one (its end wakes the wait at once), else in steps.
+int wait_watching(pid_t pid, const CommandRunner::Watch& watch) {
+  const int process_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  struct ProcessFd {
+    int fd;
+    ~ProcessFd() {
+      if (fd >= 0) close(fd);
+    }
+  } holder{process_fd};
+  constexpr int kStepMs = 10;
+  const int wait_ms = static_cast<int>(CommandRunner::kWatchInterval.count());
+  bool stopping = false;
+  auto next_watch = std::chrono::steady_clock::now() + CommandRunner::kWatchInterval;
+  for (;;) {
+    if (std::optional<int> status = ended_status(pid)) return *status;
+    if (std::chrono::steady_clock::now() >= next_watch) {
+      try {
+        if (!stopping && watch()) {
+          stopping = true;
+          kill(pid, SIGINT);
+        }
+      } catch (...) {
+        if (!stopping) kill(pid, SIGINT);
+        wait_for_end(pid);
+        throw;
+      }
+      next_watch = std::chrono::steady_clock::now() + CommandRunner::kWatchInterval;
+    }
+    if (process_fd >= 0) {
+      pollfd ready{process_fd, POLLIN, 0};
+      poll(&ready, 1, wait_ms);
+    } else {
+      usleep(kStepMs * 1000);
+    }
+  }
+}
+
 }  // namespace
 
 bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::string_view reserved,
                         std::string_view assignment) {
+  return run(line, kilobytes_to_free, reserved, assignment, Watch{});
+}
+
+bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::string_view reserved,
+                        std::string_view assignment, const Watch& watch) {
   (void)kilobytes_to_free;  // nothing is swapped: every command gets what it needs
   (void)reserved;
   major_error_ = 0;
@@ -217,7 +277,7 @@ bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::stri
     IgnoredSignals ignored({SIGTSTP, SIGQUIT});
     pid_t pid = -1;
     spawn_error = spawn_child(processor, arguments, environment, settings, &pid);
-    if (spawn_error == 0) exit_status_ = wait_for_end(pid);
+    if (spawn_error == 0) exit_status_ = watch ? wait_watching(pid, watch) : wait_for_end(pid);
   }
   if (spawn_error != 0) {
     major_error_ = major_error_for(spawn_error);

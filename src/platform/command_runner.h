@@ -6,7 +6,9 @@
 // for the user (an interactive shell), with the terminal handed over to it
 // for the time it runs.
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,17 @@ class CommandRunner {
   // and `error()` set. The signal dispositions and the terminal are as they
   // were afterwards, whatever happened.
   bool run(std::string_view line, long kilobytes_to_free, std::string_view reserved, std::string_view assignment);
+
+  // The same, with `watch` called about every kWatchInterval while the
+  // command runs (a long listing shows its count and takes Esc). Its answer
+  // true asks the command processor to stop what it does: one SIGINT (ndos
+  // ends a tree listing and goes on with the line); the run then waits for
+  // its end as before. Anything `watch` throws is thrown on once the child
+  // has been asked to stop in the same way and has ended.
+  using Watch = std::function<bool()>;
+  static constexpr std::chrono::milliseconds kWatchInterval{50};
+  bool run(std::string_view line, long kilobytes_to_free, std::string_view reserved, std::string_view assignment,
+           const Watch& watch);
 
   // After a false run: 12 to 14 for no space or a write error, 8 for
   // memory, another number for the other reasons; 0 after a true one.

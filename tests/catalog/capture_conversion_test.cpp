@@ -193,6 +193,59 @@ TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
   }
 }
 
+// A tree as ndos's DIR /S lists it: the top folder's lines as a listing of
+// it alone gives them, then each folder's line and its own lines; what the
+// sections add besides (empty lines, each folder's totals, the tree's
+// total) is deleted, and the tree's summary lines are the last two.
+TEST(CaptureConversion, ATreeGivesEachFolderItsLineAndItsEntries) {
+  const std::string gigabyte_totals = "1,999,999,998 bytes in 2 files    and 1 dir     2,000,000,000 bytes allocated";
+  const std::string text =
+      "\r\n Volume in drive A is PHOTOS\r\n Directory of  A:\\*.*\r\n\r\n" +
+      entry("PHOTOS", "<DIR>", "12-31-96") + "\r\n" + entry("SECRET", "<DIR>", "12-31-96") + "\r\n" +
+      entry("a.iso", "999999999", "01-01-24") + "\r\n" + entry("b.iso", "999999999", "01-01-24") + "\r\n" +
+      gigabyte_totals + "\r\n"
+      "\r\n Directory of  A:\\PHOTOS\\*.*\r\n\r\n" +
+      entry(".", "<DIR>", "12-31-96") + "\r\n" + entry("..", "<DIR>", "12-31-96") + "\r\n" +
+      entry("2019", "<DIR>", " 6-12-19") + "\r\n" + entry("myholi~1.jpg", "524288", " 6-12-19", "My holiday.jpg") +
+      "\r\n            524,288 bytes in 1 file     and 3 dirs    524,288 bytes allocated\r\n"
+      "\r\n Directory of  A:\\PHOTOS\\2019\\*.*\r\n\r\n" +
+      entry(".", "<DIR>", " 6-12-19") + "\r\n" + entry("..", "<DIR>", "12-31-96") + "\r\n" +
+      "            0 bytes in 0 files    and 2 dirs    0 bytes allocated\r\n"
+      "\r\n Directory of  A:\\SECRET\\*.*\r\n Can not be read: permission denied\r\n"
+      "\r\n    Total for:  A:\\*.*\r\n"
+      "2,000,524,286 bytes in 3 files    and 6 dirs    2,000,528,384 bytes allocated\r\n" +
+      kFree + "\r\n";
+  auto records = staged_from_capture(text);
+  ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
+  std::vector<std::string> lines;
+  for (const auto& r : live(records)) lines.push_back(std::string(catalog::trim_right(r.L1)));
+  const std::vector<std::string> expected = {
+      "PHOTOS",
+      std::string(catalog::trim_right(file_line("PHOTOS", "<DIR>", "12-31-96"))),
+      std::string(catalog::trim_right(file_line("SECRET", "<DIR>", "12-31-96"))),
+      std::string(catalog::trim_right(file_line("A.ISO", "999999999", "01-01-24"))),
+      std::string(catalog::trim_right(file_line("B.ISO", "999999999", "01-01-24"))),
+      "\\PHOTOS\\",
+      std::string(catalog::trim_right(file_line("2019", "<DIR>", " 6-12-19"))),
+      std::string(catalog::trim_right(file_line("MYHOLI~1.JPG", "524288", " 6-12-19", "My holiday.jpg"))),
+      "\\PHOTOS\\2019\\",
+      "\\SECRET\\                        Can not be read: permission denied",
+      "    1,407,488",
+      "2,000,524,286 BYTES IN 3 FILES WITH 1,407,488 BYTES FREE",
+  };
+  EXPECT_EQ(lines, expected);
+  size_t file_lines = 0;
+  for (const auto& r : live(records)) file_lines += r.DIT == RecordKind::FileLine;
+  EXPECT_EQ(file_lines, 9u);
+
+  EXPECT_EQ(catalog::folder_line_from_heading(catalog::fit(" Directory of  A:\\" + std::string(70, 'D'), 80)),
+            catalog::fit("\\" + std::string(62, 'D'), 80))
+      << "a heading cut at 80 columns keeps the path that is there";
+  EXPECT_EQ(catalog::trim_right(catalog::folder_line_from_heading(
+                " Directory of  A:\\" + std::string(40, 'P') + "\\*.*", "no such file")),
+            "\\" + std::string(40, 'P') + "\\ Can not be read: no such file");
+}
+
 TEST(CaptureConversion, EachLineFillsOneRecordByPosition) {
   std::string long_line = std::string(80, 'x') + "FABCDrest";
   auto records = staged_from_capture("one\r\ntwo\nthree\r\r\n" + long_line + "\nlast\x1aignored\r\n");

@@ -116,6 +116,30 @@ TEST_F(CommandRunnerTest, TheProcessorsExitStatusIsKept) {
   }
 }
 
+// A watched run: the watch is called while the command runs, and its yes
+// comes to the command as one SIGINT, which this one takes as a stop.
+TEST_F(CommandRunnerTest, AWatchedRunIsAskedToStopOnce) {
+  write_file(shell, "#!/bin/sh\ntrap 'echo stopped >> \"$RUNNER_OUT\"; exit 7' INT\n"
+                    "i=0; while [ $i -lt 100 ]; do sleep 0.02; i=$((i+1)); done\nexit 0\n");
+  int calls = 0;
+  ASSERT_TRUE(runner.run("dir a:", 200, "", "", [&] { return ++calls >= 3; }));
+  EXPECT_EQ(runner.exit_status(), 7);
+  EXPECT_GE(calls, 3);
+  EXPECT_EQ(read_file(out), "stopped\n");
+
+  // Left alone, it runs to its end; a watch that throws asks it to stop and
+  // is thrown on once it has ended.
+  write_file(shell, "#!/bin/sh\nsleep 0.2\nexit 4\n");
+  calls = 0;
+  ASSERT_TRUE(runner.run("dir a:", 200, "", "", [&] { return ++calls < 0; }));
+  EXPECT_EQ(runner.exit_status(), 4);
+  EXPECT_GE(calls, 2);
+  write_file(shell, "#!/bin/sh\ntrap 'kill $!; echo stopped > \"$RUNNER_OUT\"; exit 7' INT\nsleep 5 & wait\n");
+  EXPECT_THROW(runner.run("dir a:", 200, "", "", []() -> bool { throw std::runtime_error("ended"); }),
+               std::runtime_error);
+  EXPECT_EQ(read_file(out), "stopped\n");
+}
+
 TEST_F(CommandRunnerTest, RelativeAndBareComspec) {
   // Relative to where vellix runs, not to the program directory it starts the child in.
   std::filesystem::path cwd = std::filesystem::current_path();

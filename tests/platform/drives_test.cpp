@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/folders_setting.h"
 #include "platform/platform_config.h"
 #include "support/test_support.h"
 
@@ -58,6 +59,28 @@ TEST(PlatformConfig, DefaultMapsAutoAndDrivesC) {
   EXPECT_EQ(config.drive('A'), "auto");
   EXPECT_EQ(config.drive('C'), "drives/C");
   EXPECT_EQ(config.drive_letters(), (std::vector<char>{'A', 'C'}));
+  EXPECT_EQ(config.value("folders"), "all");
+}
+
+TEST(PlatformConfig, FoldersReadAllOrTop) {
+  struct Case {
+    const char* text;
+    platform::FolderReading reading;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", platform::FolderReading::All, ""},
+      {"folders = all\n", platform::FolderReading::All, ""},
+      {"FOLDERS = Top   # as it always was\n", platform::FolderReading::Top, ""},
+      {"folders = top\nfolders = all\n", platform::FolderReading::All, ""},
+      {"folders = some\n", platform::FolderReading::All, "platform.cfg: folders = some: not all or top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    platform::FoldersSetting setting = platform::folders_setting(PlatformConfig::parse(c.text));
+    EXPECT_EQ(setting.reading, c.reading);
+    EXPECT_EQ(setting.error, c.error);
+  }
 }
 
 TEST(DosNames, ShortNamesAndAliases) {
