@@ -3,16 +3,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <optional>
 #include <vector>
 
+#include "base/files.h"
+#include "platform/child_process.h"
 #include "platform/console.h"
 #include "platform/posix_calls.h"
 
@@ -99,51 +99,6 @@ std::vector<std::string> command_arguments(const CommandProcessor& processor, st
   return {processor.path, "/C", std::string(line)};
 }
 
-// The null-terminated array of pointers that exec wants, into `texts`
-// (which must outlive it).
-std::vector<char*> exec_array(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (auto& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// How the child is started beside its arguments: in the program directory,
-// with standard input from /dev/null for a command line (a command's stray
-// reads must not take the user's keys), and with the default disposition of
-// every signal we ignore or catch (the break key, broken pipes, ...: the
-// command must not inherit what we do with them).
-class SpawnSettings {
- public:
-  SpawnSettings(const fs::path& dir, bool interactive) {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawn_file_actions_addchdir_np(&actions_, dir.c_str());
-    if (!interactive) posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_init(&attributes_);
-    sigset_t defaults, unblocked;
-    sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGPIPE, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
-      sigaddset(&defaults, s);
-    sigemptyset(&unblocked);
-    posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    posix_spawnattr_setsigmask(&attributes_, &unblocked);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  }
-  ~SpawnSettings() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnSettings(const SpawnSettings&) = delete;
-  SpawnSettings& operator=(const SpawnSettings&) = delete;
-
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-};
-
 // The terminal handed to an interactive shell for as long as the object
 // lives (nothing happens for a command line or without a console).
 class TerminalHandOver {
@@ -160,15 +115,6 @@ class TerminalHandOver {
  private:
   Console* console_;
 };
-
-// Starts the child; 0 with its id in `*pid`, else the errno of the failure.
-int spawn_child(const CommandProcessor& processor, std::vector<char*>& arguments, std::vector<char*>& environment,
-                const SpawnSettings& settings, pid_t* pid) {
-  return processor.search_path ? posix_spawnp(pid, processor.path.c_str(), settings.actions(),
-                                              settings.attributes(), arguments.data(), environment.data())
-                               : posix_spawn(pid, processor.path.c_str(), settings.actions(),
-                                             settings.attributes(), arguments.data(), environment.data());
-}
 
 // Waits until the child has ended and gives its exit status (128 + the
 // signal that ended it; 0 when it cannot be known). A shell stopped by its
@@ -263,26 +209,28 @@ bool CommandRunner::run(std::string_view line, long kilobytes_to_free, std::stri
     assignments.emplace_back(assignment);
   }
   CommandProcessor processor = command_processor();
-  std::vector<std::string> environment_texts = child_environment(assignments);
-  std::vector<std::string> argument_texts = command_arguments(processor, line);
-  std::vector<char*> environment = exec_array(environment_texts);
-  std::vector<char*> arguments = exec_array(argument_texts);
-  bool interactive = line.empty();
-  SpawnSettings settings(program_dir_, interactive);
-
-  int spawn_error;
+  const bool interactive = line.empty();
+  // In the program directory; a command line's stray reads must not take
+  // the user's keys.
+  ChildStart start;
+  start.arguments = command_arguments(processor, line);
+  start.search_path = processor.search_path;
+  start.environment = child_environment(assignments);
+  start.directory = program_dir_;
+  start.stdin_from_null = !interactive;
   {
     TerminalHandOver hand_over(console_, interactive);
     // Keys meant for the shell must not stop or end us while it runs.
     IgnoredSignals ignored({SIGTSTP, SIGQUIT});
     pid_t pid = -1;
-    spawn_error = spawn_child(processor, arguments, environment, settings, &pid);
-    if (spawn_error == 0) exit_status_ = watch ? wait_watching(pid, watch) : wait_for_end(pid);
-  }
-  if (spawn_error != 0) {
-    major_error_ = major_error_for(spawn_error);
-    error_ = "cannot start " + processor.path + ": " + std::strerror(spawn_error);
-    return false;
+    try {
+      pid = start_child(start);
+    } catch (const std::system_error& e) {
+      major_error_ = major_error_for(e.code().value());
+      error_ = "cannot start " + processor.path + ": " + base::reason(e.code().value());
+      return false;
+    }
+    exit_status_ = watch ? wait_watching(pid, watch) : wait_for_end(pid);
   }
   return true;
 }

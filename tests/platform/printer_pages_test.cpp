@@ -319,7 +319,7 @@ TEST(RenderedPrinter, FailuresSayWhyAndEndTheJob) {
 
   Printer failing("pdf|cat >/dev/null; exit 3", dir.path());
   failing.write("x");
-  EXPECT_EQ(failing.release().error, "printer command failed: cat >/dev/null; exit 3");
+  EXPECT_EQ(failing.release().error, "printer command failed (status 3)");
 }
 
 TEST(RenderedPrinter, PdfPipedIntoTheCommand) {
