@@ -83,7 +83,7 @@ Setup& setup() {
 int report_child(const fs::path& home, const std::string& report) {
   testing_support::ScriptConsole con;
   platform::Drives drives(home);
-  platform::Printer printer(platform::configured_printer(home), home);
+  platform::Printer printer(home);
   platform::LineOutput out(con.screen(), &printer);
   core::State st(con);
   st.drives = &drives;

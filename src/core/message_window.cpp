@@ -1,5 +1,7 @@
 #include "core/message_window.h"
 
+#include <string>
+
 #include "core/boxes.h"
 #include "core/colours.h"
 #include "core/key_wait.h"
@@ -17,6 +19,15 @@ void window(State& st, unsigned char shade) {
   shadow(st, 10, 3, 13, 76, shade);
 }
 
+constexpr size_t kWindowWidth = 72;
+
+std::string fitted(std::string_view line) {
+  if (line.size() <= kWindowWidth) return std::string(line);
+  std::string cut(line.substr(0, kWindowWidth));
+  if (line.back() == '}') cut.back() = '}';
+  return cut;
+}
+
 void swap_failure(State& st, std::string_view reason) {
   window(st, shade::Medium);
   say_centred(st, 11, "Vosk Swap Error!");
@@ -30,8 +41,8 @@ void WIN2(State& st) { window(st, shade::Solid); }
 
 void message_window(State& st, std::string_view line1, std::string_view line2) {
   WIN2(st);
-  say_centred(st, 11, line1);
-  say_centred(st, 12, line2);
+  say_centred(st, 11, fitted(line1));
+  say_centred(st, 12, fitted(line2));
 }
 
 int message_and_wait(State& st, std::string_view line1, std::string_view line2) {

@@ -9,7 +9,9 @@ struct State;
 
 // The window: box 10,3 - 13,76, rows 11 and 12 cleared inside, solid shadow.
 void WIN2(State& st);
-// WIN2, then the two lines centred on rows 11 and 12.
+// WIN2, then the two lines centred on rows 11 and 12. A line longer than
+// the window's 72 columns is cut to them (a closing brace kept), never
+// drawn over the frame.
 void message_window(State& st, std::string_view line1, std::string_view line2);
 // message_window, then the cursor to row 23 and the key wait with
 // "Press any key to continue..."; returns the key.

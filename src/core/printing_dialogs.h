@@ -11,9 +11,11 @@ struct State;
 void STRT(State& st);
 // The pause: the screen comes back exactly; console off, printer on after.
 void PAWS(State& st);
-// "Printer Not Ready!  Retry? (Y/N)" on row 0 until Y, y, N or n. True for
-// Y (row 0 cleared, the caller writes again); otherwise the screen is
-// cleared and the program ends (ProgramEnd).
+// "Printer Not Ready!  Retry? (Y/N)" on row 0 until Y, y, N or n, and on
+// row 1 why (the line output's reason for its last refusal). True for Y
+// (row 0 cleared, row 1 as it was, the caller writes again); otherwise the
+// screen is cleared and the program ends (ProgramEnd, status 1, the reason
+// said on the terminal once it is given back).
 bool PRINT_ERROR(State& st);
 
 // One call of the line output (`write` answers false when the printer did

@@ -41,7 +41,7 @@ int run_vellix(const std::function<void(State&)>& link_subsystems) {
   std::string farewell;  // why the program ended, for the terminal once it is back
   const int status = platform::run_terminal_program([&](platform::Console& con) {
     platform::Drives drives(dir);
-    platform::Printer printer(platform::configured_printer(dir), dir, platform::configured_paper(dir));
+    platform::Printer printer(dir);
     platform::LineOutput out(con.screen(), &printer);
     platform::CommandRunner runner(dir, &con);
     State st(con);

@@ -7,6 +7,7 @@
 #include "core/catalog_counters.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
+#include "core/config_notes.h"
 #include "core/fault_handlers.h"
 #include "core/key_wait.h"
 #include "core/left_overs.h"
@@ -78,6 +79,7 @@ void startup(State& st) {
   key_wait(st);
 
   draw_main_screen(st);
+  tell_platform_config_problems(st);
   if (no_data_files(rec.DAT)) {
     run_setup(st);
   } else {

@@ -9,8 +9,14 @@
 // A letter without a line is a drive that does not exist. Keys are not case
 // sensitive; when a key appears twice the later line counts. "#" starts a
 // comment at the start of a line or after a blank, so "C = ~/a#b" keeps its
-// "#". The file is kept line by line so that `mount` can change one drive and
-// write everything else back exactly as the user wrote it.
+// "#". A value may be written in double quotes, inside which "#" is no
+// comment and \" and \\ stand for a quote and a backslash:
+//
+//   A = "/media/disk #2"
+//
+// The file is kept line by line so that `mount` can change one drive and
+// write everything else back exactly as the user wrote it; a value `mount`
+// writes is quoted when reading it back would need that.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -27,6 +33,25 @@ std::filesystem::path platform_config_path(const std::filesystem::path& program_
 
 // What a newly created program directory gets.
 std::string_view default_platform_config();
+
+// A line of platform.cfg that cannot be used as it stands: where it is,
+// what it says, and why, with what is done instead ("not letter, a4 or
+// WIDTHxLENGTH in inches: letter is used").
+struct ConfigProblem {
+  int line = 0;      // from 1
+  std::string text;  // the line as written
+  std::string why;
+  bool operator==(const ConfigProblem&) const = default;
+};
+
+// One setting as the file gives it: the value, and the line it stands on.
+struct ConfigSetting {
+  std::string value;
+  int line = 0;      // from 1
+  std::string text;  // the line as written
+  // A problem of this setting's line.
+  ConfigProblem problem(std::string why) const { return {line, text, std::move(why)}; }
+};
 
 class PlatformConfig {
  public:
@@ -51,17 +76,27 @@ class PlatformConfig {
   std::string printer() const;
   // The value of any other setting (`key` in either case); empty when absent.
   std::string value(std::string_view key) const;
+  // The line that counts for `key` (either case), when there is one.
+  std::optional<ConfigSetting> setting(std::string_view key) const;
+
+  // The lines that are no setting the program knows: not "KEY = value", a
+  // key that is neither a drive letter nor printer, paper, form or offset,
+  // a quote left open, or text after a closing quote. They are left out
+  // (an open quote's value runs to the end of its line). What each value
+  // means is checked by whoever reads it (platform_config_problems).
+  std::vector<ConfigProblem> line_problems() const;
 
   // Sets a drive's value: its last line is rewritten (its comment kept), or a
-  // line is added at the end.
+  // line is added at the end. The value is quoted when it needs it.
   void set_drive(char letter, std::string_view value);
 
  private:
   struct Line {
     std::string text;     // as read, without the line end
     std::string key;      // upper case; empty for comments, blanks, junk
-    std::string value;
+    std::string value;    // without its quotes
     std::string comment;  // from the blanks before "#" to the end
+    std::string problem;  // why the line is no setting; empty when it is one
   };
   const Line* find(std::string_view key) const;
 

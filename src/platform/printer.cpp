@@ -11,22 +11,75 @@
 
 namespace platform {
 
+namespace {
+
+// What a `printer =` value names nothing of, when it names nothing.
+std::string_view missing_part(std::string_view value) {
+  if (value.empty()) return "names no printer";
+  if (value == "|" || value == "pdf|") return "names no command";
+  if (value == "pdf:") return "names no file";
+  if (value == "png:") return "names no directory";
+  return {};
+}
+
+}  // namespace
+
+std::optional<ConfigProblem> printer_line_problem(const PlatformConfig& config) {
+  std::optional<ConfigSetting> printer = config.setting("printer");
+  if (!printer) return std::nullopt;
+  std::string_view missing = missing_part(printer->value);
+  if (missing.empty()) return std::nullopt;
+  return printer->problem(std::string(missing) + ": nothing is printed until it names one");
+}
+
+PrinterSettings printer_settings(const PlatformConfig& config) {
+  PrinterSettings settings;
+  settings.printer = config.printer();
+  if (std::optional<ConfigProblem> problem = printer_line_problem(config)) {
+    settings.problem = std::string(kPlatformConfigName) + " line " + std::to_string(problem->line) + " (" + problem->text +
+                       "): " + std::string(missing_part(settings.printer));
+  } else if (!config.setting("printer")) {
+    settings.problem = "no printer configured (" + std::string(kPlatformConfigName) + " has no printer line)";
+  }
+  settings.paper = paper_settings(config);
+  return settings;
+}
+
+Printer::Printer(std::filesystem::path program_dir) : program_dir_(std::move(program_dir)) {}
+
 Printer::Printer(std::string setting, std::filesystem::path program_dir, PaperSettings paper)
-    : setting_(std::move(setting)),
-      program_dir_(std::move(program_dir)),
-      render_(render_target(setting_)),
-      paper_(std::move(paper)) {}
+    : program_dir_(std::move(program_dir)),
+      fixed_(PrinterSettings{std::move(setting), {}, std::move(paper)}) {
+  if (std::string_view missing = missing_part(fixed_->printer); !missing.empty())
+    fixed_->problem = fixed_->printer.empty() ? "no printer configured" : std::string(missing);
+}
 
 Printer::~Printer() { release(); }
 
+void Printer::begin_job() {
+  if (in_job_) return;
+  if (fixed_) {
+    settings_ = *fixed_;
+  } else {
+    try {
+      settings_ = printer_settings(PlatformConfig::load(platform_config_path(program_dir_)));
+    } catch (const base::FileError& e) {
+      throw PrinterError(e.what());
+    }
+  }
+  render_ = settings_.problem.empty() ? render_target(settings_.printer) : std::nullopt;
+  in_job_ = true;
+}
+
 void Printer::open() {
   if (fd_ >= 0 || pipe_) return;
-  if (setting_.empty()) throw PrinterError("no printer configured");
-  if (setting_[0] == '|') {
-    pipe_ = std::make_unique<ShellPipe>(setting_.substr(1));
+  const std::string& setting = settings_.printer;
+  if (!settings_.problem.empty()) throw PrinterError(settings_.problem);
+  if (setting[0] == '|') {
+    pipe_ = std::make_unique<ShellPipe>(setting.substr(1));
     return;
   }
-  std::filesystem::path path = setting_;
+  std::filesystem::path path = setting;
   if (path.is_relative()) path = program_dir_ / path;
   struct stat st;
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
@@ -46,17 +99,23 @@ void Printer::close_quietly() {
 }
 
 void Printer::write(std::string_view bytes) {
+  begin_job();
   if (render_) {
-    if (!paper_.error.empty()) throw PrinterError(paper_.error);
     job_ += bytes;
     return;
   }
-  open();
+  try {
+    open();
+  } catch (const PrinterError&) {
+    in_job_ = false;  // the retry reads the settings again
+    throw;
+  }
   if (pipe_) {
     try {
       pipe_->write(bytes);
     } catch (const PrinterError&) {
       pipe_.reset();
+      in_job_ = false;
       throw;
     }
     return;
@@ -70,17 +129,19 @@ void Printer::write(std::string_view bytes) {
   if (written.error.empty()) return;
   if (start >= 0 && written.done > 0 && ::ftruncate(fd_, start) != 0) written.error += " (and could not be cut back)";
   close_quietly();
+  in_job_ = false;
   throw PrinterError(written.error);
 }
 
 JobResult Printer::release() {
   JobResult result;
+  in_job_ = false;
   if (render_) {
     if (job_.empty()) return result;
     std::string job = std::move(job_);
     job_.clear();
     try {
-      deliver_rendered_job(job, *render_, paper_.setup, program_dir_);
+      result.overflow = deliver_rendered_job(job, *render_, settings_.paper.setup, program_dir_);
     } catch (const PrinterError& e) {
       result.error = e.what();
     }
@@ -99,10 +160,6 @@ JobResult Printer::release() {
     fd_ = -1;
   }
   return result;
-}
-
-std::string configured_printer(const std::filesystem::path& program_dir) {
-  return PlatformConfig::load(platform_config_path(program_dir)).printer();
 }
 
 }  // namespace platform

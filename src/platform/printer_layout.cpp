@@ -1,6 +1,7 @@
 #include "platform/printer_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -55,11 +56,11 @@ class Layout {
     }
   }
 
-  std::vector<PrintedPage> finish() {
+  LaidOutJob finish() {
     if (pages_.back().runs.empty()) pages_.pop_back();
     bool printed = std::any_of(pages_.begin(), pages_.end(), [](const PrintedPage& p) { return !p.runs.empty(); });
     if (!printed) pages_.clear();
-    return std::move(pages_);
+    return {std::move(pages_), overflow_};
   }
 
  private:
@@ -101,6 +102,7 @@ class Layout {
         break;
     }
     run.baseline += paper_.top + line_y_;
+    count_overflow(run.x + width > paper_.width, run.baseline > paper_.length);
     run.bold = mode_.emphasized || mode_.double_strike;
     run.italic = mode_.italic;
     run.underline = mode_.underline;
@@ -121,6 +123,19 @@ class Layout {
     }
     run.text.assign(1, static_cast<char>(c));
     runs.push_back(std::move(run));
+  }
+
+  // Each print line counts once for each edge it runs past.
+  void count_overflow(bool right, bool bottom) {
+    const std::pair<size_t, int> here{pages_.size(), line_y_};
+    if (right && here != last_past_right_) {
+      ++overflow_.past_right_edge;
+      last_past_right_ = here;
+    }
+    if (bottom && here != last_past_bottom_) {
+      ++overflow_.past_bottom_edge;
+      last_past_bottom_ = here;
+    }
   }
 
   void line_feed(int distance) {
@@ -337,16 +352,22 @@ class Layout {
   Mode mode_;
   int x_ = 0, line_y_ = 0;  // from column 0 and from the top of the form
   std::vector<PrintedPage> pages_;
+  SheetOverflow overflow_;
+  std::pair<size_t, int> last_past_right_{0, -1}, last_past_bottom_{0, -1};  // (page count, line) counted last
   std::string_view stream_;
   size_t pos_ = 0;
 };
 
 }  // namespace
 
-std::vector<PrintedPage> lay_out_printer_stream(std::string_view stream, const PaperGeometry& paper) {
+LaidOutJob lay_out_job(std::string_view stream, const PaperGeometry& paper) {
   Layout layout(paper);
   layout.run(stream);
   return layout.finish();
+}
+
+std::vector<PrintedPage> lay_out_printer_stream(std::string_view stream, const PaperGeometry& paper) {
+  return lay_out_job(stream, paper).pages;
 }
 
 }  // namespace platform

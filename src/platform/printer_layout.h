@@ -74,6 +74,23 @@ struct PrintedPage {
   bool operator==(const PrintedPage&) const = default;
 };
 
+// What of a job the sheet cannot hold whole, in print lines (a line is the
+// print of one position of the paper, whatever its sizes): lines with a
+// character past the sheet's right edge, and lines whose characters stand
+// below its bottom edge (their baseline lies past it). Drawing cuts them off.
+struct SheetOverflow {
+  int past_right_edge = 0, past_bottom_edge = 0;
+  bool any() const { return past_right_edge > 0 || past_bottom_edge > 0; }
+  bool operator==(const SheetOverflow&) const = default;
+};
+
+struct LaidOutJob {
+  std::vector<PrintedPage> pages;
+  SheetOverflow overflow;
+};
+
+LaidOutJob lay_out_job(std::string_view stream, const PaperGeometry& paper);
+// The pages alone.
 std::vector<PrintedPage> lay_out_printer_stream(std::string_view stream, const PaperGeometry& paper);
 
 // Character heights and where the baseline sits below the print line's top,

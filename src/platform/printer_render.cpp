@@ -60,21 +60,23 @@ std::optional<RenderTarget> render_target(std::string_view setting) {
   return std::nullopt;
 }
 
-void deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
-                          const std::filesystem::path& base) {
+SheetOverflow deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
+                                   const std::filesystem::path& base) {
   try {
-    std::vector<PrintedPage> pages = lay_out_printer_stream(job, paper.geometry());
+    LaidOutJob laid_out = lay_out_job(job, paper.geometry());
+    const std::vector<PrintedPage>& pages = laid_out.pages;
     switch (target.kind) {
       case RenderTarget::Kind::PdfFile:
         base::replace_file(resolved(target.where, base), draw_pdf(pages, paper));
-        return;
+        break;
       case RenderTarget::Kind::PdfCommand:
         if (!pages.empty()) pipe_into(target.where, draw_pdf(pages, paper));
-        return;
+        break;
       case RenderTarget::Kind::PngDirectory:
         write_previews(pages, paper, resolved(target.where, base));
-        return;
+        break;
     }
+    return laid_out.overflow;
   } catch (const base::FileError& e) {
     throw PrinterError(e.what());
   } catch (const DrawError& e) {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/page_setup.h"
+#include "platform/printer_layout.h"
 
 namespace platform {
 
@@ -32,12 +33,13 @@ std::optional<RenderTarget> render_target(std::string_view setting);
 
 inline constexpr int kPreviewDpi = 150;
 
-// Draws a whole job and delivers it. PrinterError, saying why, when the
-// font is missing, the file or directory cannot be written (the previous
-// PDF then stays as it was) or the command fails. A job that prints
-// nothing still replaces the PDF file (with one blank page) and removes old
-// previews, but sends nothing to a command.
-void deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
+// Draws a whole job and delivers it; the answer is what the sheet could not
+// hold of it. PrinterError, saying why, when the font is missing, the file
+// or directory cannot be written (the previous PDF then stays as it was)
+// or the command fails. A job that prints nothing still replaces the PDF
+// file (with one blank page) and removes old previews, but sends nothing
+// to a command.
+SheetOverflow deliver_rendered_job(std::string_view job, const RenderTarget& target, const PageSetup& paper,
                           const std::filesystem::path& base);
 
 }  // namespace platform

@@ -17,6 +17,19 @@ namespace print {
 
 namespace {
 
+constexpr std::string_view kSeeThePaperSettings = "{See paper, form and offset in platform.cfg}";
+
+std::string lines(int count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+
+// "3 lines ran past the paper's right edge", "1 line ran past the paper's
+// bottom edge", or both in one sentence.
+std::string overflow_warning(const platform::SheetOverflow& overflow) {
+  const int right = overflow.past_right_edge, bottom = overflow.past_bottom_edge;
+  if (right > 0 && bottom > 0)
+    return lines(right) + " ran past the paper's right edge, " + std::to_string(bottom) + " past its bottom edge";
+  return lines(right > 0 ? right : bottom) + " ran past the paper's " + (right > 0 ? "right" : "bottom") + " edge";
+}
+
 void cannot_write(core::State& st, std::string_view dos_name, std::string_view why) {
   core::message_and_wait(st, "Error Writing File " + std::string(dos_name), "{" + base::title_case(why) + "}");
 }
@@ -101,6 +114,7 @@ void PrintJob::finish() {
     const platform::JobResult job = out.release_printer();
     to_screen();
     if (!job.ok()) core::message_and_wait(st_, "The Printer Did Not Take The Whole Job", "{" + job.error + "}");
+    else if (job.overflow.any()) core::message_and_wait(st_, overflow_warning(job.overflow), kSeeThePaperSettings);
     return;
   }
   write("\x1a");

@@ -157,6 +157,27 @@ TEST(PrintError, NoEndsTheProgramWithAClearedScreen) {
   }
 }
 
+TEST(PrintError, TheQuestionSaysWhyAndTheEndSaysItAgain) {
+  ScreenFixture f;
+  platform::LineOutput out(f.screen(), nullptr);
+  f.st.out = &out;
+  out.set_printer(true);
+  ASSERT_FALSE(out.line("x"));
+  f.screen().put(1, 0, "}Lists&Labels{", 0x07);
+  f.con.script({'y', 'n'});
+  EXPECT_TRUE(core::PRINT_ERROR(f.st));
+  EXPECT_EQ(seen(f.con, 0).text(0), "Printer Not Ready!  Retry? (Y/N)" + std::string(48, ' '));
+  EXPECT_EQ(seen(f.con, 0).text(1), "no printer" + std::string(70, ' '));
+  EXPECT_EQ(f.row(1, 0, 14), "}Lists&Labels{");
+  try {
+    core::PRINT_ERROR(f.st);
+    ADD_FAILURE() << "went on";
+  } catch (const core::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.reason, "the printer was not ready: no printer");
+  }
+}
+
 TEST(PrintError, TheFailedOutputIsTriedAgainAfterY) {
   ScreenFixture f;
   int attempts = 0;

@@ -172,4 +172,12 @@ TEST(MessageWindow, TwoCentredLinesThenTheKeyWait) {
   EXPECT_EQ(f.row(24, 0, 29), "Press any key to continue... ");
 }
 
+TEST(MessageWindow, ALineLongerThanTheWindowIsCutInsideTheFrame) {
+  ScreenFixture f;
+  const std::string long_line = "Error Writing File C:" + std::string(70, 'X') + ".TXT";
+  core::message_window(f.st, long_line, "{" + std::string(80, 'y') + "}");
+  EXPECT_EQ(f.row(11, 3, 74), "\xBA" + long_line.substr(0, 72) + "\xBA");
+  EXPECT_EQ(f.row(12, 3, 74), "\xBA{" + std::string(70, 'y') + "}\xBA");
+}
+
 }  // namespace

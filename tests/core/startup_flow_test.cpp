@@ -416,6 +416,23 @@ TEST(Startup, UnknownColourCodeFallsBackToTheFactoryColours) {
   EXPECT_EQ(f.con.screen().at(1, 4).attr, platform::make_attr(15, 1));
 }
 
+TEST(Startup, EachLineOfPlatformCfgThatCannotBeUsedIsToldOnce) {
+  ProgramDirFixture f;
+  f.make_data_files();
+  testing_support::write_file(f.dir / "platform.cfg",
+                              "C = drives/C\npaper = banana\nprinter = pdf:\nD = drives/D\n");
+  f.con.script({key::Enter, key::Enter, key::Enter});  // the splash, the two notes
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(f.at_wait(1, 11, 22, 35), "platform.cfg Line 2: paper = banana");
+  EXPECT_EQ(f.at_wait(1, 12, 11, 58), "{Not Letter, A4 Or WIDTHxLENGTH In Inches: Letter Is Used}");
+  EXPECT_EQ(f.at_wait(1, 24, 0, 28), "Press any key to continue...");
+  EXPECT_EQ(f.at_wait(2, 11, 22, 35), "platform.cfg Line 3: printer = pdf:");
+  EXPECT_EQ(f.at_wait(2, 12, 13, 54), "{Names No File: Nothing Is Printed Until It Names One}");
+  // Then the main menu, as it was under the notes.
+  EXPECT_EQ(f.at_wait(3, 1, 4, 8), "}Vellix{");
+  EXPECT_EQ(f.con.seen.size(), 4u);
+}
+
 TEST(Startup, AfterEachChoiceTheMenuComesBack) {
   ProgramDirFixture f;
   f.make_data_files();

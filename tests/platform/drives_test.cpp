@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/config_problems.h"
 #include "platform/drives.h"
 #include "platform/folders_setting.h"
 #include "platform/platform_config.h"
@@ -52,6 +53,76 @@ TEST(PlatformConfig, SetDriveKeepsEverythingElse) {
   config.set_drive('D', "~/d");
   EXPECT_EQ(config.text(), "# drives\nA = /mnt/x   # floppy\n\nprinter = lp.out\nD = ~/d\n");
   EXPECT_EQ(PlatformConfig::parse(config.text()).drive('A'), "/mnt/x");
+}
+
+TEST(PlatformConfig, QuotedValues) {
+  struct Case {
+    const char* text;
+    const char* drive;
+  } cases[] = {
+      {"A = \"/media/disk #2\"\n", "/media/disk #2"},
+      {"A = \"/media/disk #2\"   # the second one\n", "/media/disk #2"},
+      {"A = \" two blanks \"\n", " two blanks "},
+      {"A = \"say \\\"hi\\\" \\\\ there\"\n", "say \"hi\" \\ there"},
+      {"A = \"\\x\"\n", "\\x"},
+      {"A = not\"quoted\"\n", "not\"quoted\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlatformConfig::parse(c.text).drive('A'), std::string(c.drive)) << c.text;
+
+  // Written back quoted where reading needs it, and read back the same.
+  for (std::string value : {"/media/disk #2", "/a#b", " x", "/say \"hi\"", "c:\\dos", "/plain/dir"}) {
+    PlatformConfig config = PlatformConfig::parse("A = auto   # the floppy\n");
+    config.set_drive('A', value);
+    EXPECT_EQ(PlatformConfig::parse(config.text()).drive('A'), value) << config.text();
+    EXPECT_TRUE(config.text().ends_with("   # the floppy\n")) << config.text();
+  }
+  PlatformConfig config;
+  config.set_drive('B', "/media/disk #2");
+  EXPECT_EQ(config.text(), "B = \"/media/disk #2\"\n");
+}
+
+TEST(PlatformConfig, LinesThatAreNoSettingAreProblemsOfTheirLine) {
+  PlatformConfig config = PlatformConfig::parse(
+      "# fine\n"
+      "A = auto\n"
+      "junk line\n"
+      "= nothing\n"
+      "paper size = a4\n"
+      "B = \"/open\n"
+      "C = \"/c\" and more\n"
+      "   \n"
+      "D = \"/d\"  # fine too\n");
+  using P = platform::ConfigProblem;
+  EXPECT_EQ(config.line_problems(),
+            (std::vector<P>{{3, "junk line", "not KEY = value: the line is left out"},
+                            {4, "= nothing", "not KEY = value: the line is left out"},
+                            {5, "paper size = a4", "not a setting Vellix knows: the line is left out"},
+                            {6, "B = \"/open", "opens a quote it does not close: the line is left out"},
+                            {7, "C = \"/c\" and more", "has text after its closing quote: the line is left out"}}));
+  EXPECT_EQ(config.drive_letters(), (std::vector<char>{'A', 'D'}));
+  EXPECT_EQ(config.setting("d")->line, 9);
+}
+
+TEST(PlatformConfig, EveryProblemOfTheFileInItsOrder) {
+  PlatformConfig config = PlatformConfig::parse(
+      "A = auto\n"
+      "form = 0.01\n"
+      "B =\n"
+      "printer = pdf:\n"
+      "paper = banana\n"
+      "offset = 9x0\n"
+      "no equals sign\n");
+  using P = platform::ConfigProblem;
+  EXPECT_EQ(platform::platform_config_problems(config),
+            (std::vector<P>{
+                {2, "form = 0.01", "shorter than one line (1/6 inch): a form of 11 inches is used"},
+                {3, "B =", "names no directory: drive B: is not ready"},
+                {4, "printer = pdf:", "names no file: nothing is printed until it names one"},
+                {5, "paper = banana", "not letter, a4 or WIDTHxLENGTH in inches: letter is used"},
+                {6, "offset = 9x0", "puts column 0 off the sheet (8.5 inches wide): 0.25x0 is used"},
+                {7, "no equals sign", "not KEY = value: the line is left out"},
+            }));
+  EXPECT_TRUE(platform::platform_config_problems(PlatformConfig::parse(platform::default_platform_config())).empty());
 }
 
 TEST(PlatformConfig, DefaultMapsAutoAndDrivesC) {
@@ -268,13 +339,18 @@ TEST_F(DrivesTest, MountWritesTheConfigurationBack) {
 
   d.mount('D', "disk");
   EXPECT_EQ(d.resolve("D:disks.dat").path, home.path() / "disk/disks.DAT");
+  // A directory whose name holds " #" is written quoted and still found.
+  fs::create_directories(home / "disk #2");
+  d.mount('F', "disk #2");
+  EXPECT_TRUE(read_file(home / "platform.cfg").ends_with("F = \"disk #2\"\n"));
+  EXPECT_EQ(d.root('F'), home.path() / "disk #2");
   EXPECT_EQ(PlatformConfig::load(home / "platform.cfg").printer(), "p.out");
 
   EXPECT_THROW(d.mount('E', "no/such/dir"), DriveError);
   EXPECT_THROW(d.mount('E', "disk\nB = /"), DriveError);
   EXPECT_THROW(d.mount('1', "disk"), DriveError);
   EXPECT_FALSE(d.exists('E'));
-  EXPECT_EQ(d.letters(), (std::vector<char>{'A', 'C', 'D'}));
+  EXPECT_EQ(d.letters(), (std::vector<char>{'A', 'C', 'D', 'F'}));
 }
 
 TEST_F(DrivesTest, MediumLabelIsTheDirectoryName) {

@@ -256,3 +256,28 @@ TEST(PrinterLayout, LabelHeaderAndSleeveLines) {
     EXPECT_LT(7767, paper.width);
   }
 }
+
+TEST(PrinterLayout, LinesThatRunOffTheSheetAreCountedOncePerEdge) {
+  // A sheet 1 inch wide and 2 inches long (ten 10-cpi characters, lines
+  // 0 to 11 at 6 to the inch), forms of 11 inches running off its foot.
+  const PaperGeometry small{1080, 2160, 11880, 0, 0};
+  auto overflow = [&](const std::string& stream, const PaperGeometry& paper) {
+    return lay_out_job(stream, paper).overflow;
+  };
+  // Ten characters at 10 cpi, seventeen condensed: both fit.
+  EXPECT_EQ(overflow("0123456789\r\n\x0f" "01234567890123456", small), (SheetOverflow{0, 0}));
+  // Three long lines, one of them long in two sizes of print.
+  EXPECT_EQ(overflow("01234567890\r\nshort\r\n0123456789A\r\n" + ESC + "S1" + "0123456789" + ESC + "T" + "0123456789",
+                     small),
+            (SheetOverflow{3, 0}));
+  std::string twenty;
+  for (int line = 0; line < 20; ++line) twenty += "x\r\n";
+  EXPECT_EQ(overflow(twenty, small), (SheetOverflow{0, 8}));
+  EXPECT_EQ(overflow(twenty + "\f" + twenty, small), (SheetOverflow{0, 16}));
+  // Column 0 half an inch in: six characters reach past the edge.
+  EXPECT_EQ(overflow("12345\r\n123456", PaperGeometry{1080, 2160, 2160, 540, 0}), (SheetOverflow{1, 0}));
+  // Letter paper holds a whole 66-line form of 80 columns.
+  std::string form;
+  for (int line = 0; line < 65; ++line) form += std::string(80, 'x') + "\r\n";
+  EXPECT_EQ(overflow(form + std::string(80, 'x') + "\f", PaperGeometry{9180, 11880, 11880, 270, 0}), (SheetOverflow{0, 0}));
+}

@@ -130,22 +130,42 @@ TEST(PaperSettings, FromPlatformConfig) {
   struct Case {
     std::string text;
     double width, length, form, left, top;
-    std::string error;
+    std::string why;  // of the line's problem; empty for none
   } cases[] = {
       {"", 8.5, 11, 11, 0.25, 0, ""},
       {std::string(default_platform_config()), 8.5, 11, 11, 0.25, 0, ""},
       {"paper = A4\n", 210 / 25.4, 297 / 25.4, 11, 0.25, 0, ""},
       {"paper = 8.5 x 14\nform = 10.5\noffset = 0x0.5\n", 8.5, 14, 10.5, 0, 0.5, ""},
       {"paper = 4X1.5\nform=1.5\n", 4, 1.5, 1.5, 0.25, 0, ""},
-      {"paper = legal\n", 8.5, 11, 11, 0.25, 0, "platform.cfg: paper = legal: not letter, a4 or WIDTHxLENGTH in inches"},
-      {"paper = 8.5x0\n", 8.5, 11, 11, 0.25, 0, "platform.cfg: paper = 8.5x0: not letter, a4 or WIDTHxLENGTH in inches"},
-      {"form = 11in\n", 8.5, 11, 11, 0.25, 0, "platform.cfg: form = 11in: not a length in inches"},
-      {"form = -2\n", 8.5, 11, 11, 0.25, 0, "platform.cfg: form = -2: not a length in inches"},
-      {"offset = 0.25\n", 8.5, 11, 11, 0.25, 0, "platform.cfg: offset = 0.25: not LEFTxTOP in inches"},
+      // Without a form line the form is never longer than the paper.
+      {"paper = 4x1.5\n", 4, 1.5, 1.5, 0.25, 0, ""},
+      // The print may move up until its first line is at the sheet's top.
+      {"offset = 0.1x-0.16\n", 8.5, 11, 11, 0.1, -0.16, ""},
+      {"offset = 0x10.8\n", 8.5, 11, 11, 0, 10.8, ""},
+      {"paper = legal\n", 8.5, 11, 11, 0.25, 0, "not letter, a4 or WIDTHxLENGTH in inches: letter is used"},
+      {"paper = 8.5x0\n", 8.5, 11, 11, 0.25, 0, "not letter, a4 or WIDTHxLENGTH in inches: letter is used"},
+      {"paper = banana\nform = 10.5\n", 8.5, 11, 10.5, 0.25, 0, "not letter, a4 or WIDTHxLENGTH in inches: letter is used"},
+      {"form = 11in\n", 8.5, 11, 11, 0.25, 0, "not a length in inches: a form of 11 inches is used"},
+      {"form = -2\n", 8.5, 11, 11, 0.25, 0, "not a length in inches: a form of 11 inches is used"},
+      {"form = 0.01\n", 8.5, 11, 11, 0.25, 0, "shorter than one line (1/6 inch): a form of 11 inches is used"},
+      {"form = 30\n", 8.5, 11, 11, 0.25, 0, "longer than the paper (11 inches): a form of 11 inches is used"},
+      {"paper = a4\nform = 12\n", 210 / 25.4, 297 / 25.4, 11, 0.25, 0,
+       "longer than the paper (11.69 inches): a form of 11 inches is used"},
+      {"offset = 0.25\n", 8.5, 11, 11, 0.25, 0, "not LEFTxTOP in inches: 0.25x0 is used"},
+      {"offset = 9x0\n", 8.5, 11, 11, 0.25, 0, "puts column 0 off the sheet (8.5 inches wide): 0.25x0 is used"},
+      {"offset = -0.1x0\n", 8.5, 11, 11, 0.25, 0, "puts column 0 off the sheet (8.5 inches wide): 0.25x0 is used"},
+      {"offset = 0x-0.17\n", 8.5, 11, 11, 0.25, 0,
+       "puts the first line above the sheet (the top goes up to -0.16): 0.25x0 is used"},
+      {"offset = 0x10.9\n", 8.5, 11, 11, 0.25, 0, "puts the first line below the sheet (11 inches long): 0.25x0 is used"},
   };
   for (const Case& c : cases) {
     PaperSettings s = paper_settings(PlatformConfig::parse(c.text));
-    EXPECT_EQ(s.error, c.error) << c.text;
+    if (c.why.empty()) {
+      EXPECT_TRUE(s.problems.empty()) << c.text << s.problems[0].why;
+    } else {
+      ASSERT_EQ(s.problems.size(), 1u) << c.text;
+      EXPECT_EQ(s.problems[0].why, c.why) << c.text;
+    }
     EXPECT_DOUBLE_EQ(s.setup.width, c.width) << c.text;
     EXPECT_DOUBLE_EQ(s.setup.length, c.length) << c.text;
     EXPECT_DOUBLE_EQ(s.setup.form, c.form) << c.text;
@@ -308,14 +328,11 @@ TEST(RenderedPrinter, FailuresSayWhyAndEndTheJob) {
   ASSERT_EQ(words.size(), 1u);
   EXPECT_EQ(words[0].text, "next");
 
-  // Paper settings that cannot be read: not ready, and why.
+  // Paper settings that cannot be read: the job is drawn on letter.
   Printer bad("pdf:x.pdf", dir.path(), paper_settings(PlatformConfig::parse("paper = legal\n")));
-  try {
-    bad.write("x");
-    ADD_FAILURE() << "taken";
-  } catch (const PrinterError& e) {
-    EXPECT_STREQ(e.what(), "platform.cfg: paper = legal: not letter, a4 or WIDTHxLENGTH in inches");
-  }
+  bad.write("x");
+  EXPECT_TRUE(bad.release().ok());
+  EXPECT_NEAR(pdf_info(dir / "x.pdf").width, 612, 0.01);
 
   Printer failing("pdf|cat >/dev/null; exit 3", dir.path());
   failing.write("x");

@@ -61,11 +61,44 @@ TEST(Printer, PipeFeedsTheCommand) {
   EXPECT_FALSE(failing.release().ok());
 }
 
-TEST(Printer, SettingComesFromPlatformCfg) {
+TEST(Printer, SettingsComeFromPlatformCfg) {
+  struct Case {
+    std::string text, printer, problem;
+  } cases[] = {
+      {"", "", "no printer configured (platform.cfg has no printer line)"},
+      {"A = auto\nprinter = |lpr -P office   # the shared one\n", "|lpr -P office", ""},
+      {"printer = x.out\nprinter =\n", "", "platform.cfg line 2 (printer =): names no printer"},
+      {"printer = |\n", "|", "platform.cfg line 1 (printer = |): names no command"},
+      {"printer = pdf|  # lp later\n", "pdf|", "platform.cfg line 1 (printer = pdf|  # lp later): names no command"},
+      {"\nprinter = pdf:\n", "pdf:", "platform.cfg line 2 (printer = pdf:): names no file"},
+      {"printer = png:\n", "png:", "platform.cfg line 1 (printer = png:): names no directory"},
+  };
+  for (const Case& c : cases) {
+    PrinterSettings s = printer_settings(PlatformConfig::parse(c.text));
+    EXPECT_EQ(s.printer, c.printer) << c.text;
+    EXPECT_EQ(s.problem, c.problem) << c.text;
+  }
+}
+
+TEST(Printer, PlatformCfgIsReadAtEveryJobAndEveryRetry) {
   TempDir dir;
-  EXPECT_EQ(configured_printer(dir.path()), "");
-  write_file(dir / "platform.cfg", "A = auto\nprinter = |lpr -P office   # the shared one\n");
-  EXPECT_EQ(configured_printer(dir.path()), "|lpr -P office");
+  write_file(dir / "platform.cfg", "printer = first.out\n");
+  Printer p(dir.path());
+  p.write("one");
+  EXPECT_TRUE(p.release().ok());
+  write_file(dir / "platform.cfg", "printer = pdf:\n");
+  try {
+    p.write("two");
+    ADD_FAILURE() << "taken";
+  } catch (const PrinterError& e) {
+    EXPECT_STREQ(e.what(), "platform.cfg line 1 (printer = pdf:): names no file");
+  }
+  // Put right while the question waits: the retry prints.
+  write_file(dir / "platform.cfg", "printer = second.out\n");
+  p.write("two");
+  EXPECT_TRUE(p.release().ok());
+  EXPECT_EQ(read_file(dir / "first.out"), "one");
+  EXPECT_EQ(read_file(dir / "second.out"), "two");
 }
 
 TEST(Printer, AFileThatFailsHalfwayIsCutBackSoTheRetryDoesNotDouble) {

@@ -111,8 +111,40 @@ TEST(PrintJob, PrinterNotReadyIsAskedAgainUntilItTakesTheLine) {
   print::PrintJob job(fx.st);
   EXPECT_EQ(fx.three_entries(job), 3);
   EXPECT_TRUE(fx.shown_at(0, 0, "Printer Not Ready!  Retry? (Y/N)"));
+  EXPECT_TRUE(fx.shown_at(1, 0, (fx.home / "lpt/printer.out").string() + ": no such file or directory"));
   EXPECT_EQ(fx.row(0, 0, 32), std::string(32, ' '));
   EXPECT_EQ(testing_support::read_file(fx.home / "lpt/printer.out"), "\r\none\r\ntwo\r\nthree");
+}
+
+TEST(PrintJob, LinesTheSheetCannotHoldAreToldAfterTheJob) {
+  // Ten characters to the inch: "short" fits an inch, the others do not.
+  struct Case {
+    std::string paper;
+    int col;
+    std::string said;
+  } cases[] = {
+      {"paper = 1x11\noffset = 0x0\n", 20, "2 lines ran past the paper's right edge"},
+      // Half-inch forms 0.2 inch down: the second line of a form is below.
+      {"paper = 8.5x0.5\nform = 0.5\noffset = 0x0.2\n", 20, "1 line ran past the paper's bottom edge"},
+      {"paper = 1x0.5\nform = 0.5\noffset = 0x0.2\n", 8, "2 lines ran past the paper's right edge, 1 past its bottom edge"},
+  };
+  for (const Case& c : cases) {
+    JobFixture fx;
+    platform::Printer drawn{"pdf:job.pdf", fx.home.path(),
+                            platform::paper_settings(platform::PlatformConfig::parse(c.paper))};
+    fx.out.set_printer_device(&drawn);
+    fx.con.key('x');
+    {
+      print::PrintJob job(fx.st);
+      job.line("short");
+      job.line("a line of twenty-two");
+      job.line("a line of twenty-three");
+      job.finish();
+    }
+    ASSERT_EQ(fx.con.seen.size(), 1u) << c.paper;
+    EXPECT_TRUE(fx.shown_at(11, c.col, c.said)) << c.paper;
+    EXPECT_TRUE(fx.shown_at(12, 18, "{See paper, form and offset in platform.cfg}")) << c.paper;
+  }
 }
 
 TEST(PrintJob, FileJobReplacesTheOldFileOnlyAtTheEnd) {
