@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/folders_setting.h"
 #include "platform/page_setup.h"
 #include "platform/printer.h"
 
@@ -14,6 +15,8 @@ std::vector<ConfigProblem> platform_config_problems(const PlatformConfig& config
     if (drive && drive->value.empty())
       problems.push_back(drive->problem("names no directory: drive " + std::string(1, letter) + ": is not ready"));
   }
+  if (std::optional<ConfigSetting> folders = config.setting("folders"); folders && !folders_setting(config).error.empty())
+    problems.push_back(folders->problem("not all or top: every folder is read"));
   if (std::optional<ConfigProblem> printer = printer_line_problem(config)) problems.push_back(*printer);
   for (ConfigProblem& paper : paper_settings(config).problems) problems.push_back(std::move(paper));
   std::stable_sort(problems.begin(), problems.end(),

@@ -11,8 +11,9 @@ namespace platform {
 
 // The lines that cannot be used as they stand, in the file's order: lines
 // that are no setting, a drive letter that names no directory, a printer
-// that names nothing to print to, paper, form or offset values that cannot
-// be read or cannot fit the sheet. Each says what is done instead.
+// that names nothing to print to, a folders value that is neither all nor
+// top, paper, form or offset values that cannot be read or cannot fit the
+// sheet. Each says what is done instead.
 std::vector<ConfigProblem> platform_config_problems(const PlatformConfig& config);
 
 }  // namespace platform

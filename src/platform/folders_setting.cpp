@@ -17,7 +17,7 @@ FoldersSetting folders_setting(const PlatformConfig& config) {
 }
 
 FoldersSetting configured_folders(const std::filesystem::path& program_dir) {
-  return folders_setting(PlatformConfig::load(program_dir / "platform.cfg"));
+  return folders_setting(PlatformConfig::load(platform_config_path(program_dir)));
 }
 
 }  // namespace platform

@@ -59,7 +59,8 @@ constexpr std::string_view kLeftOut = ": the line is left out";
 
 bool is_known_key(std::string_view upper_key) {
   if (upper_key.size() == 1) return upper_key[0] >= 'A' && upper_key[0] <= 'Z';
-  return upper_key == "PRINTER" || upper_key == "PAPER" || upper_key == "FORM" || upper_key == "OFFSET";
+  return upper_key == "PRINTER" || upper_key == "PAPER" || upper_key == "FORM" || upper_key == "OFFSET" ||
+         upper_key == "FOLDERS";
 }
 
 // A value that reads back as itself only in quotes: one with a "#" (a

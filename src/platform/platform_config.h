@@ -80,7 +80,8 @@ class PlatformConfig {
   std::optional<ConfigSetting> setting(std::string_view key) const;
 
   // The lines that are no setting the program knows: not "KEY = value", a
-  // key that is neither a drive letter nor printer, paper, form or offset,
+  // key that is neither a drive letter nor folders, printer, paper, form or
+  // offset,
   // a quote left open, or text after a closing quote. They are left out
   // (an open quote's value runs to the end of its line). What each value
   // means is checked by whoever reads it (platform_config_problems).

@@ -111,7 +111,8 @@ TEST(PlatformConfig, EveryProblemOfTheFileInItsOrder) {
       "printer = pdf:\n"
       "paper = banana\n"
       "offset = 9x0\n"
-      "no equals sign\n");
+      "no equals sign\n"
+      "folders = some\n");
   using P = platform::ConfigProblem;
   EXPECT_EQ(platform::platform_config_problems(config),
             (std::vector<P>{
@@ -121,6 +122,7 @@ TEST(PlatformConfig, EveryProblemOfTheFileInItsOrder) {
                 {5, "paper = banana", "not letter, a4 or WIDTHxLENGTH in inches: letter is used"},
                 {6, "offset = 9x0", "puts column 0 off the sheet (8.5 inches wide): 0.25x0 is used"},
                 {7, "no equals sign", "not KEY = value: the line is left out"},
+                {8, "folders = some", "not all or top: every folder is read"},
             }));
   EXPECT_TRUE(platform::platform_config_problems(PlatformConfig::parse(platform::default_platform_config())).empty());
 }
