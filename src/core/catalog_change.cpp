@@ -33,8 +33,8 @@ CatalogChange::CatalogChange(State& st) : st_(st), journal_(resolve(st, kChangeJ
 
 void CatalogChange::store_counters(long fill, long used) {
   const Area current = current_area(st_);
-  store_setting(st_, "FILL", fill);
-  store_setting(st_, "USET", used);
+  store_setting(st_, SettingField::DiskCount, fill);
+  store_setting(st_, SettingField::NumberingMark, used);
   select_area(st_, current);
   counters_ = true;
   fill_ = fill;

@@ -43,11 +43,11 @@ DiskTableCounts correct_counters(State& st) {
   const Area current = current_area(st);
   if (st.FILL != found.disks) {
     st.FILL = found.disks;
-    store_setting(st, "FILL", st.FILL);
+    store_setting(st, SettingField::DiskCount, st.FILL);
   }
   if (st.USED < highest) {
     st.USED = highest + 1;
-    store_setting(st, "USET", st.USED);
+    store_setting(st, SettingField::NumberingMark, st.USED);
   }
   select_area(st, current);
   return found;

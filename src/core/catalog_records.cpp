@@ -8,28 +8,6 @@
 
 namespace core {
 
-namespace {
-
-constexpr std::array<std::string_view, DiskLayout::kFields> kDiskNames = {
-    "TNUM", "TITLE", "CODE", "RMK", "RMK2", "COUNT", "FREE", "FREEZ", "FLAG"};
-constexpr std::array<std::string_view, LineLayout::kFields> kLineNames = {"L1", "COUNT"};
-constexpr std::array<std::string_view, 1> kTypeNames = {"SORTER"};
-constexpr std::array<std::string_view, StagingLayout::kFields> kStagingNames = {"L1", "DIT", "TNUM", "COUNT"};
-constexpr std::array<std::string_view, ListLayout::kFields> kListNames = {"FILE", "TNU"};
-
-template <size_t N, class Field>
-std::string_view name_in(const std::array<std::string_view, N>& names, Field f) {
-  return names.at(static_cast<size_t>(f));
-}
-
-}  // namespace
-
-std::string_view field_name(DiskField f) { return name_in(kDiskNames, f); }
-std::string_view field_name(LineField f) { return name_in(kLineNames, f); }
-std::string_view field_name(TypeField f) { return name_in(kTypeNames, f); }
-std::string_view field_name(StagingField f) { return name_in(kStagingNames, f); }
-std::string_view field_name(ListField f) { return name_in(kListNames, f); }
-
 template <class Field, size_t N>
 TableLayout<Field, N>::TableLayout(const xbase::DbfTable& table) {
   for (size_t i = 0; i < N; ++i) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/table_fields.h"
 #include "xbase/dbf_format.h"
 #include "xbase/field_codec.h"
 #include "xbase/value.h"
@@ -53,43 +54,6 @@ enum class RecordKind : char {
   SpaceSummary = 'R',  // the space summary, FREE
   FileLine = 'F',      // one entry of the listing in the file-line layout
 };
-
-// The fields the program reads and writes, table by table.
-enum class DiskField {  // the disk table (and NEWUSER.DAT)
-  Number,        // TNUM: the disk number as shown and searched
-  Title,         // TITLE
-  Code,          // CODE
-  Remark,        // RMK
-  SecondRemark,  // RMK2
-  Count,         // COUNT: the sequence number tying the disk to its lines
-  SpaceSummary,  // FREE
-  FreeBytes,     // FREEZ
-  Mark,          // FLAG: the Selector's mark
-};
-enum class LineField {  // the file-line table (and FEWUSER.DAT, TYPE.DAT)
-  Text,   // L1: the file line
-  Count,  // COUNT: its disk's sequence number
-};
-enum class TypeField {  // TYPE.DAT beyond the file-line fields
-  Sorter,  // SORTER: the sort key of File Sorting
-};
-enum class StagingField {  // RED.STS
-  Text,    // L1: a line of the listing, then its converted form
-  Kind,    // DIT: the RecordKind
-  Number,  // TNUM
-  Count,   // COUNT
-};
-enum class ListField {  // FILELIST.DAT
-  Line,    // FILE: a file line
-  Number,  // TNU: its disk's number
-};
-
-// The name each field is stored under.
-std::string_view field_name(DiskField f);
-std::string_view field_name(LineField f);
-std::string_view field_name(TypeField f);
-std::string_view field_name(StagingField f);
-std::string_view field_name(ListField f);
 
 // Where a table's fields of `Field` lie; see the top of this file.
 template <class Field, size_t N>

@@ -73,33 +73,50 @@ const xbase::Schema& type_table_schema() {
 }
 
 const xbase::Schema& settings_schema() {
+  using F = SettingField;
   static const xbase::Schema s = {
-      C("DAT", 1),   C("FNAME", 8), C("RED", 1),   C("AUTO", 1),  C("SAV", 1),
-      C("ZWAP1", 1), N("ZWAPP", 3), C("SYA", 2),   C("SYAB", 2),  C("ENH", 2),
-      C("BAK", 2),   C("BOR", 2),   C("FORM", 1),  C("OPT", 2),   N("FILL", 7),
-      N("USET", 7),  C("TIP1", 40), C("TIP2", 40), C("TIP3", 40), C("TIP4", 40),
-      C("TIP5", 40), C("TIP6", 40)};
+      C(F::DataDrive, kDriveWidth),       C(F::BaseName, kBaseNameWidth),     C(F::ReadDrive, kDriveWidth),
+      C(F::AutoNumber, kAnswerWidth),     C(F::SaveData, kAnswerWidth),       C(F::ExtendedMemory, kAnswerWidth),
+      N(F::KilobytesKept, kKilobytesWidth), C(F::TextColour, kColourWidth),   C(F::TextBackground, kColourWidth),
+      C(F::InputColour, kColourWidth),    C(F::InputBackground, kColourWidth), C(F::Border, kColourWidth),
+      C(F::DateFormat, kDateFormatWidth), C(F::FileOrder, kFileOrderWidth),   N(F::DiskCount, kCounterWidth),
+      N(F::NumberingMark, kCounterWidth), C(F::Tip1, kTipWidth),              C(F::Tip2, kTipWidth),
+      C(F::Tip3, kTipWidth),              C(F::Tip4, kTipWidth),              C(F::Tip5, kTipWidth),
+      C(F::Tip6, kTipWidth)};
   return s;
 }
 
 const xbase::Schema& printer_codes_schema() {
-  static const xbase::Schema s = {C("ELITE", 3), C("PICA", 3), C("DW", 3), C("DH", 3),
-                               C("CONDEN", 3), C("SU", 3), C("LF", 3)};
+  using F = PrinterCodeField;
+  static const xbase::Schema s = {C(F::Elite, kPrinterCodeWidth),     C(F::Pica, kPrinterCodeWidth),
+                                  C(F::Enlarged, kPrinterCodeWidth),  C(F::DoubleHigh, kPrinterCodeWidth),
+                                  C(F::Condensed, kPrinterCodeWidth), C(F::Subscript, kPrinterCodeWidth),
+                                  C(F::LineFeed, kPrinterCodeWidth)};
   return s;
 }
 
+namespace {
+template <class Field>
+FieldValue value(Field f, std::string text) {
+  return {std::string(field_name(f)), std::move(text)};
+}
+}  // namespace
+
 const std::vector<FieldValue>& factory_settings() {
+  using F = SettingField;
   static const std::vector<FieldValue> v = {
-      {"DAT", "Z"},   {"FNAME", "VOSKS"}, {"RED", "A"},  {"AUTO", "Y"}, {"SAV", "Y"},
-      {"ZWAP1", "N"}, {"ZWAPP", "0"},     {"SYA", "W+"}, {"SYAB", "B"}, {"ENH", "N"},
-      {"BAK", "W"},   {"BOR", "B"},       {"FORM", "A"}, {"OPT", "GN"}, {"FILL", "0"},
-      {"USET", "0"},
-      {"TIP1", "Add: insert a disk, press a key."},
-      {"TIP2", "Find!: titles, names, dates, remarks."},
-      {"TIP3", "Arrows move, Enter picks, Esc leaves."},
-      {"TIP4", "PgDn ends a form or shows the next page."},
-      {"TIP5", "Utilities: colours, drives, indexing."},
-      {"TIP6", "F1 shows this box from any screen."},
+      value(F::DataDrive, "Z"),       value(F::BaseName, "VOSKS"),    value(F::ReadDrive, "A"),
+      value(F::AutoNumber, "Y"),      value(F::SaveData, "Y"),        value(F::ExtendedMemory, "N"),
+      value(F::KilobytesKept, "0"),   value(F::TextColour, "W+"),     value(F::TextBackground, "B"),
+      value(F::InputColour, "N"),     value(F::InputBackground, "W"), value(F::Border, "B"),
+      value(F::DateFormat, "A"),      value(F::FileOrder, "GN"),      value(F::DiskCount, "0"),
+      value(F::NumberingMark, "0"),
+      value(F::Tip1, "Add: insert a disk, press a key."),
+      value(F::Tip2, "Find!: titles, names, dates, remarks."),
+      value(F::Tip3, "Arrows move, Enter picks, Esc leaves."),
+      value(F::Tip4, "PgDn ends a form or shows the next page."),
+      value(F::Tip5, "Utilities: colours, drives, indexing."),
+      value(F::Tip6, "F1 shows this box from any screen."),
   };
   return v;
 }
@@ -108,9 +125,10 @@ const std::vector<FieldValue>& factory_settings() {
 // (sent alone), ESC W double width, SI condensed, ESC S subscript, ESC A n/72
 // line spacing.
 const std::vector<FieldValue>& factory_printer_codes() {
+  using F = PrinterCodeField;
   static const std::vector<FieldValue> v = {
-      {"ELITE", "M"}, {"PICA", "P"},    {"DW", "\x0E"}, {"DH", "W"},
-      {"CONDEN", "\x0F"}, {"SU", "S"}, {"LF", "A"},
+      value(F::Elite, "M"),         value(F::Pica, "P"),      value(F::Enlarged, "\x0E"), value(F::DoubleHigh, "W"),
+      value(F::Condensed, "\x0F"), value(F::Subscript, "S"), value(F::LineFeed, "A"),
   };
   return v;
 }

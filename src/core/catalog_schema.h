@@ -23,6 +23,17 @@ constexpr int kLineWidth = 72;        // a stored file line (L1)
 constexpr int kStagingLineWidth = 80; // L1 of the staging table
 constexpr int kKindWidth = 1;         // DIT of the staging table
 constexpr int kSorterWidth = 13;      // SORTER of TYPE.DAT, File Sorting's key
+// The settings record's.
+constexpr int kDriveWidth = 1;        // DAT, RED: a drive letter
+constexpr int kBaseNameWidth = 8;     // FNAME
+constexpr int kAnswerWidth = 1;       // AUTO, SAV, ZWAP1: Y or N
+constexpr int kKilobytesWidth = 3;    // ZWAPP
+constexpr int kColourWidth = 2;       // SYA, SYAB, ENH, BAK, BOR: a colour letter or two
+constexpr int kDateFormatWidth = 1;   // FORM
+constexpr int kFileOrderWidth = 2;    // OPT
+constexpr int kCounterWidth = 7;      // FILL, USET
+constexpr int kTipWidth = 40;         // TIP1 .. TIP6
+constexpr int kPrinterCodeWidth = 3;  // every field of PRINT.SET
 
 const xbase::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
 const xbase::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table

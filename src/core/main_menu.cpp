@@ -116,8 +116,8 @@ void exit_sequence(State& st) {
     empty_catalog_tables(st);
     st.USED = 0;
     st.FILL = 0;
-    store_setting(st, "USET", 0L);
-    store_setting(st, "FILL", 0L);
+    store_setting(st, SettingField::NumberingMark, 0L);
+    store_setting(st, SettingField::DiskCount, 0L);
   }
   if (st.out) {
     st.out->set_alternate(false);
@@ -144,7 +144,7 @@ void read_disk_loop(State& st) {
       // read that added none may still have given out a number.
       bool added = st.ADD(st);
       select_area(st, Area::Settings);
-      if (!added) store_setting(st, "USET", st.USED);
+      if (!added) store_setting(st, SettingField::NumberingMark, st.USED);
     } else {
       st.ANS = "N";
     }

@@ -20,34 +20,34 @@ void set_file_names(State& st, std::string_view fname) {
 }
 
 void apply_settings(State& st, const SettingsRecord& rec) {
-  st.FILL = rec.FILL;
-  set_file_names(st, rec.FNAME);
-  st.DD = rec.DAT;
-  st.SB = rec.SYAB;
-  st.AUDO = is_yes(rec.AUTO) ? 1 : 0;
-  st.S = rec.SYA;
-  st.OPT = rec.OPT;
-  st.T1 = rec.TIP[0];
-  st.T2 = rec.TIP[1];
-  st.T3 = rec.TIP[2];
-  st.T4 = rec.TIP[3];
-  st.T5 = rec.TIP[4];
-  st.T6 = rec.TIP[5];
-  st.E = rec.ENH;
-  st.BAC = rec.BAK;
-  st.B = rec.BOR;
-  st.RED = rec.RED;
-  st.SAV = rec.SAV;
-  st.USED = rec.USET;
-  st.FRM = rec.FORM;
-  set_date_format(st, rec.FORM);
+  st.FILL = rec.disk_count;
+  set_file_names(st, rec.base_name);
+  st.DD = rec.data_drive;
+  st.SB = rec.text_background;
+  st.AUDO = is_yes(rec.auto_number) ? 1 : 0;
+  st.S = rec.text_colour;
+  st.OPT = rec.file_order;
+  st.T1 = rec.tips[0];
+  st.T2 = rec.tips[1];
+  st.T3 = rec.tips[2];
+  st.T4 = rec.tips[3];
+  st.T5 = rec.tips[4];
+  st.T6 = rec.tips[5];
+  st.E = rec.input_colour;
+  st.BAC = rec.input_background;
+  st.B = rec.border;
+  st.RED = rec.read_drive;
+  st.SAV = rec.save_data;
+  st.USED = rec.numbering_mark;
+  st.FRM = rec.date_format;
+  set_date_format(st, rec.date_format);
 }
 
 void apply_swapping(State& st, const SettingsRecord& rec) {
   if (!st.runner) return;
-  bool use = is_yes(rec.ZWAP1);
+  bool use = is_yes(rec.extended_memory);
   st.runner->use_extended_memory(use);
-  if (use) st.runner->extended_memory_in_use(rec.ZWAPP);
+  if (use) st.runner->extended_memory_in_use(rec.kilobytes_kept);
 }
 
 bool set_date_format(State& st, std::string_view letter) {

@@ -9,13 +9,22 @@ namespace core {
 
 struct State;
 
-// The fields as stored: texts keep their trailing blanks.
+// The fields as stored (core::SettingField names each): texts keep their
+// trailing blanks.
 struct SettingsRecord {
-  std::string DAT, FNAME, RED, AUTO, SAV, ZWAP1;
-  long ZWAPP = 0;
-  std::string SYA, SYAB, ENH, BAK, BOR, FORM, OPT;
-  long FILL = 0, USET = 0;
-  std::array<std::string, 6> TIP;
+  std::string data_drive;       // DAT
+  std::string base_name;        // FNAME
+  std::string read_drive;       // RED
+  std::string auto_number;      // AUTO
+  std::string save_data;        // SAV
+  std::string extended_memory;  // ZWAP1
+  long kilobytes_kept = 0;      // ZWAPP
+  std::string text_colour, text_background, input_colour, input_background, border;  // SYA, SYAB, ENH, BAK, BOR
+  std::string date_format;      // FORM
+  std::string file_order;       // OPT
+  long disk_count = 0;          // FILL
+  long numbering_mark = 0;      // USET
+  std::array<std::string, 6> tips;  // TIP1 .. TIP6
 };
 
 // Every global derived from the record: FILL, the file names, DD, the

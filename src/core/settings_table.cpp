@@ -25,8 +25,8 @@ xbase::WorkArea& record(State& st) {
   return a;
 }
 
-std::string text_of(xbase::WorkArea& a, std::string_view field) { return a.value(field).text(); }
-long number_of(xbase::WorkArea& a, std::string_view field) { return xbase::whole_number(a.value(field).number()); }
+std::string text_of(xbase::WorkArea& a, SettingField field) { return a.value(field_name(field)).text(); }
+long number_of(xbase::WorkArea& a, SettingField field) { return xbase::whole_number(a.value(field_name(field)).number()); }
 
 // A settings table without its record (emptied by an import that found
 // nothing to bring in) starts over as on a first run: factory settings,
@@ -94,34 +94,34 @@ void open_settings(State& st) {
 
 SettingsRecord read_settings(State& st) {
   xbase::WorkArea& a = record(st);
+  using F = SettingField;
   SettingsRecord s;
-  s.DAT = text_of(a, "DAT");
-  s.FNAME = text_of(a, "FNAME");
-  s.RED = text_of(a, "RED");
-  s.AUTO = text_of(a, "AUTO");
-  s.SAV = text_of(a, "SAV");
-  s.ZWAP1 = text_of(a, "ZWAP1");
-  s.ZWAPP = number_of(a, "ZWAPP");
-  s.SYA = text_of(a, "SYA");
-  s.SYAB = text_of(a, "SYAB");
-  s.ENH = text_of(a, "ENH");
-  s.BAK = text_of(a, "BAK");
-  s.BOR = text_of(a, "BOR");
-  s.FORM = text_of(a, "FORM");
-  s.OPT = text_of(a, "OPT");
-  s.FILL = number_of(a, "FILL");
-  s.USET = number_of(a, "USET");
-  const char* tips[6] = {"TIP1", "TIP2", "TIP3", "TIP4", "TIP5", "TIP6"};
-  for (int i = 0; i < 6; ++i) s.TIP[i] = text_of(a, tips[i]);
+  s.data_drive = text_of(a, F::DataDrive);
+  s.base_name = text_of(a, F::BaseName);
+  s.read_drive = text_of(a, F::ReadDrive);
+  s.auto_number = text_of(a, F::AutoNumber);
+  s.save_data = text_of(a, F::SaveData);
+  s.extended_memory = text_of(a, F::ExtendedMemory);
+  s.kilobytes_kept = number_of(a, F::KilobytesKept);
+  s.text_colour = text_of(a, F::TextColour);
+  s.text_background = text_of(a, F::TextBackground);
+  s.input_colour = text_of(a, F::InputColour);
+  s.input_background = text_of(a, F::InputBackground);
+  s.border = text_of(a, F::Border);
+  s.date_format = text_of(a, F::DateFormat);
+  s.file_order = text_of(a, F::FileOrder);
+  s.disk_count = number_of(a, F::DiskCount);
+  s.numbering_mark = number_of(a, F::NumberingMark);
+  for (int i = 0; i < kTips; ++i) s.tips[i] = text_of(a, tip_field(i));
   return s;
 }
 
-void store_setting(State& st, std::string_view field, const std::string& text) {
-  record(st).replace(field, xbase::Value::text(text));
+void store_setting(State& st, SettingField field, const std::string& text) {
+  record(st).replace(field_name(field), xbase::Value::text(text));
 }
 
-void store_setting(State& st, std::string_view field, long number) {
-  record(st).replace(field, xbase::Value::number(static_cast<double>(number)));
+void store_setting(State& st, SettingField field, long number) {
+  record(st).replace(field_name(field), xbase::Value::number(static_cast<double>(number)));
 }
 
 }  // namespace core

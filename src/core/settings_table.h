@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "core/table_fields.h"
 
 namespace core {
 
@@ -18,7 +19,7 @@ void open_settings(State& st);
 SettingsRecord read_settings(State& st);
 
 // REPLACE field WITH value in the settings record (area 4 current after).
-void store_setting(State& st, std::string_view field, const std::string& text);
-void store_setting(State& st, std::string_view field, long number);
+void store_setting(State& st, SettingField field, const std::string& text);
+void store_setting(State& st, SettingField field, long number);
 
 }  // namespace core

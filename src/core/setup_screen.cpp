@@ -44,25 +44,25 @@ struct SetupField {
   int row;
   const char* label;
   int pad;
-  const char* field;
+  SettingField field;
   std::string SettingsRecord::*text;  // nullptr: the one number, ZWAPP
 };
 
 constexpr SetupField kFields[] = {
-    {7, "Data Drive:", 31, "DAT", &SettingsRecord::DAT},
-    {8, "File Name:", 24, "FNAME", &SettingsRecord::FNAME},
-    {9, "Read Drive:", 31, "RED", &SettingsRecord::RED},
-    {10, "Auto Number?", 31, "AUTO", &SettingsRecord::AUTO},
-    {11, "Save Data?", 31, "SAV", &SettingsRecord::SAV},
-    {12, "Use EXTENDED Memory?", 31, "ZWAP1", &SettingsRecord::ZWAP1},
-    {13, "K To Protect?", 29, "ZWAPP", nullptr},
-    {14, "Text:", 30, "SYA", &SettingsRecord::SYA},
-    {15, "Text Background:", 30, "SYAB", &SettingsRecord::SYAB},
-    {16, "Inputs:", 30, "ENH", &SettingsRecord::ENH},
-    {17, "Input Background:", 30, "BAK", &SettingsRecord::BAK},
-    {18, "Border:", 30, "BOR", &SettingsRecord::BOR},
-    {19, "Date Format:", 31, "FORM", &SettingsRecord::FORM},
-    {20, "Sort Files By:", 30, "OPT", &SettingsRecord::OPT},
+    {7, "Data Drive:", 31, SettingField::DataDrive, &SettingsRecord::data_drive},
+    {8, "File Name:", 24, SettingField::BaseName, &SettingsRecord::base_name},
+    {9, "Read Drive:", 31, SettingField::ReadDrive, &SettingsRecord::read_drive},
+    {10, "Auto Number?", 31, SettingField::AutoNumber, &SettingsRecord::auto_number},
+    {11, "Save Data?", 31, SettingField::SaveData, &SettingsRecord::save_data},
+    {12, "Use EXTENDED Memory?", 31, SettingField::ExtendedMemory, &SettingsRecord::extended_memory},
+    {13, "K To Protect?", 29, SettingField::KilobytesKept, nullptr},
+    {14, "Text:", 30, SettingField::TextColour, &SettingsRecord::text_colour},
+    {15, "Text Background:", 30, SettingField::TextBackground, &SettingsRecord::text_background},
+    {16, "Inputs:", 30, SettingField::InputColour, &SettingsRecord::input_colour},
+    {17, "Input Background:", 30, SettingField::InputBackground, &SettingsRecord::input_background},
+    {18, "Border:", 30, SettingField::Border, &SettingsRecord::border},
+    {19, "Date Format:", 31, SettingField::DateFormat, &SettingsRecord::date_format},
+    {20, "Sort Files By:", 30, SettingField::FileOrder, &SettingsRecord::file_order},
 };
 
 void refuse_base_name(State& st, std::string_view fname) {
@@ -86,18 +86,18 @@ int read_form(State& st, const SettingsRecord& rec, SettingsRecord* held) {
   for (const SetupField& f : kFields) {
     say(st, f.row, 16, base::pad_right(f.label, f.pad));
     int col = 16 + f.pad + 1;
-    const char* name = f.field;
+    const SettingField name = f.field;
     if (f.text)
       form.get(f.row, col, rec.*f.text, [&st, name, held, text = f.text](const std::string& v) {
         if (held) held->*text = v;
         else store_setting(st, name, v);
       });
     else
-      form.get_number(f.row, col, rec.ZWAPP, "###", [&st, name, held](long v) {
-        if (held) held->ZWAPP = v;
+      form.get_number(f.row, col, rec.kilobytes_kept, "###", [&st, name, held](long v) {
+        if (held) held->kilobytes_kept = v;
         else store_setting(st, name, v);
       });
-    if (f.text == &SettingsRecord::FNAME) form.valid([&st](const std::string& v) { return base_name_accepted(st, v); });
+    if (f.text == &SettingsRecord::base_name) form.valid([&st](const std::string& v) { return base_name_accepted(st, v); });
   }
   return form.read();
 }
@@ -108,16 +108,16 @@ void store_form_fields(State& st, const SettingsRecord& rec) {
     if (f.text)
       store_setting(st, f.field, rec.*f.text);
     else
-      store_setting(st, f.field, rec.ZWAPP);
+      store_setting(st, f.field, rec.kilobytes_kept);
   }
 }
 
 void colours_from(State& st, const SettingsRecord& rec) {
-  st.SB = rec.SYAB;
-  st.S = rec.SYA;
-  st.E = rec.ENH;
-  st.BAC = rec.BAK;
-  st.B = rec.BOR;
+  st.SB = rec.text_background;
+  st.S = rec.text_colour;
+  st.E = rec.input_colour;
+  st.BAC = rec.input_background;
+  st.B = rec.border;
 }
 
 // A colour code that names no colour would leave the screen in colours
@@ -153,7 +153,7 @@ void COLOUR(State& st) {
   for (;;) {
     open_settings(st);
     SettingsRecord rec = read_settings(st);
-    if (is_z(rec.DAT)) st.DD = "Z";
+    if (is_z(rec.data_drive)) st.DD = "Z";
     if (is_z(st.DD)) {
       if (!held) held = rec;
       rec = *held;
@@ -164,11 +164,11 @@ void COLOUR(State& st) {
     platform::Screen::Saved saved = st.con.screen().save();
     rec = held ? *held : read_settings(st);
 
-    if (upgrade_requested(rec.FNAME)) {
+    if (upgrade_requested(rec.base_name)) {
       import_old_settings(st);
       return;
     }
-    if (last == platform::key::Esc && !is_z(rec.DAT) && !is_blank(rec.DAT)) return;
+    if (last == platform::key::Esc && !is_z(rec.data_drive) && !is_blank(rec.data_drive)) return;
 
     if (last == platform::key::PgUp) {
       colours_from(st, rec);
@@ -177,47 +177,47 @@ void COLOUR(State& st) {
       continue;
     }
 
-    st.SAV = rec.SAV;
+    st.SAV = rec.save_data;
     apply_swapping(st, rec);
-    st.OPT = rec.OPT;
-    st.RED = rec.RED;
-    st.FRM = rec.FORM;
-    set_date_format(st, rec.FORM);
-    st.AUDO = is_yes(rec.AUTO) ? 1 : 0;
+    st.OPT = rec.file_order;
+    st.RED = rec.read_drive;
+    st.FRM = rec.date_format;
+    set_date_format(st, rec.date_format);
+    st.AUDO = is_yes(rec.auto_number) ? 1 : 0;
     colours_from(st, rec);
 
     // A record that holds such a name already (an old file) is refused
     // as well, though the field was not visited.
-    if (refused_base_name(st, rec.FNAME)) {
+    if (refused_base_name(st, rec.base_name)) {
       st.con.screen().restore(saved);
       continue;
     }
-    set_file_names(st, rec.FNAME);
+    set_file_names(st, rec.base_name);
     if (!colours_usable(st)) {
       st.con.screen().restore(saved);
       continue;
     }
 
-    if (is_blank(rec.DAT)) {
-      rec.DAT = "Z";
-      if (held) held->DAT = rec.DAT;
-      else store_setting(st, "DAT", rec.DAT);
+    if (is_blank(rec.data_drive)) {
+      rec.data_drive = "Z";
+      if (held) held->data_drive = rec.data_drive;
+      else store_setting(st, SettingField::DataDrive, rec.data_drive);
       st.DD = "Z";
     }
     if (is_z(st.DD)) {
-      if (is_z(rec.DAT)) {
+      if (is_z(rec.data_drive)) {
         message_and_wait(st, "You Can Not Specify 'Z' As The Default Data Drive!", "{Try Again}");
       } else {
         WORK(st);
-        st.DD = rec.DAT;
+        st.DD = rec.data_drive;
         create_data_files(st);
         open_settings(st);
         if (held) store_form_fields(st, *held);
         held.reset();
       }
     }
-    if (!is_z(rec.DAT)) {
-      st.DD = rec.DAT;
+    if (!is_z(rec.data_drive)) {
+      st.DD = rec.data_drive;
       return;
     }
     st.con.screen().restore(saved);

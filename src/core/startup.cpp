@@ -80,7 +80,7 @@ void startup(State& st) {
 
   draw_main_screen(st);
   tell_platform_config_problems(st);
-  if (no_data_files(rec.DAT)) {
+  if (no_data_files(rec.data_drive)) {
     run_setup(st);
   } else {
     // The base name from the record is checked as a typed one is: one that

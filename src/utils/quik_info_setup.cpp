@@ -19,17 +19,16 @@ void QUIK(core::State& st) {
   core::blank(st, 9, 2, 40);
   core::say(st, 1, core::centre_col(17, 0, 21), "}Quik Info SetUp{");
   const core::SettingsRecord rec = core::read_settings(st);
-  static constexpr const char* kTips[6] = {"TIP1", "TIP2", "TIP3", "TIP4", "TIP5", "TIP6"};
   core::Form form(st);
-  for (int i = 0; i < 6; ++i) {
-    const char* field = kTips[i];
-    form.get(3 + i, 2, rec.TIP[i], [&st, field](const std::string& v) { core::store_setting(st, field, v); });
+  for (int i = 0; i < core::kTips; ++i) {
+    const core::SettingField field = core::tip_field(i);
+    form.get(3 + i, 2, rec.tips[i], [&st, field](const std::string& v) { core::store_setting(st, field, v); });
   }
   core::say(st, 10, 4, "]To Be Displayed When F1 Key Is Hit[");
   if (form.read() == platform::key::Esc) return;
   const core::SettingsRecord stored = core::read_settings(st);
-  std::string* lines[6] = {&st.T1, &st.T2, &st.T3, &st.T4, &st.T5, &st.T6};
-  for (int i = 0; i < 6; ++i) *lines[i] = stored.TIP[i];
+  std::string* lines[core::kTips] = {&st.T1, &st.T2, &st.T3, &st.T4, &st.T5, &st.T6};
+  for (int i = 0; i < core::kTips; ++i) *lines[i] = stored.tips[i];
 }
 
 }  // namespace utils

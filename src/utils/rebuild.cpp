@@ -59,7 +59,7 @@ void rebuild_catalogue(core::State& st, bool in_count_order) {
     DeletedHidden hidden(st.ws);
     rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order);
     disks = rewrite(st, change, core::Area::Disks, kSortedDisks, kGhostDisk, in_count_order);
-    core::store_setting(st, "FILL", static_cast<long>(disks));
+    core::store_setting(st, core::SettingField::DiskCount, static_cast<long>(disks));
     change.commit();
   }
   st.FILL = static_cast<long>(disks);

@@ -251,8 +251,8 @@ void upgrade(core::State& st) {
     disks.clear_filter();
     SLO = highest_count(disks) + 1;
     disk_count = static_cast<long>(disks.count());
-    core::store_setting(st, "USET", SLO);
-    core::store_setting(st, "FILL", disk_count);
+    core::store_setting(st, core::SettingField::NumberingMark, SLO);
+    core::store_setting(st, core::SettingField::DiskCount, disk_count);
     change.commit();
   }
   st.USED = SLO;

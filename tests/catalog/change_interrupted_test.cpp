@@ -65,7 +65,7 @@ void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void()>& 
 struct Interrupted : ChangeFixture {
   Interrupted() {
     add({{"   1", "ONE", 1, 4}, {"   2", "TWO", 2, 6}, {"   3", "THREE", 3, 5}});
-    core::store_setting(st, "FILL", st.FILL);
+    core::store_setting(st, core::SettingField::DiskCount, st.FILL);
     core::open_catalog_tables(st);
   }
 };

@@ -76,23 +76,11 @@ TEST(MainMenu, TheDiskCountFitsTheStatusBox) {
 }
 
 core::SettingsRecord record(const char* fname, const char* form, const char* autonum) {
-  core::SettingsRecord r;
-  r.DAT = "C";
-  r.FNAME = fname;
-  r.RED = "A";
-  r.AUTO = autonum;
-  r.SAV = "N";
-  r.SYA = "W+";
-  r.SYAB = "B ";
-  r.ENH = "N ";
-  r.BAK = "W ";
-  r.BOR = "B ";
-  r.FORM = form;
-  r.OPT = "GN";
-  r.FILL = 12;
-  r.USET = 40;
-  r.TIP = {"one", "two", "three", "four", "five", "six"};
-  return r;
+  return {.data_drive = "C", .base_name = fname, .read_drive = "A", .auto_number = autonum, .save_data = "N",
+          .extended_memory = {}, .kilobytes_kept = 0,
+          .text_colour = "W+", .text_background = "B ", .input_colour = "N ", .input_background = "W ",
+          .border = "B ", .date_format = form, .file_order = "GN", .disk_count = 12, .numbering_mark = 40,
+          .tips = {"one", "two", "three", "four", "five", "six"}};
 }
 
 TEST(Settings, RecordBecomesTheGlobals) {

@@ -66,8 +66,8 @@ struct Catalogue : UtilsFixture {
   Catalogue() : UtilsFixture("TITLE") {
     add({{"   3", "C THREE", 3, 4}, {"   1", "A ONE", 1, 3}, {"   4", "   GHOST", 4, 0}, {"   2", "B TWO", 2, 5}});
     add_lines({{"   " + line("GHOST.TXT").substr(0, 69), 2}, {line("GONE.TXT"), 1, true}, {line("A.TXT"), 3}});
-    core::store_setting(st, "FILL", 4L);
-    core::store_setting(st, "USET", 5L);
+    core::store_setting(st, core::SettingField::DiskCount, 4L);
+    core::store_setting(st, core::SettingField::NumberingMark, 5L);
     fs::create_directories(drive_c / "OLD");
     orbelt(drive_c / "OLD");
   }

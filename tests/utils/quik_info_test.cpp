@@ -54,7 +54,7 @@ TEST(QuikInfoSetUp, NewLinesShowAtOnce) {
                                           forty(""), full};
   EXPECT_EQ((std::vector<std::string>{f.st.T1, f.st.T2, f.st.T3, f.st.T4, f.st.T5, f.st.T6}), lines);
   const core::SettingsRecord rec = core::read_settings(f.st);
-  EXPECT_EQ(std::vector<std::string>(rec.TIP.begin(), rec.TIP.end()), lines);
+  EXPECT_EQ(std::vector<std::string>(rec.tips.begin(), rec.tips.end()), lines);
   const platform::Screen shown = f.popup();
   EXPECT_EQ(shown.text(1, 15, 11), "}Quik Info{");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(shown.text(3 + i, 1, 42), "\xBA" + lines[i] + "\xBA") << i;
@@ -67,8 +67,8 @@ TEST(QuikInfoSetUp, EscStoresTheLinesLeftButThePopupKeepsTheOldOnes) {
   f.con.text("new one").key(k::Enter).text("half").key(k::Esc);
   ASSERT_TRUE(f.utility(utils::QUIK));
   const core::SettingsRecord rec = core::read_settings(f.st);
-  EXPECT_EQ(rec.TIP[0], forty("new one"));
-  EXPECT_EQ(rec.TIP[1], forty(""));
+  EXPECT_EQ(rec.tips[0], forty("new one"));
+  EXPECT_EQ(rec.tips[1], forty(""));
   EXPECT_EQ(f.st.T1, forty("old one"));
   EXPECT_EQ(f.popup().text(3, 2, 40), forty("old one"));
 }

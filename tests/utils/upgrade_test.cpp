@@ -42,8 +42,8 @@ struct Upgrade : UtilsFixture {
   Upgrade() {
     add({{"   1", "DISK 1", 1, 2, "ABC", "first remark", "second remark", "A WITH 2,048 BYTES FREE", 0}});
     st.USED = 2;
-    core::store_setting(st, "USET", 2L);
-    core::store_setting(st, "FILL", 1L);
+    core::store_setting(st, core::SettingField::NumberingMark, 2L);
+    core::store_setting(st, core::SettingField::DiskCount, 1L);
     fs::create_directories(old_dir);
   }
 

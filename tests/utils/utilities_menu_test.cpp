@@ -18,8 +18,8 @@ struct Menu : UtilsFixture {
   Menu() {
     add_numbered(2);
     // A data drive is set, so Esc leaves the SetUp screen at once.
-    core::store_setting(st, "DAT", std::string("C"));
-    core::store_setting(st, "FNAME", std::string("VOSKS"));
+    core::store_setting(st, core::SettingField::DataDrive, std::string("C"));
+    core::store_setting(st, core::SettingField::BaseName, std::string("VOSKS"));
     utils::link(st);
     print::link(st);  // Printer SetUp is printing's, as in the program
   }
