@@ -23,10 +23,25 @@ TableLayout<Field, N>::TableLayout(const xbase::DbfTable& table) {
 template <class Field, size_t N>
 TableLayout<Field, N>::TableLayout(xbase::WorkArea& area) : TableLayout(area.table()) {}
 
+template <class Field, size_t N>
+bool TableLayout<Field, N>::fits(const xbase::DbfTable& table) {
+  for (size_t i = 0; i < N; ++i)
+    if (!table.field(field_name(static_cast<Field>(i)))) return false;
+  return true;
+}
+
 template class TableLayout<DiskField, DiskLayout::kFields>;
 template class TableLayout<LineField, LineLayout::kFields>;
 template class TableLayout<StagingField, StagingLayout::kFields>;
 template class TableLayout<ListField, ListLayout::kFields>;
+
+template <class Layout, class View>
+View AreaRecords<Layout, View>::current() const {
+  return View(layout_, area_->record());
+}
+
+template class AreaRecords<DiskLayout, DiskRecord>;
+template class AreaRecords<LineLayout, FileLine>;
 
 DiskValues DiskValues::of(const DiskRecord& disk) {
   DiskValues v;

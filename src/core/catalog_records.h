@@ -66,6 +66,8 @@ class TableLayout {
   explicit TableLayout(const xbase::DbfTable& table);
   // Over the table open in `area` (Error(Other) when none is).
   explicit TableLayout(xbase::WorkArea& area);
+  // Whether the table has every field.
+  static bool fits(const xbase::DbfTable& table);
 
   const xbase::FieldInfo& operator[](Field f) const { return fields_[static_cast<size_t>(f)]; }
   std::string_view text(const char* record, Field f) const { return xbase::field_bytes(record, (*this)[f]); }
@@ -148,6 +150,26 @@ class ListLine : public RecordView<ListLayout> {
   std::string_view line() const { return field_text(ListField::Line); }
   std::string_view number() const { return field_text(ListField::Number); }
 };
+
+// A table open in a work area, read through a layout made once: the
+// current record's view at any time (valid until the area moves). The
+// object is valid while the table stays open as it was, not across a USE
+// of the area.
+template <class Layout, class View>
+class AreaRecords {
+ public:
+  explicit AreaRecords(xbase::WorkArea& area) : area_(&area), layout_(area) {}
+  xbase::WorkArea& area() const { return *area_; }
+  const Layout& layout() const { return layout_; }
+  View current() const;
+
+ private:
+  xbase::WorkArea* area_;
+  Layout layout_;
+};
+
+using DiskArea = AreaRecords<DiskLayout, DiskRecord>;
+using LineArea = AreaRecords<LineLayout, FileLine>;
 
 // What a disk record holds, as the program writes it whole. Texts longer
 // than their field are cut, shorter ones padded, as REPLACE does.

@@ -18,24 +18,24 @@ namespace {
 struct IndexChoice {
   const char* prompt;
   const char* message;
-  const char* key;
+  core::DiskField key;
 };
 
 constexpr IndexChoice kChoices[] = {
-    {"Vosk Number ", "Put File In Vosk Number Order", "TNUM"},
-    {"Title       ", "Put File In Alphabetical Order By Title", "TITLE"},
-    {"Code        ", "Put File In Code Order", "CODE"},
-    {"Free Space  ", "Put File In Order Of Free Space", "FREEZ"},
+    {"Vosk Number ", "Put File In Vosk Number Order", core::DiskField::Number},
+    {"Title       ", "Put File In Alphabetical Order By Title", core::DiskField::Title},
+    {"Code        ", "Put File In Code Order", core::DiskField::Code},
+    {"Free Space  ", "Put File In Order Of Free Space", core::DiskField::FreeBytes},
 };
 
 }  // namespace
 
-void index_disks(core::State& st, std::string_view key) {
+void index_disks(core::State& st, core::DiskField key) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   if (!disks.is_open())
     core::open_disks(st);
   const std::string index = core::index_file(core::on_drive(st.DD, st.TT));
-  core::open_retrying(st, index, [&] { disks.index_on(key, core::resolve(st, index)); });
+  core::open_retrying(st, index, [&] { disks.index_on(core::field_name(key), core::resolve(st, index)); });
   core::open_disks(st);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/key_wait.h"
@@ -31,15 +32,15 @@ class DeletedHidden {
 std::string live(const char* ghost) { return std::string(".not. (") + ghost + ")"; }
 
 // The table in `area` written to `name` on the data drive without its
-// ghosts, in COUNT order or as it stood; it takes the old one's place at
-// the commit. Returns the records written.
+// ghosts, in the order of `count_field` (its COUNT) or as it stood; it
+// takes the old one's place at the commit. Returns the records written.
 uint32_t rewrite(core::State& st, core::CatalogChange& change, core::Area area, const char* name, const char* ghost,
-                 bool in_count_order) {
+                 bool in_count_order, std::string_view count_field) {
   const std::filesystem::path fresh = core::resolve(st, core::on_drive(st.DD, name));
   change.replace_at_commit(area, fresh);
   core::WORK(st);
   std::vector<xbase::SortKey> keys;  // none: the order the records stand in
-  if (in_count_order) keys.push_back({"COUNT", false});
+  if (in_count_order) keys.push_back({std::string(count_field), false});
   return st.ws.area(area).sort_to(fresh, keys, live(ghost));
 }
 
@@ -57,8 +58,10 @@ void rebuild_catalogue(core::State& st, bool in_count_order) {
     core::CatalogChange change(st);
     change.enlist(core::Area::Settings);
     DeletedHidden hidden(st.ws);
-    rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order);
-    disks = rewrite(st, change, core::Area::Disks, kSortedDisks, kGhostDisk, in_count_order);
+    rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order,
+            core::field_name(core::LineField::Count));
+    disks = rewrite(st, change, core::Area::Disks, kSortedDisks, kGhostDisk, in_count_order,
+                    core::field_name(core::DiskField::Count));
     core::store_setting(st, core::SettingField::DiskCount, static_cast<long>(disks));
     change.commit();
   }

@@ -7,6 +7,8 @@
 #include "base/text.h"
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
+#include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/form.h"
@@ -30,9 +32,9 @@ std::string old_files_location(std::string_view typed) {
   return location;
 }
 
-int64_t free_space_parse(std::string_view MFREE) {
+int64_t free_space_parse(std::string_view space_summary) {
   constexpr size_t kClosingWords = 11;  // " BYTES FREE"
-  const std::string_view text = base::trim_right(MFREE);
+  const std::string_view text = base::trim_right(space_summary);
   if (text.size() <= kClosingWords) return 0;
   // From the last digit back to the blank before the number (or the start
   // of the text), commas left out.
@@ -52,14 +54,8 @@ namespace {
 
 constexpr std::string_view kNothingChanged = "{Nothing Was Changed}";
 
-// What one disk's typed lines give (before 2.61).
-struct TypedDisk {
-  std::string MTNUM, MTITLE, MCODE, MRMK, MRMK2, MFREE;
-  long MCNT = 0;
-};
-
 // The first `count` characters of a text (all of a shorter one).
-std::string leading(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
+std::string_view leading(std::string_view text, size_t count) { return text.substr(0, std::min(count, text.size())); }
 
 // An old file on its drive: its path, or a message saying what is wrong
 // with it (and nothing is changed).
@@ -84,42 +80,48 @@ std::optional<fs::path> old_table(core::State& st, const std::string& location, 
   return found.path;
 }
 
-// Before 2.61 the main table holds typed lines; it needs their fields.
-bool holds_typed_lines(const fs::path& table) {
-  xbase::DbfTable t(table);
-  for (const char* field : {"COUNT", "DIT", "TNUM", "L1"})
-    if (!t.field(field)) return false;
-  return true;
-}
+// Before 2.61 the main table holds typed lines, in the staging table's
+// layout; it needs their fields.
+bool holds_typed_lines(const fs::path& table) { return core::StagingLayout::fits(xbase::DbfTable(table)); }
 
 // The COUNT an old disk or line takes in the merged catalogue: its own,
 // moved up by `shift`; 0 (a line of no disk) stays 0.
 long shifted(long count, long shift) { return count > 0 ? count + shift : count; }
 
-// The COUNTs of the records a table has after `before`, moved up by `shift`.
-void shift_counts(xbase::WorkArea& area, uint32_t before, long shift) {
+// COUNT of the disk table's and of the file-line table's records.
+constexpr core::DiskField kDiskCount = core::DiskField::Count;
+constexpr core::LineField kLineCount = core::LineField::Count;
+
+// The COUNTs of the records a catalogue table has after `before`, moved up
+// by `shift`.
+template <class Layout, class Field>
+void shift_counts(xbase::WorkArea& area, Field count_field, uint32_t before, long shift) {
   if (shift == 0) return;
+  const Layout layout(area);
   for (uint32_t r = before + 1; r <= area.lastrec(); ++r) {
     area.go_to(r);
-    const long count = xbase::whole_number(area.value("COUNT").number());
-    if (count > 0) area.replace("COUNT", xbase::Value::number(static_cast<double>(shifted(count, shift))));
+    const long count = layout.number(area.record(), count_field);
+    if (count > 0) core::replace(area, count_field, int64_t{shifted(count, shift)});
   }
 }
 
-// The highest COUNT in a table (0 when it is empty).
-long highest_count(xbase::WorkArea& area) {
-  double highest = 0;
+// The highest COUNT in a catalogue table (0 when it is empty).
+template <class Layout, class Field>
+long highest_count(xbase::WorkArea& area, Field count_field) {
+  const Layout layout(area);
+  long highest = 0;
   for (uint32_t r = 1; r <= area.lastrec(); ++r) {
     area.go_to(r);
-    highest = std::max(highest, area.value("COUNT").number());
+    highest = std::max<long>(highest, layout.number(area.record(), count_field));
   }
-  return xbase::whole_number(highest);
+  return highest;
 }
 
-// The lowest COUNT above 0 in an old table (0 when there is none).
+// The lowest COUNT above 0 in an old table, of disks or of lines alike (0
+// when there is none, or no COUNT).
 long lowest_count(const fs::path& table) {
   xbase::DbfTable old(table);
-  const xbase::FieldInfo* count_field = old.field("COUNT");
+  const xbase::FieldInfo* count_field = old.field(core::field_name(kDiskCount));
   if (!count_field) return 0;
   long lowest = 0;
   for (uint32_t r = 1; r <= old.record_count(); ++r) {
@@ -135,7 +137,8 @@ long lowest_count(const fs::path& table) {
 // old COUNT moves up past the highest in use, so each disk keeps its own
 // lines; otherwise they are kept as they are.
 long count_shift(xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path& main_table, const fs::path& old_lines) {
-  const long in_use = std::max(highest_count(lines), highest_count(disks));
+  const long in_use = std::max(highest_count<core::LineLayout>(lines, kLineCount),
+                               highest_count<core::DiskLayout>(disks, kDiskCount));
   long lowest_old = lowest_count(main_table);
   const long lowest_old_line = lowest_count(old_lines);
   if (lowest_old == 0 || (lowest_old_line > 0 && lowest_old_line < lowest_old)) lowest_old = lowest_old_line;
@@ -148,35 +151,31 @@ long count_shift(xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path&
 void append_typed_disks(core::State& st, const fs::path& main_table, long shift) {
   xbase::WorkArea& old = st.ws.area(core::Area::OldFiles);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  const core::DiskLayout disk_layout(disks);
   old.use(main_table);
+  const core::StagingLayout typed(old);
+  auto line = [&] { return core::StagingLine(typed, old.record()); };
   for (old.go_top(); !old.eof();) {
-    st.FILME = xbase::whole_number(old.value("COUNT").number());
-    TypedDisk d;
-    d.MCNT = shifted(st.FILME, shift);
-    for (; !old.eof() && xbase::whole_number(old.value("COUNT").number()) == st.FILME; old.skip()) {
-      const std::string DIT = old.value("DIT").text(), L1 = old.value("L1").text();
-      switch (DIT.empty() ? ' ' : DIT[0]) {
-        case 'V':
-          d.MTNUM = old.value("TNUM").text();
-          d.MCNT = shifted(st.FILME, shift);
-          d.MTITLE = leading(L1, 21);
+    st.FILME = line().count();
+    core::DiskValues disk;
+    disk.count = shifted(st.FILME, shift);
+    for (; !old.eof() && line().count() == st.FILME; old.skip()) {
+      const std::string_view text = line().text();
+      switch (line().kind()) {
+        case core::RecordKind::Title:
+          disk.number = line().number();
+          disk.count = shifted(st.FILME, shift);
+          disk.title = leading(text, core::kTitleWidth);
           break;
-        case 'C': d.MCODE = leading(L1, 3); break;
-        case 'M': d.MRMK = leading(L1, 65); break;
-        case 'N': d.MRMK2 = leading(L1, 65); break;
-        case 'R': d.MFREE = leading(L1, 70); break;
+        case core::RecordKind::Code: disk.code = leading(text, core::kCodeWidth); break;
+        case core::RecordKind::Remark: disk.remark = leading(text, core::kRemarkWidth); break;
+        case core::RecordKind::SecondRemark: disk.second_remark = leading(text, core::kRemarkWidth); break;
+        case core::RecordKind::SpaceSummary: disk.space_summary = leading(text, core::kFreeWidth); break;
         default: break;
       }
     }
-    auto text = [](const std::string& s) { return xbase::Value::text(s); };
-    disks.append_record({{"TITLE", text(d.MTITLE)},
-                         {"CODE", text(d.MCODE)},
-                         {"RMK", text(d.MRMK)},
-                         {"RMK2", text(d.MRMK2)},
-                         {"COUNT", xbase::Value::number(static_cast<double>(d.MCNT))},
-                         {"TNUM", text(d.MTNUM)},
-                         {"FREE", text(d.MFREE)},
-                         {"FREEZ", xbase::Value::number(static_cast<double>(free_space_parse(d.MFREE)))}});
+    disk.free_bytes = free_space_parse(disk.space_summary);
+    disks.append_record(core::disk_record(disks.table(), disk_layout, disk).bytes());
   }
   old.close();
 }
@@ -187,13 +186,14 @@ void append_disk_records(core::State& st, const fs::path& main_table, long shift
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   const uint32_t before = disks.lastrec();
   disks.append_from(main_table);
-  shift_counts(disks, before, shift);
+  shift_counts<core::DiskLayout>(disks, kDiskCount, before, shift);
   // In record order: under an index on FREEZ a change would move the disk.
+  const core::DiskLayout layout(disks);
   for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
     disks.go_to(r);
-    if (disks.value("FREEZ").number() > 0) continue;
-    const std::string MFREE = disks.value("FREE").text();
-    disks.replace("FREEZ", xbase::Value::number(static_cast<double>(free_space_parse(MFREE))));
+    const core::DiskRecord disk(layout, disks.record());
+    if (disk.free_bytes() > 0) continue;
+    core::replace(disks, core::DiskField::FreeBytes, free_space_parse(disk.space_summary()));
   }
 }
 
@@ -219,9 +219,9 @@ void upgrade(core::State& st) {
   const std::optional<fs::path> old_lines = old_table(st, location, location + lines_name);
   if (!old_lines) return;
 
-  std::string DF = " ";
-  if (!core::ask(st, "Prior To Version 2.61 or After:", DF, 2, "{P or A}:")) return;
-  const char version = base::upper_char(DF[0]);
+  std::string version_answer = " ";
+  if (!core::ask(st, "Prior To Version 2.61 or After:", version_answer, 2, "{P or A}:")) return;
+  const char version = base::upper_char(version_answer[0]);
   if (version != 'P' && version != 'A') return;
   core::WORK(st);
   if (version == 'P' && !holds_typed_lines(*main_table)) {
@@ -232,7 +232,7 @@ void upgrade(core::State& st) {
   core::open_catalog_tables(st);
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  long SLO = 0, disk_count = 0;
+  long numbering_mark = 0, disk_count = 0;
   {
     core::CatalogChange change(st);
     change.enlist(core::Area::Settings);
@@ -241,7 +241,7 @@ void upgrade(core::State& st) {
     disks.hold_index_pages();
     const uint32_t lines_before = lines.lastrec();
     lines.append_from(*old_lines);
-    shift_counts(lines, lines_before, shift);
+    shift_counts<core::LineLayout>(lines, kLineCount, lines_before, shift);
     if (version == 'P')
       append_typed_disks(st, *main_table, shift);
     else
@@ -249,13 +249,13 @@ void upgrade(core::State& st) {
     lines.write_held_index_pages();
     disks.write_held_index_pages();
     disks.clear_filter();
-    SLO = highest_count(disks) + 1;
+    numbering_mark = highest_count<core::DiskLayout>(disks, kDiskCount) + 1;
     disk_count = static_cast<long>(disks.count());
-    core::store_setting(st, core::SettingField::NumberingMark, SLO);
+    core::store_setting(st, core::SettingField::NumberingMark, numbering_mark);
     core::store_setting(st, core::SettingField::DiskCount, disk_count);
     change.commit();
   }
-  st.USED = SLO;
+  st.USED = numbering_mark;
   st.FILL = disk_count;
   core::open_disks(st);
   st.ws.area(core::Area::Disks).reindex();

@@ -26,7 +26,7 @@ std::string old_files_location(std::string_view typed);
 // blank and the 11 characters of " BYTES FREE", commas left out. A number
 // with no blank before it is read from the start of the text; a text too
 // short to hold one gives 0.
-int64_t free_space_parse(std::string_view MFREE);
+int64_t free_space_parse(std::string_view space_summary);
 
 // The screen and the merge.
 void upgrade(core::State& st);
