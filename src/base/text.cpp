@@ -74,6 +74,15 @@ std::string_view present_columns(std::string_view s, size_t from, size_t count) 
   return s.substr(from - 1, count);
 }
 
+std::string thousands(uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string columns(std::string_view s, size_t from, size_t count) {
   std::string out(count, ' ');
   const std::string_view part = present_columns(s, from, count);

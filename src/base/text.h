@@ -2,6 +2,7 @@
 // as UTF-8); only the ASCII letters have a case, as DOS compares them, so
 // nothing here depends on the locale.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // aligned) up to `width` characters; a longer text is kept whole.
 std::string pad_right(std::string_view s, size_t width);
 std::string pad_left(std::string_view s, size_t width);
+// A count with thousands separators: 1407488 -> "1,407,488".
+std::string thousands(uint64_t n);
 
 // Column arithmetic on fixed-width texts (file lines, listings, fields),
 // counted from 1: `count` characters from column `from`, padded with

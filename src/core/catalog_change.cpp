@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/settings_table.h"
@@ -58,6 +60,13 @@ void recover_catalog_change(State& st) {
   try {
     xbase::Journal::recover(resolve(st, kChangeJournal));
     st.journal_waits = false;
+    st.journal_room_wanted = 0;
+  } catch (const xbase::NoRoomError& full) {
+    // What needs no room is put right already (the tables cut back, the
+    // images written back); what needs it waits, and the catalogue is
+    // read as it stands meanwhile.
+    st.journal_waits = true;
+    st.journal_room_wanted = std::max<uint64_t>(full.shortfall(), 1);
   } catch (const xbase::Error& e) {
     // A table of the change on a medium that has become read-only since:
     // the journal stays for a later try, and the catalogue is only read.

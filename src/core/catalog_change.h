@@ -66,7 +66,10 @@ class CatalogChange {
 // its tables cannot be written (a medium mounted read-only since), the
 // journal stays and State::journal_waits is set: the catalogue is read as
 // it stands and changes are refused (core/catalog_writes.h) until a later
-// call gets through. Other failures are thrown as before.
+// call gets through. So it does when the data drive has not the room the
+// journal needs (a held pack writes a new table): then
+// State::journal_room_wanted says how many bytes more it needs free. Other
+// failures are thrown as before.
 void recover_catalog_change(State& st);
 
 }  // namespace core

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
@@ -42,11 +43,22 @@ bool catalog_writable(State& st) {
   return true;
 }
 
+std::string unwritable_catalog_line(const State& st) {
+  const std::string drive = "The Catalog On Drive " + st.DD.substr(0, 1) + ": ";
+  if (st.journal_waits && st.journal_room_wanted > 0)
+    return drive + "Needs " + base::thousands(st.journal_room_wanted) + " Bytes More Room!";
+  return drive + "Can Not Be Written!";
+}
+
 bool refuse_unwritable_catalog(State& st) {
   if (catalog_writable(st)) return false;
-  message_and_wait(st, "The Catalog On Drive " + st.DD.substr(0, 1) + ": Can Not Be Written!",
-                   "{Returning To Main Menu}");
+  message_and_wait(st, unwritable_catalog_line(st), "{Returning To Main Menu}");
   return true;
+}
+
+void tell_room_wanted(State& st) {
+  if (!st.journal_waits || st.journal_room_wanted == 0) return;
+  repair_note(st, unwritable_catalog_line(st), "{The Last Change Waits For It: Until Then The Catalog Is Only Read}");
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 // keeps the catalogue readable but closed to changes until the drive can
 // be written again; then the journal is applied.
 #pragma once
+#include <string>
 
 namespace core {
 
@@ -20,5 +21,14 @@ bool catalog_writable(State& st);
 // Catalog On Drive C: Can Not Be Written!", "{Returning To Main Menu}")
 // and a key is waited for. True when the change is refused.
 bool refuse_unwritable_catalog(State& st);
+
+// The message's first line: the one above, or while a change waits for
+// room on the data drive, "The Catalog On Drive C: Needs 1,234,567 Bytes
+// More Room!".
+std::string unwritable_catalog_line(const State& st);
+
+// While a change waits for room: a note saying how much, with a key wait
+// (start-up shows it before the splash waits). Nothing otherwise.
+void tell_room_wanted(State& st);
 
 }  // namespace core

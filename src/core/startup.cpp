@@ -6,6 +6,7 @@
 #include "core/catalog_change.h"
 #include "core/catalog_counters.h"
 #include "core/catalog_tables.h"
+#include "core/catalog_writes.h"
 #include "core/colours.h"
 #include "core/config_notes.h"
 #include "core/fault_handlers.h"
@@ -73,6 +74,7 @@ void startup(State& st) {
   SettingsRecord rec = read_settings(st);
   apply_swapping(st, rec);
   apply_settings(st, rec);
+  tell_room_wanted(st);  // a change that waits for room on the data drive says how much
 
   blank(st, 24, 0, 80);
   st.con.screen().set_cursor(23, 0);

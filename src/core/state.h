@@ -103,6 +103,9 @@ struct State {
   // A journal of an unfinished change waits because its tables cannot be
   // written: the catalogue is only read until it has been applied.
   bool journal_waits = false;
+  // When it waits for room on the data drive: the bytes more it needs
+  // free there (0: it waits for a medium that can be written).
+  uint64_t journal_room_wanted = 0;
   // The lock beside the catalogue tables in use (core/catalog_lock.h),
   // held until the program ends.
   std::unique_ptr<platform::FileLock> catalog_lock;

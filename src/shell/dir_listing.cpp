@@ -11,6 +11,7 @@ namespace {
 
 using base::pad_left;
 using base::pad_right;
+using base::thousands;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -72,15 +73,6 @@ int compare_key(char letter, const DirEntry& a, const DirEntry& b, bool numeric)
 bool is_dot(const DirEntry& e) { return e.name == "." || e.name == ".."; }
 
 }  // namespace
-
-std::string thousands(std::uint64_t n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 std::string size_column(std::uint64_t size) {
   // The largest size there is (2^64 - 1) is 16777215T: every size fits.

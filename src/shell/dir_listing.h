@@ -57,8 +57,6 @@ struct DirListing {
   std::uint64_t free_bytes = 0;
 };
 
-// "1,407,488"
-std::string thousands(std::uint64_t n);
 // The size column: 9 wide; more than 9 digits in K, then in M, G and T.
 std::string size_column(std::uint64_t size);
 // A total right-aligned in 13 columns, with separators when they fit.

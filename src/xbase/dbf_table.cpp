@@ -486,7 +486,7 @@ bool DbfTable::pack() {
     return false;
   }
   std::filesystem::path target = path();
-  {
+  try {
     DbfWriter writer(target, header_);
     for (uint32_t recno = 1; recno <= count_; ++recno) {
       progress();
@@ -494,6 +494,13 @@ bool DbfTable::pack() {
       if (bytes[0] != dbf::kDeleted) writer.add(bytes);
     }
     writer.commit();
+  } catch (const NoRoomError& full) {
+    // The new table is gone again; say how much room it wants.
+    uint64_t live = 0;
+    for (uint32_t recno = 1; recno <= count_; ++recno) live += record(recno)[0] != dbf::kDeleted;
+    const uint64_t wanted = header_.size() + live * record_length_ + 1;
+    const uint64_t free = free_room(target);
+    throw_no_room(full.file(), wanted > free ? wanted - free : 1);
   }
   *this = DbfTable(target);
   return true;

@@ -63,6 +63,21 @@ class TableLayoutError : public Error {
   std::optional<uint32_t> records_at_;
 };
 
+// Work that could not be done for want of room on the medium of `file`
+// (a write that met a full disk, or room asked for in advance):
+// `shortfall` more bytes free would have let it be done, 0 when that is
+// not known.
+class NoRoomError : public Error {
+ public:
+  NoRoomError(std::string info, std::string file, uint64_t shortfall)
+      : Error(ErrorKind::Other, std::move(info), std::move(file)), shortfall_(shortfall) {}
+  const std::string& file() const { return name(); }
+  uint64_t shortfall() const { return shortfall_; }
+
+ private:
+  uint64_t shortfall_;
+};
+
 // An open that failed; `sys_errno` tells a missing file from a refused one.
 class OpenError : public Error {
  public:

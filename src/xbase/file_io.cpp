@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <utility>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "xbase/errors.h"
 
 namespace xbase {
@@ -18,7 +20,9 @@ namespace {
 // The failed call's errno, said in words: a full disk, a read-only medium
 // and a refused permission each need another remedy.
 [[noreturn]] void io_failure(const char* what, const std::filesystem::path& path) {
-  throw Error(ErrorKind::Other, std::string(what) + " (" + base::reason(errno) + ") in", path.string());
+  std::string info = std::string(what) + " (" + base::reason(errno) + ") in";
+  if (errno == ENOSPC || errno == EDQUOT) throw NoRoomError(std::move(info), path.string(), 0);
+  throw Error(ErrorKind::Other, std::move(info), path.string());
 }
 
 FileIdentity identity_from(const struct stat& st) {
@@ -178,8 +182,34 @@ void File::truncate(uint64_t size) {
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) io_failure("Write error", path_);
 }
 
+void File::reserve(uint64_t size) {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) io_failure("Write error", path_);
+  const uint64_t taken = static_cast<uint64_t>(st.st_blocks) * 512;
+  if (taken >= size) return;
+  const int failed = ::posix_fallocate(fd_, 0, static_cast<off_t>(size));
+  if (failed == 0) return;
+  errno = failed;
+  if (failed != ENOSPC && failed != EDQUOT) io_failure("Write error", path_);
+  // What the medium lacks: the bytes still to take beyond those free now.
+  const uint64_t free = free_room(path_);
+  const uint64_t wanted = size - taken;
+  throw_no_room(path_, wanted > free ? wanted - free : wanted);
+}
+
 void File::sync() {
   if (::fsync(fd_) != 0) io_failure("Write error", path_);
+}
+
+uint64_t free_room(const std::filesystem::path& path) {
+  struct statvfs medium;
+  if (::statvfs(path.parent_path().empty() ? "." : path.parent_path().c_str(), &medium) != 0) return 0;
+  return static_cast<uint64_t>(medium.f_bavail) * medium.f_frsize;
+}
+
+void throw_no_room(const std::filesystem::path& file, uint64_t shortfall) {
+  throw NoRoomError("Write error (disk full: " + base::thousands(shortfall) + " bytes more needed) in", file.string(),
+                    shortfall);
 }
 
 void commit_beside(File& written, const std::filesystem::path& target) {

@@ -64,7 +64,8 @@ class File {
   uint64_t size() const;  // 0 when it cannot be told
   FileIdentity identity() const;
   // Failed calls below are Error(Other) naming the file, the info saying
-  // why in words ("Write error (disk full) in").
+  // why in words ("Write error (disk full) in"); NoRoomError for a full
+  // disk.
   // Reads up to n bytes; returns how many were there (fewer only at the
   // end of the file).
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
@@ -79,6 +80,11 @@ class File {
   // Writes all n bytes or throws; some may have been written then.
   void write_at(uint64_t offset, const void* buf, size_t n);
   void truncate(uint64_t size);
+  // Makes the file take `size` bytes on its medium now (it grows to that
+  // size when smaller), so that writes inside them cannot meet a full
+  // disk. NoRoomError saying how many bytes more would be needed when the
+  // medium has not the room; nothing is written then.
+  void reserve(uint64_t size);
   void sync();
   void close();
   // Gives up the descriptor to the caller, who closes it.
@@ -89,6 +95,13 @@ class File {
   bool writable_ = false;
   std::filesystem::path path_;
 };
+
+// The bytes free for this program on the medium that holds `path` (0 when
+// that cannot be told).
+uint64_t free_room(const std::filesystem::path& path);
+// NoRoomError for `file`, saying the `shortfall` in its words ("Write error
+// (disk full: 1,234 bytes more needed) in").
+[[noreturn]] void throw_no_room(const std::filesystem::path& file, uint64_t shortfall);
 
 // Flushes `written` and renames it over `target` (and flushes the
 // directory), so that the old or the new file is whole at every moment.

@@ -57,6 +57,34 @@ bool encode_numeric_key(double value, int width, int decimals, char* out) {
 
 // ------------------------------------------------------------------ build
 
+namespace {
+
+// The pages of one level of a built tree that holds `level` entries
+// (more than a page takes) on it and those above it: one separator between
+// neighbours, the rest spread evenly. Pages are filled to about three
+// quarters, so that the next keys inserted (or a key inserted and removed
+// again, as a replace does) do not split and merge a page each time; the
+// number of pages stays within what keeps every page between half full
+// and full.
+size_t pages_on_level(size_t level, uint16_t max_items) {
+  const size_t fill = max_items - max_items / 4u, half = max_items / 2u;
+  const size_t fewest = (level + 1 + max_items) / (max_items + 1u), most = (level + 1) / (half + 1u);
+  return std::clamp((level + 1 + fill) / (fill + 1u), fewest, most);
+}
+
+}  // namespace
+
+uint64_t NtxIndex::built_size(uint32_t count, uint16_t key_size) {
+  const uint16_t max_items = ntx::max_items_for(key_size);
+  uint64_t pages = 2;  // the header and the root
+  for (size_t level = count; level > max_items;) {
+    const size_t on_level = pages_on_level(level, max_items);
+    pages += on_level;
+    level = on_level - 1;
+  }
+  return pages * kPageSize;
+}
+
 void NtxIndex::build(const std::filesystem::path& path, std::string_view expression, uint16_t key_size,
                      uint8_t decimals, const char* keys, uint32_t count) {
   if (key_size == 0 || key_size > ntx::kMaxKeySize)
@@ -68,24 +96,53 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
 
   // The file is written beside the index as its pages fill, a batch of
   // pages at a time, and renamed into place when whole; a build that fails
-  // removes it again.
-  struct Beside {
+  // removes it again. The room it takes is asked for first. A medium
+  // without room for a second index gets it written over the old one
+  // (derived data: a build cut short there leaves a damaged index, which
+  // the next open builds anew); without room even for that, nothing is
+  // written and NoRoomError says how much is missing.
+  const uint64_t size = built_size(count, key_size);
+  struct Target {
     File file;
+    bool over_itself = false;
+    uint64_t size_before = 0;  // of the old index, when written over it
     bool committed = false;
-    ~Beside() {
-      if (committed || !file.is_open()) return;  // renamed, or removed by commit_beside
+    ~Target() {
+      // Renamed, removed by commit_beside, or the old index written over,
+      // whose damage the next open finds and builds anew.
+      if (committed || !file.is_open() || over_itself) return;
       std::filesystem::path written = file.path();
       file.close();
       std::error_code ec;
       std::filesystem::remove(written, ec);
     }
-  } beside{File::create_beside(path)};
+  } target{File::create_beside(path)};
+  try {
+    target.file.reserve(size);
+  } catch (const NoRoomError&) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw;
+    const std::filesystem::path written = target.file.path();
+    target.file.close();
+    std::filesystem::remove(written, ec);
+    target.file = File::open(path, true);
+    if (!target.file.writable()) throw;
+    target.over_itself = true;
+    target.size_before = target.file.size();
+    try {
+      target.file.reserve(size);
+    } catch (const NoRoomError&) {
+      target.file.truncate(target.size_before);  // gives back what was taken of the room
+      target.committed = true;                   // the old index is as it was
+      throw;
+    }
+  }
   constexpr size_t kBatchPages = 64;
   std::vector<char> batch;  // pages not yet written, the first at batch_at
   batch.reserve(kBatchPages * kPageSize);
   uint64_t batch_at = kPageSize;  // page 0 is the header, written last
   auto flush = [&] {
-    beside.file.write_at(batch_at, batch.data(), batch.size());
+    target.file.write_at(batch_at, batch.data(), batch.size());
     batch_at += batch.size();
     batch.clear();
   };
@@ -116,14 +173,7 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
       root = emit(entries.data(), level, child_pages);
       break;
     }
-    // Pages with one separator between neighbours, the rest spread
-    // evenly. Pages are filled to about three quarters, so that the next
-    // keys inserted (or a key inserted and removed again, as a replace
-    // does) do not split and merge a page each time; the number of pages
-    // stays within what keeps every page between half full and full.
-    const size_t fill = max_items - max_items / 4u, half = max_items / 2u;
-    const size_t fewest = (level + 1 + max_items) / (max_items + 1u), most = (level + 1) / (half + 1u);
-    const size_t page_count = std::clamp((level + 1 + fill) / (fill + 1u), fewest, most);
+    const size_t page_count = pages_on_level(level, max_items);
     const size_t in_pages = level - (page_count - 1);
     const size_t per_page = in_pages / page_count, one_more = in_pages % page_count;
     std::vector<uint32_t> separators, separator_children;
@@ -148,9 +198,15 @@ void NtxIndex::build(const std::filesystem::path& path, std::string_view express
   header.root = root;
   std::vector<char> header_page(kPageSize);
   ntx::encode_header(header, header_page.data());
-  beside.file.write_at(0, header_page.data(), kPageSize);
-  commit_beside(beside.file, path);
-  beside.committed = true;
+  target.file.write_at(0, header_page.data(), kPageSize);
+  if (target.over_itself) {
+    target.file.truncate(size);
+    target.file.sync();
+    target.file.close();
+  } else {
+    commit_beside(target.file, path);
+  }
+  target.committed = true;
   // Written whole from the keys of records 1..count: sound as it stands.
   CheckedIndexes::remember(path, identity_of(path), count);
 }

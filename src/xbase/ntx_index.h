@@ -44,8 +44,15 @@ class NtxIndex {
   // Error(Database) for a key size outside 1..ntx::kMaxKeySize or an
   // expression longer than ntx::kMaxExpressionLength; OpenError or
   // Error(Other) when the file cannot be written (the old one then stays).
+  // The room for the new file is asked for before anything is written. A
+  // medium without room for a second index beside the old one gets the new
+  // one written over the old file (an index is derived data: one cut short
+  // there is damaged, and the next open builds it anew); without room even
+  // for that, nothing is written and NoRoomError says how much is missing.
   static void build(const std::filesystem::path& path, std::string_view expression, uint16_t key_size,
                     uint8_t decimals, const char* keys, uint32_t count);
+  // The bytes the index build() writes for `count` keys of `key_size`.
+  static uint64_t built_size(uint32_t count, uint16_t key_size);
 
   // OpenError when it cannot be opened, IndexError when its header or root
   // page is not that of an NTX index. Opened read-only when the medium

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "shell/dir_listing.h"
 
 using shell::DirEntry;
@@ -82,7 +83,7 @@ TEST(DirListing, Counts) {
       {12345678901234, "12,345,678,901,234", "12345678901234"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(shell::thousands(c.n), c.thousands);
+    EXPECT_EQ(base::thousands(c.n), c.thousands);
     EXPECT_EQ(shell::total_column(c.n), c.total);
   }
 }

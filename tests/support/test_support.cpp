@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +70,18 @@ bool TmpfsMount::set_read_only(bool read_only) {
   if (!mounted_) return false;
   unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
   return ::mount("tmpfs", dir_.c_str(), "tmpfs", flags, nullptr) == 0;
+}
+
+bool TmpfsMount::fill_but(uint64_t free) {
+  struct statvfs s;
+  if (!mounted_ || ::statvfs(dir_.c_str(), &s) != 0) return false;
+  const uint64_t avail = static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
+  if (avail <= free) return false;
+  const int fd = ::open((dir_ / "filler").c_str(), O_CREAT | O_WRONLY, 0644);
+  if (fd < 0) return false;
+  const bool filled = ::posix_fallocate(fd, 0, static_cast<off_t>(avail - free)) == 0;
+  ::close(fd);
+  return filled;
 }
 
 std::filesystem::path source_dir() { return VELLIX_SOURCE_DIR; }

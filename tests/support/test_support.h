@@ -61,6 +61,9 @@ class TmpfsMount {
   const std::string& why_not() const { return why_not_; }
   // Remounts it read-only or writable again; false when that fails.
   bool set_read_only(bool read_only);
+  // Takes all its room but `free` bytes with a file of its own, "filler";
+  // false when it has not that much free.
+  bool fill_but(uint64_t free);
 
  private:
   std::filesystem::path dir_;
