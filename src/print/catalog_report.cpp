@@ -42,15 +42,16 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
   bool stopped = false;
   while (!disks.disks.eof() && !(stopped = job.stop_pending())) {
     st.FILME = disks.seek_lines();
-    job.line(layout::catalog_disk_line(disks.TNUM(), disks.TITLE(), disks.CODE()));
+    const core::DiskRecord disk = disks.disk();
+    job.line(layout::catalog_disk_line(disk.number(), disk.title(), disk.code()));
     job.line(layout::kCatalogRemarks);
-    job.line(disks.RMK());
-    job.line(disks.RMK2());
+    job.line(disk.remark());
+    job.line(disk.second_remark());
     job.new_line();
     job.line(layout::kCatalogFiles);
     line += 6;
     while (disks.on_line_of_disk() && !(stopped = job.stop_pending())) {
-      job.line(disks.L1());
+      job.line(disks.line().text());
       ++line;
       disks.lines.skip();
       if (line >= limit) {
@@ -68,7 +69,7 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
       job.pause_check();
     }
     if (stopped) break;
-    job.line(disks.FREE());
+    job.line(disks.disk().space_summary());
     job.new_line();
     job.new_line();
     line += 3;

@@ -2,10 +2,10 @@
 // FILELIST.DAT, put in order, and printed in pages with the disk number
 // in front of each line.
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/key_wait.h"
@@ -120,10 +120,10 @@ void gather(core::State& st) {
   xbase::WorkArea& work = st.ws.area(core::Area::Work);
   const std::filesystem::path scratch = work.table().path();
   const std::string header = work.table().header_bytes();
-  // Copies: the table is closed while it is written anew.
-  const xbase::FieldInfo file_field = required_field(work, "FILE");
-  const xbase::FieldInfo number_field = required_field(work, "TNU");
-  std::string record(work.table().blank_record(), work.table().record_length());
+  // The table is closed while it is written anew: its layout and one
+  // record to fill are made first.
+  const core::ListLayout layout(work);
+  core::RecordBuilder<core::ListLayout> record(work.table(), layout);
   work.close();
 
   core::open_table(st, core::Area::Disks, core::on_drive(st.DD, st.SS));
@@ -136,17 +136,13 @@ void gather(core::State& st) {
   {
     xbase::DbfWriter writer(scratch, header);
     for (; !disk_table.eof(); disk_table.skip()) {
-      const std::string_view tnum = disks.TNUM();
+      record.set(core::ListField::Number, disks.disk().number());
       for (disks.seek_lines(); disks.on_line_of_disk(); disks.lines.skip()) {
         countdown.step();
-        const std::string_view l1 = disks.L1();
-        if (l1.empty() || l1.front() == ' ') continue;
-        std::memset(record.data() + file_field.offset, ' ', file_field.def.length);
-        std::memcpy(record.data() + file_field.offset, l1.data(), std::min<size_t>(l1.size(), file_field.def.length));
-        std::memset(record.data() + number_field.offset, ' ', number_field.def.length);
-        std::memcpy(record.data() + number_field.offset, tnum.data(),
-                    std::min<size_t>(tnum.size(), number_field.def.length));
-        writer.add(record.data());
+        const std::string_view file_line = disks.line().text();
+        if (file_line.empty() || file_line.front() == ' ') continue;
+        record.set(core::ListField::Line, file_line);
+        writer.add(record.bytes().data());
       }
     }
     writer.commit();
@@ -158,12 +154,13 @@ void gather(core::State& st) {
 FilesListOrder sorted(core::State& st) {
   core::WORK(st);
   xbase::WorkArea& work = st.ws.area(core::Area::Work);
-  const xbase::FieldInfo file_field = required_field(work, "FILE");
-  const xbase::FieldInfo number_field = required_field(work, "TNU");
-  FilesListOrder order(file_field.def.length, number_field.def.length);
+  const core::ListLayout layout(work);
+  FilesListOrder order(layout[core::ListField::Line].def.length, layout[core::ListField::Number].def.length);
   order.reserve(work.lastrec());
-  for (work.go_top(); !work.eof(); work.skip())
-    order.add(xbase::field_bytes(work.record(), file_field), xbase::field_bytes(work.record(), number_field));
+  for (work.go_top(); !work.eof(); work.skip()) {
+    const core::ListLine line(layout, work.record());
+    order.add(line.line(), line.number());
+  }
   order.sort();
   return order;
 }

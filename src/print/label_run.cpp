@@ -12,14 +12,15 @@ void for_each_chosen_disk(core::State& st,
   std::vector<std::string> lines;
   for (chosen.disks.go_top(); !chosen.disks.eof(); chosen.disks.skip()) {
     st.FILME = chosen.seek_lines();
-    const DiskText disk{.disk_number = std::string(chosen.TNUM()),
-                        .title = std::string(chosen.TITLE()),
-                        .space_summary = std::string(chosen.FREE()),
-                        .remark = std::string(chosen.RMK()),
-                        .second_remark = std::string(chosen.RMK2())};
+    const core::DiskRecord record = chosen.disk();
+    const DiskText disk{.disk_number = std::string(record.number()),
+                        .title = std::string(record.title()),
+                        .space_summary = std::string(record.space_summary()),
+                        .remark = std::string(record.remark()),
+                        .second_remark = std::string(record.second_remark())};
     lines.clear();
     for (; chosen.on_line_of_disk(); chosen.lines.skip())
-      lines.emplace_back(chosen.L1());
+      lines.emplace_back(chosen.line().text());
     if (!print_disk(disk, lines)) return;
   }
 }

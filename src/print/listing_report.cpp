@@ -36,8 +36,9 @@ void write_listing(core::State& st, PrintJob& job, ChosenDisks& disks) {
   heading_rest();
 
   while (!disks.disks.eof() && !job.stop_pending()) {
-    job.line(layout::listing_line(disks.TNUM(), disks.TITLE(), disks.CODE(), disks.RMK()));
-    job.line(layout::listing_second_line(disks.RMK2()));
+    const core::DiskRecord disk = disks.disk();
+    job.line(layout::listing_line(disk.number(), disk.title(), disk.code(), disk.remark()));
+    job.line(layout::listing_second_line(disk.second_remark()));
     disks.disks.skip();
     line += 2;
     if (line >= kLastLine || disks.disks.eof()) {

@@ -83,7 +83,7 @@ void open_chosen(core::State& st) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   disks.set_filter(st.FILT);
   disks.go_top();
-  st.FILME = ChosenDisks(st).disk_count();
+  st.FILME = ChosenDisks(st).disk().count();
 }
 
 int choose(core::State& st, const platform::Screen::Saved& main_screen) {

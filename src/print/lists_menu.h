@@ -5,13 +5,26 @@
 // tables; Selector marks live in FLAG only while the Criteria menu's
 // choice runs.
 #pragma once
+#include <string_view>
+
 #include "platform/screen.h"
 
 namespace core {
 struct State;
 }
+namespace xbase {
+class WorkArea;
+}
 
 namespace print {
+
+// The Selector's choice, as FILT holds it: the disks whose FLAG holds the
+// mark, character 16.
+inline constexpr std::string_view kMarkedDisks = "flag = chr(16)";
+inline constexpr char kMark = 16;
+
+// Every mark in the disk table (open in `disks`) made blank again.
+void clear_marks(xbase::WorkArea& disks);
 
 // The Lists&Labels menu until Esc (there, or in a size menu), which
 // removes the filter. `main_screen` is the main menu's screen, drawn

@@ -73,7 +73,7 @@ void choose_by_code(core::State& st, const platform::Screen::Saved& main_screen)
     disks.clear_filter();
     return;
   }
-  st.FILME = ChosenDisks(st).disk_count();
+  st.FILME = ChosenDisks(st).disk().count();
   FORSUB(st, main_screen);
 }
 
@@ -82,7 +82,7 @@ void choose_by_selector(core::State& st, const platform::Screen::Saved& main_scr
   if (st.SELECTN.is_number() && st.SELECTN.number() == kSelectorDone) FORSUB(st, main_screen);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   disks.clear_filter();
-  disks.replace_all("FLAG", xbase::Value::text(" "), "flag = chr(16)");
+  clear_marks(disks);
 }
 
 }  // namespace

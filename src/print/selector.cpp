@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kPerColumn = 16, kPerPage = 32;
 constexpr long kAbandoned = 55, kDone = 99, kNextPage = 0;
-constexpr char kMark = 16;
 constexpr int kLeftCol = 5, kRightCol = 44;
 
 // IFLIP: the page of disks from the current one on, numbered from 1,
@@ -35,11 +34,12 @@ void draw_page(core::State& st, ChosenDisks& disks) {
   for (; shown < kPerPage && !disks.disks.eof(); ++shown, disks.disks.skip()) {
     const bool left = shown < kPerColumn;
     std::string entry = right_aligned(shown + 1, 2) + ": ";
-    entry += disks.FLAG();
+    const core::DiskRecord disk = disks.disk();
+    entry += disk.mark();
     entry += ' ';
-    entry += disks.TNUM();
+    entry += disk.number();
     entry += ' ';
-    entry += disks.TITLE().substr(0, left ? 21 : 20);
+    entry += disk.title().substr(0, left ? 21 : 20);
     core::say(st, 2 + shown % kPerColumn, left ? kLeftCol : kRightCol, entry);
   }
   for (int slot = shown; slot < kPerPage; ++slot) {
@@ -76,9 +76,11 @@ long read_number(core::State& st) {
   }
 }
 
-void clear_marks(xbase::WorkArea& disks) { disks.replace_all("FLAG", xbase::Value::text(" "), "flag = chr(16)"); }
-
 }  // namespace
+
+void clear_marks(xbase::WorkArea& disks) {
+  disks.replace_all(core::field_name(core::DiskField::Mark), xbase::Value::text(" "), kMarkedDisks);
+}
 
 void INDIVID(core::State& st) {
   core::clear_screen(st);
@@ -103,18 +105,18 @@ void INDIVID(core::State& st) {
       disks.disks.go_to(page_first);
       disks.disks.skip(outcome - 1);
       if (!disks.disks.eof()) {
-        const bool marked = disks.FLAG() == std::string_view(&kMark, 1);
-        disks.disks.replace("FLAG", xbase::Value::text(marked ? " " : std::string(1, kMark)));
+        const bool marked = disks.disk().mark() == std::string_view(&kMark, 1);
+        core::replace(disks.disks, core::DiskField::Mark, marked ? " " : std::string(1, kMark));
       }
     } else if (outcome == kAbandoned) {
       clear_marks(disks.disks);
       st.SELECTN = xbase::Value::number(kAbandoned);
       return;
     } else if (outcome == kDone) {
-      st.FILT = "flag = chr(16)";
+      st.FILT = kMarkedDisks;
       disks.disks.set_filter(st.FILT);
       disks.disks.go_top();
-      st.FILME = disks.disk_count();
+      st.FILME = disks.disk().count();
       st.SELECTN = xbase::Value::number(kDone);
       return;
     } else if (outcome == kNextPage) {
