@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/table_fields.h"
+
 namespace core {
 struct State;
 }
@@ -14,16 +16,27 @@ struct State;
 namespace print {
 
 // The seven fields in the order of the SetUp screen, with their labels.
-struct PrinterCodeField {
-  const char* field;
+struct PrinterCodeLabel {
+  core::PrinterCodeField field;
   const char* label;  // 17 characters
 };
-inline constexpr PrinterCodeField kPrinterCodeFields[7] = {
-    {"ELITE", "12 cpi:          "},   {"PICA", "10 cpi:          "},    {"DW", "Enlarged:        "},
-    {"DH", "Double High/Wide:"},      {"CONDEN", "Condensed:       "},  {"SU", "Sub Script:      "},
-    {"LF", "n/72 Line Feed:  "},
+inline constexpr size_t kPrinterCodes = 7;
+inline constexpr PrinterCodeLabel kPrinterCodeLabels[kPrinterCodes] = {
+    {core::PrinterCodeField::Elite, "12 cpi:          "},
+    {core::PrinterCodeField::Pica, "10 cpi:          "},
+    {core::PrinterCodeField::Enlarged, "Enlarged:        "},
+    {core::PrinterCodeField::DoubleHigh, "Double High/Wide:"},
+    {core::PrinterCodeField::Condensed, "Condensed:       "},
+    {core::PrinterCodeField::Subscript, "Sub Script:      "},
+    {core::PrinterCodeField::LineFeed, "n/72 Line Feed:  "},
 };
-inline constexpr int kPrinterCodeWidth = 3;
+// The labels stand in the fields' own order: a field's place on the screen
+// is its enum's value.
+static_assert([] {
+  for (size_t i = 0; i < kPrinterCodes; ++i)
+    if (static_cast<size_t>(kPrinterCodeLabels[i].field) != i) return false;
+  return true;
+}());
 
 // A stored field as the screen shows it: the decimal number of its code
 // character, left-aligned in 3 characters ("M  " shows as "77 "); blanks

@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "core/boxes.h"
+#include "core/catalog_schema.h"
 #include "core/form.h"
 #include "core/message_window.h"
 #include "core/screen_text.h"
@@ -48,27 +49,31 @@ bool usable_entry(core::State& st, const std::string& entry) {
 void PRINT(core::State& st) {
   load_printer_codes(st);
   xbase::WorkArea& codes = st.ws.area(core::Area::PrinterCodes);
-  std::string entries[7];
-  for (int i = 0; i < 7; ++i) entries[i] = code_entry(codes.value(kPrinterCodeFields[i].field).text());
+  constexpr size_t kFields = kPrinterCodes;
+  std::string entries[kFields];
+  for (size_t i = 0; i < kFields; ++i)
+    entries[i] = code_entry(codes.value(core::field_name(kPrinterCodeLabels[i].field)).text());
 
   draw_panel(st);
   draw_form_box(st);
   core::Form form(st);
-  for (int i = 0; i < 7; ++i) {
-    form.say_get(12 + i, kLabelCol, kPrinterCodeFields[i].label, entries[i]);
+  for (size_t i = 0; i < kFields; ++i) {
+    form.say_get(12 + static_cast<int>(i), kLabelCol, kPrinterCodeLabels[i].label, entries[i]);
     form.valid([&st](const std::string& entry) { return usable_entry(st, entry); });
   }
   form.read();
 
   // Every field the form left holds a usable entry; the one Esc left keeps
   // the entry it was shown with.
-  std::string fields[7];
-  for (int i = 0; i < 7; ++i) fields[i] = code_field(entries[i]).value_or(std::string(kPrinterCodeWidth, ' '));
-  // A blank double high/wide code takes the enlarged one (the third and
-  // fourth fields).
-  constexpr int kEnlarged = 2, kDoubleHighWide = 3;
-  if (base::trim(fields[kDoubleHighWide]).empty()) fields[kDoubleHighWide] = fields[kEnlarged];
-  for (int i = 0; i < 7; ++i) codes.replace(kPrinterCodeFields[i].field, xbase::Value::text(fields[i]));
+  std::string fields[kFields];
+  for (size_t i = 0; i < kFields; ++i)
+    fields[i] = code_field(entries[i]).value_or(std::string(core::kPrinterCodeWidth, ' '));
+  // A blank double high/wide code takes the enlarged one.
+  const auto place = [](core::PrinterCodeField f) { return static_cast<size_t>(f); };
+  std::string& double_high_wide = fields[place(core::PrinterCodeField::DoubleHigh)];
+  if (base::trim(double_high_wide).empty()) double_high_wide = fields[place(core::PrinterCodeField::Enlarged)];
+  for (size_t i = 0; i < kFields; ++i)
+    codes.replace(core::field_name(kPrinterCodeLabels[i].field), xbase::Value::text(fields[i]));
 }
 
 }  // namespace print

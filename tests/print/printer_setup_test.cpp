@@ -37,19 +37,22 @@ TEST(PrinterCodes, StoredCodesShowAsTheirNumbers) {
   EXPECT_EQ(print::code_entry("   "), "   ");
 }
 
+// PRINT.SET's fields in the order of the SetUp screen.
+const char* const kFields[] = {"ELITE", "PICA", "DW", "DH", "CONDEN", "SU", "LF"};
+
 struct SetupFixture : PrintFixture {
   // PRINT.SET with these seven fields (ELITE .. LF), as stored.
   void codes(const std::vector<std::string>& fields) {
     xbase::DbfTable t(home / "PRINT.SET");
     std::string rec(t.record(1), t.record_length());
     for (size_t i = 0; i < fields.size(); ++i)
-      xbase::store_value(rec.data(), *t.field(print::kPrinterCodeFields[i].field), xbase::Value::text(fields[i]));
+      xbase::store_value(rec.data(), *t.field(kFields[i]), xbase::Value::text(fields[i]));
     t.write_record(1, rec.data());
   }
   std::vector<std::string> stored() {
     xbase::DbfTable t(home / "PRINT.SET");
     std::vector<std::string> out;
-    for (const auto& f : print::kPrinterCodeFields) out.emplace_back(xbase::field_bytes(t.record(1), *t.field(f.field)));
+    for (const char* f : kFields) out.emplace_back(xbase::field_bytes(t.record(1), *t.field(f)));
     return out;
   }
   bool setup(std::initializer_list<int> keys) {
