@@ -343,23 +343,6 @@ void DbfTable::read_records(uint32_t first, uint32_t count, char* out) const {
   check_flags(path(), out, first, count, record_length_);
 }
 
-DbfTable::RecordsView DbfTable::view_records(uint32_t first, uint32_t count, size_t slack) const {
-  RecordsView v;
-  if (count == 0) return v;
-  if (first == 0 || first > count_ || count > count_ - first + 1)
-    throw Error(ErrorKind::Other, "Record out of range in", path().string());
-  const uint64_t at = dbf::record_at(header_length(), record_length_, first);
-  // As the file is now: a mapped byte past its end would be a fault, not a
-  // short read, should another program have cut it meanwhile.
-  const uint64_t size = std::min(file_size_, file_.size());
-  if (at + record_length_ + slack > size) return v;
-  v.count = static_cast<uint32_t>(std::min<uint64_t>(count, (size - slack - at) / record_length_));
-  v.view = file_.view(at, static_cast<size_t>(v.count) * record_length_ + slack);
-  if (!v.records()) v.count = 0;
-  check_flags(path(), v.records(), first, v.count, record_length_);
-  return v;
-}
-
 void DbfTable::require_writable() const {
   if (!file_.writable()) throw Error(ErrorKind::Other, "Table is read-only:", path().string());
 }

@@ -79,18 +79,6 @@ class DbfTable {
   // Error(Other) for records out of range, Error(Database) as record()
   // gives it.
   void read_records(uint32_t first, uint32_t count, char* out) const;
-  // The same records where they lie in the file's pages, without a copy:
-  // as many of `count` from `first` on as have `slack` bytes of the file
-  // after them (fewer at the end of the file, none when the system will
-  // not map them: read those). Valid while the view lives and nothing
-  // writes the table; for the same threads as read_records. Error(Database)
-  // for a record that does not start with a record flag.
-  struct RecordsView {
-    FileView view;
-    uint32_t count = 0;
-    const char* records() const { return view.data(); }
-  };
-  RecordsView view_records(uint32_t first, uint32_t count, size_t slack) const;
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
 

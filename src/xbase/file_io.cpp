@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -122,44 +121,6 @@ size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
     done += static_cast<size_t>(got);
   }
   return done;
-}
-
-#ifdef MADV_POPULATE_READ
-constexpr int kPopulateRead = MADV_POPULATE_READ;
-#else
-constexpr int kPopulateRead = 22;  // its number since Linux 5.14, where the C library does not name it yet
-#endif
-
-FileView::~FileView() {
-  if (base_) ::munmap(base_, mapped_);
-}
-
-void FileView::swap(FileView& o) noexcept {
-  std::swap(base_, o.base_);
-  std::swap(mapped_, o.mapped_);
-  std::swap(data_, o.data_);
-}
-
-FileView File::view(uint64_t offset, size_t n) const {
-  FileView v;
-  if (n == 0) return v;
-  static const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-  const uint64_t from = offset / page * page;
-  const size_t bytes = static_cast<size_t>(offset - from) + n;
-  void* base = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(from));
-  if (base == MAP_FAILED) return v;
-  // Every page read in before the view is handed out: a read error of the
-  // medium, or a file cut shorter meanwhile, is then this refusal (and the
-  // caller's read says why), not a SIGBUS at the first touch. A kernel
-  // without it (before Linux 5.14) refuses as well.
-  if (::madvise(base, bytes, kPopulateRead) != 0) {
-    ::munmap(base, bytes);
-    return v;
-  }
-  v.base_ = base;
-  v.mapped_ = bytes;
-  v.data_ = static_cast<const char*>(base) + (offset - from);
-  return v;
 }
 
 void File::write_at(uint64_t offset, const void* buf, size_t n) {

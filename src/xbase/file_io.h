@@ -20,28 +20,6 @@ struct FileIdentity {
 // The identity of the file at `path` as it is now.
 FileIdentity identity_of(const std::filesystem::path& path);
 
-// Part of a file mapped read-only into memory, unmapped when the view
-// goes; empty (data() null) when nothing is mapped.
-class FileView {
- public:
-  FileView() = default;
-  FileView(FileView&& o) noexcept { swap(o); }
-  FileView& operator=(FileView&& o) noexcept {
-    FileView gone(std::move(o));
-    swap(gone);
-    return *this;
-  }
-  ~FileView();
-  const char* data() const { return data_; }
-
- private:
-  friend class File;
-  void swap(FileView& o) noexcept;
-  void* base_ = nullptr;  // the mapping, from a page boundary
-  size_t mapped_ = 0;
-  const char* data_ = nullptr;  // the first byte asked for
-};
-
 class File {
  public:
   File() = default;
@@ -69,14 +47,6 @@ class File {
   // Reads up to n bytes; returns how many were there (fewer only at the
   // end of the file).
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
-  // The n bytes from `offset` on as they are in the file's pages, without
-  // copying them, every page read in already, or an empty view when the
-  // system will not map them or cannot read them in (read them instead:
-  // a read says why). They must lie inside the file. Read the view soon:
-  // a page the system takes back meanwhile is read in again at the touch,
-  // where a read error of the medium, or the file cut by another program,
-  // would be a SIGBUS.
-  FileView view(uint64_t offset, size_t n) const;
   // Writes all n bytes or throws; some may have been written then.
   void write_at(uint64_t offset, const void* buf, size_t n);
   void truncate(uint64_t size);

@@ -32,7 +32,9 @@ struct Records {
 
 // Each writes the indexes of the records the needle is found in to
 // `passed`, in order, and returns their number. Only on a processor that
-// has the instruction set (Sse2 on every x86-64).
+// has the instruction set (Sse2 on every x86-64). Both take columns that
+// one 16-byte load covers (with the byte after the last start) with that
+// one load a record.
 uint32_t sse2_records(const Needle& needle, const Records& records, uint32_t* passed);
 uint32_t avx2_records(const Needle& needle, const Records& records, uint32_t* passed);
 

@@ -33,10 +33,6 @@ namespace {
 // Records are read this many bytes at a time: a block that stays in the
 // core's cache while it is tested.
 constexpr size_t kBlockBytes = 64 << 10;
-// Records are mapped from the file this many bytes at a time: what a
-// worker holds of the file's pages at once, so that a scan of a large
-// table never holds much of it.
-constexpr size_t kWindowBytes = 4 << 20;
 
 // What one worker reads the records with: its own record pointer, which
 // its copies of the filter and the condition read, and its buffers.
@@ -56,8 +52,7 @@ struct ChunkScan {
   const FieldInfo* runs_of;  // the field whose runs are gathered, or null
   uint32_t* numbers;         // room for a record number a record, or null
   ValueRun* runs;            // room for a run a record, or null
-  uint32_t per_block;        // records tested at a time
-  uint32_t per_window;       // records mapped at a time
+  uint32_t per_block;        // records read and tested at a time
 
   // The `n` records of a block from record `first` on at `block`: what
   // passes goes to the chunk's finds.
@@ -109,24 +104,11 @@ struct ChunkScan {
     ValueRun* runs_out = runs ? runs + (chunk.first - 1) : nullptr;
     double value = 0;  // of the field in the last record that passed
     for (uint32_t at = chunk.first; at <= chunk.last && !chunk.behind_a_failure();) {
-      // A window of records tested where they lie in the file's pages, a
-      // block at a time; a block read into the worker's buffer where the
-      // file cannot be mapped (and for its last record).
-      const DbfTable::RecordsView window =
-          table.view_records(at, std::min(per_window, chunk.last - at + 1), Expression::kBlockSlack);
-      const uint32_t in_window = window.count ? window.count : std::min(per_block, chunk.last - at + 1);
-      for (uint32_t done = 0; done < in_window && !chunk.behind_a_failure();) {
-        const uint32_t n = std::min(per_block, in_window - done);
-        if (chunk.worker == 0) progress(n);  // the calling thread's work only
-        const char* block = window.records() + static_cast<size_t>(done) * length;
-        if (!window.count) {
-          table.read_records(at + done, n, w.block.data());
-          block = w.block.data();
-        }
-        test_block(block, n, at + done, w, found, value, out, runs_out);
-        done += n;
-      }
-      at += in_window;
+      const uint32_t n = std::min(per_block, chunk.last - at + 1);
+      if (chunk.worker == 0) progress(n);  // the calling thread's work only
+      table.read_records(at, n, w.block.data());
+      test_block(w.block.data(), n, at, w, found, value, out, runs_out);
+      at += n;
     }
     return found;
   }
@@ -157,8 +139,7 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
                              runs_of,
                              result.records.data(),
                              result.runs.data(),
-                             static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / table.record_length())),
-                             static_cast<uint32_t>(std::max<size_t>(1, kWindowBytes / table.record_length()))};
+                             static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / table.record_length()))};
   std::vector<ChunkFinds> finds(plan.chunks);
   scan_in_chunks(records, plan,
                  [&](const ScanChunk& chunk) { finds[chunk.chunk] = chunk_scan(chunk, workers[chunk.worker]); });

@@ -413,8 +413,8 @@ TEST(DbfTable, AHeaderLengthThatDoesNotFitItsFieldListIsRefusedAndRepaired) {
 }
 
 // A record read that does not start with a record flag is misread: its
-// read fails, naming the table and the record, in a block, in a copy and
-// in a view of the file's pages.
+// read fails, naming the table and the record, in a block and in a copy
+// (what the scan reads).
 TEST(DbfTable, ARecordWithoutItsFlagIsNotRead) {
   TempDir dir;
   auto path = filled(dir, 5);
@@ -425,7 +425,7 @@ TEST(DbfTable, ARecordWithoutItsFlagIsNotRead) {
   DbfTable t(path);
   std::vector<char> out(5 * rec_len);
   for (const std::function<void()>& read : std::vector<std::function<void()>>{
-           [&] { t.record(4); }, [&] { t.read_records(2, 3, out.data()); }, [&] { t.view_records(1, 5, 0); }}) {
+           [&] { t.record(4); }, [&] { t.read_records(2, 3, out.data()); }}) {
     try {
       read();
       ADD_FAILURE() << "record 4 was read";
