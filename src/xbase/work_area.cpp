@@ -1,6 +1,7 @@
 #include "xbase/work_area.h"
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -24,6 +25,11 @@ const std::string kClosedRecord(65536, ' ');
 // A number as 8 bytes that sort as the numbers do: the bits of the double,
 // the sign bit flipped for positives and every bit for negatives.
 constexpr size_t kNumberKey = 8;
+// A sort on one field of whole numbers counts its values when they span
+// no more than the records sorted, or this many: 4 bytes a record and 4
+// a value of the range, where the general sort holds 8-byte keys, record
+// numbers and their order (Build For Speed sorts on COUNT).
+constexpr uint64_t kCountingRange = 1 << 16;
 void put_number_key(double value, char* out) {
   if (value == 0) value = 0;  // -0 sorts with 0
   uint64_t bits = std::bit_cast<uint64_t>(value);
@@ -789,8 +795,64 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
   return added;
 }
 
+std::optional<std::vector<uint32_t>> WorkArea::order_by_whole_numbers(const FieldInfo& field, bool descending,
+                                                                      std::string_view condition) {
+  // A 4-byte value a record and whether it is visible; the counts of each
+  // value in the range; the order. Anything else goes to the general sort.
+  const uint32_t records = table_->record_count();
+  std::vector<int32_t> values(records);
+  std::vector<bool> visible(records);
+  bool whole = true;
+  int64_t low = INT32_MAX, high = INT32_MIN;
+  const uint32_t visited = for_each_visible(condition, false, [&] {
+    const double v = parse_number(field_bytes(current_, field));
+    if (!(v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX)) {
+      whole = false;
+      return;
+    }
+    values[recno_ - 1] = static_cast<int32_t>(v);
+    visible[recno_ - 1] = true;
+    low = std::min<int64_t>(low, static_cast<int32_t>(v));
+    high = std::max<int64_t>(high, static_cast<int32_t>(v));
+  });
+  if (!whole) return std::nullopt;
+  if (visited == 0) return std::vector<uint32_t>();
+  if (static_cast<uint64_t>(high - low) >= std::max<uint64_t>(visited, kCountingRange)) return std::nullopt;
+  auto slot = [&](int32_t v) { return static_cast<size_t>(descending ? high - v : v - low); };
+  std::vector<uint32_t> next(static_cast<size_t>(high - low) + 2);  // counts, then where each value's next record goes
+  for (uint32_t r = 0; r < records; ++r)
+    if (visible[r]) ++next[slot(values[r]) + 1];
+  for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+  std::vector<uint32_t> order(visited);
+  for (uint32_t r = 0; r < records; ++r)
+    if (visible[r]) order[next[slot(values[r])]++] = r + 1;
+  return order;
+}
+
+void WorkArea::write_sorted(const std::filesystem::path& target, const std::vector<uint32_t>& order) {
+  DbfWriter writer(target, table_->schema());
+  write_in_order(*table_, order, writer);
+  writer.commit();
+}
+
+void WorkArea::require_other_target(const std::filesystem::path& target) const {
+  std::error_code ec;
+  if (std::filesystem::equivalent(target, table_->path(), ec))
+    throw Error(ErrorKind::Other, "Cannot sort a table onto itself:", target.string());
+}
+
 uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
                            std::string_view condition) {
+  if (keys.size() == 1) {
+    const FieldInfo& f = field_info(keys[0].field);
+    if (f.def.type == FieldType::Numeric && f.def.decimals == 0) {
+      require_other_target(target);
+      if (std::optional<std::vector<uint32_t>> order = order_by_whole_numbers(f, keys[0].descending, condition)) {
+        write_sorted(target, *order);
+        return static_cast<uint32_t>(order->size());
+      }
+    }
+  }
   std::vector<const FieldInfo*> fields;
   size_t length = 0;
   for (const SortKey& k : keys) {
@@ -817,9 +879,7 @@ uint32_t WorkArea::sort_to(const std::filesystem::path& target, const std::vecto
 uint32_t WorkArea::sort_to(const std::filesystem::path& target, size_t key_length, const SortKeyMaker& make_key,
                            std::string_view condition) {
   require_open();
-  std::error_code ec;
-  if (std::filesystem::equivalent(target, table_->path(), ec))
-    throw Error(ErrorKind::Other, "Cannot sort a table onto itself:", target.string());
+  require_other_target(target);
   std::vector<char> keys;
   std::vector<uint32_t> recnos;
   keys.reserve(static_cast<size_t>(table_->record_count()) * key_length);
@@ -832,9 +892,7 @@ uint32_t WorkArea::sort_to(const std::filesystem::path& target, size_t key_lengt
   std::vector<char>().swap(keys);
   for (uint32_t& p : order) p = recnos[p - 1];
   std::vector<uint32_t>().swap(recnos);
-  DbfWriter writer(target, table_->schema());
-  write_in_order(*table_, order, writer);
-  writer.commit();
+  write_sorted(target, order);
   return sorted;
 }
 

@@ -189,7 +189,10 @@ class WorkArea {
   // Lines end in CR LF, LF or CR; Ctrl-Z ends the file.
   uint32_t append_from_text(const std::filesystem::path& source);
   // SORT TO: the visible records meeting the condition, stably sorted on
-  // the keys, into a new table. Ends at EOF.
+  // the keys, into a new table. Ends at EOF. One key on a numeric field
+  // without decimals (COUNT) whose values are whole and span no more than
+  // the records is sorted by counting: 4 bytes a record and 4 a value of
+  // the range held, not the 16 of keys, record numbers and their order.
   uint32_t sort_to(const std::filesystem::path& target, const std::vector<SortKey>& keys,
                    std::string_view condition = {});
   // Writes the sort key of a record (flag byte first) into `key`.
@@ -248,6 +251,15 @@ class WorkArea {
   const FieldInfo& field_info(std::string_view field) const;
   template <class Fn>
   uint32_t for_each_visible(std::string_view condition, bool in_order, Fn fn);
+  // SORT TO on one numeric field without decimals: the visible records
+  // meeting `condition` in the order of its values (equal ones in record
+  // order) by counting them, or nullopt when a value is not a whole number
+  // within 32 bits or their range is too wide to count (the general sort
+  // then).
+  std::optional<std::vector<uint32_t>> order_by_whole_numbers(const FieldInfo& field, bool descending,
+                                                              std::string_view condition);
+  void write_sorted(const std::filesystem::path& target, const std::vector<uint32_t>& order);
+  void require_other_target(const std::filesystem::path& target) const;
   ScanResult scan(std::string_view condition, bool keep_records, const FieldInfo* runs_of);
 
   Workspace& workspace_;

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "base/text.h"
 #include "support/ntx_walk.h"
 #include "support/test_support.h"
 #include "xbase/checked_indexes.h"
@@ -550,6 +551,47 @@ TEST_F(WorkAreaTest, SortToIsStableOnSeveralKeys) {
     b.close();
   }
   EXPECT_THROW(a.sort_to(dir / "x.dat", {{"NOSUCH", false}}), Error);
+}
+
+// One numeric key: counted when its values are whole and span no more
+// than the records (or 65,536), sorted as any key otherwise; either way in
+// the order of the numbers, equal ones in record order, deleted ones left
+// out when hidden.
+TEST_F(WorkAreaTest, SortToOnOneNumberCountsOrSortsAlike) {
+  auto path = dir / "numbers.dat";
+  DbfTable::create(path, {{"L1", FieldType::Character, 3, 0}, {"COUNT", FieldType::Numeric, 9, 0}});
+  WorkArea& a = ws.area(2);
+  a.use(path);
+  struct Case {
+    const char* what;
+    std::vector<double> counts;  // of records r1, r2, ...; r3 deleted
+    bool descending;
+    std::vector<std::string> order;  // with deleted records hidden
+  };
+  const Case cases[] = {
+      {"a narrow range", {3, 1, 2, 1, 3, -2}, false, {"r6", "r2", "r4", "r1", "r5"}},
+      {"a narrow range, descending", {3, 1, 2, 1, 3, -2}, true, {"r1", "r5", "r2", "r4", "r6"}},
+      {"a range wider than can be counted", {99999999, 1, 5, -99999999, 1, 0}, false, {"r4", "r6", "r2", "r5", "r1"}},
+      {"a range wider than can be counted, descending", {99999999, 1, 5, -99999999, 1, 0}, true,
+       {"r1", "r2", "r5", "r6", "r4"}},
+      {"one number", {7, 7, 7, 7}, false, {"r1", "r2", "r4"}},
+  };
+  WorkArea& b = ws.area(3);
+  for (const Case& c : cases) {
+    a.zap();
+    for (size_t i = 0; i < c.counts.size(); ++i)
+      a.append_record({{"L1", Value::text("r" + std::to_string(i + 1))}, {"COUNT", Value::number(c.counts[i])}});
+    a.go_to(3);
+    a.delete_record();
+    ws.set_deleted(true);
+    EXPECT_EQ(a.sort_to(dir / "sorted.dat", {{"COUNT", c.descending}}), c.order.size()) << c.what;
+    ws.set_deleted(false);
+    b.use(dir / "sorted.dat");
+    std::vector<std::string> got;
+    for (b.go_top(); !b.eof(); b.skip()) got.push_back(std::string(base::trim_right(b.value("L1").text())));
+    EXPECT_EQ(got, c.order) << c.what;
+    b.close();
+  }
 }
 
 // Keys made by the caller; more records than the window the sort writes
