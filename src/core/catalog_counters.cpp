@@ -17,7 +17,7 @@
 
 namespace core {
 
-DiskTableCounts disk_table_counts(State& st) {
+DiskTableCounts disk_table_counts(State& st, bool with_counts) {
   const std::string dos = on_drive(st.DD, st.SS);
   DiskTableCounts found;
   open_retrying(st, dos, [&] {
@@ -30,7 +30,10 @@ DiskTableCounts disk_table_counts(State& st) {
       const char* record = table.record(r);
       if (record[0] != xbase::dbf::kDeleted) ++found.disks;
       if (flag && xbase::field_bytes(record, *flag) != " ") ++found.marked;
-      if (count) found.counts.push_back(xbase::whole_number(xbase::parse_number(xbase::field_bytes(record, *count))));
+      if (!count) continue;
+      const long number = xbase::whole_number(xbase::parse_number(xbase::field_bytes(record, *count)));
+      if (r == 1 || number > found.highest) found.highest = number;
+      if (with_counts) found.counts.push_back(number);
     }
   });
   std::sort(found.counts.begin(), found.counts.end());
@@ -38,8 +41,8 @@ DiskTableCounts disk_table_counts(State& st) {
 }
 
 DiskTableCounts correct_counters(State& st) {
-  const DiskTableCounts found = disk_table_counts(st);
-  const long highest = found.counts.empty() ? 0 : found.counts.back();
+  const DiskTableCounts found = disk_table_counts(st, false);
+  const long highest = found.highest;
   const Area current = current_area(st);
   if (st.FILL != found.disks) {
     st.FILL = found.disks;

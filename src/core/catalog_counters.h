@@ -13,14 +13,17 @@ namespace core {
 struct State;
 
 struct DiskTableCounts {
-  std::vector<long> counts;  // the COUNT of every record, deleted ones too, ascending
+  std::vector<long> counts;  // the COUNT of every record, deleted ones too, ascending (when asked for)
+  long highest = 0;          // the highest COUNT of them, 0 for none
   long disks = 0;            // the records not marked deleted
   long marked = 0;           // the records whose FLAG is not blank
 };
 
 // The disk table DD:SS read afresh (a failed open goes to OPEN_ERROR and
-// is retried there).
-DiskTableCounts disk_table_counts(State& st);
+// is retried there); the COUNT of every record only `with_counts`, as
+// sorting them is the dearest part of a large table's count (500,000
+// disks at every start).
+DiskTableCounts disk_table_counts(State& st, bool with_counts = true);
 
 // FILL set from the number of disk records when they differ, and USET to
 // one above the highest COUNT when it is below it; each stored in the
