@@ -17,6 +17,8 @@
 //   line, in a process of its own
 //   the real add of a 100-line disk       the rebuild of the COUNT index
 //   (the journalled store)
+//   peak memory of Build For Speed, per   (target: at most 12 bytes)
+//   line, in a process of its own
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@
 #include "find_program.h"
 #include "peer_processes.h"
 #include "platform/keys.h"
+#include "utils/rebuild.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +122,14 @@ int find_all_job(const char* dir) {
   return 0;
 }
 
+// --build-for-speed DIR: Build For Speed on the catalogue, in a process of
+// its own (the file lines rewritten in COUNT order, both indexes built anew).
+int build_for_speed_job(const char* dir) {
+  bench::FindProgram p(dir);
+  utils::rebuild_catalogue(p.st, true);
+  return 0;
+}
+
 catalog::DiskToStore new_disk(uint32_t count) {
   bench::GeneratedDisk g = bench::DiskGenerator(count).next(count, 100);
   return {"9999", "SCALE", "SCL", "", "", "", static_cast<long>(count), 0, g.lines};
@@ -191,6 +202,12 @@ int run(const fs::path& base) {
   uint32_t count = kDisks + 1;
   const double add = median_ms(kRounds, [&] { catalog::store_disk(p.st, new_disk(count++)); });
   const double reindex = median_ms(1, [&] { p.st.ws.area(core::Area::FileLines).reindex(); });
+  // Last, as it rewrites the catalogue: in a process of its own again.
+  core::close_all_tables(p.st);
+  p.st.catalog_lock.reset();
+  const Clock::time_point rebuilt = Clock::now();
+  const long speed_kb = bench::peak_rss_kb({self, "--build-for-speed", place.dir.string()}, out);
+  const double speed_ms = ms_between(rebuilt, Clock::now());
 
   std::printf("\n%llu file lines, %u of them found by %s. Before the run: %s; after it: %s.\n",
               static_cast<unsigned long long>(kLines), matches, kFile.name, load_before.c_str(),
@@ -214,6 +231,9 @@ int run(const fs::path& base) {
   std::printf("%-50s %9.1f MB = %.1f bytes a line, %.0f ms  %s\n", "peak memory of INDEX ON COUNT", index_kb / 1024.0,
               per_line, index_ms, index_kb > 0 && per_line < 16 ? "< 16 met" : "< 16 NOT MET");
   bench::print_row("the real add of a 100-line disk (reindex COUNT)", add, reindex, "ms");
+  const double speed_per_line = speed_kb * 1024.0 / static_cast<double>(kLines);
+  std::printf("%-50s %9.1f MB = %.1f bytes a line, %.0f ms  %s\n", "peak memory of Build For Speed", speed_kb / 1024.0,
+              speed_per_line, speed_ms, speed_kb > 0 && speed_per_line <= 12 ? "<= 12 met" : "<= 12 NOT MET");
   std::printf("\nDisk space at the end, before the catalogue is removed: %s.\n", free_space(base).c_str());
   return 0;
 }
@@ -224,6 +244,7 @@ int main(int argc, char** argv) {
   try {
     if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "--find-all") == 0) return find_all_job(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--build-for-speed") == 0) return build_for_speed_job(argv[2]);
     if (argc > 2) {
       std::fprintf(stderr, "usage: scale_bench [DIR]\n");
       return 2;

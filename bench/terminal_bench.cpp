@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -109,9 +110,12 @@ class Terminal {
   // Waits until `text` has appeared in what was written since `mark`
   // (then 50 ms without a byte more): the time of the last byte read.
   Clock::time_point answer(const std::string& text, size_t mark) {
-    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(120);
-    while (out_.find(text, mark) == std::string::npos)
-      if (!read_for(1000) && Clock::now() > give_up) throw std::runtime_error("no \"" + text + "\" on the screen");
+    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(60);
+    while (!seen(text, mark))
+      if (!read_for(1000) && Clock::now() > give_up)
+        throw std::runtime_error("no \"" + text + "\" on the screen after byte " + std::to_string(mark) + " (found at " +
+                                 std::to_string(static_cast<long>(shown(out_, 0).find(shown(text, 0)))) + " of " + std::to_string(out_.size()) +
+                                 "); it shows: " + tail());
     while (read_for(50)) {
     }
     return last_byte_;
@@ -119,12 +123,17 @@ class Terminal {
   // Waits for a byte written since `mark`, then 50 ms without a byte
   // more: the time of the last byte read.
   Clock::time_point answer_any(size_t mark, const char* after = "a key") {
-    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(120);
+    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(60);
     while (out_.size() <= mark)
-      if (!read_for(1000) && Clock::now() > give_up) throw std::runtime_error(std::string("no answer on the screen after ") + after + "; it shows: " + out_.substr(out_.size() > 600 ? out_.size() - 600 : 0));
+      if (!read_for(1000) && Clock::now() > give_up) throw std::runtime_error(std::string("no answer on the screen after ") + after + "; it shows: " + tail());
     while (read_for(50)) {
     }
     return last_byte_;
+  }
+  // Reads until nothing more has come for `ms`.
+  void settle(int ms) {
+    while (read_for(ms)) {
+    }
   }
   // Writes `keys`; returns when they were written and where the output stood.
   std::pair<Clock::time_point, size_t> type(const std::string& keys) {
@@ -134,6 +143,38 @@ class Terminal {
     return {Clock::now(), mark};
   }
   size_t mark() const { return out_.size(); }
+  // Whether `text` was written since `mark`, as it shows: the screen is
+  // written by its changes, so a text may come in pieces, its blanks that
+  // were blank before left out and the cursor moved past them instead.
+  bool seen(const std::string& text, size_t mark) const {
+    return shown(out_, mark).find(shown(text, 0)) != std::string::npos;
+  }
+  static std::string shown(const std::string& bytes, size_t from) {
+    std::string text;
+    for (size_t i = from; i < bytes.size(); ++i) {
+      if (bytes[i] == '\x1b') {
+        ++i;
+        if (i < bytes.size() && (bytes[i] == '[' || bytes[i] == 'O')) ++i;
+        while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i])) && bytes[i] != '~') ++i;
+      } else if (bytes[i] != ' ') {
+        text += bytes[i];
+      }
+    }
+    return text;
+  }
+  // The screen's text as it was last written, its escapes left out.
+  std::string tail() const {
+    std::string text;
+    for (size_t i = out_.size() > 4000 ? out_.size() - 4000 : 0; i < out_.size(); ++i) {
+      if (out_[i] == '\x1b') {
+        while (i < out_.size() && !std::isalpha(static_cast<unsigned char>(out_[i])) ) ++i;
+        text += ' ';
+      } else if (static_cast<unsigned char>(out_[i]) >= ' ' && static_cast<unsigned char>(out_[i]) < 0x80) {
+        text += out_[i];
+      }
+    }
+    return text;
+  }
 
  private:
   // Reads what comes within `ms`; false when nothing came.
@@ -201,6 +242,7 @@ struct Bench {
     t.answer_any(t.type(kEnter).second, "END chosen");  // the last found disk
     std::vector<double> ms;
     for (int i = 0; i < kRounds; ++i) {
+      t.settle(300);  // nothing of the key before still on its way
       const auto [written, mark] = t.type(kPageUp);
       ms.push_back(ms_between(written, t.answer_any(mark, "PgUp")));
     }
