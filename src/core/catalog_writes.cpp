@@ -50,9 +50,9 @@ std::string unwritable_catalog_line(const State& st) {
   return drive + "Can Not Be Written!";
 }
 
-bool refuse_unwritable_catalog(State& st) {
+bool refuse_unwritable_catalog(State& st, std::string_view returning_to) {
   if (catalog_writable(st)) return false;
-  message_and_wait(st, unwritable_catalog_line(st), "{Returning To Main Menu}");
+  message_and_wait(st, unwritable_catalog_line(st), returning_to);
   return true;
 }
 

@@ -7,6 +7,7 @@
 // be written again; then the journal is applied.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -18,9 +19,10 @@ struct State;
 bool catalog_writable(State& st);
 
 // catalog_writable; when it is false the message window says so ("The
-// Catalog On Drive C: Can Not Be Written!", "{Returning To Main Menu}")
-// and a key is waited for. True when the change is refused.
-bool refuse_unwritable_catalog(State& st);
+// Catalog On Drive C: Can Not Be Written!", "{Returning To Main Menu}",
+// or where the caller returns to) and a key is waited for. True when the
+// change is refused.
+bool refuse_unwritable_catalog(State& st, std::string_view returning_to = "{Returning To Main Menu}");
 
 // The message's first line: the one above, or while a change waits for
 // room on the data drive, "The Catalog On Drive C: Needs 1,234,567 Bytes

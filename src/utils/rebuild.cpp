@@ -44,9 +44,12 @@ uint32_t rewrite(core::State& st, core::CatalogChange& change, core::Area area, 
   return st.ws.area(area).sort_to(fresh, keys, live(ghost));
 }
 
+// Drawn before work that waits for no key: shown at once, or the Working
+// notice would take its place unseen.
 void notice(core::State& st, std::string_view line1, std::string_view line2) {
   core::message_window(st, line1, line2);
   core::cursor_to_wait_row(st);
+  st.con.flush();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/boxes.h"
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
+#include "core/catalog_writes.h"
 #include "core/core_tables.h"
 #include "core/menu.h"
 #include "core/screen_text.h"
@@ -61,8 +62,16 @@ int choose(core::State& st) {
   return menu.choose(1);
 }
 
+// The tasks that write the catalogue: on a data drive that cannot be
+// written they are refused before they ask or draw anything.
+bool writes_catalogue(int choice) {
+  return choice == Indexing || choice == FileSorting || choice == BuildForSpeed || choice == ChaseGhosts ||
+         choice == UpgradeTo210;
+}
+
 // Runs the chosen task; false when it asks to leave for the main menu.
 bool run(core::State& st, int choice) {
+  if (writes_catalogue(choice) && core::refuse_unwritable_catalog(st, "{Returning To Utilities Menu}")) return true;
   switch (choice) {
     case Indexing: indexing(st); break;
     case FileSorting: file_sorting(st); break;

@@ -80,6 +80,14 @@ TEST(Rebuild, TheNoticesBeforeTheWork) {
     // Nothing waits on a key; the last notice is the Working one.
     EXPECT_EQ(f.row(11, 23, 22), "          Working ... ");
     EXPECT_EQ(f.row(12, 23, 23), "        Please Stand By");
+    // The task's own notice reached the screen before it.
+    if (speed) {
+      EXPECT_TRUE(f.con.was_shown(11, 23, "This Could Take Up To 10 Minutes."));
+      EXPECT_TRUE(f.con.was_shown(12, 25, "{You May Want To Take A Break}"));
+    } else {
+      EXPECT_TRUE(f.con.was_shown(11, 31, "Who Ya Gonna Call?"));
+      EXPECT_TRUE(f.con.was_shown(12, 33, "Ghost Buster!!"));
+    }
   }
 }
 

@@ -100,6 +100,29 @@ TEST(UtilitiesMenu, PrinterSetUpAndBack) {
   EXPECT_EQ(g.st.ws.current_number(), 3);
 }
 
+// On a data drive that cannot be written the tasks that write the
+// catalogue are refused before they ask anything, as Change is, and the
+// Utilities menu comes back; once it can be written they run.
+TEST(UtilitiesMenu, TasksThatWriteTheCatalogueAreRefusedOnAReadOnlyDrive) {
+  for (int task : {'I', 'F', 'B', 'C', 'U'}) {
+    SCOPED_TRACE(static_cast<char>(task));
+    Menu f;
+    testing_support::TmpfsMount medium(f.drive_c);
+    if (!medium.mounted()) GTEST_SKIP() << medium.why_not();
+    const std::vector<std::string> before = f.snapshot();
+    ASSERT_TRUE(medium.set_read_only(true));
+    EXPECT_FALSE(f.util({task, k::Enter}));  // the task, the refusal's key
+    const platform::Screen refusal = f.seen(2);
+    EXPECT_EQ(refusal.text(11, 18, 43), "The Catalog On Drive C: Can Not Be Written!");
+    EXPECT_EQ(refusal.text(12, 25, 29), "{Returning To Utilities Menu}");
+    EXPECT_EQ(f.row(5, 13, 11), "}Utilities{");
+    EXPECT_EQ(f.row(11, 4, 72).find("Can Not Be Written"), std::string::npos) << "the menu as it was";
+    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+    EXPECT_EQ(f.snapshot(), before);
+    core::close_all_tables(f.st);  // the tables let go of the medium
+  }
+}
+
 TEST(UtilitiesMenu, FromTheMainMenuAndBack) {
   Menu f;
   EXPECT_FALSE(f.main_menu({'U', k::Esc}));
