@@ -16,6 +16,9 @@ constexpr int kTitleWidth = 21;       // TITLE
 constexpr int kCodeWidth = 3;         // CODE
 constexpr int kRemarkWidth = 65;      // RMK and RMK2
 constexpr int kCountWidth = 7;        // sequence numbers given out to disks
+// The highest COUNT the tables hold (kCountWidth digits), which the
+// numbering mark, one above the highest in use, must stay below.
+constexpr long kHighestCount = 9'999'999;
 constexpr int kFreeWidth = 70;        // FREE, the space summary
 constexpr int kFreezWidth = 15;       // free bytes: terabytes are stored exactly
 constexpr int kMarkWidth = 1;         // FLAG

@@ -86,7 +86,7 @@ bool holds_typed_lines(const fs::path& table) { return core::StagingLayout::fits
 
 // The COUNT an old disk or line takes in the merged catalogue: its own,
 // moved up by `shift`; 0 (a line of no disk) stays 0.
-long shifted(long count, long shift) { return count > 0 ? count + shift : count; }
+int64_t shifted(int64_t count, long shift) { return count > 0 ? count + shift : count; }
 
 // COUNT of the disk table's and of the file-line table's records.
 constexpr core::DiskField kDiskCount = core::DiskField::Count;
@@ -117,18 +117,23 @@ long highest_count(xbase::WorkArea& area, Field count_field) {
   return highest;
 }
 
-// The lowest COUNT above 0 in an old table, of disks or of lines alike (0
-// when there is none, or no COUNT).
-long lowest_count(const fs::path& table) {
+// The lowest and the highest COUNT above 0 in an old table, of disks or of
+// lines alike (0 when there is none, or no COUNT).
+struct CountRange {
+  int64_t lowest = 0, highest = 0;
+};
+CountRange old_counts(const fs::path& table) {
   xbase::DbfTable old(table);
   const xbase::FieldInfo* count_field = old.field(core::field_name(kDiskCount));
-  if (!count_field) return 0;
-  long lowest = 0;
+  CountRange range;
+  if (!count_field) return range;
   for (uint32_t r = 1; r <= old.record_count(); ++r) {
-    const long count = xbase::whole_number(xbase::parse_number(xbase::field_bytes(old.record(r), *count_field)));
-    if (count > 0 && (lowest == 0 || count < lowest)) lowest = count;
+    const int64_t count = xbase::whole_number(xbase::parse_number(xbase::field_bytes(old.record(r), *count_field)));
+    if (count <= 0) continue;
+    if (range.lowest == 0 || count < range.lowest) range.lowest = count;
+    range.highest = std::max(range.highest, count);
   }
-  return lowest;
+  return range;
 }
 
 // Orbelt's COUNTs are its own: merged into a catalogue that has disks,
@@ -139,10 +144,51 @@ long lowest_count(const fs::path& table) {
 long count_shift(xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path& main_table, const fs::path& old_lines) {
   const long in_use = std::max(highest_count<core::LineLayout>(lines, kLineCount),
                                highest_count<core::DiskLayout>(disks, kDiskCount));
-  long lowest_old = lowest_count(main_table);
-  const long lowest_old_line = lowest_count(old_lines);
+  long lowest_old = old_counts(main_table).lowest;
+  const long lowest_old_line = old_counts(old_lines).lowest;
   if (lowest_old == 0 || (lowest_old_line > 0 && lowest_old_line < lowest_old)) lowest_old = lowest_old_line;
   return lowest_old > 0 && lowest_old <= in_use ? in_use : 0;
+}
+
+// From 2.61 on the main table holds disk records: a disk is its number,
+// its title and its sequence number. The names of those it lacks.
+std::vector<std::string> missing_disk_fields(const fs::path& table) {
+  const xbase::DbfTable t(table);
+  std::vector<std::string> missing;
+  for (core::DiskField f : {core::DiskField::Number, core::DiskField::Title, core::DiskField::Count})
+    if (!t.field(core::field_name(f))) missing.emplace_back(core::field_name(f));
+  return missing;
+}
+
+// Every COUNT of the merged catalogue, and the mark one above the highest,
+// must fit their fields: an old table whose numbers, moved up by `shift`,
+// would not is named with the highest of them, and nothing is imported.
+bool counts_fit(core::State& st, const std::vector<std::pair<fs::path, std::string>>& tables, long shift) {
+  for (const auto& [path, dos] : tables) {
+    const int64_t highest = old_counts(path).highest;
+    if (highest == 0 || shifted(highest, shift) < core::kHighestCount) continue;
+    core::message_and_wait(st, "Sequence Numbers Of " + dos + " Reach " + base::thousands(shifted(highest, shift)),
+                           "{This Catalog Takes Them Below " + base::thousands(core::kHighestCount) +
+                               ": Nothing Was Changed}");
+    return false;
+  }
+  return true;
+}
+
+// The disk table's highest COUNT and its live records.
+struct DiskTally {
+  long highest = 0, live = 0;
+};
+DiskTally tally_disks(xbase::WorkArea& disks) {
+  const core::DiskLayout layout(disks);
+  DiskTally tally;
+  for (uint32_t r = 1; r <= disks.lastrec(); ++r) {
+    disks.go_to(r);
+    const core::DiskRecord disk(layout, disks.record());
+    tally.highest = std::max(tally.highest, disk.count());
+    tally.live += !disk.deleted();
+  }
+  return tally;
 }
 
 // "P": one disk record for each group of consecutive typed lines with one
@@ -228,15 +274,26 @@ void upgrade(core::State& st) {
     core::message_and_wait(st, "Not A Data File Before Version 2.61: " + location + main_name, kNothingChanged);
     return;
   }
+  if (version == 'A') {
+    const std::vector<std::string> missing = missing_disk_fields(*main_table);
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    if (!missing.empty()) {
+      core::message_and_wait(st, "Not A Data File Of Version 2.61 Or After: " + location + main_name,
+                             "{It Has No " + names + ": Nothing Was Changed}");
+      return;
+    }
+  }
 
   core::open_catalog_tables(st);
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  const long shift = count_shift(lines, disks, *main_table, *old_lines);
+  if (!counts_fit(st, {{*main_table, location + main_name}, {*old_lines, location + lines_name}}, shift)) return;
   long numbering_mark = 0, disk_count = 0;
   {
     core::CatalogChange change(st);
     change.enlist(core::Area::Settings);
-    const long shift = count_shift(lines, disks, *main_table, *old_lines);
     lines.hold_index_pages();
     disks.hold_index_pages();
     const uint32_t lines_before = lines.lastrec();
@@ -249,8 +306,10 @@ void upgrade(core::State& st) {
     lines.write_held_index_pages();
     disks.write_held_index_pages();
     disks.clear_filter();
-    numbering_mark = highest_count<core::DiskLayout>(disks, kDiskCount) + 1;
-    disk_count = static_cast<long>(disks.count());
+    // FILL counts the disks that are there: a deleted record is none.
+    const DiskTally tally = tally_disks(disks);
+    numbering_mark = tally.highest + 1;
+    disk_count = tally.live;
     core::store_setting(st, core::SettingField::NumberingMark, numbering_mark);
     core::store_setting(st, core::SettingField::DiskCount, disk_count);
     change.commit();

@@ -293,5 +293,90 @@ TEST(Upgrade, NothingChangesUnlessBothFilesAreTablesAndTheAnswerIsPOrA) {
   }
 }
 
+// "A" takes disk records by field name: a table without the fields that
+// make a disk (an older layout of typed lines, a table of something else)
+// would add disks without titles. It is refused, naming what it lacks.
+TEST(Upgrade, AnAnswerOfAIsCheckedAgainstTheOldTablesFields) {
+  struct Case {
+    const char* name;
+    const char* lacks;
+  };
+  for (const Case& c : {Case{"ORBELT", "{It Has No TITLE: Nothing Was Changed}"},
+                        Case{"OTHER", "{It Has No TNUM, TITLE, COUNT: Nothing Was Changed}"}}) {
+    Upgrade f;
+    f.typed_lines(f.old_dir);  // ORBELT.DAT and FRBELT.DAT
+    Upgrade::write(f.old_dir / "OTHER.DAT", {{"NAME", xbase::FieldType::Character, 10, 0}},
+                   {Upgrade::Row{{{"NAME", Upgrade::text("ANYTHING")}}}});
+    f.old_lines(f.old_dir, "FTHER");
+    const auto before = f.snapshot();
+    f.answers("C:\\OLD", c.name, {'A'});
+    f.upgrade();
+    EXPECT_NE(f.row(11).find("Not A Data File Of Version 2.61 Or After: C:\\OLD\\" + std::string(c.name) + ".DAT"),
+              std::string::npos)
+        << f.row(11);
+    EXPECT_NE(f.row(12).find(c.lacks), std::string::npos) << f.row(12);
+    EXPECT_EQ(f.snapshot(), before) << c.name;
+    EXPECT_EQ(f.stored_number("FILL"), 1);
+    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  }
+}
+
+// A sequence number the catalogue's COUNT cannot hold (or whose numbering
+// mark one above it could not) is said in the message window and nothing
+// is imported; the catalogue's own move the old numbers up too.
+TEST(Upgrade, OldSequenceNumbersTooLargeForTheCatalogImportNothing) {
+  struct Case {
+    double first_count, disk_count, line_count;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, 12345678, 5, "Sequence Numbers Of C:\\OLD\\BIG.DAT Reach 12,345,678"},
+      {2, 5, 10000000, "Sequence Numbers Of C:\\OLD\\FIG.DAT Reach 10,000,000"},
+      // Numbers from 1 moved up past the catalogue's own disk 1.
+      {1, 9999998, 1, "Sequence Numbers Of C:\\OLD\\BIG.DAT Reach 9,999,999"},
+  };
+  for (const Case& c : cases) {
+    Upgrade f;
+    const xbase::Schema disk_schema = {{"TNUM", xbase::FieldType::Character, 4, 0},
+                                       {"TITLE", xbase::FieldType::Character, 21, 0},
+                                       {"COUNT", xbase::FieldType::Numeric, 8, 0}};
+    Upgrade::write(f.old_dir / "BIG.DAT", disk_schema,
+                   {Upgrade::Row{{{"TNUM", Upgrade::text("   1")}, {"TITLE", Upgrade::text("ONE")},
+                                  {"COUNT", Upgrade::number(c.first_count)}}},
+                    Upgrade::Row{{{"TNUM", Upgrade::text("   2")}, {"TITLE", Upgrade::text("BIG")},
+                                  {"COUNT", Upgrade::number(c.disk_count)}}}});
+    Upgrade::write(f.old_dir / "FIG.DAT", {{"L1", xbase::FieldType::Character, 72, 0}, {"COUNT", xbase::FieldType::Numeric, 8, 0}},
+                   {Upgrade::Row{{{"L1", Upgrade::text(line("BIG.TXT"))}, {"COUNT", Upgrade::number(c.line_count)}}}});
+    const auto before = f.snapshot();
+    f.answers("C:\\OLD", "BIG", {'A'});
+    f.upgrade();
+    EXPECT_NE(f.row(11).find(c.message), std::string::npos) << f.row(11);
+    EXPECT_NE(f.row(12).find("{This Catalog Takes Them Below 9,999,999: Nothing Was Changed}"), std::string::npos)
+        << f.row(12);
+    EXPECT_EQ(f.snapshot(), before);
+    EXPECT_EQ(f.stored_number("USET"), 2);
+    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  }
+}
+
+// The disk count after an upgrade is of the disks there: an old record
+// marked deleted comes along deleted and is not counted, as the next
+// start would not count it.
+TEST(Upgrade, TheDiskCountLeavesDeletedRecordsOut) {
+  Upgrade f;
+  f.disk_records(f.old_dir);
+  {
+    xbase::DbfTable old(f.old_dir / "ORBELT.DAT");
+    std::string record(old.record(2), old.record_length());
+    record[0] = '*';
+    old.write_record(2, record.data());
+  }
+  f.answers("C:\\OLD", "ORBELT", {'A'});
+  ASSERT_TRUE(f.upgrade());
+  EXPECT_EQ(f.disks().size(), 3u);
+  EXPECT_EQ(f.st.FILL, 2);
+  EXPECT_EQ(f.stored_number("FILL"), 2);
+}
+
 }  // namespace
 }  // namespace utils_test
