@@ -124,10 +124,12 @@ bool ADD(core::State& st) {
   // so a run that was stopped in between leaves it below the numbers in use:
   // manual numbering starts above both.
   const std::vector<long> counts = core::disk_table_counts(st).counts;
+  // Nor may it be one that lines of a disk removed without them still hold.
+  const core::HeldByLines lines_hold = [&](long count) { return core::lines_hold_count(st, count); };
   core::NewNumber number;
   bool number_typed = st.AUDO != 1;
   if (st.AUDO == 1) {
-    number = core::automatic_number(counts, st.USED);
+    number = core::automatic_number(counts, st.USED, lines_hold);
     st.USED = number.used;
     volume.TNUM = number.tnum;
     // The disk number shown must be the one stored: one that does not fit
@@ -148,7 +150,7 @@ bool ADD(core::State& st) {
     staged.push_back(kind_record(core::RecordKind::SecondRemark, s.RMK2));
     if (st.AUDO != 1) {
       long highest = counts.empty() ? 0 : counts.back();
-      number = core::manual_number(std::max(st.USED, highest));
+      number = core::manual_number(std::max(st.USED, highest), lines_hold);
       st.USED = number.used;
     }
     for (StagedRecord& r : staged) {

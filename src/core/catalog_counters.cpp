@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/catalog_tables.h"
 #include "core/catalog_writes.h"
 #include "core/core_tables.h"
@@ -54,6 +55,15 @@ DiskTableCounts correct_counters(State& st) {
   }
   select_area(st, current);
   return found;
+}
+
+bool lines_hold_count(State& st, long count) {
+  xbase::WorkArea& lines = st.ws.area(Area::FileLines);
+  const uint32_t was_at = lines.recno();
+  lines.seek(xbase::Value::number(static_cast<double>(count)));
+  const bool held = !lines.eof() && FileLine(LineLayout(lines), lines.record()).count() == count;
+  lines.go_to(was_at);
+  return held;
 }
 
 void clear_selection_marks(State& st) {

@@ -31,6 +31,10 @@ DiskTableCounts disk_table_counts(State& st, bool with_counts = true);
 // disk table was found to hold.
 DiskTableCounts correct_counters(State& st);
 
+// Whether the file-line table (area 2, open on its COUNT index) holds a
+// line of `count` that the area shows; it stays on the record it was on.
+bool lines_hold_count(State& st, long count);
+
 // Every FLAG of the disk table (area 3, open) made blank, when the
 // catalogue can be written; the current area is left as it was. No mark
 // lives past the Selector that set it, so any found at the start is one

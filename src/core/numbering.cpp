@@ -1,11 +1,13 @@
 #include "core/numbering.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "core/catalog_schema.h"
 
 namespace core {
 
-NewNumber automatic_number(std::span<const long> counts, long used) {
+NewNumber automatic_number(std::span<const long> counts, long used, const HeldByLines& held) {
   long n = 0;
   if (!counts.empty()) {
     n = counts[0];
@@ -15,12 +17,19 @@ NewNumber automatic_number(std::span<const long> counts, long used) {
     n += 1;
   }
   if (n == 0) n = 1;
+  if (held)
+    while (held(n) || std::binary_search(counts.begin(), counts.end(), n)) ++n;
   if (n > used) used = n;
   if (n == used) used = n + 1;
   if (n > kHighestAutomaticNumber) return {n, std::string(kDiskNumberWidth, ' '), used, true};
   return {n, base::pad_left(std::to_string(n), kDiskNumberWidth), used};
 }
 
-NewNumber manual_number(long used) { return {used + 1, std::string(), used + 1, true}; }
+NewNumber manual_number(long used, const HeldByLines& held) {
+  long count = used + 1;
+  if (held)
+    while (held(count)) ++count;
+  return {count, std::string(), count, true};
+}
 
 }  // namespace core

@@ -225,6 +225,37 @@ TEST(ReadDisk, AutomaticNumberingFillsTheFirstGap) {
   EXPECT_EQ(f.st.USED, 5);
 }
 
+// Chase Ghosts removes a disk without a title and keeps its lines: the
+// next disk read does not take that COUNT, so it shows its own lines only
+// (it showed the ghost's with them), and the ghost's lines stay as they were.
+TEST(ReadDisk, ACountLinesOfARemovedDiskHoldIsNotGivenOut) {
+  for (int automatic : {1, 0}) {
+    SCOPED_TRACE(automatic);
+    ReadDisk f;
+    for (long count : {1, 2, 3}) f.store_old_disk(count);
+    f.store_old_disk(4);
+    {
+      // The ghost disk 4 removed, its line left.
+      xbase::Workspace ws;
+      xbase::WorkArea& disks = ws.area(core::Area::Disks);
+      disks.use(f.files.disks);
+      disks.go_to(4);
+      disks.delete_record();
+      disks.pack();
+      disks.index_on("TNUM", f.files.disks_index);
+    }
+    core::open_catalog_tables(f.st);
+    f.st.AUDO = automatic;
+    f.st.USED = 3;  // a mark a stopped run left behind
+    ASSERT_TRUE(f.run(automatic ? std::initializer_list<int>{k::PgDn, 'N', 'N'}
+                                : std::initializer_list<int>{'9', k::PgDn, 'N', 'N'}));
+    EXPECT_EQ(f.disks().back().COUNT, 5);
+    EXPECT_EQ(f.lines(5), kRootLines);
+    EXPECT_EQ(f.lines(4), std::vector<std::string>{line72("OLD.TXT")});
+    EXPECT_EQ(f.st.USED, automatic ? 6 : 5);
+  }
+}
+
 // Past 9999 an automatic number would not fit the disk number: the user is
 // told and types it, and the number stored is the number shown.
 TEST(ReadDisk, NoAutomaticNumberLeftAsksForTheNumber) {

@@ -65,6 +65,34 @@ TEST(Numbering, ManualAlwaysTakesANumberAboveEveryOneGivenOut) {
   EXPECT_TRUE(n.typed);
 }
 
+// A disk removed without its lines (Chase Ghosts keeps them) leaves its
+// COUNT held: it is passed over in both modes, or the next disk would show
+// those lines as its own.
+TEST(Numbering, ACountFileLinesStillHoldIsNotGivenOut) {
+  struct Case {
+    std::vector<long> counts, held;
+    long used;
+    long count, used_after;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {4}, 4, 5, 6},      // the ghost was the last disk
+      {{1, 2, 3, 5}, {4}, 6, 6, 7},   // the gap it left, then the disk after it
+      {{1, 2, 4}, {3, 5}, 6, 6, 7},   // held, in use, held
+      {{}, {1, 2}, 0, 3, 4},          // no disks left at all
+      {{1, 2, 3}, {9}, 4, 4, 5},      // lines further up change nothing
+  };
+  for (const Case& c : cases) {
+    auto held = [&](long count) { return std::find(c.held.begin(), c.held.end(), count) != c.held.end(); };
+    auto n = core::automatic_number(c.counts, c.used, held);
+    EXPECT_EQ(n.count, c.count) << "used " << c.used;
+    EXPECT_EQ(n.used, c.used_after) << "used " << c.used;
+    EXPECT_EQ(std::stol(n.tnum), c.count);
+  }
+  auto manual = core::manual_number(7, [](long count) { return count == 8 || count == 9; });
+  EXPECT_EQ(manual.count, 10);
+  EXPECT_EQ(manual.used, 10);
+}
+
 TEST(Numbering, SwitchingModesNeverRepeatsACount) {
   std::vector<long> in_use;
   long used = 0;
