@@ -1,14 +1,13 @@
 #include "xbase/journal.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "base/files.h"
 #include "xbase/dbf_format.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
-#include "xbase/le_bytes.h"
+#include "xbase/journal_reader.h"
 #include "xbase/ntx_index.h"
 #include "xbase/work_area.h"
 #include "xbase/workspace.h"
@@ -19,18 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMagic = "vellix change journal 1";
-constexpr char kHead = 'H', kTable = 'T', kImage = 'I', kReplace = 'R', kCommit = 'C';
-// An entry: its type byte, the payload's length, the payload, and the
-// CRC-32 of all that comes before it.
-constexpr size_t kLengthAt = 1;
-constexpr size_t kPayloadAt = 5;
-constexpr size_t kFrame = kPayloadAt + 4;  // all but the payload
-// Before-images are taken in runs of records this size, so that changing
-// a disk's lines (stored side by side) flushes the journal once or twice,
-// not once per line.
-constexpr size_t kRunBytes = 64 << 10;
-
 std::function<void(const char*)>& test_hook() {
   static std::function<void(const char*)> hook;
   return hook;
@@ -40,175 +27,9 @@ void point(const char* name) {
   if (test_hook()) test_hook()(name);
 }
 
-uint32_t crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (char ch : bytes) c = table[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-// ------------------------------------------------------------- encoding
-
-void put_u32(std::string& out, uint32_t v) {
-  char b[4];
-  put32(b, v);
-  out.append(b, 4);
-}
-
-void put_text(std::string& out, std::string_view s) {
-  put_u32(out, static_cast<uint32_t>(s.size()));
-  out.append(s);
-}
-
-// A payload the CRC vouched for that does not add up: not a journal of
-// this program's, so nothing in it can be trusted.
-[[noreturn]] void malformed() { throw Error(ErrorKind::Database, "Change journal entry is malformed"); }
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : rest_(bytes) {}
-  uint32_t u32() {
-    need(4);
-    uint32_t v = get32(rest_.data());
-    rest_.remove_prefix(4);
-    return v;
-  }
-  std::string_view bytes(size_t n) {
-    need(n);
-    std::string_view v = rest_.substr(0, n);
-    rest_.remove_prefix(n);
-    return v;
-  }
-  std::string text() { return std::string(bytes(u32())); }
-
- private:
-  void need(size_t n) const {
-    if (rest_.size() < n) malformed();
-  }
-  std::string_view rest_;
-};
-
-std::string encode_table(const Journal::TableInfo& table) {
-  std::string out;
-  put_text(out, table.path.string());
-  put_u32(out, table.header_length);
-  put_u32(out, table.record_length);
-  put_u32(out, table.records);
-  const dbf::Date& updated = table.updated;
-  put_text(out, std::string{static_cast<char>(updated.years_since_1900), static_cast<char>(updated.month),
-                            static_cast<char>(updated.day)});
-  put_u32(out, static_cast<uint32_t>(table.indexes.size()));
-  for (const Journal::IndexInfo& index : table.indexes) {
-    put_text(out, index.path.string());
-    put_text(out, index.key);
-    put_u32(out, index.key_size);
-    put_u32(out, index.decimals);
-  }
-  return out;
-}
-
-Journal::TableInfo decode_table(std::string_view payload) {
-  Reader reader(payload);
-  Journal::TableInfo table;
-  table.path = reader.text();
-  table.header_length = reader.u32();
-  table.record_length = reader.u32();
-  table.records = reader.u32();
-  const std::string date = reader.text();
-  for (uint32_t n = reader.u32(); n > 0; --n) {
-    Journal::IndexInfo index;
-    index.path = reader.text();
-    index.key = reader.text();
-    index.key_size = static_cast<uint16_t>(reader.u32());
-    index.decimals = static_cast<uint8_t>(reader.u32());
-    table.indexes.push_back(std::move(index));
-  }
-  if (date.size() != 3 || table.record_length == 0) malformed();
-  table.updated = {static_cast<uint8_t>(date[0]), static_cast<uint8_t>(date[1]), static_cast<uint8_t>(date[2])};
-  return table;
-}
-
-struct Image {
-  uint32_t table, first, count;
-  std::string_view bytes;
-};
-
-struct Replacement {
-  uint32_t table;
-  fs::path file;
-};
-
-// What a journal file holds, up to its first torn or foreign entry.
-struct Contents {
-  std::vector<Journal::TableInfo> tables;
-  std::vector<Image> images;
-  std::vector<Replacement> replacements;
-  bool committed = false;
-  std::vector<uint32_t> packs;
-};
-
-Contents parse(std::string_view file) {
-  Contents contents;
-  bool head = false;
-  while (file.size() >= kFrame) {
-    const char type = file[0];
-    const uint32_t length = get32(file.data() + kLengthAt);
-    if (length > file.size() - kFrame) break;  // cut inside the entry
-    std::string_view framed = file.substr(0, kPayloadAt + length);
-    if (get32(file.data() + kPayloadAt + length) != crc32(framed)) break;
-    std::string_view payload = framed.substr(kPayloadAt);
-    file.remove_prefix(kFrame + length);
-    if (!head) {
-      if (type != kHead || payload != kMagic) break;
-      head = true;
-      continue;
-    }
-    Reader reader(payload);
-    switch (type) {
-      case kTable: contents.tables.push_back(decode_table(payload)); break;
-      case kImage: {
-        Image image{reader.u32(), reader.u32(), reader.u32(), {}};
-        if (image.table >= contents.tables.size()) malformed();
-        const Journal::TableInfo& table = contents.tables[image.table];
-        if (image.first == 0 || image.count > table.records || image.first - 1 > table.records - image.count)
-          malformed();
-        image.bytes = reader.bytes(static_cast<size_t>(image.count) * table.record_length);
-        contents.images.push_back(image);
-        break;
-      }
-      case kReplace: {
-        Replacement replacement{reader.u32(), {}};
-        if (replacement.table >= contents.tables.size()) malformed();
-        replacement.file = reader.text();
-        contents.replacements.push_back(std::move(replacement));
-        break;
-      }
-      case kCommit:
-        for (uint32_t n = reader.u32(); n > 0; --n) {
-          uint32_t id = reader.u32();
-          if (id >= contents.tables.size()) malformed();
-          contents.packs.push_back(id);
-        }
-        contents.committed = true;
-        return contents;  // nothing follows a commit marker
-      default:
-        malformed();
-    }
-  }
-  return contents;
-}
-
-std::vector<IndexFile> index_paths(const Journal::TableInfo& table) {
+std::vector<IndexFile> index_paths(const journal::Table& table) {
   std::vector<IndexFile> paths;
-  for (const Journal::IndexInfo& index : table.indexes) paths.push_back(index.path);
+  for (const journal::Index& index : table.indexes) paths.push_back(index.path);
   return paths;
 }
 
@@ -221,24 +42,24 @@ constexpr int kStepArea = 1;
 // step (a pack, or nothing), then each of its indexes built anew from it
 // on its recorded key. The indexes are never read: a kill may have left
 // one half written, or out of step with its table.
-void in_own_area(const Journal::TableInfo& table, void (WorkArea::*step)()) {
+void in_own_area(const journal::Table& table, void (WorkArea::*step)()) {
   Workspace workspace;
   WorkArea& area = workspace.area(kStepArea);
   area.use(table.path);
   if (step) (area.*step)();
-  for (const Journal::IndexInfo& index : table.indexes)
+  for (const journal::Index& index : table.indexes)
     area.index_on(index.key, index.path, index.key_size, index.decimals);
 }
 
 // The table's indexes built from scratch on their recorded keys, never
 // read: a kill inside a page write may have left one unreadable, or it may
 // belong to the table that was there before.
-void rebuild_indexes(const Journal::TableInfo& table) { in_own_area(table, nullptr); }
+void rebuild_indexes(const journal::Table& table) { in_own_area(table, nullptr); }
 
 // A table put back as it was: its original records, its count, its end
 // marker; then its indexes built from scratch, since an entry moved by the
 // change may have been anywhere in the tree.
-void restore(const Journal::TableInfo& table, const std::vector<Image>& images, uint32_t id) {
+void restore(const journal::Table& table, const std::vector<journal::Image>& images, uint32_t id) {
   std::error_code ec;
   if (!fs::exists(table.path, ec)) return;  // gone since: nothing to put right
   {
@@ -269,7 +90,7 @@ void restore(const Journal::TableInfo& table, const std::vector<Image>& images, 
 // A committed replacement: renamed over its table unless a run killed
 // after the rename already did so, then the indexes built from the new
 // table. Doing it again is harmless.
-void put_in_place(const Journal::TableInfo& table, const fs::path& replacement) {
+void put_in_place(const journal::Table& table, const fs::path& replacement) {
   std::error_code ec;
   if (fs::exists(replacement, ec)) {
     try {
@@ -292,7 +113,7 @@ void remove_replacement(const fs::path& replacement) {
 }
 
 // A pack held back to the commit.
-void pack_files(const Journal::TableInfo& table) {
+void pack_files(const journal::Table& table) {
   std::error_code ec;
   if (fs::exists(table.path, ec)) in_own_area(table, &WorkArea::pack);
 }
@@ -305,7 +126,7 @@ struct Reopen {
   std::vector<IndexFile> indexes;
   std::string alias, filter;
 
-  static Reopen of(WorkArea& area, const Journal::TableInfo& table) {
+  static Reopen of(WorkArea& area, const journal::Table& table) {
     return {&area, table.path, index_paths(table), area.alias(), area.filter_text()};
   }
   void open() const {
@@ -316,6 +137,62 @@ struct Reopen {
     }
   }
 };
+
+std::string journal_bytes(const fs::path& path) {
+  File file = File::open(path, false);
+  std::string bytes(file.size(), '\0');
+  bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+using Loss = Journal::Recovery::Loss;
+
+// What a damaged journal leaves not put right, as its ending decided what
+// was done: damage that reads as a before-image costs that image's records
+// when the change is undone (and nothing when it is finished); damage that
+// reads as a replacement costs its table when the change is finished;
+// damage that reads as nothing known, and what names a table whose number
+// is not sure, may cost any table of the change, and one the journal no
+// longer names when a table entry may be lost. Nothing applied: every
+// table.
+std::vector<Loss> losses(const journal::Contents& contents) {
+  std::vector<Loss> found;
+  bool unknown_table = false;
+  auto every_table = [&](size_t from) {
+    for (size_t id = from; id < contents.tables.size(); ++id) found.push_back({contents.tables[id].path, 0, 0});
+  };
+  const bool finished = contents.ending == journal::Ending::Committed;
+  if (contents.ending == journal::Ending::Unknown) {
+    every_table(0);
+    unknown_table = contents.numbered < contents.tables.size();
+  }
+  for (const journal::Damage& damage : contents.damage) {
+    unknown_table = unknown_table || damage.may_hold_table;
+    if (contents.ending == journal::Ending::Unknown) continue;
+    if (damage.image) {
+      if (!finished)
+        found.push_back({contents.tables[damage.image->table].path, damage.image->first,
+                         damage.image->first + damage.image->count - 1});
+    } else if (damage.replaces) {
+      if (finished) found.push_back({contents.tables[*damage.replaces].path, 0, 0});
+    } else if (damage.may_hold_table || damage.may_be_commit || damage.at != 0) {
+      every_table(0);  // anything may be lost in it (the head frame alone is not)
+    }
+  }
+  const size_t unplaced = finished ? contents.unplaced_replacements.size() + contents.unplaced_packs
+                                   : contents.unplaced_images;
+  if (unplaced > 0) every_table(contents.numbered);
+  if (unknown_table) found.push_back({});
+  // A table lost whole takes in its records lost; each loss once.
+  std::vector<Loss> out;
+  for (const Loss& loss : found) {
+    const bool covered = std::any_of(found.begin(), found.end(), [&](const Loss& other) {
+      return other.table == loss.table && other.first == 0 && loss.first != 0;
+    });
+    if (!covered && std::find(out.begin(), out.end(), loss) == out.end()) out.push_back(loss);
+  }
+  return out;
+}
 
 void remove_journal(const fs::path& path) {
   std::error_code ec;
@@ -334,7 +211,7 @@ Journal::Journal(const fs::path& path) : path_(path) {
   std::error_code ec;
   if (fs::exists(path, ec)) throw Error(ErrorKind::Other, "An unfinished change waits to be undone:", path.string());
   file_ = File::create(path);
-  append_entry(kHead, std::string(kMagic));
+  append_frame(journal::head_frame());
   file_.sync();
   base::sync_directory_of(path);
 }
@@ -348,13 +225,9 @@ Journal::~Journal() {
   }
 }
 
-void Journal::append_entry(char type, const std::string& payload) {
-  std::string entry(1, type);
-  put_u32(entry, static_cast<uint32_t>(payload.size()));
-  entry += payload;
-  put_u32(entry, crc32(entry));
-  file_.write_at(end_, entry.data(), entry.size());
-  end_ += entry.size();
+void Journal::append_frame(const std::string& frame) {
+  file_.write_at(end_, frame.data(), frame.size());
+  end_ += frame.size();
 }
 
 void Journal::enlist(WorkArea& area) {
@@ -375,7 +248,7 @@ void Journal::enlist(WorkArea& area) {
   enlisted.area = &area;
   enlisted.table = &table;
   enlisted.file = File::open(table.path(), false);
-  append_entry(kTable, encode_table(enlisted.info));
+  append_frame(journal::encode_frame(journal::kTable, journal::encode_table(enlisted.info)));
   file_.sync();
   tables_.push_back(std::move(enlisted));
   table.set_journal(this);
@@ -391,21 +264,18 @@ Journal::Enlisted& Journal::find(const DbfTable& table) {
 void Journal::before_write(const DbfTable& table, uint32_t recno) {
   Enlisted& enlisted = find(table);
   if (recno == 0 || recno > enlisted.info.records) return;  // appended since: cut away on rollback
-  const uint32_t per_run = static_cast<uint32_t>(std::max<size_t>(1, kRunBytes / enlisted.info.record_length));
+  const uint32_t per_run = journal::images_run(enlisted.info.record_length);
   const uint32_t run = (recno - 1) / per_run;
   if (enlisted.runs.count(run)) return;
   const uint32_t first = run * per_run + 1;
   const uint32_t count = std::min(per_run, enlisted.info.records - first + 1);
-  std::string payload;
-  put_u32(payload, static_cast<uint32_t>(&enlisted - tables_.data()));
-  put_u32(payload, first);
-  put_u32(payload, count);
+  std::string payload = journal::encode_image_head(static_cast<uint32_t>(&enlisted - tables_.data()), first, count);
   const size_t at = payload.size(), bytes = static_cast<size_t>(count) * enlisted.info.record_length;
   payload.resize(at + bytes);
   const uint64_t first_at = dbf::record_at(enlisted.info.header_length, enlisted.info.record_length, first);
   if (enlisted.file.read_at(first_at, payload.data() + at, bytes) != bytes)
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", enlisted.info.path.string());
-  append_entry(kImage, payload);
+  append_frame(journal::encode_frame(journal::kImage, payload));
   file_.sync();
   enlisted.runs.insert(run);
   point("before-image written");
@@ -418,10 +288,8 @@ void Journal::replace_at_commit(WorkArea& area, const fs::path& replacement) {
   Enlisted& enlisted = find(area.table());
   if (!enlisted.replacement.empty())
     throw Error(ErrorKind::Other, "Table is replaced twice in one change:", enlisted.info.path.string());
-  std::string payload;
-  put_u32(payload, static_cast<uint32_t>(&enlisted - tables_.data()));
-  put_text(payload, replacement.string());
-  append_entry(kReplace, payload);
+  append_frame(journal::encode_frame(
+      journal::kReplace, journal::encode_replacement({static_cast<uint32_t>(&enlisted - tables_.data()), replacement})));
   file_.sync();
   enlisted.replacement = replacement;
   point("replacement noted");
@@ -460,20 +328,17 @@ void Journal::commit() {
     if (!holds(enlisted))
       throw Error(ErrorKind::Other, "A table of the change was closed before its end:", enlisted.info.path.string());
     enlisted.file.sync();
-    for (const IndexInfo& index : enlisted.info.indexes) File::open(index.path, false).sync();
+    for (const journal::Index& index : enlisted.info.indexes) File::open(index.path, false).sync();
     if (!enlisted.replacement.empty()) {
       check_replacement(enlisted);
       File::open(enlisted.replacement, false).sync();
     }
   }
   point("tables flushed");
-  std::string payload;
   std::vector<uint32_t> packs;
   for (size_t i = 0; i < tables_.size(); ++i)
     if (tables_[i].pack && tables_[i].replacement.empty()) packs.push_back(static_cast<uint32_t>(i));
-  put_u32(payload, static_cast<uint32_t>(packs.size()));
-  for (uint32_t id : packs) put_u32(payload, id);
-  append_entry(kCommit, payload);
+  append_frame(journal::encode_frame(journal::kCommit, journal::encode_commit(packs)));
   file_.sync();
   // From here on the change stands: a failure below is finished by the
   // next start, never rolled back.
@@ -506,41 +371,57 @@ void Journal::rollback() {
   for (Enlisted& enlisted : tables_) enlisted.file.close();
   for (const Reopen& reopen : to_reopen) reopen.area->close();
   file_.close();
+  // A journal that no longer reads back as written (a media fault) is left
+  // to the next start, which tells the user what it cannot put right.
+  if (!journal::read(journal_bytes(path_)).damage.empty())
+    throw Error(ErrorKind::Database, "Change journal does not read back; the next start puts it right:", path_.string());
   recover(path_);
   for (const Reopen& reopen : to_reopen) reopen.open();
 }
 
-bool Journal::recover(const fs::path& path) {
+Journal::Recovery Journal::recover(const fs::path& path) {
+  Recovery result;
   std::error_code ec;
-  if (!fs::exists(path, ec)) return false;
-  std::string bytes;
-  {
-    File file = File::open(path, false);
-    bytes.resize(file.size());
-    bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
+  if (!fs::exists(path, ec)) return result;
+  result.found = true;
+  const std::string bytes = journal_bytes(path);
+  const journal::Contents contents = journal::read(bytes);
+  result.damaged = !contents.damage.empty();
+  switch (contents.ending) {
+    case journal::Ending::Committed:
+      for (const journal::Replacement& replacement : contents.replacements)
+        put_in_place(contents.tables[replacement.table], replacement.file);
+      for (uint32_t id : contents.packs) {
+        pack_files(contents.tables[id]);
+        point("pack done");
+      }
+      result.outcome = Recovery::Outcome::Finished;
+      break;
+    case journal::Ending::NotCommitted:
+      for (const journal::Replacement& replacement : contents.replacements) remove_replacement(replacement.file);
+      for (const fs::path& file : contents.unplaced_replacements) remove_replacement(file);
+      for (uint32_t id = 0; id < contents.tables.size(); ++id) {
+        restore(contents.tables[id], contents.images, id);
+        point("table restored");
+      }
+      result.outcome = Recovery::Outcome::RolledBack;
+      break;
+    case journal::Ending::Unknown:
+      result.outcome = Recovery::Outcome::NothingApplied;
+      break;
   }
-  Contents contents;
+  if (!result.damaged) {
+    remove_journal(path);
+    return result;
+  }
+  result.not_put_right = losses(contents);
+  result.kept_as = fs::path(path).replace_extension(".BAD");
   try {
-    contents = parse(bytes);
-  } catch (const Error& e) {
-    throw Error(ErrorKind::Database, e.info(), path.string());  // left in place: not ours to throw away
+    base::move_into_place(path, result.kept_as);
+  } catch (const base::FileError& e) {
+    throw OpenError("Cannot rename file", path.string(), e.error_number());
   }
-  if (contents.committed) {
-    for (const Replacement& replacement : contents.replacements)
-      put_in_place(contents.tables[replacement.table], replacement.file);
-    for (uint32_t id : contents.packs) {
-      pack_files(contents.tables[id]);
-      point("pack done");
-    }
-  } else {
-    for (const Replacement& replacement : contents.replacements) remove_replacement(replacement.file);
-    for (uint32_t id = 0; id < contents.tables.size(); ++id) {
-      restore(contents.tables[id], contents.images, id);
-      point("table restored");
-    }
-  }
-  remove_journal(path);
-  return true;
+  return result;
 }
 
 }  // namespace xbase

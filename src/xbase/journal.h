@@ -21,7 +21,8 @@
 // recorded count (header count and end marker right) and builds its
 // indexes anew from the restored table. A torn entry at the end of the
 // file (killed while it was written) means the write it protected never
-// began: reading stops there.
+// began: reading stops there. The bytes are laid out in journal_format.h
+// and read back by journal_reader.h, which also tells damage from a kill.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -30,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "xbase/dbf_format.h"
 #include "xbase/file_io.h"
+#include "xbase/journal_format.h"
 
 namespace xbase {
 
@@ -80,13 +81,39 @@ class Journal {
   void rollback();
   bool active() const { return active_; }
 
+  // What recover() found and did.
+  struct Recovery {
+    bool found = false;    // there was a journal
+    bool damaged = false;  // parts before its end did not check (journal_reader.h)
+    enum class Outcome {
+      RolledBack,      // the change undone, as far as the journal shows
+      Finished,        // the change completed, as far as the journal shows
+      NothingApplied,  // damage may be the commit marker itself
+    } outcome = Outcome::RolledBack;
+    // A damaged journal, renamed aside (NAME.BAD), so that the next start
+    // does not meet it again.
+    std::filesystem::path kept_as;
+    // What could not be put right: a table (empty: one the journal no
+    // longer names), and its records first..last (0, 0: maybe any).
+    struct Loss {
+      std::filesystem::path table;
+      uint32_t first = 0, last = 0;
+      bool operator==(const Loss&) const = default;
+    };
+    std::vector<Loss> not_put_right;
+  };
+
   // At start-up, before the tables are opened: a journal without a commit
-  // marker is rolled back, one with it is finished; the file is removed.
-  // True when there was a journal. Error(Database) naming the journal when
-  // an entry that passed its CRC does not add up (the file is left for a
-  // person to look at); the errors of the files it restores otherwise,
-  // with the journal kept for the next try.
-  static bool recover(const std::filesystem::path& path);
+  // marker is rolled back, one with it is finished; the file is removed. A
+  // journal damaged before its end (not a kill's torn last frame) is never
+  // applied blind: a change undone gets back every before-image that
+  // checks, one finished every replacement and pack that checks, and when
+  // the damage may be the commit marker itself nothing is applied (the
+  // change may be half finished: a before-image or a rollback would then
+  // break what stands). The journal is then kept as NAME.BAD and the result
+  // names what could not be put right. The errors of the files it restores
+  // are thrown, with the journal kept for the next try.
+  static Recovery recover(const std::filesystem::path& path);
 
   // For fault-injection tests only: called at the named points ("table
   // enlisted", "before-image written", "replacement noted", "tables
@@ -102,22 +129,10 @@ class Journal {
   // Called by an enlisted DbfTable instead of packing.
   void hold_pack(const DbfTable& table);
 
-  struct IndexInfo {
-    std::filesystem::path path;
-    std::string key;
-    uint16_t key_size = 0;
-    uint8_t decimals = 0;
-  };
-  struct TableInfo {
-    std::filesystem::path path;
-    uint32_t header_length = 0, record_length = 0, records = 0;
-    dbf::Date updated;  // the header's date of last update
-    std::vector<IndexInfo> indexes;
-  };
 
  private:
   struct Enlisted {
-    TableInfo info;
+    journal::Table info;
     WorkArea* area = nullptr;
     const DbfTable* table = nullptr;
     File file;                 // read-only: the original bytes and fsync
@@ -128,7 +143,7 @@ class Journal {
 
   Enlisted& find(const DbfTable& table);
   void check_replacement(const Enlisted& enlisted) const;
-  void append_entry(char type, const std::string& payload);
+  void append_frame(const std::string& frame);
   bool holds(const Enlisted& e) const;
   void detach();
 

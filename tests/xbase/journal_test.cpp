@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "support/test_support.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
+#include "xbase/journal_format.h"
 #include "xbase/workspace.h"
 
 using namespace xbase;
@@ -115,6 +118,11 @@ std::string state_of(const fs::path& table, const fs::path& index, const char* k
 
 std::string state_of(const Catalog& c) {
   return state_of(c.disks(), c.disks_ntx(), "TNUM") + state_of(c.lines(), c.lines_ntx(), "COUNT");
+}
+
+// The catalogue's four files byte for byte, as a stopped change left them.
+std::string files_of(const Catalog& c) {
+  return read_file(c.disks()) + read_file(c.disks_ntx()) + read_file(c.lines()) + read_file(c.lines_ntx());
 }
 
 // ------------------------------------------------------------ changes
@@ -337,7 +345,7 @@ TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
       points.insert(events.back().first);
       // The recovery itself is stopped once and then done again.
       const bool stopped_again = recover_killed(c);
-      EXPECT_EQ(Journal::recover(c.journal()), stopped_again) << s.name << " at " << events.back().first;
+      EXPECT_EQ(Journal::recover(c.journal()).found, stopped_again) << s.name << " at " << events.back().first;
       EXPECT_FALSE(fs::exists(c.journal()));
       EXPECT_EQ(state_of(c), committed(events) ? new_state : old_state) << s.name << " stopped at event " << at
                                                                         << " (" << events.back().first << ")";
@@ -349,7 +357,8 @@ TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
 
 // A journal cut inside its last entry (killed while writing it) is read up
 // to the cut: the write the entry protected never began, so the change is
-// undone. A flipped byte is a torn entry too.
+// undone, and the journal removed. A flipped byte in that last entry is no
+// cut a kill leaves: damage, told and kept aside (DamagedJournal below).
 TEST(JournalKill, TornTailIsRolledBack) {
   struct Case {
     const char* scenario;
@@ -395,26 +404,181 @@ TEST(JournalKill, TornTailIsRolledBack) {
       if (cut == len) bytes[before + len / 2] ^= 0x20;  // whole but damaged
       else bytes.resize(before + cut);
       write_file(c.journal(), bytes);
-      EXPECT_TRUE(Journal::recover(c.journal()));
-      EXPECT_EQ(state_of(c), old_state) << k.scenario << " " << k.point << " cut at " << cut << " of " << len;
+      const std::string left = files_of(c);
+      const Journal::Recovery done = Journal::recover(c.journal());
+      EXPECT_TRUE(done.found);
+      EXPECT_EQ(done.damaged, cut == len) << k.scenario << " " << k.point << " cut at " << cut;
       EXPECT_FALSE(fs::exists(c.journal()));
+      EXPECT_EQ(fs::exists(c.dir / "CHANGE.BAD"), cut == len);
+      // A commit marker that does not check may still have been the end
+      // of the change: nothing is applied then.
+      if (cut == len && std::string(k.point) == "commit marker written") {
+        EXPECT_EQ(done.outcome, Journal::Recovery::Outcome::NothingApplied);
+        EXPECT_EQ(files_of(c), left);
+        continue;
+      }
+      EXPECT_EQ(state_of(c), old_state) << k.scenario << " " << k.point << " cut at " << cut << " of " << len;
     }
   }
 }
 
-// A journal that is empty or not ours changes nothing and is removed.
-TEST(JournalRecover, ForeignOrEmptyJournalIsRemoved) {
+// An empty journal (killed as it was made) changes nothing and is removed;
+// one in which nothing checks may be a journal destroyed: nothing is
+// applied, and it is kept aside naming a table it can no longer name.
+TEST(JournalRecover, AnEmptyJournalIsRemovedAndOneThatReadsAsNothingIsKeptAside) {
   const std::string old_state = state_of(template_catalog());
-  for (const std::string& bytes : {std::string(), std::string("vellix store journal 1\0x", 24), std::string(300, 'T')}) {
+  for (const std::string& bytes : {std::string(), std::string("H\x17\0\0\0vellix", 11),
+                                   std::string("vellix store journal 1\0x", 24), std::string(300, 'T')}) {
     TempDir dir;
     Catalog c = fresh_catalog(dir.path());
     write_file(c.journal(), bytes);
-    EXPECT_TRUE(Journal::recover(c.journal()));
+    const Journal::Recovery done = Journal::recover(c.journal());
+    EXPECT_TRUE(done.found);
     EXPECT_FALSE(fs::exists(c.journal()));
     EXPECT_EQ(state_of(c), old_state);
+    const bool killed = bytes.size() < 12;
+    EXPECT_EQ(done.damaged, !killed) << bytes.size();
+    EXPECT_EQ(fs::exists(c.dir / "CHANGE.BAD"), !killed) << bytes.size();
+    if (!killed) {
+      EXPECT_EQ(done.outcome, Journal::Recovery::Outcome::NothingApplied);
+      EXPECT_EQ(done.not_put_right, std::vector<Journal::Recovery::Loss>{{}});
+      EXPECT_EQ(read_file(c.dir / "CHANGE.BAD"), bytes);
+    }
   }
   TempDir dir;
-  EXPECT_FALSE(Journal::recover(dir / "none.jnl"));
+  EXPECT_FALSE(Journal::recover(dir / "none.jnl").found);
+}
+
+// The frames of a journal, as their length fields lay them out.
+struct Frame {
+  char type;
+  size_t at, size;
+};
+std::vector<Frame> frames_of(const std::string& bytes) {
+  std::vector<Frame> frames;
+  for (size_t at = 0; at + journal::kFrameBytes <= bytes.size();) {
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at + journal::kLengthAt, 4);
+    frames.push_back({bytes[at], at, journal::kFrameBytes + length});
+    at += journal::kFrameBytes + length;
+  }
+  return frames;
+}
+Frame nth_frame(const std::vector<Frame>& frames, char type, int n) {
+  for (const Frame& f : frames)
+    if (f.type == type && --n == 0) return f;
+  throw std::runtime_error(std::string("no such frame: ") + type);
+}
+
+// The records of `now` that differ from those of `before`, by number.
+std::vector<uint32_t> records_changed(const fs::path& now, const std::string& before) {
+  TempDir dir;
+  write_file(dir / "before.dbf", before);
+  DbfTable a(now), b(dir / "before.dbf");
+  std::vector<uint32_t> changed;
+  for (uint32_t r = 1; r <= std::max(a.record_count(), b.record_count()); ++r)
+    if (r > a.record_count() || r > b.record_count() ||
+        std::memcmp(a.record(r), b.record(r), a.record_length()) != 0)
+      changed.push_back(r);
+  return changed;
+}
+
+std::vector<uint32_t> numbers(uint32_t first, uint32_t last) {
+  std::vector<uint32_t> n(last - first + 1);
+  std::iota(n.begin(), n.end(), first);
+  return n;
+}
+
+// Damage before a journal's end (a media fault, not a kill) is never
+// applied blind: what checks is applied as far as it shows, the journal is
+// kept as CHANGE.BAD (the next start finds none), and the result names
+// the table and records that could not be put right.
+TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
+  using Outcome = Journal::Recovery::Outcome;
+  struct Case {
+    const char* what;
+    const char* scenario;
+    const char* point;  // stopped at this event's `occurrence`
+    int occurrence;
+    std::function<void(std::string&)> damage;
+    Outcome outcome;
+    std::vector<std::pair<const char*, std::pair<uint32_t, uint32_t>>> lost;  // "" a table no longer named
+    std::vector<uint32_t> lines_changed, disks_changed;  // against the old state, after the recovery
+  };
+  auto flip_in = [](char type, int n) {
+    return [=](std::string& b) {
+      const Frame f = nth_frame(frames_of(b), type, n);
+      b[f.at + f.size / 2] ^= 0x20;
+    };
+  };
+  // Disk 2's lines are records 1411 to 1440: the first run of 1424 line
+  // images holds 1411 to 1424. Stopped at the third image, those are
+  // deleted already.
+  const Case cases[] = {
+      {"a line image damaged, the change undone", "erase", "before-image written", 3, flip_in('I', 2),
+       Outcome::RolledBack, {{"LINES.DBF", {1, 1424}}}, numbers(1411, 1424), {}},
+      {"bytes cut out of a line image", "erase", "before-image written", 3,
+       [](std::string& b) {
+         const Frame f = nth_frame(frames_of(b), 'I', 2);
+         b.erase(f.at + f.size / 2, 100);
+       },
+       Outcome::RolledBack, {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}, {"", {0, 0}}}, numbers(1411, 1424), {}},
+      {"the head damaged", "re-read", "tables flushed", 1, flip_in('H', 1), Outcome::RolledBack, {}, {}, {}},
+      {"the line table's entry damaged", "add", "tables flushed", 1, flip_in('T', 2), Outcome::RolledBack,
+       {{"DISKS.DBF", {0, 0}}, {"", {0, 0}}}, numbers(2941, 2943), {}},
+      {"a line image damaged, the change finished", "erase", "commit marker written", 1, flip_in('I', 2),
+       Outcome::Finished, {}, {}, {}},
+      {"the commit marker damaged", "re-read", "commit marker written", 1, flip_in('C', 1), Outcome::NothingApplied,
+       {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}}, {}, {}},
+      {"the replacement's entry damaged, the change finished", "rewrite", "commit marker written", 1,
+       flip_in('R', 1), Outcome::Finished, {{"LINES.DBF", {0, 0}}}, {}, {2}},
+  };
+  const Catalog& t = template_catalog();
+  const std::string old_lines = read_file(t.lines()), old_disks = read_file(t.disks());
+  for (const Case& k : cases) {
+    const Scenario& s = *std::find_if(std::begin(kScenarios), std::end(kScenarios),
+                                      [&](const Scenario& sc) { return std::string(sc.name) == k.scenario; });
+    TempDir dir;
+    Catalog c = fresh_catalog(dir.path());
+    // The event number of the point, from the events of a run stopped at
+    // its end.
+    int at = 0;
+    {
+      TempDir probe;
+      Catalog p = fresh_catalog(probe.path());
+      int n = 0, seen = 0;
+      Step event = [&](const char* name) {
+        ++n;
+        if (std::string(name) == k.point && ++seen == k.occurrence && at == 0) at = n;
+      };
+      HookGuard guard(event);
+      run_journalled(p, s, event);
+    }
+    ASSERT_GT(at, 0) << k.what;
+    ASSERT_TRUE(run_killed_at(c, s, at, dir / "events")) << k.what;
+    std::string bytes = read_file(c.journal());
+    k.damage(bytes);
+    write_file(c.journal(), bytes);
+    const std::string left = files_of(c);
+    const Journal::Recovery done = Journal::recover(c.journal());
+    EXPECT_TRUE(done.damaged) << k.what;
+    EXPECT_EQ(done.outcome, k.outcome) << k.what;
+    std::vector<Journal::Recovery::Loss> lost;
+    for (const auto& [table, records] : k.lost)
+      lost.push_back({*table ? c.dir / table : fs::path(), records.first, records.second});
+    EXPECT_EQ(done.not_put_right, lost) << k.what;
+    EXPECT_EQ(done.kept_as, c.dir / "CHANGE.BAD") << k.what;
+    EXPECT_EQ(read_file(c.dir / "CHANGE.BAD"), bytes) << k.what;
+    EXPECT_FALSE(Journal::recover(c.journal()).found) << k.what << ": met again at the next start";
+    if (k.outcome == Outcome::NothingApplied) {
+      EXPECT_EQ(files_of(c), left) << k.what;
+    } else if (k.outcome == Outcome::Finished && k.lost.empty()) {
+      EXPECT_EQ(state_of(c), reference_state(s)) << k.what;
+    } else {
+      EXPECT_EQ(records_changed(c.lines(), old_lines), k.lines_changed) << k.what;
+      EXPECT_EQ(records_changed(c.disks(), old_disks), k.disks_changed) << k.what;
+    }
+  }
 }
 
 // Rolling back, by rollback() or by leaving the change with an exception,
@@ -588,7 +752,7 @@ TEST(JournalCommit, RecoverFinishesACommittedChange) {
       EXPECT_THROW(run_journalled(c, k.scenario, [](const char*) {}), Killed) << k.point;
     }
     ASSERT_TRUE(fs::exists(c.journal())) << k.point;
-    EXPECT_TRUE(Journal::recover(c.journal()));
+    EXPECT_TRUE(Journal::recover(c.journal()).found);
     EXPECT_FALSE(fs::exists(c.journal()));
     EXPECT_FALSE(fs::exists(c.dir / "TEMP.DBF"));
     EXPECT_EQ(state_of(c), reference_state(k.scenario)) << k.scenario.name << " " << k.point;
