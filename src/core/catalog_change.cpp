@@ -6,8 +6,10 @@
 
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
+#include "core/message_window.h"
 #include "core/settings_table.h"
 #include "core/state.h"
+#include "platform/drives.h"
 #include "xbase/errors.h"
 
 namespace core {
@@ -23,6 +25,55 @@ xbase::WorkArea& settings_area(State& st) {
     select_area(st, current);
   }
   return settings;
+}
+
+// A file as the user names it: its drive letter and name when it lies in
+// a drive's directory, its bare name in the program directory.
+std::string dos_name_of(State& st, const std::filesystem::path& file) {
+  const std::filesystem::path dir = file.parent_path();
+  std::error_code ec;
+  if (st.drives) {
+    for (char letter : st.drives->letters()) {
+      try {
+        if (std::filesystem::equivalent(st.drives->root(letter), dir, ec))
+          return std::string(1, letter) + ":" + file.filename().string();
+      } catch (const platform::DriveError&) {
+        // A drive not ready holds no table of the change.
+      }
+    }
+  }
+  return file.filename().string();
+}
+
+// What the recovery of a damaged journal could not put right, in the
+// message window: a note for each table or run of records, or one saying
+// that nothing was lost.
+void tell_recovery(State& st, const xbase::Journal::Recovery& done) {
+  if (!done.damaged) return;
+  using Outcome = xbase::Journal::Recovery::Outcome;
+  const std::string kept = done.kept_as.filename().string();
+  if (done.not_put_right.empty()) {
+    repair_note(st,
+                std::string("The Change Journal Was Damaged: The Change Was ") +
+                    (done.outcome == Outcome::Finished ? "Finished" : "Undone"),
+                "{Nothing Was Lost; The Journal Is Kept As " + kept + "}");
+    return;
+  }
+  const std::string why = done.outcome == Outcome::NothingApplied
+                              ? "{The Change Journal Was Damaged: Nothing Applied, Kept As " + kept + "}"
+                              : "{The Change Journal Was Damaged; It Is Kept As " + kept + "}";
+  for (const xbase::Journal::Recovery::Loss& loss : done.not_put_right) {
+    if (loss.table.empty()) {
+      repair_note(st, "A Table Of The Change Could Not Be Put Right", why);
+      continue;
+    }
+    const std::string dos = dos_name_of(st, loss.table);
+    repair_note(st,
+                loss.first == 0 ? dos + " Could Not Be Put Right"
+                                : "Records " + std::to_string(loss.first) + "-" + std::to_string(loss.last) + " Of " +
+                                      dos + " Could Not Be Put Right",
+                why);
+  }
 }
 
 }  // namespace
@@ -58,7 +109,7 @@ void CatalogChange::replace_at_commit(Area area, const std::filesystem::path& re
 
 void recover_catalog_change(State& st) {
   try {
-    xbase::Journal::recover(resolve(st, kChangeJournal));
+    tell_recovery(st, xbase::Journal::recover(resolve(st, kChangeJournal)));
     st.journal_waits = false;
     st.journal_room_wanted = 0;
   } catch (const xbase::NoRoomError& full) {

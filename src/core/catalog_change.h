@@ -68,7 +68,10 @@ class CatalogChange {
 // it stands and changes are refused (core/catalog_writes.h) until a later
 // call gets through. So it does when the data drive has not the room the
 // journal needs (a held pack writes a new table): then
-// State::journal_room_wanted says how many bytes more it needs free. Other
+// State::journal_room_wanted says how many bytes more it needs free. A
+// journal damaged before its end is applied as far as it checks and kept
+// aside (xbase::Journal::recover); a note in the message window names each
+// table and run of records it could not put right (a key wait each). Other
 // failures are thrown as before.
 void recover_catalog_change(State& st);
 

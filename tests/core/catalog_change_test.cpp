@@ -6,6 +6,8 @@
 #include "core/catalog_change.h"
 #include "core/state.h"
 #include "startup_fixture.h"
+#include "support/journal_frames.h"
+#include "platform/keys.h"
 #include "xbase/errors.h"
 
 using core_test::ProgramDirFixture;
@@ -102,6 +104,50 @@ TEST_F(CatalogChangeTest, StartUpUndoesAKilledChange) {
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_EQ(testing_support::read_file(disks), old_disks);
   EXPECT_EQ(testing_support::read_file(lines), old_lines);
+}
+
+// A journal damaged before its end (here the disk table's before-image,
+// a media fault) is put right as far as it checks; the start says what it
+// could not put right, keeps the journal aside and goes on, and the next
+// start meets no journal.
+TEST_F(CatalogChangeTest, StartUpTellsWhatADamagedJournalCouldNotPutRight) {
+  make_data_files(2);
+  const std::string old_lines = testing_support::read_file(lines);
+  ASSERT_EQ(testing_support::exit_status_in_child([&] {
+              open_catalog();
+              auto* c = new core::CatalogChange(st());  // never destroyed: the process dies inside the change
+              (void)c;
+              change();
+              _exit(9);
+            }),
+            9);
+  std::string bytes = testing_support::read_file(journal);
+  const testing_support::JournalFrame image = testing_support::journal_frame(bytes, 'I', 1);
+  bytes[image.at + image.size - 8] ^= 0x01;  // inside disk 2's record
+  testing_support::write_file(journal, bytes);
+  con.script({platform::key::Enter, platform::key::Enter});  // the note, the splash
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(at_wait(0, 11, 0, 80).find("Records 1-2 Of C:VOSKS.dat Could Not Be Put Right"), 15u)
+      << at_wait(0, 11, 0, 80);
+  EXPECT_EQ(at_wait(0, 12, 11, 58), "{The Change Journal Was Damaged; It Is Kept As CHANGE.BAD}");
+  EXPECT_EQ(at_wait(0, 24, 0, 28), "Press any key to continue...");
+  EXPECT_EQ(row(1, 4, 8), "}Vellix{");
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(testing_support::read_file(dir / "CHANGE.BAD"), bytes);
+  // The line table was put back; the disk table only got its count back,
+  // disk 1 stays deleted as the change left it.
+  EXPECT_EQ(testing_support::read_file(lines), old_lines);
+  xbase::DbfTable disk_table(disks);
+  EXPECT_EQ(disk_table.record_count(), 2u);
+  EXPECT_EQ(disk_table.record(1)[0], '*');
+
+  ProgramDirFixture again;
+  fs::remove_all(again.dir);
+  fs::copy(dir, again.dir, fs::copy_options::recursive);
+  again.con.script({platform::key::Enter});  // the splash
+  EXPECT_EQ(again.run(), -1);
+  EXPECT_EQ(again.at_wait(0, 11, 0, 80).find("Could Not Be Put Right"), std::string::npos);
+  EXPECT_EQ(again.row(1, 4, 8), "}Vellix{");
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "support/ntx_walk.h"
+#include "support/journal_frames.h"
 #include "support/test_support.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
-#include "xbase/journal_format.h"
 #include "xbase/workspace.h"
 
 using namespace xbase;
@@ -449,27 +449,6 @@ TEST(JournalRecover, AnEmptyJournalIsRemovedAndOneThatReadsAsNothingIsKeptAside)
   EXPECT_FALSE(Journal::recover(dir / "none.jnl").found);
 }
 
-// The frames of a journal, as their length fields lay them out.
-struct Frame {
-  char type;
-  size_t at, size;
-};
-std::vector<Frame> frames_of(const std::string& bytes) {
-  std::vector<Frame> frames;
-  for (size_t at = 0; at + journal::kFrameBytes <= bytes.size();) {
-    uint32_t length = 0;
-    std::memcpy(&length, bytes.data() + at + journal::kLengthAt, 4);
-    frames.push_back({bytes[at], at, journal::kFrameBytes + length});
-    at += journal::kFrameBytes + length;
-  }
-  return frames;
-}
-Frame nth_frame(const std::vector<Frame>& frames, char type, int n) {
-  for (const Frame& f : frames)
-    if (f.type == type && --n == 0) return f;
-  throw std::runtime_error(std::string("no such frame: ") + type);
-}
-
 // The records of `now` that differ from those of `before`, by number.
 std::vector<uint32_t> records_changed(const fs::path& now, const std::string& before) {
   TempDir dir;
@@ -507,7 +486,7 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
   };
   auto flip_in = [](char type, int n) {
     return [=](std::string& b) {
-      const Frame f = nth_frame(frames_of(b), type, n);
+      const testing_support::JournalFrame f = testing_support::journal_frame(b, type, n);
       b[f.at + f.size / 2] ^= 0x20;
     };
   };
@@ -519,7 +498,7 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
        Outcome::RolledBack, {{"LINES.DBF", {1, 1424}}}, numbers(1411, 1424), {}},
       {"bytes cut out of a line image", "erase", "before-image written", 3,
        [](std::string& b) {
-         const Frame f = nth_frame(frames_of(b), 'I', 2);
+         const testing_support::JournalFrame f = testing_support::journal_frame(b, 'I', 2);
          b.erase(f.at + f.size / 2, 100);
        },
        Outcome::RolledBack, {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}, {"", {0, 0}}}, numbers(1411, 1424), {}},
