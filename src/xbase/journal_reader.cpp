@@ -80,21 +80,14 @@ class Parse {
         damage_last = false;
         break;
       }
-      uint64_t end = next == kNone ? file_.size() : next;
-      // A whole frame that does not check, then a torn one: the damage is
-      // that frame alone.
-      if (next == kNone && file_.size() - at >= kFrameBytes) {
-        const uint64_t frame_end = at + kFrameBytes + length_at(file_, at);
-        if (frame_end < file_.size() && frame_end > at && torn(file_, frame_end)) {
-          end = frame_end;
-          out_.torn_tail = true;
-        }
-      }
+      // Damage runs on to the next frame that checks. Whatever follows it
+      // at the end is damage too, even should it look like a torn frame: a
+      // length gone wrong can make anything look like one.
+      const uint64_t end = next == kNone ? file_.size() : next;
       const bool one_frame =
           end - at >= kFrameBytes && at + kFrameBytes + length_at(file_, at) == end && known_type(file_[at]);
       add_damage(at, end - at, one_frame);
-      damage_last = !out_.torn_tail;
-      if (out_.torn_tail) break;
+      damage_last = true;
       at = end;
     }
     if (sure_) out_.numbered = out_.tables.size();
@@ -206,9 +199,9 @@ class Parse {
     } catch (const Error&) {
       // Neither.
     }
+    // Its length may be the byte damaged, and then it may have swallowed
+    // the frames after it, the commit marker among them.
     damage.may_hold_table = payload.size() >= kShortestTable;
-    damage.may_be_commit = payload.size() >= 4 && payload.size() % 4 == 0 &&
-                           (payload.size() - 4) / 4 <= out_.tables.size() + (sure_ ? 0 : 1);
   }
 
   std::string_view file_;

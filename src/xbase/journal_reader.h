@@ -37,7 +37,10 @@ struct Damage {
   // It reads as the replacement entry of the table of this sure number.
   std::optional<uint32_t> replaces;
   bool may_hold_table = true;  // a table entry may be lost in it
-  bool may_be_commit = true;   // it may be the commit marker
+  // It may be the commit marker (or have swallowed it, its length being
+  // what was damaged): all but what reads as an image, a replacement or the
+  // head frame.
+  bool may_be_commit = true;
 };
 
 enum class Ending {

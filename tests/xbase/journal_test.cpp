@@ -492,7 +492,9 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
   };
   // Disk 2's lines are records 1411 to 1440: the first run of 1424 line
   // images holds 1411 to 1424. Stopped at the third image, those are
-  // deleted already.
+  // deleted already. A re-read deletes all 30 and adds 4.
+  std::vector<uint32_t> lines_reread = numbers(1411, 1440);
+  for (uint32_t r : numbers(2941, 2944)) lines_reread.push_back(r);
   const Case cases[] = {
       {"a line image damaged, the change undone", "erase", "before-image written", 3, flip_in('I', 2),
        Outcome::RolledBack, {{"LINES.DBF", {1, 1424}}}, numbers(1411, 1424), {}},
@@ -503,8 +505,10 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
        },
        Outcome::RolledBack, {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}, {"", {0, 0}}}, numbers(1411, 1424), {}},
       {"the head damaged", "re-read", "tables flushed", 1, flip_in('H', 1), Outcome::RolledBack, {}, {}, {}},
-      {"the line table's entry damaged", "add", "tables flushed", 1, flip_in('T', 2), Outcome::RolledBack,
-       {{"DISKS.DBF", {0, 0}}, {"", {0, 0}}}, numbers(2941, 2943), {}},
+      {"the line table's entry damaged", "re-read", "tables flushed", 1, flip_in('T', 2), Outcome::RolledBack,
+       {{"DISKS.DBF", {0, 0}}, {"", {0, 0}}}, lines_reread, {}},
+      {"the last table entry damaged: it may have swallowed the commit marker", "add", "tables flushed", 1,
+       flip_in('T', 2), Outcome::NothingApplied, {{"DISKS.DBF", {0, 0}}, {"", {0, 0}}}, {}, {}},
       {"a line image damaged, the change finished", "erase", "commit marker written", 1, flip_in('I', 2),
        Outcome::Finished, {}, {}, {}},
       {"the commit marker damaged", "re-read", "commit marker written", 1, flip_in('C', 1), Outcome::NothingApplied,
