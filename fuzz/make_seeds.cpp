@@ -7,6 +7,7 @@
 //   capture_fuzz      DIR listings of generated disks, as ndos writes them
 //   description_fuzz  DESCRIPT.ION files of generated disks
 //   key_decoder_fuzz  the sequences terminals send for keys and the mouse
+//   journal_fuzz      each change stopped at a few of its events, each damage
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,19 @@ void key_sequences(const fs::path& out) {
     write(out / "key_decoder_fuzz" / ("keys" + std::to_string(i)), std::string(1, static_cast<char>(i)) + sequences[i]);
 }
 
+// Inputs of journal_fuzz: each change stopped early, midway and late,
+// its journal left whole, torn, cut and flipped.
+void journal_damage(const fs::path& out) {
+  int n = 0;
+  for (char change = 0; change < 4; ++change)
+    for (char damage = 0; damage < 4; ++damage)
+      for (int stop : {0, 2, 9, 41, 300, 1000}) {
+        const std::string input = {change, static_cast<char>(stop & 0xFF), static_cast<char>(stop >> 8), damage,
+                                   '\x35', '\x02', '\0', '\0', '\x10', '\x20'};
+        write(out / "journal_fuzz" / ("change" + std::to_string(n++)), input);
+      }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +155,7 @@ int main(int argc, char** argv) {
   expressions(out);
   captures_and_descriptions(out);
   key_sequences(out);
+  journal_damage(out);
   fs::remove_all(work);
   write(out / "READY", "");
   return 0;

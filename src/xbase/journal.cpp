@@ -167,6 +167,7 @@ std::vector<Loss> losses(const journal::Contents& contents) {
     unknown_table = contents.numbered < contents.tables.size();
   }
   for (const journal::Damage& damage : contents.damage) {
+    if (damage.lost_nothing) continue;
     unknown_table = unknown_table || damage.may_hold_table;
     if (contents.ending == journal::Ending::Unknown) continue;
     if (damage.image) {
@@ -211,7 +212,7 @@ Journal::Journal(const fs::path& path) : path_(path) {
   std::error_code ec;
   if (fs::exists(path, ec)) throw Error(ErrorKind::Other, "An unfinished change waits to be undone:", path.string());
   file_ = File::create(path);
-  append_frame(journal::head_frame());
+  append(journal::head_frame());
   file_.sync();
   base::sync_directory_of(path);
 }
@@ -225,9 +226,13 @@ Journal::~Journal() {
   }
 }
 
-void Journal::append_frame(const std::string& frame) {
+void Journal::append(const std::string& frame) {
   file_.write_at(end_, frame.data(), frame.size());
   end_ += frame.size();
+}
+
+void Journal::append_frame(char type, const std::string& payload) {
+  append(journal::encode_numbered_frame(type, ++frames_, payload));
 }
 
 void Journal::enlist(WorkArea& area) {
@@ -248,7 +253,7 @@ void Journal::enlist(WorkArea& area) {
   enlisted.area = &area;
   enlisted.table = &table;
   enlisted.file = File::open(table.path(), false);
-  append_frame(journal::encode_frame(journal::kTable, journal::encode_table(enlisted.info)));
+  append_frame(journal::kTable, journal::encode_table(enlisted.info));
   file_.sync();
   tables_.push_back(std::move(enlisted));
   table.set_journal(this);
@@ -275,7 +280,7 @@ void Journal::before_write(const DbfTable& table, uint32_t recno) {
   const uint64_t first_at = dbf::record_at(enlisted.info.header_length, enlisted.info.record_length, first);
   if (enlisted.file.read_at(first_at, payload.data() + at, bytes) != bytes)
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", enlisted.info.path.string());
-  append_frame(journal::encode_frame(journal::kImage, payload));
+  append_frame(journal::kImage, payload);
   file_.sync();
   enlisted.runs.insert(run);
   point("before-image written");
@@ -288,8 +293,8 @@ void Journal::replace_at_commit(WorkArea& area, const fs::path& replacement) {
   Enlisted& enlisted = find(area.table());
   if (!enlisted.replacement.empty())
     throw Error(ErrorKind::Other, "Table is replaced twice in one change:", enlisted.info.path.string());
-  append_frame(journal::encode_frame(
-      journal::kReplace, journal::encode_replacement({static_cast<uint32_t>(&enlisted - tables_.data()), replacement})));
+  append_frame(journal::kReplace,
+               journal::encode_replacement({static_cast<uint32_t>(&enlisted - tables_.data()), replacement}));
   file_.sync();
   enlisted.replacement = replacement;
   point("replacement noted");
@@ -338,7 +343,7 @@ void Journal::commit() {
   std::vector<uint32_t> packs;
   for (size_t i = 0; i < tables_.size(); ++i)
     if (tables_[i].pack && tables_[i].replacement.empty()) packs.push_back(static_cast<uint32_t>(i));
-  append_frame(journal::encode_frame(journal::kCommit, journal::encode_commit(packs)));
+  append_frame(journal::kCommit, journal::encode_commit(packs));
   file_.sync();
   // From here on the change stands: a failure below is finished by the
   // next start, never rolled back.

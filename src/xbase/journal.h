@@ -143,13 +143,15 @@ class Journal {
 
   Enlisted& find(const DbfTable& table);
   void check_replacement(const Enlisted& enlisted) const;
-  void append_frame(const std::string& frame);
+  void append(const std::string& frame);
+  void append_frame(char type, const std::string& payload);  // numbered, after the head
   bool holds(const Enlisted& e) const;
   void detach();
 
   std::filesystem::path path_;
   File file_;
   uint64_t end_ = 0;
+  uint32_t frames_ = 0;  // numbered frames written after the head
   bool active_ = true;
   std::vector<Enlisted> tables_;
 };

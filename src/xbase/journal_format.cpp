@@ -72,6 +72,13 @@ std::string encode_frame(char type, std::string_view payload) {
   return frame;
 }
 
+std::string encode_numbered_frame(char type, uint32_t number, std::string_view rest) {
+  std::string payload;
+  put_u32(payload, number);
+  payload += rest;
+  return encode_frame(type, payload);
+}
+
 std::string head_frame() { return encode_frame(kHead, kMagic); }
 
 std::string encode_table(const Table& table) {

@@ -9,8 +9,13 @@
 //       1     4   the payload's length n
 //       5     n   the payload
 //     5+n     4   CRC-32 of the type, the length and the payload
-//   payloads (a text is its length, u32, and its bytes)
-//     kHead     kMagic, the first frame of every journal
+//   payloads (a text is its length, u32, and its bytes): every frame after
+//   the head begins its payload with its number (u32: 1, 2, ... in the
+//   order written), so that a frame gone whole (a cut at frame boundaries)
+//   leaves a gap the reader sees; the rest of each payload:
+//     kHead     kMagic, the first frame of every journal (kMagicUnnumbered:
+//               a journal of an earlier version, whose frames carry no
+//               number)
 //     kTable    path (text), header length, record length, record count
 //               (u32 each), the header's date (a text of 3 bytes), the
 //               number of indexes (u32), and per index: path, key
@@ -35,7 +40,8 @@
 
 namespace xbase::journal {
 
-constexpr std::string_view kMagic = "vellix change journal 1";
+constexpr std::string_view kMagic = "vellix change journal 2";
+constexpr std::string_view kMagicUnnumbered = "vellix change journal 1";
 constexpr char kHead = 'H', kTable = 'T', kImage = 'I', kReplace = 'R', kCommit = 'C';
 
 constexpr size_t kTypeAt = 0;
@@ -55,6 +61,9 @@ uint32_t crc32(std::string_view bytes);
 
 // A whole frame of `type` around `payload`.
 std::string encode_frame(char type, std::string_view payload);
+// Frame `number` (from 1, after the head) of `type`, its payload `rest`
+// after the number.
+std::string encode_numbered_frame(char type, uint32_t number, std::string_view rest);
 // The journal's first frame.
 std::string head_frame();
 

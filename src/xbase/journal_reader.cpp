@@ -102,15 +102,42 @@ class Parse {
   // How many tables are numbered for sure so far.
   size_t placed() const { return sure_ ? out_.tables.size() : out_.numbered; }
 
+  // The payload of a frame past its number, which is taken: false when the
+  // number is not the next one's. A number further on means frames gone
+  // (the damage just before, or a gap of whole frames) and is taken after
+  // noting it; an earlier one cannot be.
+  bool numbered(uint64_t at, std::string_view& payload) {
+    if (!numbered_) return true;
+    if (payload.size() < 4) return false;
+    const uint32_t number = get32(payload.data());
+    payload.remove_prefix(4);
+    if (number < next_number_) return false;
+    Damage* before = !out_.damage.empty() && out_.damage.back().at + out_.damage.back().size == at
+                         ? &out_.damage.back()
+                         : nullptr;
+    const uint32_t gone = number - next_number_;
+    if (before && gone == 0) before->lost_nothing = true;  // bytes that were no frame of the journal
+    if (before && gone > 1) {  // more than the one frame it reads as: anything may be lost in it
+      const uint64_t damage_at = before->at, damage_size = before->size;
+      out_.damage.pop_back();
+      add_damage(damage_at, damage_size, false);
+    }
+    if (!before && gone > 0) add_damage(at, 0, false);  // frames gone whole
+    next_number_ = number + 1;
+    return true;
+  }
+
   // A frame that checks; false when it does not add up.
   bool take(uint64_t at, uint64_t size) {
     const char type = file_[at];
-    const std::string_view payload = file_.substr(at + kPayloadAt, size - kFrameBytes);
+    std::string_view payload = file_.substr(at + kPayloadAt, size - kFrameBytes);
+    if (type == kHead) {
+      if (at != 0 || (payload != kMagic && payload != kMagicUnnumbered)) return false;
+      numbered_ = payload == kMagic;
+      return true;
+    }
+    if (!numbered(at, payload)) return false;
     try {
-      if (type == kHead) {
-        const bool first = at == 0;
-        return first && payload == kMagic;
-      }
       if (type == kTable) {
         out_.tables.push_back(decode_table(payload));
         return true;
@@ -172,12 +199,17 @@ class Parse {
   // What a whole frame that does not check may have been, from its length
   // and its payload as it reads (its type byte may be the byte damaged).
   void read_as_frame(Damage& damage) const {
-    const std::string_view payload = file_.substr(damage.at + kPayloadAt, damage.size - kFrameBytes);
+    std::string_view payload = file_.substr(damage.at + kPayloadAt, damage.size - kFrameBytes);
     const auto not_a_table_nor_commit = [&] {
       damage.may_hold_table = false;
       damage.may_be_commit = false;
     };
-    if (damage.at == 0 && payload.size() == kMagic.size()) return not_a_table_nor_commit();
+    if (damage.at == 0 && (payload.size() == kMagic.size() || payload.size() == kMagicUnnumbered.size()))
+      return not_a_table_nor_commit();
+    if (numbered_) {
+      if (payload.size() < 4) return;
+      payload.remove_prefix(4);
+    }
     try {
       if (payload.size() >= 12) {
         Image image = decode_image_head(payload);
@@ -206,7 +238,9 @@ class Parse {
 
   std::string_view file_;
   Contents out_;
-  bool sure_ = true;  // no damage so far that may hold a table entry
+  bool sure_ = true;      // no damage so far that may hold a table entry
+  bool numbered_ = true;  // frames carry their numbers (a journal of this version, or its head lost)
+  uint32_t next_number_ = 1;
 };
 
 }  // namespace

@@ -25,7 +25,8 @@
 
 namespace xbase::journal {
 
-// A stretch of the journal between frames that check.
+// A stretch of the journal between frames that check, or a gap in their
+// numbers (size 0: whole frames gone).
 struct Damage {
   uint64_t at = 0, size = 0;  // where its bytes lie in the file
   // It is one frame whose length survived (it ends where the next frame
@@ -37,6 +38,9 @@ struct Damage {
   // It reads as the replacement entry of the table of this sure number.
   std::optional<uint32_t> replaces;
   bool may_hold_table = true;  // a table entry may be lost in it
+  // The frame after it carries the number the next one would: these bytes
+  // were never a frame of the journal, nothing of it is lost.
+  bool lost_nothing = false;
   // It may be the commit marker (or have swallowed it, its length being
   // what was damaged): all but what reads as an image, a replacement or the
   // head frame.
