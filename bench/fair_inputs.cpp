@@ -28,7 +28,8 @@ void read_once(const std::filesystem::path& path) {
   ::close(fd);
 }
 
-void write_lines_text(const std::filesystem::path& table, const std::filesystem::path& text) {
+void write_lines_text(const std::filesystem::path& table, const std::filesystem::path& text,
+                      std::string_view line_end) {
   xbase::DbfTable t(table);
   const xbase::FieldInfo& l1 = *t.field("L1");
   xbase::File out = xbase::File::create(text);
@@ -41,7 +42,7 @@ void write_lines_text(const std::filesystem::path& table, const std::filesystem:
     t.read_records(r, n, block.data());
     for (uint32_t i = 0; i < n; ++i) {
       pending.append(xbase::field_bytes(block.data() + static_cast<size_t>(i) * t.record_length(), l1));
-      pending.push_back('\n');
+      pending.append(line_end);
       if (pending.size() >= kWriteBytes) {
         out.write_at(at, pending.data(), kWriteBytes);
         at += kWriteBytes;

@@ -6,6 +6,7 @@
 #pragma once
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -38,8 +39,9 @@ inline void recache(const std::filesystem::path& path) {
 }
 
 // L1 of every record of the file-line table `table`, one line of text
-// each, written to `text` kWriteBytes at a time: the lines rg and grep
-// search, beside the table the engine scans.
-void write_lines_text(const std::filesystem::path& table, const std::filesystem::path& text);
+// each (ended by `line_end`), written to `text` kWriteBytes at a time: the
+// lines rg and grep search, beside the table the engine scans.
+void write_lines_text(const std::filesystem::path& table, const std::filesystem::path& text,
+                      std::string_view line_end = "\n");
 
 }  // namespace bench

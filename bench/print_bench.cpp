@@ -1,10 +1,11 @@
 // The Catalog and the Files List of a catalogue of 20,000 disks and
-// 1,000,000 file lines, written to their report files through the
+// 1,000,000 file lines (or --disks=N), written to their report files through the
 // Lists&Labels menu, each a whole process of its own (this program in a
 // child mode, on a scripted console), beside whole-process peers on the
 // same lines in the same run:
-//   the Catalog     beside  cat of the lines into a file, and dd of them
-//                           with conv=fsync (the file flushed, as ours is)
+//   the Catalog     beside  cat of the lines into a file (target 3x), and dd
+//                           of them with conv=fsync (the file flushed, as ours
+//                           is; target 2x)
 //   the Files List  beside  sort (LC_ALL=C, one thread) of the lines into a file
 // and the peak memory (max RSS) of each.
 #include <benchmark/benchmark.h>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "bench_times.h"
+#include "fair_inputs.h"
 #include "catalog_generator.h"
 #include "core/boxes.h"
 #include "core/catalog_tables.h"
@@ -40,10 +43,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kDisks = 20000;
+std::string load_before;
+
+uint32_t disks = 20000;  // --disks=N
 constexpr uint32_t kLinesPerDisk = 50;
-constexpr double kCatalogTarget = 3.0;    // times cat
-constexpr double kFilesListTarget = 2.0;  // times sort
+constexpr double kCatalogTarget = 3.0;      // times cat
+constexpr double kCatalogDiskTarget = 2.0;  // times dd conv=fsync: the same bytes written and flushed
+constexpr double kFilesListTarget = 2.0;    // times sort
 
 struct Setup {
   fs::path dir, home, drive_c, lines_text;
@@ -65,13 +71,13 @@ Setup& setup() {
     core::write_program_files(s.home);
     std::ofstream(s.home / "platform.cfg") << "C = drives/C\nprinter = printer.out\n";
     const auto start = std::chrono::steady_clock::now();
-    const bench::GeneratedCatalog files = bench::generate_catalog(s.drive_c, "VOSKS", kDisks, kLinesPerDisk);
+    const bench::GeneratedCatalog files = bench::generate_catalog(s.drive_c, "VOSKS", disks, kLinesPerDisk);
     s.generated_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.lines = files.line_count;
-    xbase::DbfTable t(files.lines);
-    const xbase::FieldInfo& l1 = *t.field("L1");
-    std::ofstream out(s.lines_text, std::ios::binary);
-    for (uint32_t r = 1; r <= t.record_count(); ++r) out << xbase::field_bytes(t.record(r), l1) << "\r\n";
+    // Written as the table was, and every input in the page cache alike.
+    bench::write_lines_text(files.lines, s.lines_text, "\r\n");
+    for (const fs::path& f : {files.disks, files.disks_index, files.lines, files.lines_index, s.lines_text})
+      bench::recache(f);
     return s;
   }();
   return s;
@@ -189,16 +195,23 @@ void print_report(const bench::TimesCollector& t) {
   Setup& s = setup();
   const long catalog_kb = bench::peak_rss_kb(child("catalog"), s.dir / "rss.out");
   const long cat_kb = bench::peak_rss_kb({"cat", s.lines_text.string()}, s.dir / "rss.out");
-  const long files_kb = bench::peak_rss_kb(child("files"), s.dir / "rss.out");
-  const long sort_kb = bench::peak_rss_kb(
-      {"sort", "--parallel=1", s.lines_text.string(), "-o", (s.dir / "sorted.txt").string()}, s.dir / "rss.out");
+  // The Files List's only when it ran (a filter may leave it out at a size where it takes long).
+  const bool files_ran = t("BM_FilesList") > 0;
+  const long files_kb = files_ran ? bench::peak_rss_kb(child("files"), s.dir / "rss.out") : -1;
+  const long sort_kb = files_ran ? bench::peak_rss_kb({"sort", "--parallel=1", s.lines_text.string(), "-o",
+                                                       (s.dir / "sorted.txt").string()},
+                                                      s.dir / "rss.out")
+                                 : -1;
   std::printf("\nCatalogue: %u disks, %llu file lines (written with both indexes in %.2f s); peers' input %s\n"
               "(%llu bytes). Every figure is a whole process, started and waited for by this program:\n"
               "ours is this program in a child mode running Lists&Labels on a scripted console, the report\n"
-              "written to its file on drive C (beside, flushed, renamed). Before each run the old output\n"
-              "is removed and the file system synced, untimed. Times are medians of 5 runs.\n\n",
-              kDisks, static_cast<unsigned long long>(s.lines), s.generated_s, s.lines_text.c_str(),
-              static_cast<unsigned long long>(fs::file_size(s.lines_text)));
+              "written to its file on drive C (beside, flushed, renamed). The peers' input is written 1 MiB\n"
+              "at a time as the tables are, and every input flushed, dropped from the page cache and read\n"
+              "once before the runs. Before each run the old output is removed and the file system synced,\n"
+              "untimed. Times are medians of 5 runs. Load before: %s; after: %s.\n\n",
+              disks, static_cast<unsigned long long>(s.lines), s.generated_s, s.lines_text.c_str(),
+              static_cast<unsigned long long>(fs::file_size(s.lines_text)), load_before.c_str(),
+              bench::machine_load().c_str());
   std::printf("%-40s %12s %12s %8s %8s  %s\n", "figure (peer)", "ours", "peer", "ratio", "target", "");
   auto row = [](const char* name, double ours, double peer, double target) {
     if (ours < 0 || peer < 0) {
@@ -210,7 +223,7 @@ void print_report(const bench::TimesCollector& t) {
                 ratio <= target ? "met" : "NOT MET");
   };
   row("Catalog to file (cat > file)", t("BM_Catalog"), t("BM_Cat"), kCatalogTarget);
-  row("  same (dd conv=fsync: flushed too)", t("BM_Catalog"), t("BM_CatFsync"), kCatalogTarget);
+  row("  same (dd conv=fsync: flushed too)", t("BM_Catalog"), t("BM_CatFsync"), kCatalogDiskTarget);
   row("Files List to file (sort, 1 thread)", t("BM_FilesList"), t("BM_Sort"), kFilesListTarget);
   auto mb = [](long kb) { return kb < 0 ? -1.0 : static_cast<double>(kb) / 1024.0; };
   std::printf("%-40s %9.1f MB %9.1f MB\n", "peak memory, Catalog (cat)", mb(catalog_kb), mb(cat_kb));
@@ -222,5 +235,20 @@ void print_report(const bench::TimesCollector& t) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--report-child") == 0) return report_child(argv[2], argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
-  return bench::run_benchmarks(argc, argv, [] { return setup().dir; }, print_report);
+  // --disks=N: a catalogue of N disks x 50 lines instead of 20,000 (500000
+  // for 25,000,000 lines; --benchmark_filter='BM_Catalog|BM_Cat' leaves
+  // the Files List out).
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--disks=", 8) == 0) disks = static_cast<uint32_t>(std::stoul(argv[i] + 8));
+    else args.push_back(argv[i]);
+  }
+  int count = static_cast<int>(args.size());
+  return bench::run_benchmarks(
+      count, args.data(),
+      [] {
+        load_before = bench::machine_load();
+        return setup().dir;
+      },
+      print_report);
 }

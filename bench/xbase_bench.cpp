@@ -19,7 +19,9 @@
 //   grep; the index build, per line.
 //
 // Our whole-process figures come from bench_driver, a small program that
-// opens the table and does the one job.
+// opens the table and does the one job. The lines as text are written 1 MiB
+// at a time, as the table is, and every input of either side is flushed,
+// dropped from the page cache and read once before anything is timed.
 // The catalogue and the peers' inputs are made in a temporary directory at
 // the start of each run and removed at its end.
 #include <benchmark/benchmark.h>
@@ -42,6 +44,7 @@
 #include "bench_times.h"
 #include "catalog/disk_store.h"
 #include "catalog_generator.h"
+#include "fair_inputs.h"
 #include "core/catalog_tables.h"
 #include "core/program_files.h"
 #include "core/state.h"
@@ -153,11 +156,13 @@ Catalogue& catalogue() {
       c.matches += name_holds_search(lines.back());
       if (counts.back() < c.lines_of.size()) ++c.lines_of[counts.back()];
     }
-    std::ofstream lt(c.lines_text, std::ios::binary);
-    for (const std::string& l : lines) lt << l << '\n';
-    lt.close();
+    bench::write_lines_text(c.files.lines, c.lines_text);  // 1 MiB writes, as the table's
     write_shuffled(t, counts, c.shuffled, c.shuffled_keys);
     build_database(c.database, lines, counts);
+    // Every input, ours and the peers', in the page cache alike.
+    for (const fs::path& f : {c.files.disks, c.files.disks_index, c.files.lines, c.files.lines_index, c.lines_text,
+                              c.shuffled, c.shuffled_keys, c.database})
+      bench::recache(f);
     return c;
   }();
   return c;
