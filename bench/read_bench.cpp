@@ -174,8 +174,8 @@ struct Program {
 catalog::DiskToStore disk_from(const std::vector<catalog::StagedRecord>& staged) {
   catalog::DiskToStore disk{"   1", "BENCH", "", "", "", "", 1, 0, {}};
   for (const auto& r : staged)
-    if (!r.deleted && r.DIT == core::RecordKind::FileLine)
-      disk.lines.push_back(catalog::columns(r.L1, 1, core::kLineWidth));
+    if (!r.deleted && r.kind == core::RecordKind::FileLine)
+      disk.lines.push_back(catalog::columns(r.text, 1, core::kLineWidth));
   return disk;
 }
 

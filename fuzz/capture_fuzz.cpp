@@ -34,15 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<catalog::StagedRecord> records = staged;
     if (catalog::convert_capture(records, kind) != catalog::CaptureOutcome::Converted) continue;
     for (const catalog::StagedRecord& r : records) {
-      fuzz::expect(r.L1.size() == static_cast<size_t>(core::kStagingLineWidth), "a converted record lost its 80 columns");
-      fuzz::expect(r.COUNT >= -xbase::kLargestWhole && r.COUNT <= xbase::kLargestWhole,
+      fuzz::expect(r.text.size() == static_cast<size_t>(core::kStagingLineWidth), "a converted record lost its 80 columns");
+      fuzz::expect(r.count >= -xbase::kLargestWhole && r.count <= xbase::kLargestWhole,
                    "a staged count beyond what a field holds");
       if (r.deleted) continue;
-      if (r.DIT == core::RecordKind::FreeBytes) {
-        const int64_t free = catalog::free_bytes(r.L1);
+      if (r.kind == core::RecordKind::FreeBytes) {
+        const int64_t free = catalog::free_bytes(r.text);
         fuzz::expect(free >= 0 && free <= xbase::kLargestWhole, "free bytes beyond what FREEZ holds");
       }
-      if (r.DIT == core::RecordKind::SpaceSummary) fuzz::expect(catalog::space_summary(r.L1).size() == 70, "FREE is not 70 columns");
+      if (r.kind == core::RecordKind::SpaceSummary) fuzz::expect(catalog::space_summary(r.text).size() == 70, "FREE is not 70 columns");
     }
   }
   return 0;

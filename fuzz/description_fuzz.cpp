@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [name, description] : read) {
     if (!file_line_name(name) || description.empty()) continue;
     catalog::StagedRecord r;
-    r.DIT = core::RecordKind::FileLine;
-    r.L1 = padded(padded(name, 32) + description, core::kStagingLineWidth);
+    r.kind = core::RecordKind::FileLine;
+    r.text = padded(padded(name, 32) + description, core::kStagingLineWidth);
     records.push_back(r);
     expected[name] = std::string(base::trim(padded(description, 40), base::kBlankOrTab));
   }

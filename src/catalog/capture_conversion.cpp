@@ -13,20 +13,20 @@ constexpr size_t kSubdirNameWidth = 8;
 constexpr size_t kFirstReadRemainder = 50;
 constexpr size_t kRereadRemainder = 60;
 
-bool begins_with_blank(const StagedRecord& r) { return r.L1.empty() || r.L1[0] == ' '; }
+bool begins_with_blank(const StagedRecord& r) { return r.text.empty() || r.text[0] == ' '; }
 
 // A listing of a subdirectory names its path on the directory line, from
 // column 18 up to the three characters of file pattern at its end.
 void add_subdirectory_to_title(StagedRecord& volume, const StagedRecord& directory) {
-  size_t length = trim_right(directory.L1).size();
-  std::string path = length > 20 ? columns(directory.L1, 18, length - 20) : std::string();
-  std::string_view label = trim(volume.L1);
+  size_t length = trim_right(directory.text).size();
+  std::string path = length > 20 ? columns(directory.text, 18, length - 20) : std::string();
+  std::string_view label = trim(volume.text);
   std::string_view trimmed_path = trim(path);
   if (label.size() + trimmed_path.size() < static_cast<size_t>(core::kTitleWidth))
-    volume.L1 = fit(std::string(label) + ":" + std::string(trimmed_path), core::kStagingLineWidth);
+    volume.text = fit(std::string(label) + ":" + std::string(trimmed_path), core::kStagingLineWidth);
 }
 
-bool holds(const StagedRecord& r, std::string_view words) { return r.L1.find(words) != std::string::npos; }
+bool holds(const StagedRecord& r, std::string_view words) { return r.text.find(words) != std::string::npos; }
 
 // A folder's totals: the byte count (digits and commas after blanks), then
 // " bytes in ". No entry line has them there: its columns 14-23 hold the
@@ -42,7 +42,7 @@ constexpr std::string_view kUnreadable = " Can not be read: ";  // ndos's words
 constexpr size_t kHeadingPathColumn = 18;  // after " Directory of  A:"
 constexpr size_t kNoteColumn = 33;
 
-bool is_blank(const StagedRecord& r) { return trim(r.L1).empty(); }
+bool is_blank(const StagedRecord& r) { return trim(r.text).empty(); }
 
 // The shell ends every listing with its totals and the free count; a
 // listing cut short by a failing shell or a pulled disk has neither.
@@ -55,11 +55,11 @@ bool ends_with_summary(const std::vector<StagedRecord>& records) {
 // or is a folder's totals, and never into the summary lines) converted in
 // place; returns the first line after them.
 size_t convert_entries(std::vector<StagedRecord>& records, size_t i, size_t summary_at, ReadKind kind) {
-  for (; i < summary_at && !begins_with_blank(records[i]) && !is_totals_line(records[i].L1); ++i) {
+  for (; i < summary_at && !begins_with_blank(records[i]) && !is_totals_line(records[i].text); ++i) {
     StagedRecord& r = records[i];
-    if (r.L1[0] == '.') r.deleted = true;
-    r.DIT = core::RecordKind::FileLine;
-    r.L1 = file_line_from_entry(r.L1, kind);
+    if (r.text[0] == '.') r.deleted = true;
+    r.kind = core::RecordKind::FileLine;
+    r.text = file_line_from_entry(r.text, kind);
   }
   return i;
 }
@@ -69,14 +69,14 @@ size_t convert_entries(std::vector<StagedRecord>& records, size_t i, size_t summ
 void convert_sections(std::vector<StagedRecord>& records, size_t i, size_t summary_at, ReadKind kind) {
   while (i < summary_at) {
     StagedRecord& r = records[i];
-    if (!r.L1.starts_with(kHeading)) {
+    if (!r.text.starts_with(kHeading)) {
       r.deleted = true;  // an empty line, a folder's totals, the tree's "Total for:"
       ++i;
       continue;
     }
-    const StagedRecord* reason = i + 1 < summary_at && records[i + 1].L1.starts_with(kUnreadable) ? &records[i + 1] : nullptr;
-    r.DIT = core::RecordKind::FileLine;
-    r.L1 = folder_line_from_heading(r.L1, reason ? trim(std::string_view(reason->L1).substr(kUnreadable.size())) : "");
+    const StagedRecord* reason = i + 1 < summary_at && records[i + 1].text.starts_with(kUnreadable) ? &records[i + 1] : nullptr;
+    r.kind = core::RecordKind::FileLine;
+    r.text = folder_line_from_heading(r.text, reason ? trim(std::string_view(reason->text).substr(kUnreadable.size())) : "");
     ++i;
     if (reason) {
       records[i++].deleted = true;
@@ -113,12 +113,12 @@ std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
 
 CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind) {
   // The fixed header: blank line, volume line, directory line, blank line.
-  if (records.size() < 3 || records[2].L1[1] != 'D') return CaptureOutcome::NoFiles;
+  if (records.size() < 3 || records[2].text[1] != 'D') return CaptureOutcome::NoFiles;
   if (!ends_with_summary(records)) return CaptureOutcome::CutShort;
   records[0].deleted = true;
   if (kind == ReadKind::First) {
-    records[1].L1 = fit(columns(records[1].L1, 23, 13), core::kStagingLineWidth);
-    records[1].DIT = core::RecordKind::Title;
+    records[1].text = fit(columns(records[1].text, 23, 13), core::kStagingLineWidth);
+    records[1].kind = core::RecordKind::Title;
   } else {
     records[1].deleted = true;
   }
@@ -126,7 +126,7 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
   if (records.size() > 3) records[3].deleted = true;
 
   size_t i = 4;
-  if (kind == ReadKind::First && i < records.size() && records[i].L1[0] == '.')
+  if (kind == ReadKind::First && i < records.size() && records[i].text[0] == '.')
     add_subdirectory_to_title(records[1], records[2]);
 
   // The entries end at the first line that begins with a blank. The shell
@@ -141,15 +141,15 @@ CaptureOutcome convert_capture(std::vector<StagedRecord>& records, ReadKind kind
 
   if (i < records.size()) {
     StagedRecord& totals = records[i];
-    totals.DIT = core::RecordKind::FreeBytes;
+    totals.kind = core::RecordKind::FreeBytes;
     if (i + 1 < records.size()) {
       StagedRecord& free = records[i + 1];
-      free.DIT = core::RecordKind::SpaceSummary;
-      std::string count = free_count_columns(free.L1);
-      free.L1 = fit(summary_text(totals.L1, free.L1), core::kStagingLineWidth);
-      totals.L1 = fit(count, core::kStagingLineWidth);
+      free.kind = core::RecordKind::SpaceSummary;
+      std::string count = free_count_columns(free.text);
+      free.text = fit(summary_text(totals.text, free.text), core::kStagingLineWidth);
+      totals.text = fit(count, core::kStagingLineWidth);
     } else {
-      totals.L1 = std::string(core::kStagingLineWidth, ' ');
+      totals.text = std::string(core::kStagingLineWidth, ' ');
     }
   }
   return CaptureOutcome::Converted;

@@ -20,10 +20,9 @@ void UPDATE(core::State& st) {
   if (core::refuse_unwritable_catalog(st)) return;
   platform::Screen::Saved list_screen = core::pick_list_background(st);
   while (open_disk_table(st, "You Have No Vosks To Change!")) {
-    xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
     if (!pick_disk(st, "}Vellix Change{", list_screen)) return;
 
-    st.FILME = count_of(disks);
+    st.FILME = core::DiskArea(st.ws.area(core::Area::Disks)).current().count();
     std::string answer = " ";
     if (!core::ask(st, "Change {F}iles/Descriptions Or {S}upplemental Info?", answer, 2, "{ESC=Exit}") || answer == " ") {
       core::clear_screen(st);

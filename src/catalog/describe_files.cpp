@@ -29,10 +29,10 @@ constexpr int kFirstLineRow = 9;
 
 class Editor {
  public:
-  Editor(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk)
+  Editor(core::State& st, std::vector<StagedRecord>& staged, const core::DiskValues& disk)
       : st_(st), staged_(staged), disk_(disk) {
     for (size_t i = 0; i < staged_.size(); ++i)
-      if (!staged_[i].deleted && staged_[i].DIT == core::RecordKind::FileLine) lines_.push_back(i);
+      if (!staged_[i].deleted && staged_[i].kind == core::RecordKind::FileLine) lines_.push_back(i);
   }
 
   // The common description; true when the editor is to open afterwards.
@@ -42,7 +42,7 @@ class Editor {
     bool all = answer == "Y" || answer == "y", then_edit = answer == "R" || answer == "r";
     if (!all && !then_edit) return true;
 
-    std::string common = fit(disk_.TITLE, core::kTitleWidth) + std::string(19, ' ');
+    std::string common = fit(disk_.title, core::kTitleWidth) + std::string(19, ' ');
     // Esc keeps the text as it was shown.
     core::ask(st_, "Description:", common, 41, "{For All Files}");
     bool set = common[0] != ' ';
@@ -73,7 +73,7 @@ class Editor {
         highlighted = size_t(choice - 1);
         StagedRecord& chosen = record(page_start + highlighted);
         if (st_.BEE == k::PgUp)
-          chosen.L1 = with_omit_toggled(chosen.L1);
+          chosen.text = with_omit_toggled(chosen.text);
         else
           new_description(chosen);
       }
@@ -99,11 +99,11 @@ class Editor {
 
  private:
   StagedRecord& record(size_t n) { return staged_[lines_[n]]; }
-  std::string& line(size_t n) { return record(n).L1; }
+  std::string& line(size_t n) { return record(n).text; }
 
   // The user's own description: it replaces the one the disk's file holds.
   static void describe(StagedRecord& r, std::string_view description) {
-    r.L1 = with_description(r.L1, description);
+    r.text = with_description(r.text, description);
     r.description_edited = true;
   }
 
@@ -112,12 +112,12 @@ class Editor {
     core::box(st_, 1, 0, 24, 79);
     core::say_centred(st_, 1, "}Vellix Description{");
     for (int row : {3, 8, 21}) core::say(st_, row, 1, st_.LINE1);
-    core::say(st_, 2, 6, "Vosk #: " + disk_.TNUM);
-    core::say(st_, 2, 26, "Title: " + disk_.TITLE);
-    core::say(st_, 2, 64, "Code: " + disk_.CODE);
+    core::say(st_, 2, 6, "Vosk #: " + disk_.number);
+    core::say(st_, 2, 26, "Title: " + disk_.title);
+    core::say(st_, 2, 64, "Code: " + disk_.code);
     core::say(st_, 4, 37, "Remarks");
-    core::say(st_, 5, 8, disk_.RMK);
-    core::say(st_, 6, 8, disk_.RMK2);
+    core::say(st_, 5, 8, disk_.remark);
+    core::say(st_, 6, 8, disk_.second_remark);
     core::say(st_, 8, 37, "}Files{");
     size_t shown = std::min<size_t>(kPageLines, lines_.size() - first);
     for (size_t n = shown; n < kPageLines; ++n) core::blank(st_, kFirstLineRow + int(n), 4, 72);
@@ -145,8 +145,8 @@ class Editor {
     core::box(st_, 10, 18, 16, 61);
     for (int row = 11; row <= 14; ++row) core::blank(st_, row, 19, 42);
     core::say(st_, 15, 19, std::string(28, ' ') + "^" + std::string(10, ' ') + "^  ");
-    core::say_centred(st_, 12, "New Description For: " + columns(chosen.L1, 1, 13));
-    std::string typed = description_of(chosen.L1);
+    core::say_centred(st_, 12, "New Description For: " + columns(chosen.text, 1, 13));
+    std::string typed = description_of(chosen.text);
     core::Form form(st_);
     form.get(14, 20, typed);
     const bool left_with_esc = form.read() == k::Esc;
@@ -157,20 +157,20 @@ class Editor {
     core::say_centred(st_, 13, "Working...");
     st_.con.flush();
     st_.colours.standard = plain;
-    if (!left_with_esc && typed != description_of(chosen.L1)) describe(chosen, typed);
+    if (!left_with_esc && typed != description_of(chosen.text)) describe(chosen, typed);
     core::set_normal_colours(st_);
     st_.con.screen().restore(saved);
   }
 
   core::State& st_;
   std::vector<StagedRecord>& staged_;
-  const DiskValues& disk_;
+  const core::DiskValues& disk_;
   std::vector<size_t> lines_;  // the live file lines, in table order
 };
 
 }  // namespace
 
-void UPD(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk,
+void UPD(core::State& st, std::vector<StagedRecord>& staged, const core::DiskValues& disk,
          const platform::Screen::Saved& screen_after) {
   Editor editor(st, staged, disk);
   if (editor.common_description()) editor.edit(screen_after);

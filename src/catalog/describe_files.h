@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/staged_record.h"
+#include "core/catalog_records.h"
 #include "platform/screen.h"
 
 namespace core {
@@ -14,14 +15,11 @@ struct State;
 
 namespace catalog {
 
-// What the editor shows of the disk above its lines.
-struct DiskValues {
-  std::string TNUM, TITLE, CODE, RMK, RMK2;  // as wide as the disk table's fields
-};
-
 // Works on the live file lines of `staged`; other records are left alone.
-// `screen_after` is the screen to restore when the editor ends.
-void UPD(core::State& st, std::vector<StagedRecord>& staged, const DiskValues& disk,
+// `disk` is what the editor shows above them (its number, title, code and
+// remarks, as wide as the disk table's fields). `screen_after` is the
+// screen to restore when the editor ends.
+void UPD(core::State& st, std::vector<StagedRecord>& staged, const core::DiskValues& disk,
          const platform::Screen::Saved& screen_after);
 
 }  // namespace catalog

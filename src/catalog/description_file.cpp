@@ -40,12 +40,12 @@ std::string description_file(std::span<const StagedRecord> records, DescriptionL
   const bool described_only = which == DescriptionLines::DescribedLower;
   std::vector<const StagedRecord*> lines;
   for (const StagedRecord& r : records)
-    if (!r.deleted && r.DIT == core::RecordKind::FileLine) lines.push_back(&r);
+    if (!r.deleted && r.kind == core::RecordKind::FileLine) lines.push_back(&r);
   const std::vector<platform::DescriptionEntry> entries = platform::description_entries(existing);
 
   // The staged line of each name, found as the shell finds names (any case).
   std::unordered_map<std::string, size_t> line_named;
-  for (size_t n = 0; n < lines.size(); ++n) line_named.try_emplace(base::upper(described_name(lines[n]->L1)), n);
+  for (size_t n = 0; n < lines.size(); ++n) line_named.try_emplace(base::upper(described_name(lines[n]->text)), n);
 
   std::string out = std::string(kCrLf) + kCrLf + std::string(kHeading);
   std::vector<bool> written(lines.size(), false);
@@ -61,7 +61,7 @@ std::string description_file(std::span<const StagedRecord> records, DescriptionL
       out += kCrLf + std::string(e.line);
       continue;
     }
-    const std::string description = description_of(edited->L1);
+    const std::string description = description_of(edited->text);
     if (described_only && trim(description).empty()) {
       if (!e.extended.empty()) out += kCrLf + entry_name(e.name) + ' ' + std::string(e.extended);
       continue;
@@ -70,8 +70,8 @@ std::string description_file(std::span<const StagedRecord> records, DescriptionL
   }
   for (size_t n = 0; n < lines.size(); ++n) {
     if (written[n]) continue;
-    std::string description = description_of(lines[n]->L1);
-    std::string name = described_name(lines[n]->L1);
+    std::string description = description_of(lines[n]->text);
+    std::string name = described_name(lines[n]->text);
     if (described_only) {
       if (trim(description).empty()) continue;
       name = lower(name);

@@ -36,16 +36,17 @@ constexpr int kFirstSearchChoice = 32;  // QQ before a page is drawn
 constexpr int kNextPage = 99;  // the choice that draws the next page
 
 // A disk's prompt: its number, a blank, its title.
-std::string disk_prompt(xbase::WorkArea& disks) {
-  return fit(text_of(disks, "TNUM") + " " + text_of(disks, "TITLE"), kEntryWidth);
+std::string disk_prompt(const core::DiskRecord& disk) {
+  return fit(std::string(disk.number()) + " " + std::string(disk.title()), kEntryWidth);
 }
 
 // Walks the disk table from its first disk for the first one `matches`
 // accepts; at the end of the table when there is none.
 template <class Match>
 bool find_disk(xbase::WorkArea& disks, Match matches) {
+  const core::DiskArea records(disks);
   for (disks.go_top(); !disks.eof(); disks.skip())
-    if (matches(disks)) return true;
+    if (matches(records.current())) return true;
   return false;
 }
 
@@ -55,7 +56,7 @@ int search_number(core::State& st, xbase::WorkArea& disks) {
   std::string typed(core::kDiskNumberWidth, ' ');
   if (!core::ask(st, "Vosk Number?", typed, 5, "{ESC=Exit}") || trim(typed).empty()) return kNextPage;
   const std::string wanted(trim_right(typed));
-  if (find_disk(disks, [&](xbase::WorkArea& d) { return text_of(d, "TNUM").find(wanted) != std::string::npos; }))
+  if (find_disk(disks, [&](const core::DiskRecord& d) { return d.number().find(wanted) != std::string_view::npos; }))
     return st.QQ;
   core::message_window(st, "No Such Vosk Number:" + typed, "{Try Again!}");
   brief_pause(st);
@@ -67,7 +68,7 @@ int search_title(core::State& st, xbase::WorkArea& disks) {
   if (!core::ask(st, "Vosk Title ?", typed, 31, "{ESC=Exit}") || trim(columns(typed, 1, 24)).empty())
     return kNextPage;
   const std::string wanted = upper(trim_right(typed));
-  if (find_disk(disks, [&](xbase::WorkArea& d) { return upper(text_of(d, "TITLE")).find(wanted) != std::string::npos; }))
+  if (find_disk(disks, [&](const core::DiskRecord& d) { return upper(d.title()).find(wanted) != std::string::npos; }))
     return st.QQ;
   core::message_window(st, "No Such Vosk Title: " + wanted, "{Try Again!}");
   brief_pause(st);
@@ -78,6 +79,7 @@ int search_title(core::State& st, xbase::WorkArea& disks) {
 
 void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
   xbase::WorkArea& disks = st.ws.current();
+  const core::DiskArea records(disks);
   page.clear();
   int next_choice = 1;
   core::pick_list_boxes(st);
@@ -89,7 +91,7 @@ void IFLIP3(core::State& st, core::Menu& menu, std::vector<uint32_t>& page) {
     const int last = col == kLeftCol ? kLastRow : kRightLastRow;
     for (int row = kFirstRow; row <= last; ++row) {
       page.push_back(disks.recno());
-      menu.prompt(row, col, disk_prompt(disks));
+      menu.prompt(row, col, disk_prompt(records.current()));
       disks.skip();
       ++next_choice;
       if (disks.eof() || (col == kRightCol && row == last)) {

@@ -4,13 +4,10 @@
 
 namespace catalog {
 
-std::string text_of(xbase::WorkArea& area, std::string_view field) { return area.value(field).text(); }
-
-long count_of(xbase::WorkArea& area) { return xbase::whole_number(area.value("COUNT").number()); }
-
-bool go_to_disk(xbase::WorkArea& disks, long count) {
-  for (disks.go_top(); !disks.eof(); disks.skip())
-    if (count_of(disks) == count) return true;
+bool go_to_disk(const core::DiskArea& disks, long count) {
+  xbase::WorkArea& area = disks.area();
+  for (area.go_top(); !area.eof(); area.skip())
+    if (disks.current().count() == count) return true;
   return false;
 }
 
@@ -19,10 +16,11 @@ uint32_t first_line_of(xbase::WorkArea& lines, long count) {
   return lines.recno();
 }
 
-uint32_t delete_lines(xbase::WorkArea& lines, long count) {
+uint32_t delete_lines(const core::LineArea& lines, long count) {
+  xbase::WorkArea& area = lines.area();
   uint32_t n = 0;
-  for (lines.go_to(first_line_of(lines, count)); !lines.eof() && count_of(lines) == count; lines.skip()) {
-    lines.delete_record();
+  for (area.go_to(first_line_of(area, count)); !area.eof() && lines.current().count() == count; area.skip()) {
+    area.delete_record();
     ++n;
   }
   return n;

@@ -2,8 +2,8 @@
 // table and its lines in the file-line table, both found by its COUNT.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "core/catalog_records.h"
 
 namespace xbase {
 class WorkArea;
@@ -11,13 +11,9 @@ class WorkArea;
 
 namespace catalog {
 
-// A character field of the area's current record, and its COUNT.
-std::string text_of(xbase::WorkArea& area, std::string_view field);
-long count_of(xbase::WorkArea& area);
-
 // The disk table's record with this COUNT made current, whatever the
 // order of its index; false (at the end of the table) when there is none.
-bool go_to_disk(xbase::WorkArea& disks, long count);
+bool go_to_disk(const core::DiskArea& disks, long count);
 
 // The record number of the first file line of the disk with this COUNT,
 // found through the file-line index (the end of the table when it has none).
@@ -25,6 +21,6 @@ uint32_t first_line_of(xbase::WorkArea& lines, long count);
 
 // Marks every line with this COUNT deleted, found through the file-line
 // index; returns how many.
-uint32_t delete_lines(xbase::WorkArea& lines, long count);
+uint32_t delete_lines(const core::LineArea& lines, long count);
 
 }  // namespace catalog

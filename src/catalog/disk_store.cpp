@@ -2,15 +2,9 @@
 
 #include "core/catalog_change.h"
 #include "core/state.h"
-#include "xbase/value.h"
 #include "xbase/work_area.h"
 
 namespace catalog {
-
-namespace {
-xbase::Value text(const std::string& s) { return xbase::Value::text(s); }
-xbase::Value number(double n) { return xbase::Value::number(n); }
-}  // namespace
 
 // Each record goes in whole: appending a blank and filling it field by
 // field would put every index key in, take it out and put it in again.
@@ -19,21 +13,16 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
     if (at_step) at_step(s);
   };
   core::CatalogChange change(st);
-  const xbase::Value count = number(static_cast<double>(disk.COUNT));
-  st.ws.area(core::Area::Disks).append_record({{"TITLE", text(disk.TITLE)},
-                               {"CODE", text(disk.CODE)},
-                               {"RMK", text(disk.RMK)},
-                               {"RMK2", text(disk.RMK2)},
-                               {"COUNT", count},
-                               {"TNUM", text(disk.TNUM)},
-                               {"FREE", text(disk.FREE)},
-                               {"FREEZ", number(static_cast<double>(disk.FREEZ))}});
+  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  disks.append_record(core::disk_record(disks.table(), core::DiskLayout(disks), disk).bytes());
   step(StoreStep::DiskAppended);
 
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  const core::LineLayout layout(lines);
+  core::RecordBuilder<core::LineLayout> line(lines.table(), layout);
   lines.hold_index_pages();
-  for (const std::string& line : disk.lines) {
-    lines.append_record({{"L1", text(line)}, {"COUNT", count}});
+  for (const std::string& text : disk.lines) {
+    lines.append_record(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{disk.count}).bytes());
     step(StoreStep::LineAppended);
   }
   lines.write_held_index_pages();

@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog_records.h"
+
 namespace core {
 struct State;
 }
 
 namespace catalog {
 
-struct DiskToStore {
-  std::string TNUM, TITLE, CODE, RMK, RMK2, FREE;
-  long COUNT = 0;
-  int64_t FREEZ = 0;
-  std::vector<std::string> lines;  // L1 of each file line, in the order listed
+// The disk record's values and the text of each file line, in the order
+// listed.
+struct DiskToStore : core::DiskValues {
+  std::vector<std::string> lines;
 };
 
 // Points at which a test may stop a store, in the order they are reached.

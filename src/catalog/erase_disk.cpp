@@ -36,14 +36,15 @@ bool sure(core::State& st) {
 }  // namespace
 
 void UNIDEL(core::State& st, uint32_t first_line) {
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  const core::DiskArea disks(st.ws.area(core::Area::Disks));
+  const core::DiskRecord disk = disks.current();
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
-  core::say(st, 2, 6, "Vosk #:" + text_of(disks, "TNUM"));
-  core::say(st, 2, 26, "Title:" + text_of(disks, "TITLE"));
-  core::say(st, 2, 64, "Code:" + text_of(disks, "CODE"));
+  core::say(st, 2, 6, "Vosk #:" + std::string(disk.number()));
+  core::say(st, 2, 26, "Title:" + std::string(disk.title()));
+  core::say(st, 2, 64, "Code:" + std::string(disk.code()));
   core::say(st, 4, 37, "Remarks");
-  core::say(st, 5, 8, text_of(disks, "RMK"));
-  core::say(st, 6, 8, text_of(disks, "RMK2"));
+  core::say(st, 5, 8, disk.remark());
+  core::say(st, 6, 8, disk.second_remark());
   core::say(st, 8, 37, " Files");
   show_disk_lines(st, first_line, 9, 19, 3, 73);
 }
@@ -52,8 +53,8 @@ void erase_disk(core::State& st, long count) {
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::CatalogChange change(st);
-  if (go_to_disk(disks, count)) disks.delete_record();
-  delete_lines(lines, count);
+  if (go_to_disk(core::DiskArea(disks), count)) disks.delete_record();
+  delete_lines(core::LineArea(lines), count);
   disks.pack();
   lines.pack();
   change.store_counters(st.FILL - 1, st.USED);
@@ -69,7 +70,7 @@ void DELETE(core::State& st) {
     if (!pick_disk(st, "}Vellix Erase{", list_screen)) return;
 
     core::WORK(st);
-    st.FILME = count_of(disks);
+    st.FILME = core::DiskArea(disks).current().count();
     core::open_file_lines(st);
     const uint32_t first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
     core::select_area(st, core::Area::Disks);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "core/catalog_records.h"
 #include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/state.h"
-#include "xbase/field_codec.h"
 #include "xbase/work_area.h"
 
 namespace catalog {
@@ -16,20 +16,16 @@ constexpr const char* kStagingTable = "RED.STS";
 
 std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
   xbase::DbfTable& table = staging.table();
-  const xbase::FieldInfo* l1 = table.field("L1");
-  const xbase::FieldInfo* dit = table.field("DIT");
-  const xbase::FieldInfo* tnum = table.field("TNUM");
-  const xbase::FieldInfo* count = table.field("COUNT");
+  const core::StagingLayout layout(table);
   std::vector<StagedRecord> records;
   records.reserve(table.record_count());
   for (uint32_t recno = 1; recno <= table.record_count(); ++recno) {
-    const char* rec = table.record(recno);
+    const core::StagingLine line(layout, table.record(recno));
     StagedRecord r;
-    if (l1) r.L1 = std::string(xbase::field_bytes(rec, *l1));
-    if (dit) r.DIT = static_cast<core::RecordKind>(xbase::field_bytes(rec, *dit)[0]);
-    if (tnum) r.TNUM = std::string(xbase::field_bytes(rec, *tnum));
-    // Text that spilled into the number reads as what its digits say.
-    if (count) r.COUNT = xbase::whole_number(xbase::parse_number(xbase::field_bytes(rec, *count)));
+    r.text = line.text();
+    r.kind = line.kind();
+    r.number = line.number();
+    r.count = line.count();
     records.push_back(std::move(r));
   }
   return records;

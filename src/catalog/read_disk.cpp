@@ -34,7 +34,7 @@ namespace {
 // The supplemental information form; false when it was left with Esc.
 // `number_typed`: the disk number is a field (manual numbering, or no
 // automatic number left), otherwise it is only shown.
-bool supplemental_form(core::State& st, DiskValues& s, bool number_typed) {
+bool supplemental_form(core::State& st, core::DiskValues& s, bool number_typed) {
   core::box(st, 8, 3, 16, 76);
   for (int row = 9; row <= 15; ++row) core::blank(st, row, 4, 72);
   core::shadow(st, 8, 3, 16, 76, core::shade::Medium);
@@ -42,23 +42,23 @@ bool supplemental_form(core::State& st, DiskValues& s, bool number_typed) {
   core::Form form(st);
   form.show_insert_indicator(true);
   if (number_typed)
-    form.say_get(10, 6, "Vosk #:", s.TNUM);
+    form.say_get(10, 6, "Vosk #:", s.number);
   else
-    core::say(st, 10, 6, "Vosk #: " + s.TNUM);
-  form.say_get(10, 24, " Vosk Title:", s.TITLE);
-  form.say_get(10, 64, "Code:", s.CODE);
+    core::say(st, 10, 6, "Vosk #: " + s.number);
+  form.say_get(10, 24, " Vosk Title:", s.title);
+  form.say_get(10, 64, "Code:", s.code);
   core::say(st, 11, 24, std::string(27, ' ') + "^");
   core::say_centred(st, 12, "Remarks");
-  form.get(13, 8, s.RMK);
-  form.get(14, 8, s.RMK2);
+  form.get(13, 8, s.remark);
+  form.get(14, 8, s.second_remark);
   core::say(st, 15, 8, std::string(39, ' ') + "^" + std::string(11, ' ') + "^");
   return form.read() != platform::key::Esc;
 }
 
 StagedRecord kind_record(core::RecordKind kind, std::string_view text) {
   StagedRecord r;
-  r.DIT = kind;
-  r.L1 = fit(text, core::kStagingLineWidth);
+  r.kind = kind;
+  r.text = fit(text, core::kStagingLineWidth);
   return r;
 }
 
@@ -68,22 +68,22 @@ DiskToStore gather(std::vector<StagedRecord>& staged) {
   DiskToStore disk;
   for (StagedRecord& r : staged) {
     if (r.deleted) continue;
-    switch (r.DIT) {
+    switch (r.kind) {
       case core::RecordKind::Title:
-        disk.TNUM = r.TNUM;
-        disk.COUNT = r.COUNT;
-        disk.TITLE = columns(r.L1, 1, core::kTitleWidth);
+        disk.number = r.number;
+        disk.count = r.count;
+        disk.title = columns(r.text, 1, core::kTitleWidth);
         break;
-      case core::RecordKind::Code: disk.CODE = columns(r.L1, 1, core::kCodeWidth); break;
-      case core::RecordKind::Remark: disk.RMK = columns(r.L1, 1, core::kRemarkWidth); break;
-      case core::RecordKind::SecondRemark: disk.RMK2 = columns(r.L1, 1, core::kRemarkWidth); break;
+      case core::RecordKind::Code: disk.code = columns(r.text, 1, core::kCodeWidth); break;
+      case core::RecordKind::Remark: disk.remark = columns(r.text, 1, core::kRemarkWidth); break;
+      case core::RecordKind::SecondRemark: disk.second_remark = columns(r.text, 1, core::kRemarkWidth); break;
       case core::RecordKind::FreeBytes:
-        r.L1 = fit(without_commas(r.L1), core::kStagingLineWidth);
-        disk.FREEZ = free_bytes(r.L1);
+        r.text = fit(without_commas(r.text), core::kStagingLineWidth);
+        disk.free_bytes = free_bytes(r.text);
         break;
-      case core::RecordKind::SpaceSummary: disk.FREE = space_summary(r.L1); break;
+      case core::RecordKind::SpaceSummary: disk.space_summary = space_summary(r.text); break;
       case core::RecordKind::FileLine:
-        if (!r.omitted()) disk.lines.push_back(columns(r.L1, 1, core::kLineWidth));
+        if (!r.omitted()) disk.lines.push_back(columns(r.text, 1, core::kLineWidth));
         break;
       case core::RecordKind::None: break;
     }
@@ -131,7 +131,7 @@ bool ADD(core::State& st) {
   if (st.AUDO == 1) {
     number = core::automatic_number(counts, st.USED, lines_hold);
     st.USED = number.used;
-    volume.TNUM = number.tnum;
+    volume.number = number.tnum;
     // The disk number shown must be the one stored: one that does not fit
     // the field is not given, the user types it instead.
     if (number.typed) {
@@ -140,22 +140,25 @@ bool ADD(core::State& st) {
     }
   }
 
-  DiskValues s{volume.TNUM, columns(volume.L1, 1, core::kTitleWidth), std::string(core::kCodeWidth, ' '),
-               std::string(core::kRemarkWidth, ' '), std::string(core::kRemarkWidth, ' ')};
+  core::DiskValues s{.number = volume.number,
+                     .title = columns(volume.text, 1, core::kTitleWidth),
+                     .code = std::string(core::kCodeWidth, ' '),
+                     .remark = std::string(core::kRemarkWidth, ' '),
+                     .second_remark = std::string(core::kRemarkWidth, ' ')};
   bool added = false;
   if (supplemental_form(st, s, number_typed)) {
-    volume.L1 = fit(s.TITLE, core::kStagingLineWidth);
-    staged.push_back(kind_record(core::RecordKind::Code, s.CODE));
-    staged.push_back(kind_record(core::RecordKind::Remark, s.RMK));
-    staged.push_back(kind_record(core::RecordKind::SecondRemark, s.RMK2));
+    volume.text = fit(s.title, core::kStagingLineWidth);
+    staged.push_back(kind_record(core::RecordKind::Code, s.code));
+    staged.push_back(kind_record(core::RecordKind::Remark, s.remark));
+    staged.push_back(kind_record(core::RecordKind::SecondRemark, s.second_remark));
     if (st.AUDO != 1) {
       long highest = counts.empty() ? 0 : counts.back();
       number = core::manual_number(std::max(st.USED, highest), lines_hold);
       st.USED = number.used;
     }
     for (StagedRecord& r : staged) {
-      r.TNUM = fit(s.TNUM, core::kDiskNumberWidth);
-      r.COUNT = number.count;
+      r.number = fit(s.number, core::kDiskNumberWidth);
+      r.count = number.count;
     }
 
     st.con.screen().restore(screen_before);
@@ -164,11 +167,13 @@ bool ADD(core::State& st) {
       core::WORK(st);
       auto text_of = [&](core::RecordKind kind, size_t width) {
         const StagedRecord* r = first_of(staged, kind);
-        return r ? columns(r->L1, 1, width) : std::string(width, ' ');
+        return r ? columns(r->text, 1, width) : std::string(width, ' ');
       };
-      DiskValues values{staged[1].TNUM, text_of(core::RecordKind::Title, core::kTitleWidth),
-                        text_of(core::RecordKind::Code, core::kCodeWidth), text_of(core::RecordKind::Remark, core::kRemarkWidth),
-                        text_of(core::RecordKind::SecondRemark, core::kRemarkWidth)};
+      const core::DiskValues values{.number = staged[1].number,
+                                    .title = text_of(core::RecordKind::Title, core::kTitleWidth),
+                                    .code = text_of(core::RecordKind::Code, core::kCodeWidth),
+                                    .remark = text_of(core::RecordKind::Remark, core::kRemarkWidth),
+                                    .second_remark = text_of(core::RecordKind::SecondRemark, core::kRemarkWidth)};
       UPD(st, staged, values, screen_before);
       core::WORK(st);
     }

@@ -27,10 +27,11 @@ namespace {
 
 // The disk's lines as the catalogue holds them, in index order.
 std::vector<std::string> lines_of(core::State& st, long count) {
-  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+  const core::LineArea lines(st.ws.area(core::Area::FileLines));
+  xbase::WorkArea& area = lines.area();
   std::vector<std::string> out;
-  for (lines.go_to(first_line_of(lines, count)); !lines.eof() && count_of(lines) == count; lines.skip())
-    out.push_back(text_of(lines, "L1"));
+  for (area.go_to(first_line_of(area, count)); !area.eof() && lines.current().count() == count; area.skip())
+    out.emplace_back(lines.current().text());
   return out;
 }
 
@@ -56,17 +57,17 @@ void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<
   std::unordered_map<std::string, const std::string*> first_by_name;
   for (const std::string& old : old_lines) first_by_name.try_emplace(columns(old, 1, 12), &old);
   for (StagedRecord& r : staged) {
-    if (r.deleted || r.DIT != core::RecordKind::FileLine) continue;
-    auto found = first_by_name.find(columns(r.L1, 1, 12));
+    if (r.deleted || r.kind != core::RecordKind::FileLine) continue;
+    auto found = first_by_name.find(columns(r.text, 1, 12));
     if (found != first_by_name.end())
-      r.L1 = fit(columns(r.L1, 1, 31) + columns(*found->second, 32, 41), core::kStagingLineWidth);
+      r.text = fit(columns(r.text, 1, 31) + columns(*found->second, 32, 41), core::kStagingLineWidth);
   }
 }
 
 void reread(core::State& st, const platform::Screen::Saved& list_screen) {
   core::WORK(st);
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  core::message_window(st, "Insert Vosk With " + std::string(trim(text_of(disks, "TITLE"))) + " In " + st.RED + ":",
+  const core::DiskArea disks(st.ws.area(core::Area::Disks));
+  core::message_window(st, "Insert Vosk With " + std::string(trim(disks.current().title())) + " In " + st.RED + ":",
                        "Press Any Key When Ready...");
   if (core::key_wait(st, "") != platform::key::Esc) UPADD(st, list_screen);
   core::select_area(st, core::Area::Disks);
@@ -92,22 +93,20 @@ void UPADD(core::State& st, const platform::Screen::Saved& list_screen) {
     transferring_notice(st);
     transfer_descriptions(staged, old_lines);
   }
-  for (StagedRecord& r : staged) r.COUNT = count;
+  for (StagedRecord& r : staged) r.count = count;
 
   if (yes_to(st, "Change/Add Descriptions Now?")) {
     core::WORK(st);
-    DiskValues values{text_of(disks, "TNUM"), text_of(disks, "TITLE"), text_of(disks, "CODE"),
-                      text_of(disks, "RMK"), text_of(disks, "RMK2")};
-    UPD(st, staged, values, list_screen);
+    UPD(st, staged, core::DiskValues::of(core::DiskArea(disks).current()), list_screen);
   }
 
   core::WORK(st);
   RereadResult result;
   result.count = count;
-  if (const StagedRecord* r = first_of(staged, core::RecordKind::SpaceSummary)) result.FREE = space_summary(r->L1);
-  if (const StagedRecord* z = first_of(staged, core::RecordKind::FreeBytes)) result.FREEZ = free_bytes(z->L1);
+  if (const StagedRecord* r = first_of(staged, core::RecordKind::SpaceSummary)) result.space_summary = space_summary(r->text);
+  if (const StagedRecord* z = first_of(staged, core::RecordKind::FreeBytes)) result.free_bytes = free_bytes(z->text);
   for (const StagedRecord& r : staged)
-    if (!r.deleted && r.DIT == core::RecordKind::FileLine && !r.omitted()) result.lines.push_back(columns(r.L1, 1, core::kLineWidth));
+    if (!r.deleted && r.kind == core::RecordKind::FileLine && !r.omitted()) result.lines.push_back(columns(r.text, 1, core::kLineWidth));
   store_reread(st, result);
   remove_listing_files(st);
 }
@@ -116,15 +115,15 @@ void store_reread(core::State& st, const RereadResult& result) {
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::CatalogChange change(st);
-  delete_lines(lines, result.count);
+  delete_lines(core::LineArea(lines), result.count);
   for (const std::string& line : result.lines) {
     lines.append_blank();
-    lines.replace("L1", xbase::Value::text(line));
-    lines.replace("COUNT", xbase::Value::number(static_cast<double>(result.count)));
+    core::replace(lines, core::LineField::Text, line);
+    core::replace(lines, core::LineField::Count, int64_t{result.count});
   }
-  if (go_to_disk(disks, result.count)) {
-    disks.replace("FREE", xbase::Value::text(result.FREE));
-    disks.replace("FREEZ", xbase::Value::number(static_cast<double>(result.FREEZ)));
+  if (go_to_disk(core::DiskArea(disks), result.count)) {
+    core::replace(disks, core::DiskField::SpaceSummary, result.space_summary);
+    core::replace(disks, core::DiskField::FreeBytes, result.free_bytes);
   }
   lines.pack();
   change.commit();

@@ -34,9 +34,9 @@ void UPADD(core::State& st, const platform::Screen::Saved& list_screen);
 // What a re-read stores for a disk.
 struct RereadResult {
   long count = 0;  // the disk's COUNT
-  std::vector<std::string> lines;  // L1 of each new line, in the order listed
-  std::string FREE;
-  int64_t FREEZ = 0;
+  std::vector<std::string> lines;  // the text of each new line, in the order listed
+  std::string space_summary;       // FREE
+  int64_t free_bytes = 0;          // FREEZ
 };
 
 // Replaces the disk's lines and stores FREE and FREEZ, as one change, in

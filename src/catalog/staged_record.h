@@ -14,22 +14,22 @@ inline constexpr char kOmitMark = '\x11';  // column 73: leave the line out
 inline constexpr size_t kOmitColumn = 73;
 
 struct StagedRecord {
-  std::string L1 = std::string(core::kStagingLineWidth, ' ');  // always 80 columns
-  core::RecordKind DIT = core::RecordKind::None;
-  std::string TNUM = std::string(core::kDiskNumberWidth, ' ');
-  long COUNT = 0;
+  std::string text = std::string(core::kStagingLineWidth, ' ');  // L1: always 80 columns
+  core::RecordKind kind = core::RecordKind::None;                  // DIT
+  std::string number = std::string(core::kDiskNumberWidth, ' ');  // TNUM
+  long count = 0;                                                  // COUNT
   bool deleted = false;
   // A file line whose description the user set in the description editor:
   // only those replace what the disk's description file says.
   bool description_edited = false;
 
-  bool omitted() const { return L1.size() >= kOmitColumn && L1[kOmitColumn - 1] == kOmitMark; }
+  bool omitted() const { return text.size() >= kOmitColumn && text[kOmitColumn - 1] == kOmitMark; }
 };
 
 // The first record of `kind` that is not deleted; nullptr when there is none.
 inline const StagedRecord* first_of(std::span<const StagedRecord> staged, core::RecordKind kind) {
   for (const StagedRecord& r : staged)
-    if (!r.deleted && r.DIT == kind) return &r;
+    if (!r.deleted && r.kind == kind) return &r;
   return nullptr;
 }
 

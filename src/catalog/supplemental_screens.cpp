@@ -28,13 +28,12 @@ enum class Screen { Primary, Secondary };
 // is one catalogue change: replacing a key field takes the disk's entry out
 // of the index and puts it back elsewhere, and a kill in between must not
 // lose the disk from the index. A field left as it was writes nothing.
-void record_field(core::State& st, core::Form& form, int row, int col, std::string_view field) {
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  std::string name(field);
-  form.get(row, col, text_of(disks, name), [&st, &disks, name](const std::string& v) {
-    if (text_of(disks, name) == v) return;
+void record_field(core::State& st, core::Form& form, const core::DiskArea& disks, int row, int col,
+                  core::DiskField field) {
+  form.get(row, col, std::string(disks.current().text(field)), [&st, &disks, field](const std::string& v) {
+    if (disks.current().text(field) == v) return;
     core::CatalogChange change(st);
-    disks.replace(name, xbase::Value::text(v));
+    core::replace(disks.area(), field, v);
     change.commit();
   });
 }
@@ -48,43 +47,44 @@ void frame(core::State& st) {
 }  // namespace
 
 LinesShown show_disk_lines(core::State& st, uint32_t from, int first, int last, int blank_col, int blank_width) {
-  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  lines.go_to(from);
+  const core::LineArea lines(st.ws.area(core::Area::FileLines));
+  xbase::WorkArea& line_area = lines.area();
+  line_area.go_to(from);
+  auto on_disk_line = [&] { return !line_area.eof() && lines.current().count() == st.FILME; };
   int row = first;
-  while (row <= last && !lines.eof() && count_of(lines) == st.FILME) {
-    core::say(st, row, 4, text_of(lines, "L1"));
-    lines.skip();
+  while (row <= last && on_disk_line()) {
+    core::say(st, row, 4, lines.current().text());
+    line_area.skip();
     ++row;
   }
   LinesShown shown;
-  bool more = !lines.eof() && count_of(lines) == st.FILME;
-  if (more) {
-    shown.more_lines = lines.recno();
+  if (on_disk_line()) {
+    shown.more_lines = line_area.recno();
   } else if (row <= last) {
-    core::say_centred(st, row, trim(text_of(disks, "FREE")));
+    core::say_centred(st, row, trim(core::DiskArea(st.ws.area(core::Area::Disks)).current().space_summary()));
     for (int r = row + 1; r <= last; ++r) core::blank(st, r, blank_col, blank_width);
   }
   return shown;
 }
 
 LinesShown UNI(core::State& st, uint32_t from, int& key) {
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  const core::DiskArea disks(st.ws.area(core::Area::Disks));
+  using F = core::DiskField;
   for (int row : {3, 7, 20}) core::say(st, row, 1, st.LINE1);
   core::Form form(st);
   if (st.AUDO == 1) {
-    core::say(st, 2, 6, "Vosk #: " + text_of(disks, "TNUM"));
+    core::say(st, 2, 6, "Vosk #: " + std::string(disks.current().number()));
   } else {
     core::say(st, 2, 6, "Vosk #:");
-    record_field(st, form, 2, 14, "TNUM");
+    record_field(st, form, disks, 2, 14, F::Number);
   }
   core::say(st, 2, 26, "Title:");
-  record_field(st, form, 2, 33, "TITLE");
+  record_field(st, form, disks, 2, 33, F::Title);
   core::say(st, 2, 64, "Code:");
-  record_field(st, form, 2, 70, "CODE");
+  record_field(st, form, disks, 2, 70, F::Code);
   core::say(st, 4, 37, "Remarks");
-  record_field(st, form, 5, 8, "RMK");
-  record_field(st, form, 6, 8, "RMK2");
+  record_field(st, form, disks, 5, 8, F::Remark);
+  record_field(st, form, disks, 6, 8, F::SecondRemark);
   core::say(st, 8, 37, " Files");
   for (int row = 9; row <= 19; ++row) core::blank(st, row, 3, 76);
   LinesShown shown = show_disk_lines(st, from, 9, 19, 3, 73);
@@ -93,9 +93,8 @@ LinesShown UNI(core::State& st, uint32_t from, int& key) {
 }
 
 LinesShown UNI2(core::State& st, uint32_t from) {
-  xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::say(st, 3, 1, st.LINE1);
-  core::say(st, 2, 22, "Title: " + text_of(disks, "TITLE"));
+  core::say(st, 2, 22, "Title: " + std::string(core::DiskArea(st.ws.area(core::Area::Disks)).current().title()));
   core::say_centred(st, 3, "}More Files{");
   for (int row = 4; row <= 20; ++row) core::blank(st, row, 3, 76);
   return show_disk_lines(st, from, 4, 20, 4, 72);
@@ -103,9 +102,10 @@ LinesShown UNI2(core::State& st, uint32_t from) {
 
 void supplemental_info(core::State& st) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
+  const core::DiskArea disk_records(disks);
   core::WORK(st);
   Screen active = Screen::Primary;
-  st.FILME = count_of(disks);
+  st.FILME = disk_records.current().count();
   uint32_t first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
   core::select_area(st, core::Area::Disks);
   core::clear_screen(st);
@@ -151,7 +151,7 @@ void supplemental_info(core::State& st) {
       brief_pause(st);
     }
     core::WORK(st);
-    st.FILME = count_of(disks);
+    st.FILME = disk_records.current().count();
     first_line = first_line_of(st.ws.area(core::Area::FileLines), st.FILME);
     core::select_area(st, core::Area::Disks);
   }

@@ -91,13 +91,6 @@ RecordBuilder<DiskLayout> disk_record(const xbase::DbfTable& table, const DiskLa
   return r;
 }
 
-RecordBuilder<LineLayout> line_record(const xbase::DbfTable& table, const LineLayout& layout, std::string_view text,
-                                      long count) {
-  RecordBuilder<LineLayout> r(table, layout);
-  r.set(LineField::Text, text).set(LineField::Count, int64_t{count});
-  return r;
-}
-
 void replace(xbase::WorkArea& area, DiskField f, std::string_view text) {
   area.replace(field_name(f), xbase::Value::text(std::string(text)));
 }

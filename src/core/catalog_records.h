@@ -120,6 +120,8 @@ class DiskRecord : public RecordView<DiskLayout> {
   int64_t free_bytes() const { return field_number(DiskField::FreeBytes); }
   // COUNT's bytes as stored (see SameDisk).
   std::string_view count_bytes() const { return field_text(DiskField::Count); }
+  // Any field's bytes as stored.
+  std::string_view text(DiskField f) const { return field_text(f); }
 };
 
 // A record of the file-line table.
@@ -174,7 +176,7 @@ using LineArea = AreaRecords<LineLayout, FileLine>;
 // What a disk record holds, as the program writes it whole. Texts longer
 // than their field are cut, shorter ones padded, as REPLACE does.
 struct DiskValues {
-  std::string number, title, code, remark, second_remark, space_summary;
+  std::string number = {}, title = {}, code = {}, remark = {}, second_remark = {}, space_summary = {};
   long count = 0;
   int64_t free_bytes = 0;
 
@@ -213,10 +215,6 @@ class RecordBuilder {
 
 // The disk record of `disk`, its mark blank.
 RecordBuilder<DiskLayout> disk_record(const xbase::DbfTable& table, const DiskLayout& layout, const DiskValues& disk);
-
-// A file line of the disk with this COUNT.
-RecordBuilder<LineLayout> line_record(const xbase::DbfTable& table, const LineLayout& layout, std::string_view text,
-                                      long count);
 
 // REPLACE field WITH value on the current record of `area` (see
 // WorkArea::replace: nothing at EOF, Error(Database) for a value of the

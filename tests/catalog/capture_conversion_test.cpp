@@ -91,15 +91,15 @@ TEST(CaptureConversion, RootListingGivesTitleFilesAndSummary) {
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
   auto kept = live(records);
   ASSERT_EQ(kept.size(), 5u);
-  EXPECT_EQ(kept[0].DIT, core::RecordKind::Title);
-  EXPECT_EQ(kept[0].L1, catalog::fit("DATA", 80));
-  EXPECT_EQ(kept[1].DIT, core::RecordKind::FileLine);
-  EXPECT_EQ(kept[1].L1, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
-  EXPECT_EQ(kept[2].L1, file_line("GAMES", "<DIR>", "12-31-96"));
-  EXPECT_EQ(kept[3].DIT, core::RecordKind::FreeBytes);
-  EXPECT_EQ(kept[3].L1, catalog::fit("    1,407,488", 80));
-  EXPECT_EQ(kept[4].DIT, core::RecordKind::SpaceSummary);
-  EXPECT_EQ(kept[4].L1, catalog::fit("46,912 BYTES IN 2 FILES WITH 1,407,488 BYTES FREE", 80));
+  EXPECT_EQ(kept[0].kind, core::RecordKind::Title);
+  EXPECT_EQ(kept[0].text, catalog::fit("DATA", 80));
+  EXPECT_EQ(kept[1].kind, core::RecordKind::FileLine);
+  EXPECT_EQ(kept[1].text, file_line("README.TXT", "1234", " 1-05-97", "Read me first"));
+  EXPECT_EQ(kept[2].text, file_line("GAMES", "<DIR>", "12-31-96"));
+  EXPECT_EQ(kept[3].kind, core::RecordKind::FreeBytes);
+  EXPECT_EQ(kept[3].text, catalog::fit("    1,407,488", 80));
+  EXPECT_EQ(kept[4].kind, core::RecordKind::SpaceSummary);
+  EXPECT_EQ(kept[4].text, catalog::fit("46,912 BYTES IN 2 FILES WITH 1,407,488 BYTES FREE", 80));
   // The four header lines are the deleted ones.
   for (size_t i : {0, 2, 3}) EXPECT_TRUE(records[i].deleted) << i;
 }
@@ -124,8 +124,8 @@ TEST(CaptureConversion, SubdirectoryListingNamesThePathInTheTitle) {
     ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted) << c.path;
     auto kept = live(records);
     ASSERT_EQ(kept.size(), 4u) << c.path;  // "." and ".." never reach the catalogue
-    EXPECT_EQ(kept[0].L1, catalog::fit(c.title, 80)) << c.path;
-    EXPECT_EQ(kept[1].L1, file_line("X.TXT", "1", "01-01-01")) << c.path;
+    EXPECT_EQ(kept[0].text, catalog::fit(c.title, 80)) << c.path;
+    EXPECT_EQ(kept[1].text, file_line("X.TXT", "1", "01-01-01")) << c.path;
   }
 }
 
@@ -135,9 +135,9 @@ TEST(CaptureConversion, ARereadKeepsTheTitleAndDropsTheVolumeLine) {
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::Reread), CaptureOutcome::Converted);
   auto kept = live(records);
   ASSERT_EQ(kept.size(), 3u);
-  EXPECT_EQ(kept[0].DIT, core::RecordKind::FileLine);
-  EXPECT_EQ(kept[1].DIT, core::RecordKind::FreeBytes);
-  EXPECT_EQ(kept[2].DIT, core::RecordKind::SpaceSummary);
+  EXPECT_EQ(kept[0].kind, core::RecordKind::FileLine);
+  EXPECT_EQ(kept[1].kind, core::RecordKind::FreeBytes);
+  EXPECT_EQ(kept[2].kind, core::RecordKind::SpaceSummary);
 }
 
 TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
@@ -185,8 +185,8 @@ TEST(CaptureConversion, FilesAndSummaryOfEachListing) {
     size_t files = 0;
     std::string summary;
     for (const auto& r : live(records)) {
-      files += r.DIT == core::RecordKind::FileLine;
-      if (r.DIT == core::RecordKind::SpaceSummary) summary = r.L1;
+      files += r.kind == core::RecordKind::FileLine;
+      if (r.kind == core::RecordKind::SpaceSummary) summary = r.text;
     }
     EXPECT_EQ(files, c.files) << c.what;
     EXPECT_EQ(summary, catalog::fit(c.summary, 80)) << c.what;
@@ -218,7 +218,7 @@ TEST(CaptureConversion, ATreeGivesEachFolderItsLineAndItsEntries) {
   auto records = staged_from_capture(text);
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
   std::vector<std::string> lines;
-  for (const auto& r : live(records)) lines.push_back(std::string(catalog::trim_right(r.L1)));
+  for (const auto& r : live(records)) lines.push_back(std::string(catalog::trim_right(r.text)));
   const std::vector<std::string> expected = {
       "PHOTOS",
       std::string(catalog::trim_right(file_line("PHOTOS", "<DIR>", "12-31-96"))),
@@ -235,7 +235,7 @@ TEST(CaptureConversion, ATreeGivesEachFolderItsLineAndItsEntries) {
   };
   EXPECT_EQ(lines, expected);
   size_t file_lines = 0;
-  for (const auto& r : live(records)) file_lines += r.DIT == RecordKind::FileLine;
+  for (const auto& r : live(records)) file_lines += r.kind == RecordKind::FileLine;
   EXPECT_EQ(file_lines, 9u);
 
   EXPECT_EQ(catalog::folder_line_from_heading(catalog::fit(" Directory of  A:\\" + std::string(70, 'D'), 80)),
@@ -250,14 +250,14 @@ TEST(CaptureConversion, EachLineFillsOneRecordByPosition) {
   std::string long_line = std::string(80, 'x') + "FABCDrest";
   auto records = staged_from_capture("one\r\ntwo\nthree\r\r\n" + long_line + "\nlast\x1aignored\r\n");
   ASSERT_EQ(records.size(), 6u);
-  EXPECT_EQ(records[0].L1, catalog::fit("one", 80));
-  EXPECT_EQ(records[1].L1, catalog::fit("two", 80));
-  EXPECT_EQ(records[2].L1, catalog::fit("three", 80));
-  EXPECT_EQ(records[3].L1, catalog::fit("", 80));  // a lone CR ends a line
-  EXPECT_EQ(records[4].L1, std::string(80, 'x'));
-  EXPECT_EQ(records[4].DIT, core::RecordKind::FileLine);  // the spill, overwritten by every step that keeps a record
-  EXPECT_EQ(records[4].TNUM, "ABCD");
-  EXPECT_EQ(records[5].L1, catalog::fit("last", 80));
+  EXPECT_EQ(records[0].text, catalog::fit("one", 80));
+  EXPECT_EQ(records[1].text, catalog::fit("two", 80));
+  EXPECT_EQ(records[2].text, catalog::fit("three", 80));
+  EXPECT_EQ(records[3].text, catalog::fit("", 80));  // a lone CR ends a line
+  EXPECT_EQ(records[4].text, std::string(80, 'x'));
+  EXPECT_EQ(records[4].kind, core::RecordKind::FileLine);  // the spill, overwritten by every step that keeps a record
+  EXPECT_EQ(records[4].number, "ABCD");
+  EXPECT_EQ(records[5].text, catalog::fit("last", 80));
 }
 
 TEST(CaptureConversion, TwoReadsInARowEachParseTheirOwnCapture) {
@@ -265,7 +265,7 @@ TEST(CaptureConversion, TwoReadsInARowEachParseTheirOwnCapture) {
   EXPECT_EQ(catalog::convert_capture(failed, ReadKind::First), CaptureOutcome::NoFiles);
   auto records = staged_from_capture(capture("SECOND", "\\", {entry("a.b", "1", "01-01-01")}, kTotals, kFree));
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
-  EXPECT_EQ(live(records)[0].L1, catalog::fit("SECOND", 80));
+  EXPECT_EQ(live(records)[0].text, catalog::fit("SECOND", 80));
 }
 
 }  // namespace
@@ -279,9 +279,9 @@ TEST(CaptureConversion, TextSpilledIntoTheCountIsClampedNotCast) {
   const std::string bytes = testing_support::read_file(testing_support::source_dir() / "tests/catalog/damaged/capture_inf.txt");
   auto records = staged_from_capture(bytes);
   ASSERT_EQ(records.size(), 7u);
-  EXPECT_EQ(records[4].COUNT, 999999999999999);
+  EXPECT_EQ(records[4].count, 999999999999999);
   ASSERT_EQ(catalog::convert_capture(records, ReadKind::First), CaptureOutcome::Converted);
-  EXPECT_EQ(live(records)[1].L1, file_line("README.TXT", "6", " 5-01-97", std::string(40, 'x')));
+  EXPECT_EQ(live(records)[1].text, file_line("README.TXT", "6", " 5-01-97", std::string(40, 'x')));
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ TEST(ChangeInterrupted, ARereadKilledAtAnyStepLosesNoLine) {
   catalog::RereadResult result;
   result.count = 2;
   for (int n = 1; n <= 3; ++n) result.lines.push_back(file_line(n, "fresh " + std::to_string(n)));
-  result.FREE = "NEW SUMMARY";
-  result.FREEZ = 12345;
+  result.space_summary = "NEW SUMMARY";
+  result.free_bytes = 12345;
 
   for (const Kill& kill : kKills) {
     Interrupted f;

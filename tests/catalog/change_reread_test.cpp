@@ -160,18 +160,18 @@ TEST(ChangeReread, EditedDescriptionsAndOmittedLines) {
 
 TEST(ChangeReread, TransferTakesTheFirstOldLineOfTheSameName) {
   std::vector<catalog::StagedRecord> staged(3);
-  staged[0].DIT = core::RecordKind::FileLine;
-  staged[0].L1 = fit("ALPHA.TXT           4   5-01-97 new", 80);
-  staged[1].DIT = core::RecordKind::FileLine;
-  staged[1].L1 = fit("BETA.TXT            2   5-01-97 new beta", 80);
-  staged[2].DIT = core::RecordKind::SpaceSummary;
-  staged[2].L1 = fit("ALPHA.TXT summary", 80);
+  staged[0].kind = core::RecordKind::FileLine;
+  staged[0].text = fit("ALPHA.TXT           4   5-01-97 new", 80);
+  staged[1].kind = core::RecordKind::FileLine;
+  staged[1].text = fit("BETA.TXT            2   5-01-97 new beta", 80);
+  staged[2].kind = core::RecordKind::SpaceSummary;
+  staged[2].text = fit("ALPHA.TXT summary", 80);
   const std::vector<std::string> old = {fit("ALPHA.TXT           9   1-01-90", 72),
                                         fit("ALPHA.TXT           9   1-01-90 second", 72)};
   catalog::transfer_descriptions(staged, old);
-  EXPECT_EQ(staged[0].L1, fit("ALPHA.TXT           4   5-01-97", 80)) << "a blank old description replaces the new";
-  EXPECT_EQ(staged[1].L1, fit("BETA.TXT            2   5-01-97 new beta", 80));
-  EXPECT_EQ(staged[2].L1, fit("ALPHA.TXT summary", 80)) << "only file lines";
+  EXPECT_EQ(staged[0].text, fit("ALPHA.TXT           4   5-01-97", 80)) << "a blank old description replaces the new";
+  EXPECT_EQ(staged[1].text, fit("BETA.TXT            2   5-01-97 new beta", 80));
+  EXPECT_EQ(staged[2].text, fit("ALPHA.TXT summary", 80)) << "only file lines";
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ using listing_lines::file_line;
 
 StagedRecord staged(core::RecordKind kind, const std::string& line) {
   StagedRecord r;
-  r.DIT = kind;
-  r.L1 = catalog::fit(line, 80);
+  r.kind = kind;
+  r.text = catalog::fit(line, 80);
   return r;
 }
 
@@ -44,11 +44,11 @@ std::vector<StagedRecord> disk(int files, bool described = true) {
   return records;
 }
 
-std::string description(const StagedRecord& r) { return r.L1.substr(32, 40); }
+std::string description(const StagedRecord& r) { return r.text.substr(32, 40); }
 
 struct DescribeFiles : catalog_test::CatalogFixture {
   std::vector<StagedRecord> records;
-  catalog::DiskValues values{"   7", catalog::fit("MYDISK", 21), "ABC", catalog::fit("first", 65),
+  core::DiskValues values{"   7", catalog::fit("MYDISK", 21), "ABC", catalog::fit("first", 65),
                              catalog::fit("second", 65)};
   platform::Screen::Saved screen_after = con.screen().save();
 
@@ -68,16 +68,16 @@ struct DescribeFiles : catalog_test::CatalogFixture {
 TEST(DescribeFiles, AnswerNOpensTheEditorAndWritesOnlyWhenLeft) {
   DescribeFiles f;
   f.records = disk(3);
-  f.records[2].L1 = catalog::fit(file_line(name_of(2), "100", " 1-01-01"), 80);  // no description
+  f.records[2].text = catalog::fit(file_line(name_of(2), "100", " 1-01-01"), 80);  // no description
   EXPECT_FALSE(f.run({'N'}));
   EXPECT_TRUE(f.commands().empty()) << "nothing is written while the editor is open";
   EXPECT_TRUE(f.screen_shows("}Vellix Description{"));
-  EXPECT_EQ(f.row(9, 4, 73), f.records[1].L1.substr(0, 73));
-  EXPECT_EQ(f.row(11, 4, 73), f.records[3].L1.substr(0, 73));
+  EXPECT_EQ(f.row(9, 4, 73), f.records[1].text.substr(0, 73));
+  EXPECT_EQ(f.row(11, 4, 73), f.records[3].text.substr(0, 73));
   EXPECT_EQ(f.row(2, 6, 12), "Vosk #:    7");
 
   f.records = disk(3);
-  f.records[2].L1 = catalog::fit(file_line(name_of(2), "100", " 1-01-01"), 80);
+  f.records[2].text = catalog::fit(file_line(name_of(2), "100", " 1-01-01"), 80);
   EXPECT_TRUE(f.run({'N', k::Esc, k::Esc}));
   EXPECT_EQ(f.commands(), std::vector<std::string>{f.copy_line});
   EXPECT_EQ(f.copied_description_file(), catalog::description_file(f.records, catalog::DescriptionLines::DescribedLower));
@@ -107,7 +107,7 @@ TEST(DescribeFiles, CommonDescription) {
     SCOPED_TRACE(c.what);
     DescribeFiles f;
     f.records = disk(2);
-    f.records[2].L1 = catalog::with_omit_toggled(f.records[2].L1);
+    f.records[2].text = catalog::with_omit_toggled(f.records[2].text);
     auto before = f.records;
     EXPECT_EQ(f.run(c.keys), !c.editor_opens);
     EXPECT_EQ(f.screen_shows("}Vellix Description{"), c.editor_opens);
@@ -115,9 +115,9 @@ TEST(DescribeFiles, CommonDescription) {
       if (c.description) {
         EXPECT_EQ(description(f.records[i]), catalog::fit(c.description, 40));
         EXPECT_FALSE(f.records[i].omitted()) << "the common description clears the omit mark";
-        EXPECT_EQ(f.records[i].L1.substr(0, 32), before[i].L1.substr(0, 32));
+        EXPECT_EQ(f.records[i].text.substr(0, 32), before[i].text.substr(0, 32));
       } else {
-        EXPECT_EQ(f.records[i].L1, before[i].L1);
+        EXPECT_EQ(f.records[i].text, before[i].text);
       }
     }
     if (c.written) {

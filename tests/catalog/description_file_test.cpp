@@ -18,8 +18,8 @@ using catalog::StagedRecord;
 
 StagedRecord rec(core::RecordKind kind, const std::string& line, bool deleted = false) {
   StagedRecord r;
-  r.DIT = kind;
-  r.L1 = catalog::fit(line, 80);
+  r.kind = kind;
+  r.text = catalog::fit(line, 80);
   r.deleted = deleted;
   return r;
 }
@@ -112,7 +112,7 @@ TEST(DescriptionFile, TheDisksOwnFileIsMergedNotReplaced) {
 }
 
 TEST(DescriptionFile, EditsKeepTheNameColumnsAndTheOmitMark) {
-  const std::string line = kReadme.L1;
+  const std::string line = kReadme.text;
   std::string described = catalog::with_description(line, "New text");
   EXPECT_EQ(described, catalog::fit(line.substr(0, 32) + pad40("New text"), 80));
 

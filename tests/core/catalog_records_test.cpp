@@ -109,7 +109,8 @@ TEST(CatalogRecords, ALineBelongsToTheDiskWithItsCount) {
     const std::string name = "LINES" + std::to_string(width) + ".DBF";
     xbase::DbfTable lines = table_with(dir, name, schema);
     const core::LineLayout line_layout(lines);
-    for (long count : {42, 41, 420}) lines.append(core::line_record(lines, line_layout, "x", count).bytes().data());
+    core::RecordBuilder<core::LineLayout> line(lines, line_layout);
+    for (int64_t count : {42, 41, 420}) lines.append(line.set(LineField::Count, count).bytes().data());
     core::SameDisk same(disk_layout, line_layout);
     EXPECT_EQ(same.set(disk), 42);
     EXPECT_TRUE(same.holds(core::FileLine(line_layout, lines.record(1)))) << name;
