@@ -24,15 +24,13 @@ DiskTableCounts disk_table_counts(State& st, bool with_counts) {
   open_retrying(st, dos, [&] {
     found = {};
     xbase::DbfTable table(resolve(st, dos));
-    const xbase::FieldInfo* count = table.field("COUNT");
-    const xbase::FieldInfo* flag = table.field("FLAG");
+    const DiskLayout layout(table);
     for (uint32_t r = 1; r <= table.record_count(); ++r) {
       xbase::progress();  // a long table answers signals and keeps the screen current
-      const char* record = table.record(r);
-      if (record[0] != xbase::dbf::kDeleted) ++found.disks;
-      if (flag && xbase::field_bytes(record, *flag) != " ") ++found.marked;
-      if (!count) continue;
-      const long number = xbase::whole_number(xbase::parse_number(xbase::field_bytes(record, *count)));
+      const DiskRecord disk(layout, table.record(r));
+      if (!disk.deleted()) ++found.disks;
+      if (disk.mark() != " ") ++found.marked;
+      const long number = disk.count();
       if (r == 1 || number > found.highest) found.highest = number;
       if (with_counts) found.counts.push_back(number);
     }
@@ -70,7 +68,7 @@ void clear_selection_marks(State& st) {
   if (!catalog_writable(st)) return;
   const Area current = current_area(st);
   select_area(st, Area::Disks);
-  st.ws.area(Area::Disks).replace_all("FLAG", xbase::Value::text(" "), "flag <> \" \"");
+  st.ws.area(Area::Disks).replace_all(field_name(DiskField::Mark), xbase::Value::text(" "), "flag <> \" \"");
   select_area(st, current);
 }
 
