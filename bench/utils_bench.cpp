@@ -127,7 +127,7 @@ struct Program {
 int sort_child(const fs::path& drive) {
   xbase::Workspace ws;
   xbase::WorkArea& lines = ws.area(core::Area::FileLines);
-  lines.use(drive / core::catalog_names(kBase).FF);
+  lines.use(drive / core::catalog_names(kBase).line_table);
   lines.sort_to(drive / "SORTED.DBF", {{"COUNT", false}});
   return 0;
 }

@@ -13,10 +13,10 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
 CatalogNames catalog_names(std::string_view fname) {
   const std::string base_name(base::trim(fname));
   CatalogNames n;
-  n.TT = base_name;
-  n.SS = base_name + ".dat";
-  n.FFN = "F" + (base_name.size() > 1 ? base_name.substr(1, 7) : std::string());
-  n.FF = n.FFN + ".dat";
+  n.disk_index = base_name;
+  n.disk_table = base_name + ".dat";
+  n.line_index = "F" + (base_name.size() > 1 ? base_name.substr(1, 7) : std::string());
+  n.line_table = n.line_index + ".dat";
   return n;
 }
 

@@ -6,11 +6,12 @@
 
 namespace core {
 
+// What SS, TT, FF and FFN are set to.
 struct CatalogNames {
-  std::string SS;   // disk table file:      base + ".dat"
-  std::string TT;   // disk table index:     base
-  std::string FF;   // file-line table file: "F" + base[2..8] + ".dat"
-  std::string FFN;  // file-line table index
+  std::string disk_table;  // base + ".dat"
+  std::string disk_index;  // base
+  std::string line_table;  // "F" + base[2..8] + ".dat"
+  std::string line_index;  // "F" + base[2..8]
 };
 
 // `fname` is the settings field as stored (blanks trimmed here).

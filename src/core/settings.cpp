@@ -13,10 +13,10 @@ namespace core {
 
 void set_file_names(State& st, std::string_view fname) {
   CatalogNames n = catalog_names(fname);
-  st.SS = n.SS;
-  st.TT = n.TT;
-  st.FF = n.FF;
-  st.FFN = n.FFN;
+  st.SS = n.disk_table;
+  st.TT = n.disk_index;
+  st.FF = n.line_table;
+  st.FFN = n.line_index;
 }
 
 void apply_settings(State& st, const SettingsRecord& rec) {

@@ -107,15 +107,15 @@ TEST(Numbering, SwitchingModesNeverRepeatsACount) {
 
 TEST(CatalogNames, DerivedFromTheBaseName) {
   auto n = core::catalog_names("DISKS   ");
-  EXPECT_EQ(n.SS, "DISKS.dat");
-  EXPECT_EQ(n.TT, "DISKS");
-  EXPECT_EQ(n.FF, "FISKS.dat");
-  EXPECT_EQ(n.FFN, "FISKS");
+  EXPECT_EQ(n.disk_table, "DISKS.dat");
+  EXPECT_EQ(n.disk_index, "DISKS");
+  EXPECT_EQ(n.line_table, "FISKS.dat");
+  EXPECT_EQ(n.line_index, "FISKS");
   auto one = core::catalog_names("A");
-  EXPECT_EQ(one.SS, "A.dat");
-  EXPECT_EQ(one.FF, "F.dat");
-  EXPECT_EQ(one.FFN, "F");
-  EXPECT_EQ(core::catalog_names("ABCDEFGH").FFN, "FBCDEFGH");
+  EXPECT_EQ(one.disk_table, "A.dat");
+  EXPECT_EQ(one.line_table, "F.dat");
+  EXPECT_EQ(one.line_index, "F");
+  EXPECT_EQ(core::catalog_names("ABCDEFGH").line_index, "FBCDEFGH");
   EXPECT_EQ(core::on_drive("C", "DISKS.dat"), "C:DISKS.dat");
 }
 

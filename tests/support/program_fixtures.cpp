@@ -27,7 +27,7 @@ void set_startup_screen(core::State& st) {
 
 CatalogFiles catalogue_files(const std::filesystem::path& dir, std::string_view base) {
   const core::CatalogNames names = core::catalog_names(base);
-  return {dir / names.SS, dir / core::index_file(names.TT), dir / names.FF, dir / core::index_file(names.FFN)};
+  return {dir / names.disk_table, dir / core::index_file(names.disk_index), dir / names.line_table, dir / core::index_file(names.line_index)};
 }
 
 CatalogFiles use_catalogue(core::State& st, std::string_view drive, const std::filesystem::path& drive_dir,
