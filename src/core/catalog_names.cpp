@@ -31,9 +31,8 @@ bool valid_base_name(std::string_view fname) {
   const std::string_view base_name = base::trim(fname);
   if (base_name.empty() || base_name.size() > 8) return false;
   for (char c : base_name) {
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !digit && kMarks.find(c) == std::string_view::npos) return false;
+    if (!base::is_ascii_letter(c) && !base::is_ascii_digit(c) && kMarks.find(c) == std::string_view::npos)
+      return false;
   }
   return true;
 }

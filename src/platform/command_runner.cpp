@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "platform/child_process.h"
 #include "platform/console.h"
 #include "platform/posix_calls.h"
@@ -66,8 +67,8 @@ CommandProcessor command_processor() {
 bool is_variable_name(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name)
-    if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return !(name[0] >= '0' && name[0] <= '9');
+    if (!(c == '_' || base::is_ascii_letter(c) || base::is_ascii_digit(c))) return false;
+  return !base::is_ascii_digit(name[0]);
 }
 
 bool is_assignment(std::string_view text) {

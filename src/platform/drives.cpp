@@ -9,7 +9,6 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <numeric>
@@ -32,11 +31,9 @@ namespace {
 
 constexpr const char* kCurrentDirsFile = "drives.cur";
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A character a DOS name may hold besides letters and digits.
 bool is_dos_name_char(unsigned char c) {
-  if (std::isalnum(c) && c < 128) return true;
+  if (base::is_ascii_letter(static_cast<char>(c)) || base::is_ascii_digit(static_cast<char>(c))) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
@@ -94,8 +91,8 @@ std::string alias_basis(std::string_view name, std::string* extension) {
 std::string unescape_mountinfo(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
-        std::isdigit(static_cast<unsigned char>(s[i + 2])) && std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
+    if (s[i] == '\\' && i + 3 < s.size() && base::is_ascii_digit(s[i + 1]) && base::is_ascii_digit(s[i + 2]) &&
+        base::is_ascii_digit(s[i + 3])) {
       out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 3)), nullptr, 8));
       i += 3;
     } else {
@@ -374,8 +371,8 @@ fs::path Drives::expand_setting(std::string_view value) const {
 fs::path Drives::root(char letter) const {
   char drive = drive_letter(letter);
   std::optional<std::string> value =
-      is_letter(letter) ? config_of(program_dir_).drive(drive) : std::nullopt;
-  if (!value) throw DriveError(std::string("Invalid drive ") + (is_letter(letter) ? drive : '?') + ":");
+      base::is_ascii_letter(letter) ? config_of(program_dir_).drive(drive) : std::nullopt;
+  if (!value) throw DriveError(std::string("Invalid drive ") + (base::is_ascii_letter(letter) ? drive : '?') + ":");
   fs::path dir;
   if (base::iequals(*value, "AUTO")) {
     std::optional<fs::path> medium = newest_removable_mount(read_text(mount_table_));
@@ -430,7 +427,7 @@ Drives::Walk Drives::walk(std::string_view name, char bare_drive) const {
   Walk walked;
   std::string_view rest = name;
   if (rest.size() >= 2 && rest[1] == ':') {
-    if (!is_letter(rest[0])) throw DriveError("Invalid drive " + std::string(rest.substr(0, 2)));
+    if (!base::is_ascii_letter(rest[0])) throw DriveError("Invalid drive " + std::string(rest.substr(0, 2)));
     walked.drive = drive_letter(rest[0]);
     rest.remove_prefix(2);
   } else {
@@ -524,7 +521,7 @@ char Drives::change_dir(std::string_view name, char bare_drive) {
 }
 
 void Drives::mount(char letter, std::string_view value) {
-  if (!is_letter(letter)) throw DriveError("Invalid drive letter");
+  if (!base::is_ascii_letter(letter)) throw DriveError("Invalid drive letter");
   char drive = drive_letter(letter);
   for (unsigned char c : value)
     if (c < 32 || c == 127) throw DriveError("Invalid name");

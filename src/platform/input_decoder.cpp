@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "base/utf8.h"
 #include "platform/cp437.h"
 
@@ -120,7 +121,7 @@ bool utf8_still_arriving(std::string_view s, int length) {
 KeyWord alt_key_word(unsigned char ch) {
   static constexpr char kLetterRows[][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr uint8_t kRowScan[] = {0x10, 0x1E, 0x2C};
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch - 'A' + 'a');
+  ch = static_cast<unsigned char>(base::lower_char(static_cast<char>(ch)));
   for (size_t row = 0; row < 3; ++row)
     for (size_t i = 0; kLetterRows[row][i]; ++i)
       if (kLetterRows[row][i] == ch) return static_cast<KeyWord>((kRowScan[row] + i) << 8);

@@ -1,7 +1,6 @@
 #include "platform/platform_config.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "base/files.h"
@@ -58,7 +57,7 @@ namespace {
 constexpr std::string_view kLeftOut = ": the line is left out";
 
 bool is_known_key(std::string_view upper_key) {
-  if (upper_key.size() == 1) return upper_key[0] >= 'A' && upper_key[0] <= 'Z';
+  if (upper_key.size() == 1) return base::is_ascii_upper(upper_key[0]);
   return upper_key == "PRINTER" || upper_key == "PAPER" || upper_key == "FORM" || upper_key == "OFFSET" ||
          upper_key == "FOLDERS";
 }
@@ -190,7 +189,7 @@ const PlatformConfig::Line* PlatformConfig::find(std::string_view key) const {
 }
 
 std::optional<std::string> PlatformConfig::drive(char letter) const {
-  if (!std::isalpha(static_cast<unsigned char>(letter))) return std::nullopt;
+  if (!base::is_ascii_letter(letter)) return std::nullopt;
   const Line* line = find(drive_key(letter));
   if (!line) return std::nullopt;
   return line->value;
@@ -199,7 +198,7 @@ std::optional<std::string> PlatformConfig::drive(char letter) const {
 std::vector<char> PlatformConfig::drive_letters() const {
   std::vector<char> letters;
   for (const Line& line : lines_)
-    if (line.key.size() == 1 && line.key[0] >= 'A' && line.key[0] <= 'Z') letters.push_back(line.key[0]);
+    if (line.key.size() == 1 && base::is_ascii_upper(line.key[0])) letters.push_back(line.key[0]);
   std::sort(letters.begin(), letters.end());
   letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
   return letters;

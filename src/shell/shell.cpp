@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -26,7 +25,7 @@ constexpr int kMaxAliasDepth = 16;
 
 // "A:" and the like.
 bool is_drive_word(std::string_view word) {
-  return word.size() == 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
+  return word.size() == 2 && word[1] == ':' && base::is_ascii_letter(word[0]);
 }
 
 bool is_null_device(std::string_view target) {

@@ -140,7 +140,7 @@ std::string make_header(const Schema& schema) {
     const FieldDef& field = schema[i];
     std::string name = base::upper(field.name);
     bool name_ok = !name.empty() && name.size() <= dbf::kMaxNameLength && !(name[0] >= '0' && name[0] <= '9');
-    for (char c : name) name_ok = name_ok && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+    for (char c : name) name_ok = name_ok && (base::is_ascii_upper(c) || base::is_ascii_digit(c) || c == '_');
     if (!name_ok) throw Error(ErrorKind::Database, "Invalid field name", field.name);
     for (size_t j = 0; j < i; ++j)
       if (base::iequals(schema[j].name, name)) throw Error(ErrorKind::Database, "Duplicate field name", field.name);

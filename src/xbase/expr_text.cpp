@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/text.h"
 #include "xbase/dbf_format.h"
 #include "xbase/field_codec.h"
 #include "xbase/search_kernels.h"
@@ -87,7 +88,7 @@ constexpr uint64_t kLow7 = kOnes * 0x7F;
 // takes both cases of hay (0x20 is the bit between them); any other byte
 // takes only itself.
 uint8_t case_bit(char needle_byte, bool upper) {
-  return upper && needle_byte >= 'A' && needle_byte <= 'Z' ? 0x20 : 0;
+  return upper && base::is_ascii_upper(needle_byte) ? 0x20 : 0;
 }
 
 // 0x80 in each byte of `word` that, ORed with `bits`, equals the same byte
@@ -107,7 +108,7 @@ uint64_t load(const char* at) {
 
 Search::Search(std::string_view needle, bool upper) : needle_(needle), upper_(upper) {
   if (upper)
-    for (char c : needle) never_ = never_ || (c >= 'a' && c <= 'z');  // upper() leaves no small letter
+    for (char c : needle) never_ = never_ || base::is_ascii_lower(c);  // upper() leaves no small letter
   if (needle.empty()) return;
   const uint8_t b0 = case_bit(needle[0], upper);
   first_bits_ = kOnes * b0;

@@ -75,6 +75,21 @@ TEST(Text, ColumnsReadBlanksPastTheEnd) {
   EXPECT_EQ(base::fit("ABCDE", 3), "ABC");
 }
 
+// Only the ASCII letters have a case, whatever the locale: the bytes next
+// to them and CP437's accented letters (0x82, 0x90, 0xE1) do not.
+TEST(Text, AsciiLettersAndDigits) {
+  for (char c : {'a', 'z', 'A', 'Z', 'm'}) EXPECT_TRUE(base::is_ascii_letter(c)) << c;
+  for (char c : {'@', '[', '`', '{', '0', '_', '\x82', '\x90', '\xE1'}) EXPECT_FALSE(base::is_ascii_letter(c)) << c;
+  EXPECT_TRUE(base::is_ascii_upper('Q'));
+  EXPECT_FALSE(base::is_ascii_upper('q'));
+  EXPECT_TRUE(base::is_ascii_lower('q'));
+  EXPECT_FALSE(base::is_ascii_lower('Q'));
+  for (char c : {'0', '9'}) EXPECT_TRUE(base::is_ascii_digit(c)) << c;
+  for (char c : {'/', ':', 'a', '\xFD'}) EXPECT_FALSE(base::is_ascii_digit(c)) << c;
+  EXPECT_EQ(base::upper_char('\x82'), '\x82');
+  EXPECT_EQ(base::lower_char('\x90'), '\x90');
+}
+
 TEST(Text, PresentColumnsAreNotPadded) {
   EXPECT_EQ(base::present_columns("ABCDEF", 2, 3), "BCD");
   EXPECT_EQ(base::present_columns("ABCDEF", 5, 4), "EF");
