@@ -74,9 +74,8 @@ void TerminalConsole::check_signals() {
   Tty::Signals s = Tty::take_signals();
   if (s.end) throw TerminalEnd{{s.end}};
   if (s.continued && tty_.entered()) {
-    // Stopped and continued from outside: whoever had the terminal in the
-    // meantime may have changed its mode.
-    tty_.leave();
+    // Stopped and continued (SIGTSTP gave the terminal back, SIGSTOP did
+    // not): whoever had it in the meantime may have changed its mode.
     tty_.enter();
   }
   if (s.resized || s.continued) renderer_.invalidate();

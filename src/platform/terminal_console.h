@@ -12,8 +12,8 @@
 
 namespace platform {
 
-// Thrown out of the key wait when SIGTERM or SIGHUP asked the program to
-// end; `signal` says which.
+// Thrown out of the key wait when SIGTERM, SIGHUP or SIGQUIT asked the
+// program to end; `signal` says which.
 struct TerminalEnd : InputEnded {};
 
 class TerminalConsole : public Console {

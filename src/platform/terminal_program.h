@@ -1,9 +1,10 @@
 // The one call that runs the program on the user's terminal: it opens the
 // terminal, takes it over (raw mode, alternate screen, mouse), installs the
 // signal handling, runs `program` with a TerminalConsole, and gives the
-// terminal back on every way out: a normal return, SIGTERM or SIGHUP
-// (seen by the key wait, which unwinds the program), an exception, or a
-// crash (the signal handler restores the terminal before the program dies).
+// terminal back on every way out: a normal return, SIGTERM, SIGHUP or
+// SIGQUIT (seen by the key wait, which unwinds the program), an exception,
+// or a crash (the signal handler restores the terminal before the program
+// dies). SIGTSTP gives it back for as long as the program is stopped.
 #pragma once
 #include <functional>
 
@@ -12,8 +13,9 @@
 namespace platform {
 
 // The program's exit status: what `program` returned, 128 + the signal
-// after SIGTERM or SIGHUP, 1 when there is no terminal or `program` threw
-// (the reason is written to stderr once the terminal is back).
+// after SIGTERM, SIGHUP or SIGQUIT, 1 when there is no terminal or
+// `program` threw (the reason is written to stderr once the terminal is
+// back).
 int run_terminal_program(const std::function<int(Console&)>& program);
 
 // True when standard input and output are both terminals.

@@ -25,23 +25,64 @@ int g_tty_fd = -1;
 termios g_saved_mode;
 volatile sig_atomic_t g_have_saved_mode = 0;
 volatile sig_atomic_t g_resized = 0, g_continued = 0, g_end_signal = 0;
+volatile sig_atomic_t g_in_our_mode = 0;   // the terminal is in our mode (entered)
+volatile sig_atomic_t g_writing = 0;       // a write to the terminal is under way
+volatile sig_atomic_t g_stop_pending = 0;  // SIGTSTP came during that write
 int g_wake_pipe[2] = {-1, -1};  // read end polled by the key wait, write end by the handlers
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kFlagSignals[] = {SIGWINCH, SIGCONT, SIGTERM, SIGHUP};
+// SIGQUIT ends the program as SIGTERM does: tables closed, terminal back.
+constexpr int kFlagSignals[] = {SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_old_crash[std::size(kCrashSignals)];
 struct sigaction g_old_flag[std::size(kFlagSignals)];
-struct sigaction g_old_int, g_old_pipe;
+struct sigaction g_old_int, g_old_pipe, g_old_stop;
+
+void wake() {
+  if (g_wake_pipe[1] >= 0) {
+    ssize_t n = ::write(g_wake_pipe[1], "!", 1);
+    (void)n;
+  }
+}
 
 void on_flag_signal(int sig) {
   int saved_errno = errno;
   if (sig == SIGWINCH) g_resized = 1;
   else if (sig == SIGCONT) g_continued = 1;
   else if (g_end_signal == 0) g_end_signal = sig;
-  if (g_wake_pipe[1] >= 0) {
-    ssize_t n = ::write(g_wake_pipe[1], "!", 1);
+  wake();
+  errno = saved_errno;
+}
+
+// The stop that SIGTSTP asks for (a `kill -TSTP`, the shell's suspend of
+// a job): the terminal as we found it, then stopped as the signal's own
+// action stops us; once continued, the key wait is woken to take the
+// terminal again and draw the whole screen. All of it async-signal-safe.
+void stop_here() {
+  if (g_tty_fd >= 0 && g_in_our_mode) {
+    ssize_t n = ::write(g_tty_fd, kLeaveSequence, sizeof kLeaveSequence - 1);
     (void)n;
+    if (g_have_saved_mode) tcsetattr(g_tty_fd, TCSADRAIN, &g_saved_mode);
   }
+  struct sigaction stop {}, ours;
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stopped here; a process nobody could continue is not stopped
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continued = 1;
+  wake();
+}
+
+void on_stop_signal(int) {
+  int saved_errno = errno;
+  // Half an escape sequence must not reach the shell's screen: the write
+  // under way ends first and stops us then.
+  if (g_writing) g_stop_pending = 1;
+  else stop_here();
   errno = saved_errno;
 }
 
@@ -112,6 +153,10 @@ void Tty::install_signals() {
   crash.sa_handler = on_crash_signal;
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &crash, &g_old_crash[i]);
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = on_stop_signal;
+  sigaction(SIGTSTP, &stop, &g_old_stop);
   // The break key is off; a printer pipe or child that goes away is
   // reported by the write that fails.
   struct sigaction ignore {};
@@ -126,9 +171,11 @@ void Tty::restore_signals() {
   for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &g_old_crash[i], nullptr);
   sigaction(SIGINT, &g_old_int, nullptr);
   sigaction(SIGPIPE, &g_old_pipe, nullptr);
+  sigaction(SIGTSTP, &g_old_stop, nullptr);
 }
 
 void Tty::enter() {
+  g_in_our_mode = 1;  // from here on a stop puts the terminal back
   termios raw = saved_mode_;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~OPOST;
@@ -148,6 +195,7 @@ void Tty::leave() {
   if (!entered_) return;
   write(leave_sequence());
   tcsetattr(fd_, TCSADRAIN, &saved_mode_);
+  g_in_our_mode = 0;
   entered_ = false;
   mouse_reporting_ = false;
 }
@@ -165,7 +213,15 @@ void Tty::size(int& rows, int& cols) const {
 
 // A short write means the terminal has gone (a hang-up): there is nothing
 // left to show anything on.
-void Tty::write(std::string_view bytes) { write_all(fd_, bytes); }
+void Tty::write(std::string_view bytes) {
+  g_writing = 1;
+  write_all(fd_, bytes);
+  g_writing = 0;
+  if (g_stop_pending) {
+    g_stop_pending = 0;
+    raise(SIGTSTP);
+  }
+}
 
 int Tty::wake_fd() { return g_wake_pipe[0]; }
 

@@ -1,9 +1,14 @@
 // The controlling terminal (/dev/tty) in the program's own mode: raw
 // input, the alternate screen, mouse reporting. Also the signal plumbing
-// that goes with owning a terminal: resize and end-of-program signals are
-// turned into flags and a wake-up of the input wait, and a crash puts the
-// terminal back (from the signal handler, with bytes prepared beforehand)
-// before the program dies of the signal.
+// that goes with owning a terminal: resize and end-of-program signals
+// (SIGTERM, SIGHUP, SIGQUIT) are turned into flags and a wake-up of the
+// input wait, and a crash puts the terminal back (from the signal handler,
+// with bytes prepared beforehand) before the program dies of the signal.
+// SIGTSTP puts the terminal back from its handler and stops the program
+// there, whatever it is doing (a write under way ends first); once
+// continued, the input wait is woken with the `continued` flag set, and
+// the console takes the terminal again and draws the whole screen. Ctrl-Z
+// typed at the keyboard is no signal: raw input makes it a key (26).
 #pragma once
 #include <memory>
 #include <string>
@@ -21,6 +26,8 @@ class Tty {
   Tty& operator=(const Tty&) = delete;
 
   // Our mode: raw input, alternate screen, mouse reports (when wanted).
+  // Again when already in it: after a stop, whoever had the terminal may
+  // have changed it.
   void enter();
   // The terminal as we found it: mouse off, normal screen, cursor shown,
   // the saved termios. Safe to call more than once.
@@ -41,10 +48,10 @@ class Tty {
   // Drains the wake-up bytes and takes the flags.
   struct Signals {
     bool resized = false, continued = false;
-    int end = 0;  // SIGTERM or SIGHUP once one has come; it stays set
+    int end = 0;  // SIGTERM, SIGHUP or SIGQUIT once one has come; it stays set
   };
   static Signals take_signals();
-  // SIGTERM or SIGHUP once one has come, else 0; a flag read, cheap enough
+  // SIGTERM, SIGHUP or SIGQUIT once one has come, else 0; a flag read, cheap enough
   // for the loops of long work (the flags are taken by take_signals).
   static int end_signal();
 

@@ -95,6 +95,7 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
        },
        "STATUS=143 TERMIOS=restored", 0},
       {"SIGHUP", [](pid_t pid, int, std::string&) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
+      {"SIGQUIT", [](pid_t pid, int, std::string&) { kill(pid, SIGQUIT); }, "STATUS=131 TERMIOS=restored", 0},
       {"SIGINT is ignored",
        [](pid_t pid, int fd, std::string&) {
          kill(pid, SIGINT);
@@ -119,6 +120,35 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
       EXPECT_NE(r.output.find(c.tail, left), std::string::npos) << c.name << ": " << r.output.substr(left);
     }
   }
+}
+
+TEST(TerminalProgram, SigtstpGivesTheTerminalBackAndFgTakesItAgainAndRedraws) {
+  const std::string off = "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+  const std::string on = "\x1b[?1049h";
+  size_t stopped = 0;
+  PtyRun r = testing_support::run_in_pty_as_job(tiny_program, "READY", [&](pid_t, int fd, std::string& seen) {
+    ASSERT_EQ(write(fd, "a", 1), 1);  // a key before, one after
+    ASSERT_TRUE(testing_support::wait_until_read(fd));
+    pid_t job = 0;
+    ASSERT_EQ(ioctl(fd, TIOCGPGRP, &job), 0);
+    kill(-job, SIGTSTP);  // from outside, as kill -TSTP does
+    ASSERT_TRUE(read_until(fd, seen, "JOB STOPPED TERMIOS=restored"));
+    stopped = seen.find("JOB STOPPED");
+    ASSERT_EQ(write(fd, "fg\n", 3), 3);
+    ASSERT_TRUE(read_until(fd, seen, "READY", stopped));
+    ASSERT_EQ(write(fd, "bq", 2), 2);
+  });
+  ASSERT_NE(stopped, 0u) << r.output;
+  const std::string& out = r.output;
+  // Left before the stop, mouse off; taken again after fg and drawn whole.
+  size_t ready = out.find("READY");
+  size_t left = out.find(off, ready);
+  EXPECT_LT(left, stopped);
+  size_t back = out.find(on, stopped);
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1000h", back), std::string::npos);
+  EXPECT_LT(back, out.find("READY", stopped));
+  EXPECT_NE(out.find("KEYS=97,98,;STATUS=7 TERMIOS=restored", stopped), std::string::npos) << out.substr(stopped);
 }
 
 TEST(TerminalProgram, SmallTerminalShowsTheNoticeAndHoldsKeysUntilResized) {

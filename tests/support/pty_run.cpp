@@ -1,5 +1,6 @@
 #include "support/pty_run.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "platform/terminal_program.h"
 
@@ -40,22 +43,64 @@ bool wait_until_read(int master) {
   return waiting == 0;
 }
 
-PtyRun run_in_pty(const std::function<int(platform::Console&)>& program, const std::string& ready_text,
+namespace {
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag;
+}
+
+// In the child on the terminal: the program, then how it ended.
+[[noreturn]] void run_and_report(const std::function<int(platform::Console&)>& program) {
+  termios before;
+  tcgetattr(STDIN_FILENO, &before);
+  int rc = platform::run_terminal_program(program);
+  termios after;
+  tcgetattr(STDIN_FILENO, &after);
+  std::printf("STATUS=%d TERMIOS=%s\n", rc, same_mode(before, after) ? "restored" : "changed");
+  std::fflush(stdout);
+  _exit(0);
+}
+
+// In the child on the terminal: a shell's part for one job.
+[[noreturn]] void run_as_job(const std::function<int(platform::Console&)>& program) {
+  termios before;
+  tcgetattr(STDIN_FILENO, &before);
+  signal(SIGTTOU, SIG_IGN);  // taking the terminal back from the background
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    run_and_report(program);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0 && errno == EINTR) continue;
+    if (!WIFSTOPPED(status)) break;
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    termios now;
+    tcgetattr(STDIN_FILENO, &now);
+    std::printf("JOB STOPPED TERMIOS=%s\n", same_mode(before, now) ? "restored" : "changed");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) && std::string(line) != "fg\n") {
+    }
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
+  _exit(0);
+}
+
+PtyRun run_on_pty(const std::function<void()>& child, const std::string& ready_text,
                   const std::function<void(pid_t, int, std::string&)>& drive) {
   int master;
   winsize ws{30, 100, 0, 0};
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid == 0) {
     setenv("TERM", "xterm", 1);
-    termios before;
-    tcgetattr(STDIN_FILENO, &before);
-    int rc = platform::run_terminal_program(program);
-    termios after;
-    tcgetattr(STDIN_FILENO, &after);
-    bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
-                before.c_oflag == after.c_oflag;
-    std::printf("STATUS=%d TERMIOS=%s\n", rc, same ? "restored" : "changed");
-    std::fflush(stdout);
+    child();
     _exit(0);
   }
   PtyRun r;
@@ -68,6 +113,18 @@ PtyRun run_in_pty(const std::function<int(platform::Console&)>& program, const s
   }
   close(master);
   return r;
+}
+
+}  // namespace
+
+PtyRun run_in_pty(const std::function<int(platform::Console&)>& program, const std::string& ready_text,
+                  const std::function<void(pid_t, int, std::string&)>& drive) {
+  return run_on_pty([&] { run_and_report(program); }, ready_text, drive);
+}
+
+PtyRun run_in_pty_as_job(const std::function<int(platform::Console&)>& program, const std::string& ready_text,
+                         const std::function<void(pid_t, int, std::string&)>& drive) {
+  return run_on_pty([&] { run_as_job(program); }, ready_text, drive);
 }
 
 }  // namespace testing_support

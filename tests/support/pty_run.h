@@ -26,6 +26,16 @@ struct PtyRun {
 PtyRun run_in_pty(const std::function<int(platform::Console&)>& program, const std::string& ready_text,
                   const std::function<void(pid_t, int, std::string&)>& drive);
 
+// The same with the program run as a job, as a shell runs one: in a
+// process group of its own in the foreground of the terminal, under a
+// parent that waits for it. When the job stops, the parent takes the
+// terminal back and writes "JOB STOPPED TERMIOS=restored" (or "changed":
+// the mode the stopped program left against the one it started in), then
+// reads lines until one is "fg", gives the terminal to the job again and
+// continues it, as a shell's fg does.
+PtyRun run_in_pty_as_job(const std::function<int(platform::Console&)>& program, const std::string& ready_text,
+                         const std::function<void(pid_t, int, std::string&)>& drive);
+
 // Reads the terminal until `text` has appeared at or after `from`; false
 // when the child has gone or nothing came for 20 s (a safety net, not a
 // measure).
