@@ -1,5 +1,6 @@
 #include "platform/screen_renderer.h"
 
+#include <cstdlib>
 
 namespace platform {
 
@@ -35,6 +36,32 @@ std::string sgr_for(Attr attr) {
   return sgr;
 }
 
+std::string sgr_without_colour(Attr attr, int plain_background) {
+  std::string sgr = "0";
+  if (attr & 0x80) sgr += ";5";
+  if (((attr >> 4) & 0x07) != plain_background) sgr += ";7";
+  return sgr;
+}
+
+bool no_colour_wanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value && *value;
+}
+
+namespace {
+
+// The background most cells of the screen have; the lowest of a tie.
+int most_common_background(const Screen& screen) {
+  int count[8] = {};
+  for (const Cell& cell : screen.cells()) ++count[(cell.attr >> 4) & 0x07];
+  int most = 0;
+  for (int b = 1; b < 8; ++b)
+    if (count[b] > count[most]) most = b;
+  return most;
+}
+
+}  // namespace
+
 void ScreenRenderer::move_to(std::string& out, int row, int col) {
   if (row == terminal_row_ && col == terminal_col_) return;
   out += "\x1b[";
@@ -49,7 +76,7 @@ void ScreenRenderer::move_to(std::string& out, int row, int col) {
 void ScreenRenderer::set_attr(std::string& out, Attr attr) {
   if (terminal_attr_ == attr) return;
   out += "\x1b[";
-  out += sgr_for(attr);
+  out += no_colour_ ? sgr_without_colour(attr, plain_background_) : sgr_for(attr);
   out += 'm';
   terminal_attr_ = attr;
 }
@@ -80,6 +107,11 @@ void ScreenRenderer::drop_note_if_row0_changed(const Screen& screen) {
 std::string ScreenRenderer::render(const Screen& screen, int term_rows, int term_cols) {
   std::string out;
   if (term_rows != terminal_rows_ || term_cols != terminal_cols_) front_valid_ = false;
+  if (no_colour_) {
+    const int plain = most_common_background(screen);
+    if (plain != plain_background_) front_valid_ = false;
+    plain_background_ = plain;
+  }
   if (!front_valid_) {
     terminal_rows_ = term_rows;
     terminal_cols_ = term_cols;

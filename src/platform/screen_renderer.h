@@ -28,13 +28,25 @@ std::string small_terminal_notice(int term_rows, int term_cols);
 // to blink (5).
 std::string sgr_for(Attr attr);
 
+// The same without colour (NO_COLOR, no-color.org): the terminal's own
+// colours, reverse video (7) for a cell whose background is not the
+// screen's plain one (a highlighted choice, an input field, a popup in the
+// swapped colours), blink kept.
+std::string sgr_without_colour(Attr attr, int plain_background);
+
+// Whether the environment asks for no colour: NO_COLOR set and not empty.
+bool no_colour_wanted();
+
 class ScreenRenderer {
  public:
   ScreenRenderer() = default;
   // `note` (ASCII, one line) is shown on row 0 of the first frame and
   // stays until the program writes something else there.
-  explicit ScreenRenderer(TerminalCharset charset, std::string note = {})
-      : charset_(std::move(charset)), note_(std::move(note)) {}
+  // `no_colour`: every cell as sgr_without_colour gives it, against the
+  // background most of the screen has (a screen that changes it is drawn
+  // whole again).
+  explicit ScreenRenderer(TerminalCharset charset, std::string note = {}, bool no_colour = false)
+      : charset_(std::move(charset)), note_(std::move(note)), no_colour_(no_colour) {}
   // Forgets what the terminal shows: the next frame clears it and draws
   // every cell (after a resize, a hand-over to a child, the first frame).
   void invalidate() { front_valid_ = false; }
@@ -50,6 +62,8 @@ class ScreenRenderer {
 
   TerminalCharset charset_;
   std::string note_;           // still to be shown; empty once it was
+  bool no_colour_ = false;
+  int plain_background_ = -1;  // without colour: the screen's own background
   bool note_on_row0_ = false;  // the terminal's row 0 shows the note
   std::array<Cell, kRows * kCols> front_{};
   bool front_valid_ = false;  // false: the terminal shows something else

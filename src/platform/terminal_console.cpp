@@ -27,12 +27,14 @@ InputDecoder::Time coarse_now_ms() {
 namespace {
 
 // A terminal that does not speak UTF-8 gets the screen in its own
-// character set, and is told so once.
+// character set, and is told so once; with NO_COLOR set it gets the
+// terminal's own colours and reverse video.
 ScreenRenderer renderer_for_locale() {
   TerminalCharset charset = TerminalCharset::from_locale();
-  if (charset.is_utf8()) return ScreenRenderer(std::move(charset));
+  const bool no_colour = no_colour_wanted();
+  if (charset.is_utf8()) return ScreenRenderer(std::move(charset), {}, no_colour);
   std::string note = "Terminal character set " + charset.codeset() + ": lines and boxes drawn with + - |";
-  return ScreenRenderer(std::move(charset), std::move(note));
+  return ScreenRenderer(std::move(charset), std::move(note), no_colour);
 }
 
 }  // namespace

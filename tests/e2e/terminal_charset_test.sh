@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A terminal that does not speak UTF-8 (LANG=C) still gets legible boxes
 # and marks, in ASCII: not one byte above 127 reaches it, and row 0 says so
-# once. A terminal that cannot place text (TERM=dumb) is refused with one
-# line on stderr.
+# once. NO_COLOR gets no colour at all and the highlight in reverse video.
+# A terminal that cannot place text (TERM=dumb) is refused with one line on
+# stderr.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -27,6 +28,22 @@ high = [b for b in data if b > 127]
 print(f"{len(data)} bytes written, {len(high)} above 127", file=sys.stderr)
 sys.exit(1 if high or len(data) < 2000 else 0)
 PY
+
+# NO_COLOR: the terminal's own colours, the highlighted choice in reverse
+# video, not one colour code sent.
+colours=$home/no-colour.bytes
+e2e_vellix n 80 25 NO_COLOR=1
+e2e_tmux pipe-pane -o -t n "cat >> $colours"
+e2e_splash n
+e2e_menu n 0
+e2e_capture_escapes n | grep -q $'\e\[7mAdd' || e2e_fail "NO_COLOR: the highlighted choice is not in reverse video" n
+e2e_exit n
+e2e_tmux pipe-pane -t n
+e2e_kill n
+[ "$(wc -c < "$colours")" -gt 2000 ] || e2e_fail "NO_COLOR: the terminal's bytes were not caught"
+if grep -aqE $'\e\\[[0-9;]*(3[0-7]|9[0-7]|4[0-7]|10[0-7])(;[0-9;]*)?m' "$colours"; then
+  e2e_fail "NO_COLOR: colour codes reached the terminal"
+fi
 
 e2e_start b 80 25 TERM=dumb VELLIX_HOME="$dir" -- \
   bash -c '"$0" 2>"$1"; echo "ended $?"; exec cat' "$vellix" "$home/dumb.err"

@@ -104,6 +104,38 @@ TEST(ScreenRenderer, FirstFrameDrawsAllThenOnlyChanges) {
   EXPECT_EQ(r.render(s, 25, 80), "\x1b[?25l\x1b[6;1H\x1b[0;37;40mx\x1b[24;6H\x1b[?25h");
 }
 
+TEST(Sgr, WithoutColourOnlyReverseVideoAndBlink) {
+  struct Case {
+    Attr attr;
+    int plain_background;
+    const char* sgr;
+  } cases[] = {
+      {make_attr(15, 1), 1, "0"},          {make_attr(14, 1), 1, "0"},
+      {make_attr(0, 7), 1, "0;7"},         {make_attr(15, 0), 1, "0;7"},
+      {make_attr(15, 1, true), 1, "0;5"},  {make_attr(0, 7, true), 1, "0;5;7"},
+      {make_attr(15, 0), 0, "0"},          {make_attr(15, 1), 0, "0;7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sgr_without_colour(c.attr, c.plain_background), c.sgr) << int(c.attr);
+}
+
+TEST(ScreenRenderer, WithoutColourTheHighlightIsReverseVideoAgainstTheScreensOwnBackground) {
+  Screen s;
+  s.clear(make_attr(15, 1));  // the factory colours: white on blue,
+  s.put(2, 2, "Add", make_attr(0, 7));  // the choice black on white
+  s.show_cursor(false);
+  ScreenRenderer r(TerminalCharset(), {}, true);
+  std::string first = r.render(s, 25, 80);
+  EXPECT_EQ(first.rfind("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[1;1H\x1b[0m", 0), 0u);
+  EXPECT_NE(first.find("\x1b[3;1H  \x1b[0;7mAdd\x1b[0m "), std::string::npos);
+  for (const char* colour : {"\x1b[0;3", "\x1b[0;9", ";4", ";10"}) EXPECT_EQ(first.find(colour), std::string::npos) << colour;
+  // A popup of the swapped colours that covers most of the screen: it is
+  // now the plain part, the rest reversed, all drawn again.
+  for (int row = 0; row < 20; ++row) s.put(row, 0, std::string(80, ' '), make_attr(0, 7));
+  std::string popup = r.render(s, 25, 80);
+  EXPECT_EQ(popup.rfind("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[1;1H\x1b[0m", 0), 0u);
+  EXPECT_NE(popup.find("\x1b[21;1H\x1b[0;7m"), std::string::npos);
+}
+
 TEST(ScreenRenderer, CentredCanvasAndResize) {
   Screen s;
   s.show_cursor(false);
