@@ -70,6 +70,13 @@ int create_beside(const fs::path& target) {
   return fd;
 }
 
+std::optional<fs::path> beside_target(const fs::path& written) {
+  const std::string name = written.filename().string();
+  constexpr std::string_view kEnd = ".new~";
+  if (name.size() <= 1 + kEnd.size() || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
+  return written.parent_path() / name.substr(1, name.size() - 1 - kEnd.size());
+}
+
 void sync_directory_of(const fs::path& path) {
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";

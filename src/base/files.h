@@ -60,6 +60,10 @@ int create_beside(const std::filesystem::path& target);
 // (FOSKS.dat -> FOSKS.BAK).
 std::filesystem::path backup_of(const std::filesystem::path& file);
 
+// The target a name that beside() gives stands for: NAME in the same
+// directory for ".NAME.new~"; nothing for any other name.
+std::optional<std::filesystem::path> beside_target(const std::filesystem::path& written);
+
 // Flushes the directory that holds `path` (a rename or a new file in it).
 // FileError ("Cannot flush", naming the directory) when it cannot be
 // opened or flushed: the change in it may not survive a power cut.

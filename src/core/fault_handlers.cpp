@@ -70,6 +70,16 @@ void clear_row0(State& st) { blank(st, 0, 0, 80); }
   end_program(1);
 }
 
+// The file a fault names as the user knows it: the one a hidden
+// replacement (".FILELIST.DAT.new~") was written for, by its DOS name
+// ("C:FILELIST.DAT"); a path on no drive as it is.
+std::string known_name(const State& st, const std::string& name) {
+  std::filesystem::path path = name;
+  if (std::optional<std::filesystem::path> target = base::beside_target(path)) path = *target;
+  std::string dos = st.drives ? st.drives->dos_name_of(path) : std::string();
+  return dos.empty() ? path.string() : dos;
+}
+
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 }  // namespace
@@ -140,16 +150,16 @@ void report_fault(State& st) {
     // A file the program could not create or replace (an open that failed
     // is OPEN_ERROR's): say why, a full disk and a read-only one need
     // other remedies.
-    MISC_ERROR(st, e.info() + " (" + base::reason(e.sys_errno()) + ")", e.name());
+    MISC_ERROR(st, e.info() + " (" + base::reason(e.sys_errno()) + ")", known_name(st, e.name()));
   } catch (const base::FileError& e) {
-    MISC_ERROR(st, e.action() + " (" + base::reason(e.error_number()) + ")", e.path().string());
+    MISC_ERROR(st, e.action() + " (" + base::reason(e.error_number()) + ")", known_name(st, e.path().string()));
   } catch (const xbase::Error& e) {
     std::string info = e.info();
     switch (e.kind()) {
       case xbase::ErrorKind::UndefinedName: UNDEF_ERROR(st, info, e.name());
       case xbase::ErrorKind::Expression: EXPR_ERROR(st, e.what());
-      case xbase::ErrorKind::Database: DB_ERROR(st, info, e.name());
-      default: MISC_ERROR(st, info, e.name());
+      case xbase::ErrorKind::Database: DB_ERROR(st, info, known_name(st, e.name()));
+      default: MISC_ERROR(st, info, known_name(st, e.name()));
     }
   } catch (const std::bad_alloc&) {
     MISC_ERROR(st, "Not enough memory");

@@ -355,6 +355,44 @@ std::string Drives::setting(char letter) const {
   return config_of(program_dir_).drive(letter).value_or("");
 }
 
+std::string Drives::dos_name_of(const fs::path& path) const {
+  if (!path.is_absolute()) return {};
+  std::error_code ec;
+  const fs::path where = fs::weakly_canonical(path, ec);
+  if (ec) return {};
+  // The relative path when `dir` holds `where`, with fewer parts the closer.
+  auto inside = [&](const fs::path& dir) -> std::optional<fs::path> {
+    std::error_code dir_ec;
+    fs::path relative = where.lexically_relative(fs::weakly_canonical(dir, dir_ec));
+    if (dir_ec || relative.empty() || *relative.begin() == "..") return std::nullopt;
+    return relative;
+  };
+  // "NAME" for one part, "\\DIR\\NAME" for more, as DOS writes a path.
+  auto dos_form = [](const fs::path& relative) {
+    std::string parts;
+    for (const fs::path& part : relative) parts += "\\" + part.string();
+    return std::distance(relative.begin(), relative.end()) > 1 ? parts : relative.string();
+  };
+  std::string best;
+  size_t best_depth = 0;
+  for (char letter : letters()) {
+    std::optional<fs::path> relative;
+    try {
+      relative = inside(root(letter));
+    } catch (const DriveError&) {
+      continue;
+    }
+    if (!relative) continue;
+    const size_t depth = static_cast<size_t>(std::distance(relative->begin(), relative->end()));
+    if (!best.empty() && depth >= best_depth) continue;
+    best = std::string(1, letter) + ":" + dos_form(*relative);
+    best_depth = depth;
+  }
+  if (!best.empty()) return best;
+  std::optional<fs::path> bare = inside(bare_dir_);
+  return bare ? dos_form(*bare) : std::string();
+}
+
 fs::path Drives::expand_setting(std::string_view value) const {
   if (value == "~" || value.starts_with("~/")) {
     const char* home = std::getenv("HOME");

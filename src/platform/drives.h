@@ -102,6 +102,13 @@ class Drives {
   // The value platform.cfg gives the letter ("auto", "~/vellix"), or empty.
   std::string setting(char letter) const;
 
+  // The name the user knows a Linux path by, resolve() backwards: a file
+  // in a drive's root as "C:VOSKS.dat", one deeper as "C:\GAMES\X.DAT"
+  // (the drive whose directory holds it most closely; one that is not
+  // ready is passed over), a file of the bare directory by its name alone;
+  // empty for a path on no drive (or a relative one).
+  std::string dos_name_of(const std::filesystem::path& path) const;
+
   // Resolves a DOS name; one without a letter is taken on `bare_drive`
   // (0 = the bare directory). Throws for an unmapped or missing drive, a
   // missing directory on the way ("Path not found"), a name with control

@@ -142,6 +142,9 @@ TEST(Files, ReplaceFileLeavesNothingBeside) {
   EXPECT_EQ(read_file(dir / "a.cfg"), "new text");
   EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.cfg")));
   EXPECT_EQ(base::beside(dir / "a.cfg").filename(), ".a.cfg.new~");
+  EXPECT_EQ(base::beside_target(base::beside(dir / "FILELIST.DAT")), dir / "FILELIST.DAT");
+  for (const char* other : {"FILELIST.DAT", ".hidden", ".new~", "..new~", "x.new~"})
+    EXPECT_EQ(base::beside_target(dir / other), std::nullopt) << other;
 }
 
 // A rewrite keeps who may read the file: its mode, and its group where

@@ -255,8 +255,9 @@ TEST(CatalogRepair, ATableWithItsHeaderLengthOffIsPutRightWithConsentOrRefused) 
     EXPECT_EQ(status, 1) << c.what;
     const int fault = wait_with(f, 0, c.fault);
     ASSERT_GE(fault, 0) << c.what << ": " << f.at_wait(f.con.seen.size() - 1, 0, 0, 80);
-    const std::string said = f.at_wait(fault, 0, 0, 80) + f.at_wait(fault, 1, 0, 80);
-    EXPECT_NE(said.find(table.string()), std::string::npos) << c.what << ": " << said;
+    // The table by the name the user knows it by.
+    const std::string said = f.at_wait(fault, 0, 0, 80);
+    EXPECT_NE(said.find(std::string(c.fault) + "C:" + c.table), std::string::npos) << c.what << ": " << said;
     EXPECT_EQ(testing_support::read_file(table), bytes) << c.what;
     EXPECT_FALSE(fs::exists(backup)) << c.what;
   }

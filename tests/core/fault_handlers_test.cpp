@@ -83,6 +83,23 @@ TEST(FaultHandlers, ReportsShowOneLineWaitAndEnd) {
   }
 }
 
+// A replacement written beside its file and refused (a full drive C):
+// the fault names the file the user knows, not the hidden one.
+TEST(FaultHandlers, AFileIsNamedAsTheUserKnowsIt) {
+  ProgramDirFixture f;
+  f.con.script({key::Enter});
+  const fs::path hidden = base::beside(f.dir / "drives/C/FILELIST.DAT");
+  try {
+    try {
+      throw xbase::OpenError("Cannot create file", hidden.string(), ENOSPC);
+    } catch (...) {
+      core::report_fault(f.st());
+    }
+  } catch (const core::ProgramEnd&) {
+  }
+  EXPECT_EQ(f.at_wait(0, 0, 0, 80), "CANNOT CREATE FILE (DISK FULL) C:FILELIST.DAT" + std::string(35, ' '));
+}
+
 // A damaged table on a Linux path: the path as it is, in full, the rest of
 // the line on row 1.
 TEST(FaultHandlers, ALongFileNameRunsOnOverTheNextRow) {

@@ -323,6 +323,26 @@ TEST_F(DrivesTest, CurrentDirectoryIsSharedThroughTheProgramDirectory) {
   EXPECT_EQ(drives().resolve("x.txt").path, home.path() / "x.txt");
 }
 
+TEST_F(DrivesTest, APathIsNamedAsTheUserKnowsIt) {
+  fs::create_directories(home / "disk/GAMES/SUB");
+  write_file(home / "platform.cfg", "C = disk\nD = disk/GAMES\nE = gone\n");
+  Drives d = drives();
+  struct Case {
+    fs::path path;
+    std::string dos;
+  } cases[] = {
+      {home / "disk/VOSKS.dat", "C:VOSKS.dat"},
+      {home / "disk/GAMES/SUB/x.txt", "D:\\SUB\\x.txt"},  // the closer drive
+      {home / "disk/GAMES/a.b", "D:a.b"},
+      {home / "disk/NEW.TXT", "C:NEW.TXT"},  // not there yet: named all the same
+      {home / "FILELIST.DAT", "FILELIST.DAT"},  // the program directory
+      {home / "drives.cur", "drives.cur"},
+      {"/elsewhere/x.dat", ""},
+      {"C:VOSKS.dat", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(d.dos_name_of(c.path), c.dos) << c.path;
+}
+
 TEST_F(DrivesTest, AutoFallsBackToDrivesDirectory) {
   write_file(home / "platform.cfg", "A = auto\n");
   EXPECT_THROW(drives().root('A'), DriveError);  // no medium, no drives/A
