@@ -136,18 +136,27 @@ int Form::read() {
     key = inkey_wait(st_);
     if (key == k::Esc) break;
     if (key == k::Enter || key == k::Down) {
-      if (!leave(f)) continue;
+      if (!leave(f)) {
+        pos = 0;
+        continue;
+      }
       if (i == last) break;
       enter(i + 1);
       continue;
     }
     if (key == k::Up) {
-      if (!leave(f)) continue;
+      if (!leave(f)) {
+        pos = 0;
+        continue;
+      }
       enter(std::max(i - 1, 0));
       continue;
     }
     if (key == k::PgUp || key == k::PgDn) {
-      if (!leave(f)) continue;
+      if (!leave(f)) {
+        pos = 0;
+        continue;
+      }
       break;
     }
     if (key == k::Ins) {
@@ -189,7 +198,7 @@ int Form::read() {
       }
       if (++pos == f.width) {
         draw(f);  // the field is left at once: show its last character
-        if (!leave(f)) pos = f.width - 1;
+        if (!leave(f)) pos = 0;
         else if (i == last) done = true;
         else enter(i + 1);
       }

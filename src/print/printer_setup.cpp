@@ -34,11 +34,13 @@ void draw_form_box(core::State& st) {
   core::shadow(st, kFormTop, kFormLeft, kFormBottom, kFormRight, core::shade::Solid);
 }
 
-// An entry that is no code: said in the message window until a key, then
-// the form is as it was and the field is edited again.
+// An entry that is no code: said in the message window until a key (row
+// 24 holds only the key wait's text: the menu's message under it would
+// show its tail), then the form is as it was and the field is edited again.
 bool usable_entry(core::State& st, const std::string& entry) {
   if (code_field(entry)) return true;
   const platform::Screen::Saved form_screen = st.con.screen().save();
+  core::blank(st, 24, 0, 80);
   core::message_and_wait(st, "Enter A Number From 0 To 255 Or A Single Character", "");
   st.con.screen().restore(form_screen);
   return false;

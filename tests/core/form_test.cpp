@@ -118,11 +118,13 @@ TEST(Form, FieldRefusedByItsCheckIsEditedAgain) {
     return v[0] != 'x';
   });
   form.get(6, 5, "CD", [&](const std::string& v) { stored.push_back("2:" + v); });
-  // Refused by Enter, by filling the field (twice: the cursor stays on its
-  // last character), by Up and by PgDn; then right.
-  f.con.script({'x', k::Enter, 'x', 'y', k::Up, k::PgDn, k::Home, 'z', k::Enter, k::Esc});
+  // Refused by Enter, by filling the field, by Up and by PgDn, the cursor
+  // back at the field's start each time; then right.
+  f.con.script({'x', k::Enter, 'x', 'y', k::Up, k::PgDn, 'z', k::Enter, k::Esc});
   EXPECT_EQ(form.read(), k::Esc);
-  EXPECT_EQ(checked, (std::vector<std::string>{"xB", "xx", "xy", "xy", "xy", "zy"}));
+  EXPECT_EQ(checked, (std::vector<std::string>{"xB", "xy", "xy", "xy", "zy"}));
+  EXPECT_EQ(f.con.seen[2].col, 5) << "after the refusal by Enter";
+  EXPECT_EQ(f.con.seen[4].col, 5) << "after the refusal of the filled field";
   EXPECT_EQ(stored, (std::vector<std::string>{"1:zy"})) << "nothing stored from a refused text";
   // Esc in a field with a check leaves without asking it.
   core::Form again(f.st);
@@ -132,7 +134,7 @@ TEST(Form, FieldRefusedByItsCheckIsEditedAgain) {
   f.con.script({'x', k::Esc});
   again.read();
   EXPECT_EQ(value, "AB");
-  EXPECT_EQ(checked.size(), 6u);
+  EXPECT_EQ(checked.size(), 5u);
 }
 
 TEST(Form, InsertIndicatorWhereTheFormAsksForIt) {

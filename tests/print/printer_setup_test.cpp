@@ -106,19 +106,22 @@ TEST(PrinterSetup, UnchangedCodesAreStoredAgainAsTheyWere) {
 
 TEST(PrinterSetup, AnEntryThatIsNoCodeIsRefusedAndEditedAgain) {
   SetupFixture fx;
-  // 300 fills 12 cpi and is refused; a key; then 77 again and Esc on
-  // 10 cpi with a half-typed entry.
-  EXPECT_TRUE(fx.setup({'3', '0', '0', 'x', Home, '6', '6', ' ', '1', '2', Esc}));
+  fx.screen().put(24, 0, "Configure Program For Your Printer", fx.st.colours.standard);  // the menu's message
+  // 300 fills 12 cpi and is refused; a key; then 66 at the field's start
+  // and Esc on 10 cpi with a half-typed entry.
+  EXPECT_TRUE(fx.setup({'3', '0', '0', 'x', '6', '6', ' ', '1', '2', Esc}));
   ASSERT_GE(fx.con.seen.size(), 4u);
   platform::Screen refused;
   refused.restore(fx.con.seen[3]);
   EXPECT_EQ(refused.text(11, 4, 72), padded(std::string(11, ' ') + "Enter A Number From 0 To 255 Or A Single Character", 72));
-  EXPECT_EQ(refused.text(24, 0, 28), "Press any key to continue...");
+  EXPECT_EQ(refused.text(24, 0, 80), padded("Press any key to continue...", 80)) << "no tail of the message under it";
   platform::Screen after;
   after.restore(fx.con.seen[4]);
   EXPECT_EQ(after.text(12, 20, 21), "12 cpi:           300") << "the form again, the entry as typed";
   EXPECT_EQ(after.text(11, 19, 4), "\xC9\xCD\xCD\xCD");
+  EXPECT_EQ(after.text(24, 0, 34), "Configure Program For Your Printer");
   EXPECT_EQ(after.cursor_row(), 12);
+  EXPECT_EQ(after.cursor_col(), 38) << "at the field's start";
   EXPECT_EQ(fx.stored(), (std::vector<std::string>{"B  ", "P  ", "\x0E  ", "W  ", "\x0F  ", "S  ", "A  "}));
 }
 
