@@ -93,14 +93,17 @@ TEST(ShellPipe, AFailedCommandSaysHowItEndedAndWhatItLastComplained) {
   };
   for (const Case& c : cases) {
     Printer p("|" + c.command, dir.path());
+    // A command gone before it took the job fails the write, with the same
+    // words; otherwise the release says it.
+    std::string error;
     try {
       p.write("job");
-    } catch (const PrinterError&) {
-      // A command that is gone before it read the job fails the write;
-      // the release then has nothing left to say.
+    } catch (const PrinterError& e) {
+      error = e.what();
     }
     JobResult end = p.release();
-    EXPECT_EQ(end.error, c.error) << c.command;
+    if (error.empty()) error = end.error;
+    EXPECT_EQ(error, c.error) << c.command;
   }
   // The drawn form's command the same way.
   Printer drawn("pdf|cat >/dev/null; echo 'lpr: printer offline' >&2; exit 4", dir.path());
