@@ -16,9 +16,9 @@ namespace xbase {
 namespace {
 
 // Reading on in one direction from a block reads ahead in growing pieces,
-// up to 1 MiB a call; a jump reads 8 KiB from its record, enough for a
-// disk's lines.
-constexpr size_t kReadAheadBytes = 1 << 20;
+// up to 256 KiB a call (with kBlocks blocks, 16 MiB at most held); a jump
+// reads 8 KiB from its record, enough for a disk's lines.
+constexpr size_t kReadAheadBytes = 256 << 10;
 constexpr size_t kRandomBytes = 8 << 10;
 // A table this small is read whole at its second jump: walks in index
 // order jump about it all the time.

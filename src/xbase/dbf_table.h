@@ -139,7 +139,9 @@ class DbfTable {
     // `keep` (it then grows by doubling, as it does while appends go on).
     void make_room(size_t size, bool keep);
   };
-  static constexpr size_t kBlocks = 4;
+  // Places of the file read in turn that each keep a block: a walk in
+  // TNUM order of a large catalogue reads 50 places of each table in turn.
+  static constexpr size_t kBlocks = 64;
 
   void find_block(uint32_t recno);
   void load_block(uint32_t recno);

@@ -18,7 +18,7 @@ namespace {
 
 using ntx::kPageSize;
 // Pages cached, at most (fewer for a smaller file).
-constexpr uint32_t kCachedPages = 1024;
+constexpr uint32_t kCachedPages = 4096;
 // A walk on to the next leaf reads this many pages from it at once: an
 // index built whole lays its leaves out in key order.
 constexpr uint32_t kReadOnPages = 16;
