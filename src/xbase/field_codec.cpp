@@ -36,27 +36,41 @@ int64_t whole_number(double value) {
   return static_cast<int64_t>(std::clamp(value, -kLargest, kLargest));
 }
 
-namespace {
-
-// A whole number of fewer than 16 digits in `width` columns, as "%*.0f"
-// writes it, without the cost of formatting a double.
-bool format_whole(double whole, int width, char* out) {
-  const bool negative = whole < 0;
-  uint64_t rest = static_cast<uint64_t>(negative ? -whole : whole);
-  char digits[20];
-  int n = 0;
+bool format_integer(int64_t n, int width, char* out) {
+  const bool negative = n < 0;
+  // The magnitude as unsigned: -INT64_MIN does not fit a signed one.
+  uint64_t rest = negative ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  char digits[21];
+  int count = 0;
   do {
-    digits[n++] = static_cast<char>('0' + rest % 10);
+    digits[count++] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  if (negative) digits[n++] = '-';
-  if (n > width) return false;
-  std::memset(out, ' ', static_cast<size_t>(width - n));
-  for (int i = 0; i < n; ++i) out[width - 1 - i] = digits[i];
+  if (negative) digits[count++] = '-';
+  if (count > width) return false;
+  std::memset(out, ' ', static_cast<size_t>(width - count));
+  for (int i = 0; i < count; ++i) out[width - 1 - i] = digits[i];
   return true;
 }
 
-}  // namespace
+std::optional<int64_t> parse_integer(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return 0;
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  uint64_t magnitude = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (magnitude > (UINT64_MAX - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
+  }
+  const uint64_t limit = negative ? uint64_t{1} << 63 : static_cast<uint64_t>(INT64_MAX);
+  if (magnitude > limit) return std::nullopt;
+  return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
 
 bool format_number(double value, int width, int decimals, char* out) {
   if (!std::isfinite(value)) return false;  // "inf" and "nan" are no numbers to a reader
@@ -65,7 +79,9 @@ bool format_number(double value, int width, int decimals, char* out) {
   // Round half away from zero, as xBase does, not to even.
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
-  if (decimals == 0 && std::fabs(rounded) < 1e15) return format_whole(rounded, width, out);
+  // A whole number of fewer than 16 digits, as "%*.0f" writes it, without
+  // the cost of formatting a double.
+  if (decimals == 0 && std::fabs(rounded) < 1e15) return format_integer(static_cast<int64_t>(rounded), width, out);
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, rounded);
   if (n < 0 || n > width) return false;
   std::memcpy(out, buf, static_cast<size_t>(width));

@@ -3,6 +3,7 @@
 // dates as YYYYMMDD.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,15 @@ constexpr int64_t kLargestWhole = 999'999'999'999'999;
 // the program reads goes through here, since a cast of one out of range
 // is undefined.
 int64_t whole_number(double value);
+
+// Whole numbers read and written exactly, past what a double holds (a
+// file's 64-bit size in a field of 19 digits). format_integer: `n`
+// right-aligned in `width` columns at `out`; false when it does not fit
+// (`out` untouched). parse_integer: blanks around an optional "-" and
+// digits, all blanks being 0; nothing for any other text or a number
+// past what 64 bits hold.
+bool format_integer(int64_t n, int width, char* out);
+std::optional<int64_t> parse_integer(std::string_view text);
 
 // `value` right-aligned in `width` columns with `decimals` places, the way
 // str() writes it, into the `width` bytes at `out`. False when it does not

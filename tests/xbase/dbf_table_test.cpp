@@ -563,3 +563,25 @@ TEST(FieldCodec, WholeNumbersAreTruncatedAndClampedNotCast) {
   };
   for (const Case& c : cases) EXPECT_EQ(whole_number(parse_number(c.text)), c.whole) << c.text;
 }
+
+TEST(FieldCodec, IntegersKeepEverySixtyFourBitDigit) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> value;
+  };
+  const Case cases[] = {
+      {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
+      {"   9007199254740993", 9007199254740993},  // a double holds ...992 or ...994
+      {"   ", 0},  {" 12 ", 12},  {"9223372036854775808", std::nullopt},
+      {"1.5", std::nullopt}, {"-", std::nullopt}, {"1 2", std::nullopt}, {"99999999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(xbase::parse_integer(c.text), c.value) << c.text;
+  char out[19];
+  ASSERT_TRUE(xbase::format_integer(INT64_MAX, 19, out));
+  EXPECT_EQ(std::string(out, 19), "9223372036854775807");
+  ASSERT_TRUE(xbase::format_integer(-42, 19, out));
+  EXPECT_EQ(std::string(out, 19), std::string(16, ' ') + "-42");
+  std::memset(out, 'x', sizeof out);
+  EXPECT_FALSE(xbase::format_integer(INT64_MIN, 19, out));
+  EXPECT_EQ(std::string(out, 19), std::string(19, 'x'));
+}
