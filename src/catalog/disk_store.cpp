@@ -1,6 +1,8 @@
 #include "catalog/disk_store.h"
 
 #include "core/catalog_change.h"
+#include "core/catalog_entries.h"
+#include "core/catalog_tables.h"
 #include "core/state.h"
 #include "xbase/work_area.h"
 
@@ -26,6 +28,10 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
     step(StoreStep::LineAppended);
   }
   lines.write_held_index_pages();
+  if (!disk.entries.empty() && core::entries_open(st)) {
+    core::append_entries(st.ws.area(core::Area::Entries), disk.entries);
+    step(StoreStep::EntriesAppended);
+  }
   // The count goes with the disk: a run ended at "Another?" or killed
   // after the commit still shows it.
   change.store_counters(st.FILL + 1, st.USED);

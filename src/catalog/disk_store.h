@@ -20,15 +20,19 @@ namespace catalog {
 // listed.
 struct DiskToStore : core::DiskValues {
   std::vector<std::string> lines;
+  // The entries beside the lines (core/catalog_entries.h) when the disk was
+  // read with its folders; empty otherwise. Their texts must outlive the store.
+  std::vector<core::EntryValues> entries = {};
 };
 
 // Points at which a test may stop a store, in the order they are reached.
-enum class StoreStep { DiskAppended, LineAppended };
+enum class StoreStep { DiskAppended, LineAppended, EntriesAppended };
 
-// Areas 2 and 3 open on the catalogue tables with their indexes; they stay
-// open. FILL (one more) and USED are stored in the settings record in the
-// same change, and the globals follow at its commit. `at_step` (for tests) is called at each step, once per line for
-// LineAppended.
+// Areas 2 and 3 open on the catalogue tables with their indexes (and area 6
+// on the entry table, when the disk has entries); they stay open. FILL (one
+// more) and USED are stored in the settings record in the same change, and
+// the globals follow at its commit. `at_step` (for tests) is called at each
+// step, once per line for LineAppended.
 void store_disk(core::State& st, const DiskToStore& disk, const std::function<void(StoreStep)>& at_step = {});
 
 }  // namespace catalog

@@ -82,6 +82,9 @@ CatalogChange::CatalogChange(State& st) : st_(st), journal_(resolve(st, kChangeJ
   journal_.enlist(st.ws.area(Area::FileLines));
   journal_.enlist(st.ws.area(Area::Disks));
   journal_.enlist(settings_area(st));
+  // The entry table is in step with the file lines: whatever changes them
+  // changes it in the same change.
+  if (entries_open(st)) journal_.enlist(st.ws.area(Area::Entries));
 }
 
 void CatalogChange::store_counters(long fill, long used) {

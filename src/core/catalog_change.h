@@ -1,8 +1,8 @@
 // A change to the catalogue tables that lands whole or not at all: the
 // file-line table (area 2) and the disk table (area 3), with their
-// indexes, and the settings table (area 4), whose record counts the disks,
-// are enlisted in a journal in the program directory before the first
-// write. Adding a disk, re-reading it, erasing it and changing its
+// indexes, the settings table (area 4), whose record counts the disks, and
+// the entry table (area 6) when it is open, are enlisted in a journal in
+// the program directory before the first write. Adding a disk, re-reading it, erasing it and changing its
 // supplemental information each run as one change:
 //
 //   core::CatalogChange change(st);   // both tables open, nothing written yet

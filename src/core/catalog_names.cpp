@@ -17,6 +17,8 @@ CatalogNames catalog_names(std::string_view fname) {
   n.disk_table = base_name + ".dat";
   n.line_index = "F" + (base_name.size() > 1 ? base_name.substr(1, 7) : std::string());
   n.line_table = n.line_index + ".dat";
+  n.entry_index = n.line_index + ".ent";
+  n.entry_table = n.entry_index + ".dat";
   return n;
 }
 

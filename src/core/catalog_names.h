@@ -12,6 +12,13 @@ struct CatalogNames {
   std::string disk_index;  // base
   std::string line_table;  // "F" + base[2..8] + ".dat"
   std::string line_index;  // "F" + base[2..8]
+  // The entry table (real names, sizes and times beside the file lines)
+  // and its index: line_index + ".ent.dat" and line_index + ".ent"
+  // ("F..." + ".ent.NTX"). Its name holds a dot, which no base name's
+  // files do (theirs are NAME.dat and NAME.NTX, NAME eight characters at
+  // most), so it can meet no table, index or NAME.BAK of any catalogue in
+  // the same directory, and SetUp refuses no more names.
+  std::string entry_table, entry_index;
 };
 
 // `fname` is the settings field as stored (blanks trimmed here).

@@ -1,5 +1,7 @@
 #include "core/catalog_records.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "xbase/dbf_table.h"
@@ -34,6 +36,15 @@ template class TableLayout<DiskField, DiskLayout::kFields>;
 template class TableLayout<LineField, LineLayout::kFields>;
 template class TableLayout<StagingField, StagingLayout::kFields>;
 template class TableLayout<ListField, ListLayout::kFields>;
+template class TableLayout<EntryField, EntryLayout::kFields>;
+
+int64_t EntryRecord::size() const { return xbase::parse_integer(field_text(EntryField::Size)).value_or(-1); }
+
+std::string_view EntryRecord::name_piece() const {
+  const std::string_view name = field_text(EntryField::Name);
+  const int64_t length = field_number(EntryField::Length);
+  return name.substr(0, static_cast<size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(name.size()))));
+}
 
 template <class Layout, class View>
 View AreaRecords<Layout, View>::current() const {
@@ -67,14 +78,74 @@ void RecordBuilder<Layout>::set_text(const xbase::FieldInfo& f, std::string_view
     return;
   }
   const size_t n = std::min<size_t>(text.size(), f.def.length);
-  std::memcpy(bytes_.data() + f.offset, text.data(), n);
+  if (n > 0) std::memcpy(bytes_.data() + f.offset, text.data(), n);  // an empty view may have no data at all
   std::memset(bytes_.data() + f.offset + n, ' ', f.def.length - n);
+}
+
+template <class Layout>
+void RecordBuilder<Layout>::set_integer(const xbase::FieldInfo& f, int64_t number) {
+  if (!xbase::format_integer(number, f.def.length, bytes_.data() + f.offset))
+    throw xbase::Error(xbase::ErrorKind::Database, "Number does not fit field", f.def.name);
 }
 
 template class RecordBuilder<DiskLayout>;
 template class RecordBuilder<LineLayout>;
 template class RecordBuilder<StagingLayout>;
 template class RecordBuilder<ListLayout>;
+template class RecordBuilder<EntryLayout>;
+
+namespace {
+
+// Where a piece of at most `width` bytes of `name` from `at` ends: before
+// a character's continuation bytes, so that a UTF-8 name is cut between
+// characters (a run of continuation bytes as long as the piece is cut
+// where it must be).
+size_t piece_end(std::string_view name, size_t at, size_t width) {
+  size_t end = std::min(name.size(), at + width);
+  if (end == name.size()) return end;
+  size_t back = end;
+  while (back > at && (static_cast<unsigned char>(name[back]) & 0xC0) == 0x80 && end - back < 3) --back;
+  return back > at ? back : end;
+}
+
+std::string date_text(int64_t stamp) { return stamp ? std::to_string(stamp / 1000000) : std::string(); }
+
+std::string time_text(int64_t stamp) {
+  if (!stamp) return {};
+  char text[16];
+  const int64_t t = stamp % 1000000;
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t / 10000), static_cast<int>(t / 100 % 100),
+                static_cast<int>(t % 100));
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> entry_records(const xbase::DbfTable& table, const EntryLayout& layout,
+                                       const EntryValues& entry) {
+  const size_t width = layout[EntryField::Name].def.length;
+  std::vector<std::string> records;
+  size_t at = 0;
+  do {
+    const size_t end = piece_end(entry.name, at, width);
+    RecordBuilder<EntryLayout> r(table, layout);
+    r.set(EntryField::Count, int64_t{entry.count})
+        .set(EntryField::Length, static_cast<int64_t>(end - at))
+        .set(EntryField::Name, entry.name.substr(at, end - at));
+    if (at == 0) {
+      r.set(EntryField::Kind, std::string_view(reinterpret_cast<const char*>(&entry.kind), 1))
+          .set(EntryField::Line, entry.line)
+          .set_exact(EntryField::Size, entry.size)
+          .set(EntryField::Time, time_text(entry.stamp));
+      if (entry.stamp) r.set(EntryField::Date, date_text(entry.stamp));
+    } else {
+      r.set(EntryField::Kind, std::string_view("+", 1));
+    }
+    records.emplace_back(r.bytes());
+    at = end;
+  } while (at < entry.name.size());
+  return records;
+}
 
 // In the order the disk has always been stored in: a COUNT that does not
 // fit is the fault named before a FREEZ that does not.

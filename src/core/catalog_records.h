@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/table_fields.h"
 #include "xbase/dbf_format.h"
@@ -53,6 +54,17 @@ enum class RecordKind : char {
   FreeBytes = 'Z',     // the free byte count
   SpaceSummary = 'R',  // the space summary, FREE
   FileLine = 'F',      // one entry of the listing in the file-line layout
+};
+
+// What an entry record holds: the byte its kind field (KIND) stores.
+enum class EntryKind : char {
+  Top = 'T',         // first of a disk's: NAME is the folder the read started in
+  File = 'F',        // a file of a folder's listing
+  Folder = 'D',      // a folder, as its parent lists it
+  Link = 'L',        // a symbolic link (listed, never followed)
+  FolderLine = 'P',  // the line heading a folder's lines: NAME is the folder's path
+  Unreadable = 'U',  // the same for a folder that could not be read
+  More = '+',        // the name of the record before goes on here
 };
 
 // Where a table's fields of `Field` lie; see the top of this file.
@@ -83,6 +95,7 @@ using DiskLayout = TableLayout<DiskField, 9>;
 using LineLayout = TableLayout<LineField, 2>;
 using StagingLayout = TableLayout<StagingField, 4>;
 using ListLayout = TableLayout<ListField, 2>;
+using EntryLayout = TableLayout<EntryField, 8>;
 
 // One record's bytes seen through its table's layout.
 template <class Layout>
@@ -173,6 +186,22 @@ class AreaRecords {
 using DiskArea = AreaRecords<DiskLayout, DiskRecord>;
 using LineArea = AreaRecords<LineLayout, FileLine>;
 
+// A record of the entry table.
+class EntryRecord : public RecordView<EntryLayout> {
+ public:
+  using RecordView::RecordView;
+  long count() const { return field_number(EntryField::Count); }
+  // The kind byte as stored: a byte that is no EntryKind stays what it is.
+  EntryKind kind() const { return static_cast<EntryKind>(field_text(EntryField::Kind)[0]); }
+  std::string_view line_start() const { return field_text(EntryField::Line); }
+  // SIZE read exactly; a field that holds no whole number reads as -1.
+  int64_t size() const;
+  std::string_view date() const { return field_text(EntryField::Date); }  // YYYYMMDD, blank for none
+  std::string_view time() const { return field_text(EntryField::Time); }  // hh:mm:ss
+  // The bytes of the name this record holds (NLEN of NAME, at most all).
+  std::string_view name_piece() const;
+};
+
 // What a disk record holds, as the program writes it whole. Texts longer
 // than their field are cut, shorter ones padded, as REPLACE does.
 struct DiskValues {
@@ -203,11 +232,18 @@ class RecordBuilder {
     xbase::store_value(bytes_.data(), (*layout_)[f], xbase::Value::number(static_cast<double>(number)));
     return *this;
   }
+  // A whole number written digit for digit, past what a double holds.
+  template <class Field>
+  RecordBuilder& set_exact(Field f, int64_t number) {
+    set_integer((*layout_)[f], number);
+    return *this;
+  }
   // What WorkArea::append_record and DbfWriter::add take.
   std::string_view bytes() const { return bytes_; }
 
  private:
   void set_text(const xbase::FieldInfo& f, std::string_view text);
+  void set_integer(const xbase::FieldInfo& f, int64_t number);
 
   const Layout* layout_;
   std::string bytes_;
@@ -215,6 +251,22 @@ class RecordBuilder {
 
 // The disk record of `disk`, its mark blank.
 RecordBuilder<DiskLayout> disk_record(const xbase::DbfTable& table, const DiskLayout& layout, const DiskValues& disk);
+
+// What one entry of a listing is stored as.
+struct EntryValues {
+  long count = 0;
+  EntryKind kind = EntryKind::File;
+  std::string_view line;  // its file line (columns 1-12 are kept)
+  int64_t size = 0;
+  int64_t stamp = 0;      // YYYYMMDDhhmmss; 0 for none (a folder line)
+  std::string_view name;  // any length
+};
+
+// The records of one entry: its own, then a More record for each piece of
+// its name that NAME cannot hold. A name that is UTF-8 is cut between
+// characters, so that each piece is text of its own.
+std::vector<std::string> entry_records(const xbase::DbfTable& table, const EntryLayout& layout,
+                                       const EntryValues& entry);
 
 // REPLACE field WITH value on the current record of `area` (see
 // WorkArea::replace: nothing at EOF, Error(Database) for a value of the

@@ -21,6 +21,9 @@ xbase::FieldDef C(Field f, int width) { return C(field_name(f), width); }
 template <class Field>
   requires std::is_enum_v<Field>
 xbase::FieldDef N(Field f, int width) { return N(field_name(f), width); }
+template <class Field>
+  requires std::is_enum_v<Field>
+xbase::FieldDef D(Field f) { return {std::string(field_name(f)), FieldType::Date, 8, 0}; }
 }  // namespace
 
 const xbase::Schema& disk_table_schema() {
@@ -47,6 +50,15 @@ const xbase::Schema& staging_table_schema() {
   return s;
 }
 
+const xbase::Schema& entry_table_schema() {
+  using F = EntryField;
+  static const xbase::Schema s = {N(F::Count, kCountWidth),          C(F::Kind, kEntryKindWidth),
+                                  C(F::Line, kShortNameWidth),       N(F::Size, kSizeWidth),
+                                  D(F::Date),                        C(F::Time, kTimeWidth),
+                                  N(F::Length, kPieceLengthWidth),   C(F::Name, kNamePieceWidth)};
+  return s;
+}
+
 const xbase::Schema& files_list_schema() {
   static const xbase::Schema s = {C(ListField::Line, kLineWidth), C(ListField::Number, kDiskNumberWidth)};
   return s;
@@ -54,6 +66,11 @@ const xbase::Schema& files_list_schema() {
 
 const std::vector<std::string>& file_line_index_keys() {
   static const std::vector<std::string> keys = {std::string(field_name(LineField::Count))};
+  return keys;
+}
+
+const std::vector<std::string>& entry_index_keys() {
+  static const std::vector<std::string> keys = {std::string(field_name(EntryField::Count))};
   return keys;
 }
 

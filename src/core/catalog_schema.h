@@ -37,12 +37,20 @@ constexpr int kFileOrderWidth = 2;    // OPT
 constexpr int kCounterWidth = 7;      // FILL, USET
 constexpr int kTipWidth = 40;         // TIP1 .. TIP6
 constexpr int kPrinterCodeWidth = 3;  // every field of PRINT.SET
+// The entry table (catalog_records.h: EntryField).
+constexpr int kEntryKindWidth = 1;    // KIND
+constexpr int kShortNameWidth = 12;   // SHORT: columns 1-12 of the file line
+constexpr int kSizeWidth = 19;        // SIZE: any size a file can have (2^63 - 1 bytes)
+constexpr int kTimeWidth = 8;         // MTIME: hh:mm:ss
+constexpr int kPieceLengthWidth = 3;  // NLEN
+constexpr int kNamePieceWidth = 80;   // NAME: a name, or as much of it as one record holds
 
 const xbase::Schema& disk_table_schema();       // NEWUSER.DAT and the disk table
 const xbase::Schema& file_line_table_schema();  // FEWUSER.DAT and the file-line table
 const xbase::Schema& staging_table_schema();    // RED.STS
 const xbase::Schema& files_list_schema();       // FILELIST.DAT
 const xbase::Schema& type_table_schema();       // TYPE.DAT
+const xbase::Schema& entry_table_schema();      // the entry table (real names)
 const xbase::Schema& settings_schema();         // COLOUR.SET (and COLOUR.OLD)
 const xbase::Schema& printer_codes_schema();    // PRINT.SET
 
@@ -52,6 +60,7 @@ const xbase::Schema& printer_codes_schema();    // PRINT.SET
 // utility last built it on (its choices are these texts).
 const std::vector<std::string>& file_line_index_keys();  // COUNT
 const std::vector<std::string>& disk_index_keys();       // TNUM, TITLE, CODE, FREEZ
+const std::vector<std::string>& entry_index_keys();      // COUNT
 // The fields of disk_index_keys(), in that order.
 inline constexpr std::array<DiskField, 4> kDiskIndexFields = {DiskField::Number, DiskField::Title, DiskField::Code,
                                                               DiskField::FreeBytes};

@@ -21,6 +21,7 @@
 #include "xbase/errors.h"
 #include "xbase/dbf_table.h"
 #include "xbase/ntx_index.h"
+#include "xbase/workspace.h"
 
 namespace core {
 
@@ -99,6 +100,7 @@ void use_repairing(State& st, xbase::WorkArea& a, const std::string& dos, const 
 
 TableIndex file_line_index(State& st) { return {on_drive(st.DD, st.FFN), file_line_index_keys()}; }
 TableIndex disk_index(State& st) { return {on_drive(st.DD, st.TT), disk_index_keys()}; }
+TableIndex entry_index(State& st) { return {on_drive(st.DD, st.entry_index), entry_index_keys()}; }
 
 // A table whose header length does not fit its field list is misread
 // whole: refused, unless the field list shows the right length and the
@@ -208,9 +210,47 @@ void open_disks(State& st) {
   DiskLayout{st.ws.area(Area::Disks)};
 }
 
+void open_entries(State& st) {
+  xbase::WorkArea& a = st.ws.area(Area::Entries);
+  a.close();
+  const std::string dos = on_drive(st.DD, st.entry_table);
+  platform::DosPath table;
+  try {
+    table = st.drives->resolve(dos);
+  } catch (const platform::DriveError&) {
+    return;  // the other tables' opens have said what is wrong with the drive
+  }
+  if (!table.exists) {
+    // A catalogue written before the entry table: it gets one, empty, with
+    // its index; where the drive cannot take it, there is none.
+    if (!make_entry_table(table.path, resolve(st, index_file(on_drive(st.DD, st.entry_index))))) return;
+  }
+  const Area current = current_area(st);
+  open_table(st, Area::Entries, dos, {entry_index(st)});
+  EntryLayout{a};
+  select_area(st, current);
+}
+
+bool make_entry_table(const std::filesystem::path& table, const std::filesystem::path& index) {
+  try {
+    xbase::DbfTable::create(table, entry_table_schema());
+    xbase::Workspace ws([](std::string_view) -> const xbase::Value* { return nullptr; });
+    ws.area(1).use(table);
+    ws.area(1).index_on(entry_index_keys().front(), index);
+    return true;
+  } catch (const xbase::Error&) {
+    std::error_code ignored;
+    std::filesystem::remove(table, ignored);
+    return false;
+  }
+}
+
+bool entries_open(State& st) { return st.ws.area(Area::Entries).is_open(); }
+
 void open_catalog_tables(State& st) {
   lock_catalog(st);
   open_file_lines(st);
+  open_entries(st);
   open_disks(st);
 }
 
@@ -221,7 +261,8 @@ bool rebuild_damaged_index(State& st, const std::filesystem::path& index_path) {
     TableIndex index;
   };
   const Catalogue tables[] = {{Area::FileLines, on_drive(st.DD, st.FF), file_line_index(st)},
-                              {Area::Disks, on_drive(st.DD, st.SS), disk_index(st)}};
+                              {Area::Disks, on_drive(st.DD, st.SS), disk_index(st)},
+                              {Area::Entries, on_drive(st.DD, st.entry_table), entry_index(st)}};
   for (const Catalogue& c : tables) {
     IndexToOpen index{&c.index, index_file(c.index.name), {}};
     index.path = resolve(st, index.dos);
@@ -235,7 +276,7 @@ bool rebuild_damaged_index(State& st, const std::filesystem::path& index_path) {
 }
 
 void empty_catalog_tables(State& st) {
-  for (Area area : {Area::FileLines, Area::Disks}) {
+  for (Area area : {Area::FileLines, Area::Entries, Area::Disks}) {
     xbase::WorkArea& a = st.ws.area(area);
     st.ws.select(area);
     if (a.is_open()) a.zap();

@@ -20,6 +20,17 @@ void open_catalog_tables(State& st);
 void open_file_lines(State& st);  // area 2 alone
 void open_disks(State& st);       // area 3 alone
 
+// The entry table (DD:entries, index on COUNT) in area 6, opened beside the
+// file lines by open_catalog_tables; the current area stays as it was. A
+// catalogue that has none yet (one written before it) gets it, empty, with
+// its index; where the data drive cannot take it (a read-only medium) area
+// 6 stays closed and the catalogue is read without it.
+void open_entries(State& st);
+bool entries_open(State& st);
+// An empty entry table and its index; false (nothing left behind) when
+// they cannot be made.
+bool make_entry_table(const std::filesystem::path& table, const std::filesystem::path& index);
+
 // After a move met a damaged catalogue index (an xbase::IndexError out of a
 // walk, past the checks of the open): that index built anew from its table
 // under the Working notice, with the note, as open_table does. False when

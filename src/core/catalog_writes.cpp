@@ -35,11 +35,13 @@ bool catalog_writable(State& st) {
     const std::filesystem::path disks = resolve(st, on_drive(st.DD, st.SS));
     if (!can_write(disks.parent_path())) return false;
     for (const std::string& dos : {on_drive(st.DD, st.SS), index_file(on_drive(st.DD, st.TT)), on_drive(st.DD, st.FF),
-                                   index_file(on_drive(st.DD, st.FFN))})
+                                   index_file(on_drive(st.DD, st.FFN)), on_drive(st.DD, st.entry_table),
+                                   index_file(on_drive(st.DD, st.entry_index))})
       if (!can_write(resolve(st, dos))) return false;
   } catch (const platform::DriveError&) {
     return false;
   }
+  if (!entries_open(st)) open_entries(st);
   return true;
 }
 

@@ -13,9 +13,11 @@ namespace core {
 
 struct State;
 
-// True when every catalogue file (DD:SS, DD:FF, their indexes) and the
-// directory they are in can be written, and no journal waits. A waiting
-// journal is applied first when its tables can be written now.
+// True when every catalogue file (DD:SS, DD:FF, the entry table, their
+// indexes) and the directory they are in can be written, and no journal
+// waits. A waiting journal is applied first when its tables can be written
+// now; an entry table that could not be made when the drive was read-only
+// is made now.
 bool catalog_writable(State& st);
 
 // catalog_writable; when it is false the message window says so ("The

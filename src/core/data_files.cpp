@@ -8,6 +8,7 @@
 #include "core/catalog_lock.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
+#include "core/catalog_tables.h"
 #include "core/core_tables.h"
 #include "core/fault_handlers.h"
 #include "core/message_window.h"
@@ -61,25 +62,42 @@ bool keep_table(State& st, const std::string& dos) {
 
 // COPY TO the data name, then INDEX ON key TO the index name. The copy is
 // written beside its target and renamed into place, so a table of that
-// name is replaced whole or not at all.
-void make_table(State& st, const char* templ, const std::string& table, const char* key,
+// name is replaced whole or not at all. False when the table was kept.
+bool make_table(State& st, const char* templ, const std::string& table, const char* key,
                 const std::string& index) {
   const std::string dos = on_drive(st.DD, table);
   open_table(st, Area::Settings, templ);
   lock_catalog(st);  // another program may have these tables open
-  if (keep_table(st, dos)) return;
+  if (keep_table(st, dos)) return false;
   xbase::WorkArea& a = st.ws.area(Area::Settings);
   open_retrying(st, dos, [&] { a.copy_to(resolve(st, dos)); });
   open_table(st, Area::Settings, dos);
   const std::string idx = index_file(on_drive(st.DD, index));
   open_retrying(st, idx, [&] { a.index_on(key, resolve(st, idx)); });
+  return true;
+}
+
+// The entry table goes with the file lines it stands beside: made anew
+// when they were (the old one kept as NAME.BAK when it held records), kept
+// with them otherwise; a catalogue without one gets it at its first open.
+void make_entry_table_with_lines(State& st, bool lines_made) {
+  if (!lines_made) return;
+  const std::string dos = on_drive(st.DD, st.entry_table);
+  const std::filesystem::path table = resolve(st, dos);
+  if (std::filesystem::exists(table)) {
+    if (records_in(table).value_or(1) > 0)
+      open_retrying(st, dos, [&] { base::copy_file(table, resolve(st, on_drive(st.DD, st.entry_index + ".BAK"))); });
+    std::filesystem::remove(table);
+  }
+  make_entry_table(table, resolve(st, index_file(on_drive(st.DD, st.entry_index))));
 }
 
 }  // namespace
 
 void create_data_files(State& st) {
   make_table(st, "NEWUSER.DAT", st.SS, disk_index_keys().front().c_str(), st.TT);
-  make_table(st, "FEWUSER.DAT", st.FF, file_line_index_keys().front().c_str(), st.FFN);
+  const bool lines_made = make_table(st, "FEWUSER.DAT", st.FF, file_line_index_keys().front().c_str(), st.FFN);
+  make_entry_table_with_lines(st, lines_made);
   open_settings(st);
 }
 

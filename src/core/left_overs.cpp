@@ -44,7 +44,7 @@ void remove_left_overs(State& st) {
   if (data_dir == st.drives->program_dir()) return;
   // The scratch tables and indexes of the data drive all begin with TEMP,
   // a beginning no base name may have.
-  const std::string own[] = {st.SS, st.FF, index_file(st.TT), index_file(st.FFN)};
+  const std::string own[] = {st.SS, st.FF, st.entry_table, index_file(st.TT), index_file(st.FFN), index_file(st.entry_index)};
   for (const base::LeftOver& left : base::left_over_replacements(data_dir)) {
     bool ours = beside_it(data_dir, left.replaced) || base::upper(left.replaced).starts_with("TEMP");
     for (const std::string& name : own) ours = ours || base::iequals(left.replaced, name);

@@ -17,6 +17,8 @@ void set_file_names(State& st, std::string_view fname) {
   st.TT = n.disk_index;
   st.FF = n.line_table;
   st.FFN = n.line_index;
+  st.entry_table = n.entry_table;
+  st.entry_index = n.entry_index;
 }
 
 void apply_settings(State& st, const SettingsRecord& rec) {

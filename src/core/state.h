@@ -34,6 +34,9 @@ struct State {
   // --- from the settings record ---
   std::string DD = "Z";  // data drive letter; "Z" = no data files yet
   std::string SS, TT, FF, FFN;  // disk table, its index, file-line table, its index
+  // The entry table beside the file lines (real names, sizes, times) and
+  // its index (core/catalog_names.h).
+  std::string entry_table, entry_index;
   // The colour codes: text, its background, input fields, their background, the border.
   std::string S = "W", SB = "N", E = "N", BAC = "W", B = "N";
   std::string RED = "A";  // read drive

@@ -36,6 +36,22 @@ enum class ListField {  // FILELIST.DAT
   Number,  // TNU: its disk's number
 };
 
+// The entry table: beside each file line of a disk read with its folders,
+// in the same order, what the line's columns cannot hold. See
+// core/catalog_entries.h for how the two stay in step.
+enum class EntryField {
+  Count,   // COUNT: its disk's sequence number
+  Kind,    // KIND: an EntryKind
+  Line,    // SHORT: columns 1-12 of the file line it stands beside
+  Size,    // SIZE: bytes, exact to the last of 64 bits
+  Date,    // MDATE: the modification date, four-digit year
+  Time,    // MTIME: its time of day, hh:mm:ss (local time, as DIR shows it)
+  Length,  // NLEN: how many bytes of NAME this record holds
+  Name,    // NAME: the real name as the file system has it (UTF-8, any
+           // bytes); a folder line's path from the root, "/" after each
+           // folder; a name longer than NAME goes on in More records
+};
+
 enum class SettingField {  // COLOUR.SET
   DataDrive,        // DAT
   BaseName,         // FNAME
@@ -80,6 +96,7 @@ std::string_view field_name(LineField f);
 std::string_view field_name(TypeField f);
 std::string_view field_name(StagingField f);
 std::string_view field_name(ListField f);
+std::string_view field_name(EntryField f);
 std::string_view field_name(SettingField f);
 std::string_view field_name(PrinterCodeField f);
 

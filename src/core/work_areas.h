@@ -9,6 +9,7 @@ enum class Area : int {
   Disks = 3,         // the disk table; current whenever a subsystem is entered and left
   Settings = 4,      // COLOUR.SET, open for the whole run
   PrinterCodes = 5,  // PRINT.SET while printing or setting printer codes
+  Entries = 6,       // the entry table, beside the file lines (open with them)
   OldFiles = 9,      // the old tables an upgrade reads
   Spare = 10,        // COLOUR.OLD while the settings are imported
 };

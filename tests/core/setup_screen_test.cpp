@@ -2,6 +2,10 @@
 // reserved names, the "Z" state, new data files, colour tests, the import.
 #include <gtest/gtest.h>
 
+#include "core/catalog_records.h"
+#include "core/catalog_tables.h"
+#include "xbase/dbf_table.h"
+
 #include <string>
 
 #include "base/text.h"
@@ -219,6 +223,14 @@ TEST(SetUpScreen, ZThenADriveReplacesTheDataFilesOnlyWhenAsked) {
     SetUpPass f;
     f.make_data_files(2);
     const std::string old_disks = testing_support::read_file(f.dir / "drives/C/VOSKS.dat");
+    // Entries beside the old lines: they go, or stay, with them.
+    const fs::path entries = f.dir / "drives/C/FOSKS.ent.dat";
+    core::make_entry_table(entries, f.dir / "drives/C/FOSKS.ent.NTX");
+    {
+      xbase::DbfTable table(entries);
+      table.append(core::entry_records(table, core::EntryLayout(table), {1, core::EntryKind::Top, "", 0, 0, "/"})[0].data());
+    }
+    const std::string old_entries = testing_support::read_file(entries);
     f.con.text("Z");
     f.con.script({key::PgDn});
     f.con.text("C");
@@ -236,6 +248,8 @@ TEST(SetUpScreen, ZThenADriveReplacesTheDataFilesOnlyWhenAsked) {
     if (c.disks_after == 0) {
       EXPECT_EQ(testing_support::read_file(f.dir / "drives/C/VOSKS.BAK"), old_disks);
     }
+    EXPECT_EQ(f.records(entries), c.lines_after == 0 ? 0u : 1u);
+    EXPECT_EQ(testing_support::read_file(f.dir / "drives/C/FOSKS.ent.BAK"), c.lines_after == 0 ? old_entries : "");
     EXPECT_EQ(f.st().DD, "C");
     // Nothing half written is left beside the tables (and their lock, and
     // what is remembered of the indexes found sound).

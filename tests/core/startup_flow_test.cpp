@@ -45,7 +45,7 @@ TEST(Startup, FirstRunGoesThroughSetUpToTheMainMenu) {
   EXPECT_EQ(f.row(18, 8, 8), core::today_text(f.st()));
 
   EXPECT_EQ(f.setting("DAT"), "C");
-  for (const char* name : {"VOSKS.dat", "VOSKS.NTX", "FOSKS.dat", "FOSKS.NTX"})
+  for (const char* name : {"VOSKS.dat", "VOSKS.NTX", "FOSKS.dat", "FOSKS.NTX", "FOSKS.ent.dat", "FOSKS.ent.NTX"})
     EXPECT_TRUE(fs::exists(f.dir / "drives/C" / name)) << name;
   EXPECT_EQ(f.records(f.dir / "drives/C/VOSKS.dat"), 0u);
   EXPECT_EQ(xbase::NtxIndex(f.dir / "drives/C/VOSKS.NTX").expression(), "TNUM");

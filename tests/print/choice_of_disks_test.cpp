@@ -129,7 +129,7 @@ TEST(CriteriaMenu, CodeQuestionAndEscOrBlankDoNothing) {
   ChoiceFixture blank;
   blank.catalogue(numbered_disks(3), {});
   EXPECT_TRUE(blank.lnl({'C', 'C', Esc, 'C', Enter, Esc}));
-  EXPECT_EQ(blank.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "VOSKS.NTX", "VOSKS.dat"}));
+  EXPECT_EQ(blank.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "FOSKS.ent.NTX", "FOSKS.ent.dat", "VOSKS.NTX", "VOSKS.dat"}));
 }
 
 // ------------------------------------------------------------- Selector

@@ -62,7 +62,7 @@ TEST_P(Estimate, ChosenDisksTimesAShortTime) {
   EXPECT_EQ(s.text(11, 24, 32), "This May Take Up To " + std::string(GetParam().minutes) + " Minutes.");
   EXPECT_EQ(s.text(12, 24, 31), "{ESC=Exit    PageDown=Continue}");
   EXPECT_EQ(fx.scratch_records(), 0u);
-  EXPECT_EQ(fx.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "VOSKS.NTX", "VOSKS.dat"}));
+  EXPECT_EQ(fx.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "FOSKS.ent.NTX", "FOSKS.ent.dat", "VOSKS.NTX", "VOSKS.dat"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, Estimate,

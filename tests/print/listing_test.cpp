@@ -62,7 +62,7 @@ TEST(Listing, PrinterPagesCarryTheCodes) {
   EXPECT_EQ(fx.printed(), fx.printer_heading("\x1bM") + listing_disks(1, 27) + NL + kFooter + "\f" +
                               fx.printer_heading("\x1bM", 2) + listing_disk(28) + times(52, NL + " ") + NL +
                               kFooter + "\f");
-  EXPECT_EQ(fx.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "VOSKS.NTX", "VOSKS.dat"}));
+  EXPECT_EQ(fx.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "FOSKS.ent.NTX", "FOSKS.ent.dat", "VOSKS.NTX", "VOSKS.dat"}));
 }
 
 TEST(Listing, BlankPrinterCodesAreSentAsBlanks) {
@@ -106,7 +106,7 @@ TEST(Listing, QuestionAndNotices) {
   EXPECT_EQ(fx.row(12, 36, 8), "{P or F}");
   ListingFixture esc;
   EXPECT_TRUE(esc.listing(1, Esc));
-  EXPECT_EQ(esc.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "VOSKS.NTX", "VOSKS.dat"}));
+  EXPECT_EQ(esc.files_on_c(), (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "FOSKS.ent.NTX", "FOSKS.ent.dat", "VOSKS.NTX", "VOSKS.dat"}));
   EXPECT_EQ(esc.printed(), "");
   EXPECT_EQ(esc.row(5, 13, 14), "}Lists&Labels{") << "Esc at the question: back to the menu";
 }
@@ -122,7 +122,7 @@ TEST(Listing, AFileThatCannotBeWrittenWholeLeavesTheOldOne) {
   }
   EXPECT_EQ(fx.on_c("VOSKLIST.TXT"), "old listing");
   EXPECT_EQ(fx.files_on_c(),
-            (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "VOSKLIST.TXT", "VOSKS.NTX", "VOSKS.dat"}));
+            (std::vector<std::string>{"FOSKS.NTX", "FOSKS.dat", "FOSKS.ent.NTX", "FOSKS.ent.dat", "VOSKLIST.TXT", "VOSKS.NTX", "VOSKS.dat"}));
   EXPECT_TRUE(fx.shown_at(11, 23, "Error Writing File C:VOSKLIST.TXT"));
   EXPECT_TRUE(fx.shown_at(12, 32, "{File Too Large}"));
   EXPECT_EQ(fx.row(5, 13, 14), "}Lists&Labels{") << "the program goes on";

@@ -2,6 +2,7 @@
 
 #include "core/boxes.h"
 #include "core/catalog_names.h"
+#include "core/catalog_tables.h"
 #include "core/catalog_schema.h"
 #include "core/core_tables.h"
 #include "core/settings.h"
@@ -27,7 +28,8 @@ void set_startup_screen(core::State& st) {
 
 CatalogFiles catalogue_files(const std::filesystem::path& dir, std::string_view base) {
   const core::CatalogNames names = core::catalog_names(base);
-  return {dir / names.disk_table, dir / core::index_file(names.disk_index), dir / names.line_table, dir / core::index_file(names.line_index)};
+  return {dir / names.disk_table,      dir / core::index_file(names.disk_index), dir / names.line_table,
+          dir / core::index_file(names.line_index), dir / names.entry_table, dir / core::index_file(names.entry_index)};
 }
 
 CatalogFiles use_catalogue(core::State& st, std::string_view drive, const std::filesystem::path& drive_dir,
@@ -45,6 +47,8 @@ void make_empty_catalogue(const CatalogFiles& files, const std::string& disk_key
   ws.area(core::Area::Disks).index_on(disk_key, files.disks_index);
   ws.area(core::Area::FileLines).use(files.lines);
   ws.area(core::Area::FileLines).index_on("COUNT", files.lines_index);
+  std::filesystem::remove(files.entries);
+  core::make_entry_table(files.entries, files.entries_index);
 }
 
 }  // namespace testing_support

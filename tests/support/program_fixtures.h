@@ -17,13 +17,14 @@ namespace testing_support {
 // typical setting: white on blue, input black on white.
 void set_startup_screen(core::State& st);
 
-// The four files of a catalogue.
+// The files of a catalogue.
 struct CatalogFiles {
-  std::filesystem::path disks, disks_index, lines, lines_index;
+  std::filesystem::path disks, disks_index, lines, lines_index, entries, entries_index;
 };
 
 // The files the base name `base` gives in `dir`, named as the settings name
-// them (VOSKS: VOSKS.dat, VOSKS.NTX, FOSKS.dat, FOSKS.NTX).
+// them (VOSKS: VOSKS.dat, VOSKS.NTX, FOSKS.dat, FOSKS.NTX, FOSKS.ent.dat,
+// FOSKS.ent.NTX).
 CatalogFiles catalogue_files(const std::filesystem::path& dir, std::string_view base);
 
 // The catalogue of `base` on drive `drive`, whose directory is `drive_dir`:
@@ -33,7 +34,7 @@ CatalogFiles use_catalogue(core::State& st, std::string_view drive, const std::f
 
 // Empty catalogue tables as the SetUp screen makes them (files of those
 // names are replaced), the disk table indexed on `disk_key`, the file-line
-// table on COUNT.
+// and entry tables on COUNT.
 void make_empty_catalogue(const CatalogFiles& files, const std::string& disk_key = "TNUM");
 
 }  // namespace testing_support

@@ -138,6 +138,7 @@ TEST(FileSorting, TheRewrittenTableAsThePeersReadIt) {
   for (const auto& e : fs::directory_iterator(f.drive_c))
     EXPECT_TRUE(e.path().filename() == "VOSKS.dat" || e.path().filename() == "VOSKS.NTX" ||
                 e.path().filename() == "FOSKS.dat" || e.path().filename() == "FOSKS.NTX" ||
+                e.path().filename() == "FOSKS.ent.dat" || e.path().filename() == "FOSKS.ent.NTX" ||
                 e.path().filename() == ".VOSKS.lock" ||  // the catalogue's lock, held while the program runs
                 e.path().extension() == ".checked")      // what is remembered of an index found sound
         << "left behind: " << e.path();
