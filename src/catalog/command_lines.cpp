@@ -34,22 +34,24 @@ namespace {
 // The first read and the re-read send the same commands in two spellings;
 // both are kept as the shell has always been sent them.
 std::optional<std::string> listing_line(std::string_view read_drive, std::string_view sort_by, std::string_view define,
-                                        std::string_view save, std::string_view dir) {
+                                        std::string_view save, std::string_view dir, bool every_folder) {
   auto drive = read_drive_letter(read_drive);
   if (!drive) return std::nullopt;
+  const std::string tree = every_folder ? std::string(" /S /R:") + kEntryCapture : "";
   return "alias " + mark() + std::string(define) + mark() + "^ alias >" + std::string(save) +
-         "bink.ali^ unalias *^ dir " + std::string(dir) + sort_letters(sort_by) + " " + *drive +
+         "bink.ali^ unalias *^ dir " + std::string(dir) + sort_letters(sort_by) + tree + " " + *drive +
          ": >&blick.txt^ alias /r bink.ali^ unalias " + mark();
 }
 
 }  // namespace
 
-std::optional<std::string> listing_command(std::string_view read_drive, std::string_view sort_by) {
-  return listing_line(read_drive, sort_by, " ", " ", "/O");
+std::optional<std::string> listing_command(std::string_view read_drive, std::string_view sort_by, bool every_folder) {
+  return listing_line(read_drive, sort_by, " ", " ", "/O", every_folder);
 }
 
-std::optional<std::string> relisting_command(std::string_view read_drive, std::string_view sort_by) {
-  return listing_line(read_drive, sort_by, "=", "  ", "/o");
+std::optional<std::string> relisting_command(std::string_view read_drive, std::string_view sort_by,
+                                             bool every_folder) {
+  return listing_line(read_drive, sort_by, "=", "  ", "/o", every_folder);
 }
 
 std::optional<std::string> description_path(std::string_view read_drive) {

@@ -17,11 +17,20 @@ std::string sort_letters(std::string_view sort_by);
 
 // Lists the read drive into blick.txt in the order `sort_by`, with the user's
 // aliases saved to bink.ali, cleared around the listing and reloaded, so
-// that no alias can stand in for dir. Nothing when the read drive is no letter.
-std::optional<std::string> listing_command(std::string_view read_drive, std::string_view sort_by);
+// that no alias can stand in for dir. Nothing when the read drive is no
+// letter. With `every_folder` the listing takes in every folder of the disk
+// ("dir /O.. /S /R:blick.ent A:"), the entry capture written beside it.
+std::optional<std::string> listing_command(std::string_view read_drive, std::string_view sort_by,
+                                           bool every_folder = false);
 
 // The same listing for re-reading a catalogued disk.
-std::optional<std::string> relisting_command(std::string_view read_drive, std::string_view sort_by);
+std::optional<std::string> relisting_command(std::string_view read_drive, std::string_view sort_by,
+                                             bool every_folder = false);
+
+// The entry capture's name in the program directory, as the command line
+// names it (so that a name resolved before the shell makes the file is the
+// one it makes).
+inline constexpr const char* kEntryCapture = "blick.ent";
 
 // RD: the description file in the current directory of the read drive.
 std::optional<std::string> description_path(std::string_view read_drive);

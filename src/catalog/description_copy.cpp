@@ -66,7 +66,11 @@ void write_description_file(core::State& st, std::span<const StagedRecord> stage
 }
 
 bool run_shell(core::State& st, const std::string& line, bool show_code) {
-  if (st.runner->run(line, kShellKilobytes, "", "")) return true;
+  return run_shell(st, line, show_code, {});
+}
+
+bool run_shell(core::State& st, const std::string& line, bool show_code, const std::function<bool()>& watch) {
+  if (st.runner->run(line, kShellKilobytes, "", "", watch)) return true;
   swap_failure_and_wait(st, show_code);
   return false;
 }

@@ -1,6 +1,7 @@
 // Writing a disk's description file: Z.Z in the program directory, then
 // copied onto the disk by the command shell.
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 
@@ -26,5 +27,7 @@ void swap_failure_and_wait(core::State& st, bool show_code);
 // Runs a command line through the shell with the memory every catalogue
 // command asks for; when the run fails, swap_failure_and_wait. True when it ran.
 bool run_shell(core::State& st, const std::string& line, bool show_code);
+// The same with the runner's watch (platform::CommandRunner::Watch).
+bool run_shell(core::State& st, const std::string& line, bool show_code, const std::function<bool()>& watch);
 
 }  // namespace catalog

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "catalog/columns.h"
+#include "core/folder_lines.h"
 #include "platform/descript_ion.h"
 
 namespace catalog {
@@ -38,9 +39,14 @@ std::string description_file(std::span<const StagedRecord> records, DescriptionL
                              std::string_view existing) {
   constexpr std::string_view kHeading = "Vellix Description File";
   const bool described_only = which == DescriptionLines::DescribedLower;
+  // The file lies in the top folder: the lines of the folders below it
+  // (from the first folder line on) are not its entries.
   std::vector<const StagedRecord*> lines;
-  for (const StagedRecord& r : records)
-    if (!r.deleted && r.kind == core::RecordKind::FileLine) lines.push_back(&r);
+  for (const StagedRecord& r : records) {
+    if (r.deleted || r.kind != core::RecordKind::FileLine) continue;
+    if (core::is_folder_line(r.text)) break;
+    lines.push_back(&r);
+  }
   const std::vector<platform::DescriptionEntry> entries = platform::description_entries(existing);
 
   // The staged line of each name, found as the shell finds names (any case).

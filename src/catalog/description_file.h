@@ -23,7 +23,8 @@ enum class DescriptionLines {
   DescribedLower,    // the editor was left: described lines only, names lower case
 };
 
-// The file's bytes from the live "F" records, in table order, merged with
+// The file's bytes from the live "F" records of the top folder (those before
+// the first folder line), in table order, merged with
 // `existing`, the bytes of the disk's description file (empty when it has
 // none). Omitted lines are written like the others: the omit mark is the
 // catalogue's business, not the disk's. Under DescribedLower an edited

@@ -8,6 +8,7 @@
 #include "catalog/supplemental_screens.h"
 #include "core/boxes.h"
 #include "core/catalog_change.h"
+#include "core/catalog_entries.h"
 #include "core/catalog_names.h"
 #include "core/catalog_tables.h"
 #include "core/catalog_writes.h"
@@ -55,6 +56,7 @@ void erase_disk(core::State& st, long count) {
   core::CatalogChange change(st);
   if (go_to_disk(core::DiskArea(disks), count)) disks.delete_record();
   delete_lines(core::LineArea(lines), count);
+  core::delete_disk_entries(st, count);
   disks.pack();
   lines.pack();
   change.store_counters(st.FILL - 1, st.USED);

@@ -1,5 +1,7 @@
 #include "catalog/listing_files.h"
 
+#include "catalog/command_lines.h"
+
 #include <filesystem>
 
 #include "core/catalog_records.h"
@@ -41,7 +43,7 @@ std::vector<StagedRecord> stage_capture(core::State& st) {
 }
 
 void remove_listing_files(core::State& st) {
-  for (const char* name : {"BINK.ALI", "BLICK.TXT"}) {
+  for (const char* name : {"BINK.ALI", "BLICK.TXT", kEntryCapture}) {
     std::error_code ignored;
     std::filesystem::remove(core::resolve(st, name), ignored);
   }

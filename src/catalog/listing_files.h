@@ -25,8 +25,8 @@ std::vector<StagedRecord> stage_capture(core::State& st);
 // The records of a staging table, in record order.
 std::vector<StagedRecord> staged_records(xbase::WorkArea& staging);
 
-// BLICK.TXT and BINK.ALI deleted (those that are there) and the staging
-// table emptied, as every read leaves them.
+// BLICK.TXT, BINK.ALI and BLICK.ENT deleted (those that are there) and the
+// staging table emptied, as every read leaves them.
 void remove_listing_files(core::State& st);
 
 }  // namespace catalog

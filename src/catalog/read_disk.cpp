@@ -8,6 +8,7 @@
 #include "catalog/describe_files.h"
 #include "catalog/disk_listing.h"
 #include "catalog/disk_store.h"
+#include "catalog/listing_entries.h"
 #include "catalog/listing_files.h"
 #include "catalog/space_summary.h"
 #include "core/boxes.h"
@@ -62,9 +63,10 @@ StagedRecord kind_record(core::RecordKind kind, std::string_view text) {
   return r;
 }
 
-// The disk record's values and the lines to store, gathered from the
-// staged records in table order.
-DiskToStore gather(std::vector<StagedRecord>& staged) {
+// The disk record's values and the lines to store (with their entries,
+// which point into `entries`), gathered from the staged records in table
+// order.
+DiskToStore gather(std::vector<StagedRecord>& staged, const platform::CapturedEntries& entries) {
   DiskToStore disk;
   for (StagedRecord& r : staged) {
     if (r.deleted) continue;
@@ -83,11 +85,12 @@ DiskToStore gather(std::vector<StagedRecord>& staged) {
         break;
       case core::RecordKind::SpaceSummary: disk.space_summary = space_summary(r.text); break;
       case core::RecordKind::FileLine:
-        if (!r.omitted()) disk.lines.push_back(columns(r.text, 1, core::kLineWidth));
-        break;
       case core::RecordKind::None: break;
     }
   }
+  LinesToStore lines = lines_to_store(staged, entries, disk.count);
+  disk.lines = std::move(lines.lines);  // the entries' views stay with the moved strings' bytes
+  disk.entries = std::move(lines.entries);
   return disk;
 }
 
@@ -104,6 +107,14 @@ bool ADD(core::State& st) {
   core::select_area(st, core::Area::Work);
 
   DiskListing listing = list_disk(st, ReadKind::First);
+  if (listing.outcome == ListingOutcome::Stopped) {
+    // As Esc on the supplemental form: nothing stored, "Another?" asked.
+    remove_listing_files(st);
+    core::select_area(st, core::Area::Disks);
+    st.con.screen().restore(screen_before);
+    ask_another(st);
+    return false;
+  }
   if (listing.outcome == ListingOutcome::ShellFailed) {
     core::select_area(st, core::Area::Disks);
     return false;
@@ -177,7 +188,7 @@ bool ADD(core::State& st) {
       UPD(st, staged, values, screen_before);
       core::WORK(st);
     }
-    store_disk(st, gather(staged));
+    store_disk(st, gather(staged, listing.entries));
     added = true;
   }
 

@@ -1,5 +1,6 @@
 #include "catalog/reread_disk.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -7,9 +8,12 @@
 #include "catalog/describe_files.h"
 #include "catalog/disk_listing.h"
 #include "catalog/disk_records.h"
+#include "catalog/listing_entries.h"
 #include "catalog/listing_files.h"
 #include "catalog/space_summary.h"
 #include "core/catalog_change.h"
+#include "core/catalog_entries.h"
+#include "core/folder_lines.h"
 #include "core/catalog_tables.h"
 #include "core/colours.h"
 #include "core/core_tables.h"
@@ -53,12 +57,39 @@ void transferring_notice(core::State& st) {
 
 }  // namespace
 
+namespace {
+
+// A line's name within its folder: the folder line above it (none for the
+// top folder), then its columns 1-12, so that the same name in two folders
+// is two names.
+class NamesInFolders {
+ public:
+  // The key of `line`; a folder line starts a folder and has none.
+  std::optional<std::string> key(std::string_view line) {
+    if (core::is_folder_line(line)) {
+      folder_ = std::string(trim_right(columns(line, 1, core::kLineWidth)));
+      return std::nullopt;
+    }
+    return folder_ + '\n' + columns(line, 1, 12);
+  }
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace
+
 void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<std::string>& old_lines) {
   std::unordered_map<std::string, const std::string*> first_by_name;
-  for (const std::string& old : old_lines) first_by_name.try_emplace(columns(old, 1, 12), &old);
+  NamesInFolders old_names;
+  for (const std::string& old : old_lines)
+    if (std::optional<std::string> key = old_names.key(old)) first_by_name.try_emplace(*key, &old);
+  NamesInFolders new_names;
   for (StagedRecord& r : staged) {
     if (r.deleted || r.kind != core::RecordKind::FileLine) continue;
-    auto found = first_by_name.find(columns(r.text, 1, 12));
+    std::optional<std::string> key = new_names.key(r.text);
+    if (!key) continue;
+    auto found = first_by_name.find(*key);
     if (found != first_by_name.end())
       r.text = fit(columns(r.text, 1, 31) + columns(*found->second, 32, 41), core::kStagingLineWidth);
   }
@@ -82,6 +113,10 @@ void UPADD(core::State& st, const platform::Screen::Saved& list_screen) {
 
   DiskListing listing = list_disk(st, ReadKind::Reread);
   if (listing.outcome == ListingOutcome::ShellFailed) return;
+  if (listing.outcome == ListingOutcome::Stopped) {  // the disk keeps its old lines
+    remove_listing_files(st);
+    return;
+  }
   if (listing.outcome == ListingOutcome::NoFiles) {
     core::message_and_wait(st, "No Files To Catalog!", "{Vosk Had No Files}");
     remove_listing_files(st);
@@ -105,8 +140,9 @@ void UPADD(core::State& st, const platform::Screen::Saved& list_screen) {
   result.count = count;
   if (const StagedRecord* r = first_of(staged, core::RecordKind::SpaceSummary)) result.space_summary = space_summary(r->text);
   if (const StagedRecord* z = first_of(staged, core::RecordKind::FreeBytes)) result.free_bytes = free_bytes(z->text);
-  for (const StagedRecord& r : staged)
-    if (!r.deleted && r.kind == core::RecordKind::FileLine && !r.omitted()) result.lines.push_back(columns(r.text, 1, core::kLineWidth));
+  LinesToStore lines = lines_to_store(staged, listing.entries, count);
+  result.lines = std::move(lines.lines);
+  result.entries = std::move(lines.entries);
   store_reread(st, result);
   remove_listing_files(st);
 }
@@ -116,11 +152,16 @@ void store_reread(core::State& st, const RereadResult& result) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::CatalogChange change(st);
   delete_lines(core::LineArea(lines), result.count);
-  for (const std::string& line : result.lines) {
-    lines.append_blank();
-    core::replace(lines, core::LineField::Text, line);
-    core::replace(lines, core::LineField::Count, int64_t{result.count});
-  }
+  const core::LineLayout layout(lines);
+  core::RecordBuilder<core::LineLayout> line(lines.table(), layout);
+  lines.hold_index_pages();
+  for (const std::string& text : result.lines)
+    lines.append_record(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{result.count}).bytes());
+  lines.write_held_index_pages();
+  // The disk's old entries go with its old lines, whether or not the new
+  // read has any.
+  core::delete_disk_entries(st, result.count);
+  if (core::entries_open(st)) core::append_entries(st.ws.area(core::Area::Entries), result.entries);
   if (go_to_disk(core::DiskArea(disks), result.count)) {
     core::replace(disks, core::DiskField::SpaceSummary, result.space_summary);
     core::replace(disks, core::DiskField::FreeBytes, result.free_bytes);

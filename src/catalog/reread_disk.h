@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalog/staged_record.h"
+#include "core/catalog_records.h"
 #include "platform/screen.h"
 
 namespace core {
@@ -37,6 +38,8 @@ struct RereadResult {
   std::vector<std::string> lines;  // the text of each new line, in the order listed
   std::string space_summary;       // FREE
   int64_t free_bytes = 0;          // FREEZ
+  // The entries beside the new lines (core/catalog_entries.h), or none.
+  std::vector<core::EntryValues> entries = {};
 };
 
 // Replaces the disk's lines and stores FREE and FREEZ, as one change, in
@@ -45,8 +48,9 @@ struct RereadResult {
 void store_reread(core::State& st, const RereadResult& result);
 
 // Old descriptions for the new lines: each staged file line whose name
-// (columns 1-12) has a line among `old_lines` takes the first such line's
-// columns 32-72, a blank description too.
+// (columns 1-12) has a line among `old_lines` in the same folder (under the
+// same folder line, or none) takes the first such line's columns 32-72, a
+// blank description too. Folder lines keep their own.
 void transfer_descriptions(std::vector<StagedRecord>& staged, const std::vector<std::string>& old_lines);
 
 }  // namespace catalog

@@ -2,6 +2,7 @@
 // listing is turned into the records that reach the catalogue. The same
 // model serves the first read of a disk and its re-read.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -22,6 +23,9 @@ struct StagedRecord {
   // A file line whose description the user set in the description editor:
   // only those replace what the disk's description file says.
   bool description_edited = false;
+  // A file line of a read with every folder: its entry in the listing's
+  // entry capture (DiskListing::entries); -1 for none.
+  int32_t entry = -1;
 
   bool omitted() const { return text.size() >= kOmitColumn && text[kOmitColumn - 1] == kOmitMark; }
 };

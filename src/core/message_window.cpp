@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "core/boxes.h"
 #include "core/colours.h"
 #include "core/key_wait.h"
@@ -67,6 +68,11 @@ void WORK(State& st) {
   say(st, 12, 23, "        Please Stand By");
   cursor_to_wait_row(st);
   st.con.flush();  // the work after it waits for no key that would show it
+}
+
+void work_count(State& st, unsigned long long files_read) {
+  // In the columns of "        Please Stand By", the count right-aligned.
+  say(st, 12, 23, base::pad_right(base::pad_left(base::thousands(files_read), 11) + " Files Read", 23));
 }
 
 void ERR1(State& st) { swap_failure(st, "{No Space On Vosk To Swap or Error Writing File}"); }

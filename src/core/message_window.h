@@ -26,6 +26,9 @@ void repair_note(State& st, std::string_view line1, std::string_view line2);
 // The Working notice (first line blinking); cursor at row 23, column 0.
 // Shown on the terminal at once: the work after it waits for no key.
 void WORK(State& st);
+// The Working notice while a disk's folders are read: its second line
+// gives the count of files read so far ("    12,345 Files Read").
+void work_count(State& st, unsigned long long files_read);
 
 // Swap failures: no space or a write error (ERR1), a memory error (ERR2).
 void ERR1(State& st);

@@ -160,7 +160,9 @@ void EntryCaptureReader::line(std::string_view text) {
     case CapturedKind::Directory:
     case CapturedKind::Link: {
       if (f.size() != (k == CapturedKind::Link ? 6u : 5u)) return fail("a bad entry");
-      if (!whole_number(f[2], &e.size) || !valid_stamp(f[3], &e.stamp)) return fail("a bad size or time");
+      // A file's size is an off_t: 63 bits.
+      if (!whole_number(f[2], &e.size) || e.size > static_cast<std::uint64_t>(INT64_MAX) || !valid_stamp(f[3], &e.stamp))
+        return fail("a bad size or time");
       const std::string name = base::unescape_bytes(f[4]);
       if (name.empty() || name.find('/') != std::string::npos) return fail("a bad name");
       out_->add(e, base::unescape_bytes(f[1]), name, k == CapturedKind::Link ? base::unescape_bytes(f[5]) : "");

@@ -71,7 +71,7 @@ class CapturedEntries {
  public:
   struct Entry {
     CapturedKind kind = CapturedKind::File;
-    std::uint64_t size = 0;
+    std::uint64_t size = 0;   // at most 2^63 - 1, as a file's size is
     std::int64_t stamp = 0;   // Stamp::number(); 0 for P and U
     std::size_t text_at = 0;  // the texts in `texts_`: short name, name, note
     std::uint32_t short_size = 0, name_size = 0, note_size = 0;

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
+
 namespace shell {
 
 struct DosTime {

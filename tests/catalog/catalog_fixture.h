@@ -58,6 +58,12 @@ struct CatalogFixture : testing_support::ScreenFixture {
     return files;
   }
   void use_ndos() { setenv("COMSPEC", (testing_support::binary_dir() / "ndos").c_str(), 1); }
+  // platform.cfg's folders setting: "all" (the default) or "top", the one
+  // level the reading of a disk has always taken.
+  void use_folders(const std::string& setting) {
+    testing_support::write_file(home / "platform.cfg", "A = " + drive_a.string() + "\nC = " + drive_c.string() +
+                                                           "\nfolders = " + setting + "\n");
+  }
   void use_missing_shell() { setenv("COMSPEC", (home / "no-such-shell").c_str(), 1); }
 
   std::vector<std::string> commands() const {

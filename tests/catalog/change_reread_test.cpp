@@ -11,6 +11,8 @@
 #include "catalog/columns.h"
 #include "catalog/reread_disk.h"
 #include "core/catalog_change.h"
+#include "core/catalog_entries.h"
+#include "xbase/dbf_table.h"
 #include "change_fixture.h"
 
 namespace {
@@ -175,3 +177,58 @@ TEST(ChangeReread, TransferTakesTheFirstOldLineOfTheSameName) {
 }
 
 }  // namespace
+
+// The same name in two folders is two files: each takes the old line of
+// its own folder, and a folder line keeps its own.
+TEST(ChangeReread, TransferKeepsEachFolderApart) {
+  auto file_line = [](const std::string& text) {
+    catalog::StagedRecord r;
+    r.kind = core::RecordKind::FileLine;
+    r.text = fit(text, 80);
+    return r;
+  };
+  std::vector<catalog::StagedRecord> staged = {file_line("README.TXT          1   5-01-97"),
+                                               file_line("\\ONE\\"),
+                                               file_line("README.TXT          2   5-01-97"),
+                                               file_line("\\TWO\\"),
+                                               file_line("README.TXT          3   5-01-97")};
+  const std::vector<std::string> old = {fit("README.TXT          9   1-01-90 top", 72),
+                                        fit("\\TWO\\", 72),
+                                        fit("README.TXT          9   1-01-90 in two", 72),
+                                        fit("\\ONE\\                           Can not be read: gone", 72)};
+  catalog::transfer_descriptions(staged, old);
+  EXPECT_EQ(staged[0].text, fit("README.TXT          1   5-01-97 top", 80));
+  EXPECT_EQ(staged[1].text, fit("\\ONE\\", 80));
+  EXPECT_EQ(staged[2].text, fit("README.TXT          2   5-01-97", 80)) << "ONE had no README.TXT";
+  EXPECT_EQ(staged[4].text, fit("README.TXT          3   5-01-97 in two", 80));
+}
+
+// Read with its folders, the disk's entries go and come with its lines: a
+// second re-read of a disk whose folder has gone leaves the entries of the
+// files that are there, and the other disk keeps its lines.
+TEST(ChangeReread, TheEntriesAreReplacedWithTheLines) {
+  Reread f;
+  f.use_folders("all");
+  fs::create_directories(f.drive_a / "Sub Folder");
+  write_file(f.drive_a / "Sub Folder/gamma.txt", "ggg");
+  testing_support::run_command("touch -t 199705011430 '" + f.drive_a.string() + "'/*");
+  EXPECT_FALSE(f.reread({' ', 'N', 'N'}));
+  EXPECT_EQ(f.names(7), (std::vector<std::string>{"SUBFOL~1<DIR", "ALPHA.TXT", "BETA.TXT", "\\SUBFOL~1\\", "GAMMA.TXT"}));
+  core::open_catalog_tables(f.st);
+  core::DiskEntries entries = core::DiskEntries::read(f.st, 7);
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries.at(0).name, "Sub Folder");
+  EXPECT_EQ(entries.at(3).name, "/Sub Folder/");
+  EXPECT_EQ(entries.at(4).folder, "/Sub Folder/");
+
+  fs::remove_all(f.drive_a / "Sub Folder");
+  EXPECT_FALSE(f.reread({' ', 'N', 'N'}));
+  EXPECT_EQ(f.names(7), (std::vector<std::string>{"ALPHA.TXT", "BETA.TXT"}));
+  core::open_catalog_tables(f.st);
+  entries = core::DiskEntries::read(f.st, 7);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries.at(1).name, "beta.txt");
+  EXPECT_EQ(xbase::DbfTable(f.files.entries).record_count(), 3u) << "the Top record and one a line, no more";
+  EXPECT_EQ(f.lines(3).size(), 2u);
+  EXPECT_FALSE(f.work_files_left());
+}

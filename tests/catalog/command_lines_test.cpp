@@ -14,6 +14,11 @@ TEST(CommandLines, AsTheShellIsSentThem) {
             "alias " + k17 + " " + k17 + "^ alias > bink.ali^ unalias *^ dir /OGN A: >&blick.txt^ alias /r bink.ali^ unalias " + k17);
   EXPECT_EQ(catalog::relisting_command("b", "-d"),
             "alias " + k17 + "=" + k17 + "^ alias >  bink.ali^ unalias *^ dir /o-d B: >&blick.txt^ alias /r bink.ali^ unalias " + k17);
+  // Every folder of the disk, the entry capture beside the listing.
+  EXPECT_EQ(catalog::listing_command("A", "GN", true),
+            "alias " + k17 + " " + k17 + "^ alias > bink.ali^ unalias *^ dir /OGN /S /R:blick.ent A: >&blick.txt^ alias /r bink.ali^ unalias " + k17);
+  EXPECT_EQ(catalog::relisting_command("b", "-d", true),
+            "alias " + k17 + "=" + k17 + "^ alias >  bink.ali^ unalias *^ dir /o-d /S /R:blick.ent B: >&blick.txt^ alias /r bink.ali^ unalias " + k17);
   EXPECT_EQ(catalog::description_path("a"), "A:DESCRIPT.ION");
   EXPECT_EQ(catalog::copy_description_command("A"),
             "attrib -h A:DESCRIPT.ION>&nul^ copy /q z.z A:DESCRIPT.ION>&nul^ del /q z.z^ attrib +h A:DESCRIPT.ION>&nul");

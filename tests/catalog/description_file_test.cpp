@@ -57,6 +57,9 @@ TEST(DescriptionFile, ExactBytes) {
         kReadme, rec(core::RecordKind::FreeBytes, "   1,024"),
         rec(core::RecordKind::SpaceSummary, "1 BYTES IN 1 FILE WITH 1,024 BYTES FREE")},
        DescriptionLines::AllUpper, kHead + "\r\nREADME.TXT " + pad40("Read me first") + kEnd},
+      {"the top folder's lines: the folders below it have files of their own",
+       {kReadme, rec(core::RecordKind::FileLine, "\\GAMES\\"), kBare}, DescriptionLines::AllUpper,
+       kHead + "\r\nREADME.TXT " + pad40("Read me first") + kEnd},
   };
   for (const auto& c : cases) EXPECT_EQ(catalog::description_file(c.records, c.which), c.bytes) << c.what;
 }

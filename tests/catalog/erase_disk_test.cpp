@@ -8,7 +8,10 @@
 #include "catalog/change_disk.h"
 #include "catalog/erase_disk.h"
 #include "catalog/read_disk.h"
+#include "catalog/disk_store.h"
 #include "core/catalog_change.h"
+#include "core/catalog_entries.h"
+#include "xbase/dbf_table.h"
 #include "core/catalog_tables.h"
 #include "change_fixture.h"
 #include "core/screen_text.h"
@@ -140,3 +143,25 @@ TEST(EraseDisk, AutomaticNumberingReusesTheFreedNumberAboveTheLowest) {
 }
 
 }  // namespace
+
+// The entries of an erased disk go with its lines; the other disk's stay.
+TEST(EraseDisk, TheEntriesGoWithTheLines) {
+  ChangeFixture f;
+  core::open_catalog_tables(f.st);
+  const std::vector<std::string> names = {"/", "First file.txt", "Second file.txt"};
+  for (long count : {1, 2}) {
+    catalog::DiskToStore disk{catalog_test::numbered(count), "DISK " + std::to_string(count), "", "", "", "", count, 0,
+                              {file_line(1, ""), file_line(2, "")}};
+    disk.entries = {{count, core::EntryKind::Top, "", 0, 0, names[0]},
+                    {count, core::EntryKind::File, disk.lines[0], 100, 19970501143000, names[1]},
+                    {count, core::EntryKind::File, disk.lines[1], 100, 19970501143000, names[2]}};
+    catalog::store_disk(f.st, disk);
+  }
+  EXPECT_TRUE(erase(f, {k::Enter, k::Enter}));  // the first disk, then Y as offered
+  core::open_catalog_tables(f.st);
+  EXPECT_FALSE(core::DiskEntries::read(f.st, 1).present());
+  const core::DiskEntries kept = core::DiskEntries::read(f.st, 2);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.at(1).name, "Second file.txt");
+  EXPECT_EQ(xbase::DbfTable(f.files.entries).record_count(), 3u);
+}

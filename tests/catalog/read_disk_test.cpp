@@ -36,12 +36,15 @@ std::string field(xbase::DbfTable& t, uint32_t r, const char* name) {
 }
 
 // Drive A holds a small disk: a subdirectory, a described file, a file
-// with a long name and one in lower case, all dated 1 May 1997, 14:30.
+// with a long name and one in lower case, all dated 1 May 1997, 14:30. It is
+// read one level (folders = top), as disks have always been read; the
+// reading of every folder has its own tests below.
 struct ReadDisk : catalog_test::CatalogFixture {
   testing_support::CatalogFiles files = use_catalogue();
 
   ReadDisk() {
     use_ndos();
+    use_folders("top");
     fs::create_directories(drive_a / "GAMES");
     write_file(drive_a / "GAMES" / "chess.exe", std::string(1000, 'x'));
     write_file(drive_a / "readme.txt", "hello\n");

@@ -42,6 +42,8 @@ e2e_vellix a 80 25 COMSPEC="$ndos"
 e2e_splash a
 e2e_setup_c a
 e2e_drive_a
+# One level, as disks have always been read: GAMES is a line of its own.
+printf 'folders = top\n' >> "$dir/platform.cfg"
 
 e2e_read a "Insert Vosk In A:"
 e2e_see a "Vosk Title: DISK" "the volume label is not the offered title"

@@ -5,7 +5,7 @@
 Text loses its trailing blanks, numbers print as Python floats, logicals
 as T/F, dates as YYYYMMDD, empty values as None. dbfread lists the live
 records first, then the deleted ones, each in file order.
-Usage: dbf_read.py dbfread|dbf TABLE
+Usage: dbf_read.py dbfread|dbf TABLE [ENCODING]   (code page 437 unless told)
 """
 import sys
 
@@ -22,9 +22,9 @@ def plain(v):
     return str(v).rstrip(" ")
 
 
-def with_dbfread(path):
+def with_dbfread(path, encoding):
     import dbfread
-    table = dbfread.DBF(path, encoding="cp437", char_decode_errors="strict")
+    table = dbfread.DBF(path, encoding=encoding, char_decode_errors="strict")
     for f in table.fields:
         print("F", f.name, f.type, f.length, f.decimal_count)
     names = [f.name for f in table.fields]
@@ -33,9 +33,9 @@ def with_dbfread(path):
             print("R " + "|".join([str(deleted)] + [plain(rec[n]) for n in names]))
 
 
-def with_dbf(path):
+def with_dbf(path, encoding):
     import dbf
-    table = dbf.Table(path, codepage="cp437")
+    table = dbf.Table(path, codepage=encoding.replace("-", ""))
     table.open(dbf.READ_ONLY)
     for name in table.field_names:
         info = table.field_info(name)
@@ -47,4 +47,5 @@ def with_dbf(path):
 
 
 if __name__ == "__main__":
-    {"dbfread": with_dbfread, "dbf": with_dbf}[sys.argv[1]](sys.argv[2])
+    encoding = sys.argv[3] if len(sys.argv) > 3 else "cp437"
+    {"dbfread": with_dbfread, "dbf": with_dbf}[sys.argv[1]](sys.argv[2], encoding)

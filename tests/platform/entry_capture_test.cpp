@@ -19,7 +19,7 @@ const Stamp kJune{2019, 6, 12, 14, 30, 5};
 std::string sample_capture() {
   return platform::capture_header_line() + platform::top_line("/") +
          platform::entry_line(CapturedKind::Directory, "PHOTOS", 0, kJune, "Photos") +
-         platform::entry_line(CapturedKind::File, "README.TXT", 18446744073709551615u, kJune, "readme.txt") +
+         platform::entry_line(CapturedKind::File, "README.TXT", 9223372036854775807u, kJune, "readme.txt") +
          platform::folder_line("/Photos/") +
          platform::entry_line(CapturedKind::File, "MYHOLI~1.JPG", 524288, kJune, "My holiday.jpg") +
          platform::entry_line(CapturedKind::Link, "LOOP", 4, kJune, "loop", "lo\top") +
@@ -33,7 +33,7 @@ TEST(EntryCapture, LinesAsWritten) {
             "VELLIX ENTRIES 1\n"
             "T\t/\n"
             "D\tPHOTOS\t0\t20190612143005\tPhotos\n"
-            "F\tREADME.TXT\t18446744073709551615\t20190612143005\treadme.txt\n"
+            "F\tREADME.TXT\t9223372036854775807\t20190612143005\treadme.txt\n"
             "P\t/Photos/\n"
             "F\tMYHOLI~1.JPG\t524288\t20190612143005\tMy holiday.jpg\n"
             "L\tLOOP\t4\t20190612143005\tloop\tlo%09op\n"
@@ -71,7 +71,7 @@ TEST(EntryCapture, ReadBackInAnyPiecesWithEveryByte) {
   reader.feed(sample_capture());
   ASSERT_TRUE(reader.finish()) << reader.error();
   ASSERT_EQ(entries.size(), 6u);
-  EXPECT_EQ(entries[1].size, 18446744073709551615u);
+  EXPECT_EQ(entries[1].size, 9223372036854775807u);
   EXPECT_EQ(entries.note(entries[4]), "lo\top");
   EXPECT_EQ(entries.name(entries[5]), "/Photos/x\n%y/");
   EXPECT_EQ(entries.note(entries[5]), "permission denied");
@@ -93,6 +93,7 @@ TEST(EntryCapture, ACaptureThatIsNotWholeIsRefused) {
       {platform::capture_header_line() + file, "line 2: no top folder"},
       {head + "F\tA\t1\t2019061214300\ta\n", "line 3: a bad size or time"},
       {head + "F\tA\t-1\t20190612143000\ta\n", "line 3: a bad size or time"},
+      {head + "F\tA\t9223372036854775808\t20190612143000\ta\n", "line 3: a bad size or time"},
       {head + "F\tA\t1\t20191312143000\ta\n", "line 3: a bad size or time"},
       {head + "F\tA\t1\t20190612143000\ta/b\n", "line 3: a bad name"},
       {head + "F\tA\t1\t20190612143000\n", "line 3: a bad entry"},

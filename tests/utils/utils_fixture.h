@@ -15,6 +15,7 @@
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/program_files.h"
+#include "support/peer_readers.h"
 #include "support/test_support.h"
 #include "xbase/field_codec.h"
 #include "xbase/ntx_index.h"
@@ -109,52 +110,9 @@ struct UtilsFixture : ChangeFixture {
 
 // ------------------------------------------------------------------ peers
 
-inline std::string peer(const std::string& command) {
-  int status = -1;
-  std::string out = testing_support::run_command(command + " 2>&1", &status);
-  EXPECT_EQ(status, 0) << command << "\n" << out;
-  return out;
-}
-
-// The records as dbf_read.py prints them ("R flag|value|..."), from a
-// copy named *.dbf (python3-dbf adds ".dbf" to any other name).
-inline std::vector<std::string> peer_rows(const std::string& library, const fs::path& table) {
-  testing_support::TempDir dir;
-  const fs::path copy = dir / "table.dbf";
-  fs::copy_file(table, copy);
-  std::vector<std::string> rows;
-  for (const std::string& l : lines_of(peer("/usr/bin/python3 " +
-                                            (testing_support::source_dir() / "tests/peers/dbf_read.py").string() +
-                                            " " + library + " " + copy.string())))
-    if (l.starts_with("R ")) rows.push_back(l);
-  return rows;
-}
-
-// The record numbers XBase::Index walks an index in; every key it gives
-// must be the key of its record's field.
-inline std::vector<uint32_t> peer_walk(const fs::path& index, const fs::path& table, const char* field) {
-  xbase::DbfTable t(table);
-  const xbase::FieldInfo& f = *t.field(field);
-  const bool numeric = f.def.type == xbase::FieldType::Numeric;
-  std::vector<uint32_t> recnos;
-  for (const std::string& l : lines_of(peer("perl " + (testing_support::source_dir() / "tests/peers/ntx_walk.pl").string() +
-                                            " " + index.string() + (numeric ? " N" : " C")))) {
-    const size_t tab = l.find('\t');
-    const uint32_t recno = static_cast<uint32_t>(std::stoul(l.substr(tab + 1)));
-    recnos.push_back(recno);
-    if (recno == 0 || recno > t.record_count()) {
-      ADD_FAILURE() << index << " names record " << recno;
-      continue;
-    }
-    const std::string_view stored = xbase::field_bytes(t.record(recno), f);
-    if (numeric)
-      EXPECT_DOUBLE_EQ(std::stod(l.substr(0, tab)), xbase::parse_number(stored)) << l;
-    else
-      EXPECT_EQ(l.substr(0, tab), std::string(stored)) << l;
-  }
-  EXPECT_EQ(recnos.size(), t.record_count()) << index;
-  return recnos;
-}
+using testing_support::peer;
+using testing_support::peer_rows;
+using testing_support::peer_walk;
 
 // What the peers print for the file-line table, made from the lines.
 inline std::vector<std::string> rows_of(const std::vector<StoredLine>& lines) {
