@@ -1,5 +1,6 @@
 #include "utils/file_sorting.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "core/question.h"
 #include "core/state.h"
 #include "platform/keys.h"
+#include "utils/entry_rewrite.h"
 #include "utils/rebuild.h"
 #include "xbase/field_codec.h"
 #include "xbase/ntx_index.h"
@@ -64,24 +66,39 @@ std::string sorter_key(const FileOrder& order, std::string_view l1) {
   return key;
 }
 
+std::string line_key(const FileOrder& order, FolderGroups& groups, const core::FileLine& line) {
+  std::string key = groups.key(line.count(), line.text());
+  const std::string sorter = sorter_key(order, line.text());
+  for (char c : sorter) key += order.descending ? static_cast<char>(~c) : c;
+  return key;
+}
+
 void sort_file_lines(core::State& st, const FileOrder& order) {
   core::open_catalog_tables(st);
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   const core::LineLayout layout(lines);
   const xbase::FieldInfo& count = layout[core::LineField::Count];
+  constexpr size_t kKeyLength = FolderGroups::kKeyLength + core::kSorterWidth;
+  FolderGroups entry_groups;
+  const EntryRewrite entries(lines, kKeyLength, [&](const core::FileLine& line) {
+    return std::optional<std::string>(line_key(order, entry_groups, line));
+  });
   const std::filesystem::path sorted = core::resolve(st, core::on_drive(st.DD, kSortedLines));
   core::CatalogChange change(st);
   change.replace_at_commit(core::Area::FileLines, sorted);
-  // The key: COUNT as the index stores numbers, then the sorter.
+  // The key: COUNT as the index stores numbers, the folder (the sort walks
+  // the records in record order, so each disk's lines come in their own
+  // order), then the sorter.
   const size_t count_width = count.def.length;
-  lines.sort_to(sorted, count_width + core::kSorterWidth, [&](const char* record, char* key) {
+  FolderGroups groups;
+  lines.sort_to(sorted, count_width + kKeyLength, [&](const char* record, char* key) {
     const core::FileLine line(layout, record);
     xbase::encode_numeric_key(xbase::parse_number(line.count_bytes()), static_cast<int>(count_width),
                               count.def.decimals, key);
-    const std::string sorter = sorter_key(order, line.text());
-    for (size_t i = 0; i < core::kSorterWidth; ++i)
-      key[count_width + i] = order.descending ? static_cast<char>(~sorter[i]) : sorter[i];
+    const std::string rest = line_key(order, groups, line);
+    std::copy(rest.begin(), rest.end(), key + count_width);
   });
+  entries.write(st, change);
   change.commit();
   core::select_area(st, core::Area::FileLines);
 }

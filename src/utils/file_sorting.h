@@ -32,10 +32,13 @@ std::string sorter_key(const FileOrder& order, std::string_view l1);
 void file_sorting(core::State& st);
 
 // Rewrites the file-line table DD:FF in the order, each disk's lines
-// together by COUNT, equal keys in the order they stood; deleted lines
-// come along as they are. One change to the catalogue: the sorted table is
-// written beside the old one and takes its place at the commit, with its
-// index rebuilt. Area 2 is left open on it with its index.
+// together by COUNT, each folder's lines under its folder line and the
+// folders in the order they stood (so a disk without folders is sorted as
+// a whole), equal keys in the order they stood; deleted lines come along
+// as they are. The entry table follows the lines (utils/entry_rewrite.h).
+// One change to the catalogue: the sorted tables are written beside the
+// old ones and take their places at the commit, with their indexes
+// rebuilt. Area 2 is left open on it with its index.
 void sort_file_lines(core::State& st, const FileOrder& order);
 
 }  // namespace utils

@@ -11,23 +11,12 @@
 #include "core/message_window.h"
 #include "core/settings_table.h"
 #include "core/state.h"
+#include "utils/deleted_records.h"
+#include "utils/entry_rewrite.h"
 
 namespace utils {
 
 namespace {
-
-// SET DELETED ON for as long as it lives, as it was afterwards.
-class DeletedHidden {
- public:
-  explicit DeletedHidden(xbase::Workspace& ws) : ws_(ws), was_(ws.deleted_hidden()) { ws_.set_deleted(true); }
-  ~DeletedHidden() { ws_.set_deleted(was_); }
-  DeletedHidden(const DeletedHidden&) = delete;
-  DeletedHidden& operator=(const DeletedHidden&) = delete;
-
- private:
-  xbase::Workspace& ws_;
-  bool was_;
-};
 
 std::string live(const char* ghost) { return std::string(".not. (") + ghost + ")"; }
 
@@ -60,9 +49,16 @@ void rebuild_catalogue(core::State& st, bool in_count_order) {
   {
     core::CatalogChange change(st);
     change.enlist(core::Area::Settings);
-    DeletedHidden hidden(st.ws);
+    // The entries follow their lines: those of the lines left out (ghosts,
+    // deleted ones) go too; the sorts keep each disk's lines in order.
+    const EntryRewrite entries(st.ws.area(core::Area::FileLines), 0, [](const core::FileLine& line) {
+      const bool ghost = line.text().starts_with("   ") && line.count() != 0;
+      return line.deleted() || ghost ? std::nullopt : std::optional<std::string>(std::string());
+    });
+    DeletedRecords hidden(st.ws, true);
     rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order,
             core::field_name(core::LineField::Count));
+    entries.write(st, change);
     disks = rewrite(st, change, core::Area::Disks, kSortedDisks, kGhostDisk, in_count_order,
                     core::field_name(core::DiskField::Count));
     core::store_setting(st, core::SettingField::DiskCount, static_cast<long>(disks));

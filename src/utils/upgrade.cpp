@@ -140,10 +140,15 @@ CountRange old_counts(const fs::path& table) {
 // they could be the COUNTs of disks already there, and the two disks'
 // lines would become one. When any old COUNT could meet one in use, every
 // old COUNT moves up past the highest in use, so each disk keeps its own
-// lines; otherwise they are kept as they are.
-long count_shift(xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path& main_table, const fs::path& old_lines) {
-  const long in_use = std::max(highest_count<core::LineLayout>(lines, kLineCount),
-                               highest_count<core::DiskLayout>(disks, kDiskCount));
+// lines; otherwise they are kept as they are. The entry table's COUNTs are
+// in use too: an old disk must not meet entries left by a disk erased by
+// an older program.
+long count_shift(core::State& st, xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path& main_table,
+                 const fs::path& old_lines) {
+  long in_use = std::max(highest_count<core::LineLayout>(lines, kLineCount),
+                         highest_count<core::DiskLayout>(disks, kDiskCount));
+  if (core::entries_open(st))
+    in_use = std::max(in_use, highest_count<core::EntryLayout>(st.ws.area(core::Area::Entries), core::EntryField::Count));
   long lowest_old = old_counts(main_table).lowest;
   const long lowest_old_line = old_counts(old_lines).lowest;
   if (lowest_old == 0 || (lowest_old_line > 0 && lowest_old_line < lowest_old)) lowest_old = lowest_old_line;
@@ -288,7 +293,7 @@ void upgrade(core::State& st) {
   core::open_catalog_tables(st);
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  const long shift = count_shift(lines, disks, *main_table, *old_lines);
+  const long shift = count_shift(st, lines, disks, *main_table, *old_lines);
   if (!counts_fit(st, {{*main_table, location + main_name}, {*old_lines, location + lines_name}}, shift)) return;
   long numbering_mark = 0, disk_count = 0;
   {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/catalog_entries.h"
 #include "core/settings_table.h"
 #include "support/ntx_walk.h"
 #include "utils/file_sorting.h"
@@ -57,7 +58,8 @@ std::string state_of(const fs::path& table, const fs::path& index, const char* k
 
 std::string state_of(UtilsFixture& f) {
   return state_of(f.files.disks, f.files.disks_index, "TITLE") + state_of(f.files.lines, f.files.lines_index, "COUNT") +
-         "FILL " + std::to_string(f.stored_number("FILL")) + " USET " + std::to_string(f.stored_number("USET"));
+         state_of(f.files.entries, f.files.entries_index, "COUNT") + "FILL " + std::to_string(f.stored_number("FILL")) +
+         " USET " + std::to_string(f.stored_number("USET"));
 }
 
 // A catalogue for every task: ghosts, a deleted line, disks out of order,
@@ -66,6 +68,19 @@ struct Catalogue : UtilsFixture {
   Catalogue() : UtilsFixture("TITLE") {
     add({{"   3", "C THREE", 3, 4}, {"   1", "A ONE", 1, 3}, {"   4", "   GHOST", 4, 0}, {"   2", "B TWO", 2, 5}});
     add_lines({{"   " + line("GHOST.TXT").substr(0, 69), 2}, {line("GONE.TXT"), 1, true}, {line("A.TXT"), 3}});
+    // Disk 2 was read with its folders: an entry beside each of its lines,
+    // the ghost's too, whose name is longer than one record holds.
+    xbase::Workspace ws;
+    xbase::WorkArea& entries = ws.area(core::Area::Entries);
+    entries.use(files.entries, {files.entries_index});
+    std::vector<std::string> starts;
+    for (int n = 1; n <= 5; ++n) starts.push_back(catalog_test::file_line(n, ""));
+    starts.push_back("   GHOST.TXT");
+    const std::string long_name(120, 'g');
+    std::vector<core::EntryValues> values = {{2, core::EntryKind::Top, "", 0, 0, "/"}};
+    for (const std::string& start : starts)
+      values.push_back({2, core::EntryKind::File, start, 100, 19970501143000, start == starts.back() ? long_name : start});
+    core::append_entries(entries, values);
     core::store_setting(st, core::SettingField::DiskCount, 4L);
     core::store_setting(st, core::SettingField::NumberingMark, 5L);
     fs::create_directories(drive_c / "OLD");
