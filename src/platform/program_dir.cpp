@@ -153,18 +153,26 @@ PreparedDir prepare_program_dir(const fs::path& dir, const fs::path& shipped) {
   return prepared;
 }
 
-FileLock::FileLock(const fs::path& file) : file_(file) {
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+FileLock::FileLock(const fs::path& file, Kind kind) : file_(file) {
+  const bool shared = kind == Kind::Shared || kind == Kind::SharedWaiting;
+  const bool waiting = kind == Kind::ExclusiveWaiting || kind == Kind::SharedWaiting;
+  fd_ = ::open(file.c_str(), shared ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     const int open_error = errno;  // why it cannot be made says more than a missing file
-    if (open_error == EROFS || open_error == EACCES || open_error == EPERM)
+    if (!shared && (open_error == EROFS || open_error == EACCES || open_error == EPERM))
       fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
+      if (shared && open_error == ENOENT) status_ = Status::Missing;
       error_ = file.string() + ": " + base::reason(open_error);
       return;
     }
   }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+  const int operation = (shared ? LOCK_SH : LOCK_EX) | (waiting ? 0 : LOCK_NB);
+  int result;
+  do {
+    result = ::flock(fd_, operation);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
     status_ = Status::Held;
     return;
   }

@@ -34,14 +34,18 @@ struct PreparedDir {
 // filled in place, each file whole.
 PreparedDir prepare_program_dir(const std::filesystem::path& dir, const std::filesystem::path& shipped);
 
-// An exclusive lock on one file (made when it is not there), held as long
-// as the object lives and given up when it goes or the process ends. A
-// file that cannot be created (a read-only medium) is locked through its
-// read-only side when it exists already.
+// A lock on one file, held as long as the object lives and given up when
+// it goes or the process ends. Exclusive locks make the file when it is
+// not there (a file that cannot be created, on a read-only medium, is
+// locked through its read-only side when it exists already); shared ones
+// never make it, so that a reader leaves no trace: a missing file is
+// Missing. The waiting kinds wait for whoever holds the lock (taken
+// exclusively, for a shared one); the others answer InUse at once.
 class FileLock {
  public:
-  enum class Status { Held, InUse, Failed };
-  explicit FileLock(const std::filesystem::path& file);
+  enum class Kind { Exclusive, ExclusiveWaiting, Shared, SharedWaiting };
+  enum class Status { Held, InUse, Failed, Missing };
+  explicit FileLock(const std::filesystem::path& file, Kind kind = Kind::Exclusive);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

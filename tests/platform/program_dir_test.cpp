@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -189,6 +190,51 @@ TEST(FileLock, OneHolderAtATimeAlsoOnAReadOnlyMedium) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
   chmod(ro.c_str(), 0755);
+}
+
+// Readers share the lock and leave no file behind; a holder alone keeps
+// them out, and the waiting kinds wait for whoever holds it.
+TEST(FileLock, SharedBesideSharedWaitingForTheExclusive) {
+  TempDir tmp;
+  const fs::path file = tmp / "change.lock";
+  EXPECT_EQ(FileLock(file, FileLock::Kind::Shared).status(), FileLock::Status::Missing);
+  EXPECT_EQ(FileLock(file, FileLock::Kind::SharedWaiting).status(), FileLock::Status::Missing);
+  EXPECT_FALSE(fs::exists(file)) << "a reader makes no file";
+  {
+    FileLock writer(file, FileLock::Kind::ExclusiveWaiting);
+    ASSERT_EQ(writer.status(), FileLock::Status::Held) << writer.error();
+    EXPECT_EQ(FileLock(file, FileLock::Kind::Shared).status(), FileLock::Status::InUse);
+  }
+  {
+    FileLock reader(file, FileLock::Kind::Shared), other(file, FileLock::Kind::Shared);
+    EXPECT_EQ(reader.status(), FileLock::Status::Held);
+    EXPECT_EQ(other.status(), FileLock::Status::Held);
+    EXPECT_EQ(FileLock(file, FileLock::Kind::Exclusive).status(), FileLock::Status::InUse);
+  }
+  // Each waiting kind gets the lock once the holder lets go: a child holds
+  // it for 300 ms, and the wait lasts until then.
+  for (FileLock::Kind waiting : {FileLock::Kind::ExclusiveWaiting, FileLock::Kind::SharedWaiting}) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      FileLock held(file, FileLock::Kind::Exclusive);
+      if (write(ready[1], "x", 1) != 1) _exit(3);
+      usleep(300'000);
+      _exit(held.status() == FileLock::Status::Held ? 0 : 1);
+    }
+    char x;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    FileLock lock(file, waiting);
+    EXPECT_EQ(lock.status(), FileLock::Status::Held);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(ready[0]);
+    close(ready[1]);
+  }
 }
 
 TEST(ProgramLock, ReadOnlyDirectoriesGiveAClearError) {
