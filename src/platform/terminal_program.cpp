@@ -11,6 +11,8 @@ namespace platform {
 
 bool has_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
+bool output_is_terminal() { return isatty(STDOUT_FILENO); }
+
 int run_terminal_program(const std::function<int(Console&)>& program) {
   std::string error;
   std::unique_ptr<Tty> tty = Tty::open(&error);

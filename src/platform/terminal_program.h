@@ -20,5 +20,8 @@ int run_terminal_program(const std::function<int(Console&)>& program);
 
 // True when standard input and output are both terminals.
 bool has_terminal();
+// True when standard output is a terminal (what a command's text output
+// is read on), whatever standard input is.
+bool output_is_terminal();
 
 }  // namespace platform

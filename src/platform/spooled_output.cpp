@@ -1,0 +1,82 @@
+#include "platform/spooled_output.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "platform/posix_calls.h"
+
+namespace platform {
+
+namespace {
+// Buffers kept for reuse; more would only hold memory a slow reader made.
+constexpr size_t kSpareBuffers = 4;
+}  // namespace
+
+int standard_output() { return STDOUT_FILENO; }
+
+SpooledOutput::SpooledOutput(int fd) : fd_(fd), thread_([this] { write_out(); }) {}
+
+SpooledOutput::~SpooledOutput() {
+  finish();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void SpooledOutput::write(std::string bytes) {
+  if (bytes.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (error_ != 0) return;
+    waiting_.push_back(std::move(bytes));
+  }
+  changed_.notify_all();
+}
+
+std::string SpooledOutput::empty_buffer() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.empty()) return {};
+  std::string buffer = std::move(spare_.back());
+  spare_.pop_back();
+  buffer.clear();
+  return buffer;
+}
+
+bool SpooledOutput::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return (waiting_.empty() && !writing_) || error_ != 0; });
+  return error_ == 0;
+}
+
+int SpooledOutput::error_number() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return error_;
+}
+
+void SpooledOutput::write_out() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !waiting_.empty() || ending_; });
+    if (waiting_.empty()) return;  // ending, and everything written
+    std::string buffer = std::move(waiting_.front());
+    waiting_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    errno = 0;
+    const bool whole = write_all(fd_, buffer) == buffer.size();
+    const int error = errno == 0 ? EIO : errno;
+    lock.lock();
+    writing_ = false;
+    if (!whole && error_ == 0) {
+      error_ = error;
+      waiting_.clear();
+    }
+    if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(buffer));
+    changed_.notify_all();
+  }
+}
+
+}  // namespace platform

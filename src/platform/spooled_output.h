@@ -1,0 +1,61 @@
+// Output that never holds up the one who writes it: the bytes handed over
+// are written to their file descriptor by a thread of its own, so that a
+// query which reads the catalogue under a lock (and so holds up a change
+// the full-screen program wants to make) reads on at full speed however
+// slowly its reader takes the output: a pager, a terminal, a pipe into
+// another program. What the reader has not taken yet waits in memory;
+// when it keeps up, that is a buffer or two.
+//
+//   platform::SpooledOutput out(STDOUT_FILENO);
+//   std::string buffer = out.empty_buffer();
+//   ... buffer += text; when it is large: out.write(std::move(buffer)); buffer = out.empty_buffer();
+//   out.write(std::move(buffer));
+//   if (!out.finish()) ... out.error_number() says why
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// The file descriptor of standard output.
+int standard_output();
+
+class SpooledOutput {
+ public:
+  // Writes to `fd`, which stays open: the caller closes it.
+  explicit SpooledOutput(int fd);
+  // Waits for what was handed over, as finish() does.
+  ~SpooledOutput();
+  SpooledOutput(const SpooledOutput&) = delete;
+  SpooledOutput& operator=(const SpooledOutput&) = delete;
+
+  // `bytes` is written after everything handed over before; the call
+  // returns at once. After a write has failed, the bytes are dropped.
+  void write(std::string bytes);
+  // An empty string, with the room of a buffer already written where
+  // there is one, so that a long output reuses a few buffers.
+  std::string empty_buffer();
+  // Waits until every byte handed over is written (or a write failed).
+  // False when one failed: error_number() is its errno.
+  bool finish();
+  int error_number() const;
+
+ private:
+  void write_out();
+
+  int fd_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> waiting_;  // handed over, not written yet
+  std::vector<std::string> spare_;   // written, their room kept
+  bool writing_ = false;             // the thread is writing a buffer taken from waiting_
+  bool ending_ = false;
+  int error_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace platform

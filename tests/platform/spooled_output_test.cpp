@@ -1,0 +1,66 @@
+// Spooled output: what is handed over arrives whole and in order while the
+// writer goes on; a reader that stops taking it does not hold up the one
+// who hands it over; a write that fails is reported, not hidden.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/spooled_output.h"
+
+namespace {
+
+using platform::SpooledOutput;
+
+// Everything that arrives at the pipe's other end, until it is closed.
+std::string drain(int fd) {
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  return got;
+}
+
+TEST(SpooledOutput, HandsOnWholeAndInOrderWithoutWaitingForTheReader) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string expected;
+  {
+    SpooledOutput out(fds[1]);
+    // Far more than a pipe holds, handed over while nobody reads: the calls
+    // return at once, the bytes wait in memory.
+    for (int i = 0; i < 64; ++i) {
+      std::string buffer = out.empty_buffer();
+      EXPECT_TRUE(buffer.empty());
+      buffer.assign(64 << 10, static_cast<char>('a' + i % 26));
+      expected += buffer;
+      out.write(std::move(buffer));
+    }
+    std::string got;
+    std::thread reader([&] { got = drain(fds[0]); });
+    EXPECT_TRUE(out.finish());
+    close(fds[1]);
+    reader.join();
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+  }
+  close(fds[0]);
+}
+
+TEST(SpooledOutput, AFailedWriteIsReported) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int read_only = fds[0];  // writing to the pipe's reading end fails
+  SpooledOutput out(read_only);
+  out.write("lost");
+  EXPECT_FALSE(out.finish());
+  EXPECT_EQ(out.error_number(), EBADF);
+  out.write("dropped as well");
+  EXPECT_FALSE(out.finish());
+  close(fds[0]);
+  close(fds[1]);
+}
+
+}  // namespace
