@@ -172,7 +172,12 @@ void DbfTable::create(const std::filesystem::path& path, const Schema& schema) {
   writer.commit();
 }
 
-DbfTable::DbfTable(const std::filesystem::path& path) : file_(File::open(path, true)) {
+DbfTable::DbfTable(const std::filesystem::path& path) : DbfTable(File::open(path, true)) {}
+
+DbfTable DbfTable::read_only(const std::filesystem::path& path) { return DbfTable(File::open(path, false)); }
+
+DbfTable::DbfTable(File file) : file_(std::move(file)) {
+  const std::filesystem::path& path = file_.path();
   char head_bytes[dbf::kHeaderSize];
   const uint64_t size = file_.size();
   if (size < dbf::kHeaderSize || file_.read_at(0, head_bytes, dbf::kHeaderSize) != dbf::kHeaderSize)
@@ -236,6 +241,30 @@ void DbfTable::repair_header_length(const std::filesystem::path& path, uint32_t 
   dbf::encode_header(head, head_bytes);
   file.write_at(0, head_bytes, sizeof head_bytes);
   file.sync();
+}
+
+void DbfTable::show_as_before(uint32_t records, std::vector<RecordImage> images) {
+  if (file_.writable()) throw Error(ErrorKind::Other, "Table is open for writing:", path().string());
+  if (records > count_) throw Error(ErrorKind::Database, "Table holds fewer records than its change began with:", path().string());
+  for (const RecordImage& image : images)
+    if (image.first == 0 || image.bytes.size() % record_length_ != 0 ||
+        image.bytes.size() / record_length_ > records - image.first + 1ull)
+      throw Error(ErrorKind::Database, "Change journal images records the table did not hold:", path().string());
+  count_ = records;
+  images_ = std::move(images);
+  drop_cache();
+}
+
+void DbfTable::lay_images(uint32_t first, uint32_t count, char* out) const {
+  // Latest first, so that the earliest image of a record is what stays.
+  const uint64_t end = static_cast<uint64_t>(first) + count;
+  for (auto image = images_.rbegin(); image != images_.rend(); ++image) {
+    const uint64_t image_end = image->first + image->bytes.size() / record_length_;
+    const uint64_t from = std::max<uint64_t>(first, image->first), to = std::min(end, image_end);
+    if (from >= to) continue;
+    std::memcpy(out + (from - first) * record_length_, image->bytes.data() + (from - image->first) * record_length_,
+                (to - from) * record_length_);
+  }
 }
 
 Schema DbfTable::schema() const {
@@ -328,6 +357,7 @@ void DbfTable::load_block(uint32_t recno) {
     drop_cache();
     throw;
   }
+  if (!images_.empty()) lay_images(first, records, slot->bytes.get());
   slot->first = first;
   slot->count = records;
   make_hot(*slot);
@@ -341,6 +371,7 @@ void DbfTable::read_records(uint32_t first, uint32_t count, char* out) const {
   if (file_.read_at(dbf::record_at(header_length(), record_length_, first), out, bytes) < bytes)
     throw Error(ErrorKind::Database, "Table is cut short inside a record:", path().string());
   check_flags(path(), out, first, count, record_length_);
+  if (!images_.empty()) lay_images(first, count, out);
 }
 
 void DbfTable::require_writable() const {

@@ -22,6 +22,13 @@ namespace xbase {
 
 class Journal;
 
+// The bytes records `first` on held before a change wrote them: as many
+// records as the bytes hold, flag first.
+struct RecordImage {
+  uint32_t first = 0;
+  std::string bytes;
+};
+
 class DbfTable {
  public:
   // Writes an empty table. Error(Database) for a field list that cannot
@@ -46,6 +53,9 @@ class DbfTable {
   // OpenError or base::FileError when a step fails; the table is then as
   // it was.
   static void repair_header_length(const std::filesystem::path& path, uint32_t length);
+  // The same, opened for reading only, so that nothing of the file can be
+  // written through it (a query beside the program that writes it).
+  static DbfTable read_only(const std::filesystem::path& path);
   DbfTable(DbfTable&&) = default;
   DbfTable& operator=(DbfTable&&) = default;
 
@@ -79,6 +89,14 @@ class DbfTable {
   // Error(Other) for records out of range, Error(Database) as record()
   // gives it.
   void read_records(uint32_t first, uint32_t count, char* out) const;
+  // The table as it stood before an unfinished change, as its journal
+  // tells it: its first `records` records, those of `images` with the
+  // bytes they held then, every read (record, read_records, the scans)
+  // seeing them so, although the file is not changed. Of two images of a
+  // record the first counts. Only on a table opened read_only; Error(Other)
+  // otherwise, and Error(Database) naming the file when the file holds
+  // fewer records than `records` or an image lies past them.
+  void show_as_before(uint32_t records, std::vector<RecordImage> images);
   // A record of blanks: the phantom record past the end, and new records.
   const char* blank_record() const { return blank_.data(); }
 
@@ -143,6 +161,7 @@ class DbfTable {
   // TNUM order of a large catalogue reads 50 places of each table in turn.
   static constexpr size_t kBlocks = 64;
 
+  explicit DbfTable(File file);  // the file opened, as a table
   void find_block(uint32_t recno);
   void load_block(uint32_t recno);
   void make_hot(Block& block);
@@ -152,6 +171,9 @@ class DbfTable {
   // open found short is put right first.
   void begin_write();
   void drop_cache();
+  // The records from `first` in `out` as they stood before the change
+  // show_as_before names: its images laid over what the file holds.
+  void lay_images(uint32_t first, uint32_t count, char* out) const;
 
   File file_;
   std::string header_;
@@ -172,6 +194,7 @@ class DbfTable {
   uint32_t hot_first_ = 0, hot_count_ = 0;
   const char* hot_data_ = nullptr;
   Journal* journal_ = nullptr;
+  std::vector<RecordImage> images_;  // show_as_before's, laid over every read
 };
 
 // Writes a new table beside its target and renames it into place on

@@ -133,6 +133,14 @@ void WorkArea::use(const std::filesystem::path& table, const std::vector<IndexFi
   go_top();
 }
 
+void WorkArea::use(DbfTable table, std::string alias) {
+  close();
+  const std::filesystem::path name = table.path();
+  table_.emplace(std::move(table));
+  alias_ = base::upper(alias.empty() ? name.stem().string() : alias);
+  go_top();
+}
+
 void WorkArea::close() {
   orders_.clear();
   filter_.reset();

@@ -75,6 +75,8 @@ class WorkArea {
   // have, or lists other records than the table holds; then its keys
   // against their records, for a spread of them (check_keys, every open).
   void use(const std::filesystem::path& table, const std::vector<IndexFile>& indexes = {}, std::string alias = {});
+  // The same for a table opened already (read only, say), without indexes.
+  void use(DbfTable table, std::string alias = {});
   void close();  // also when nothing is open; writes held index pages
   bool is_open() const { return table_.has_value(); }
   int number() const { return number_; }

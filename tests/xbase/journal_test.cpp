@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
+#include "xbase/journal_view.h"
 #include "xbase/workspace.h"
 
 using namespace xbase;
@@ -353,6 +354,84 @@ TEST(JournalKill, EveryPointGivesTheOldOrTheWholeNewState) {
     }
     for (const std::string& p : kJournalPoints) EXPECT_EQ(points.count(p), s.points.count(p)) << s.name << " at " << p;
   }
+}
+
+// The live records of a table, flag and all, in record order: what a
+// reader that hides deleted records sees of it.
+std::vector<std::string> live_records(DbfTable table) {
+  std::vector<std::string> live;
+  std::string record(table.record_length(), ' ');
+  for (uint32_t n = 1; n <= table.record_count(); ++n) {
+    table.read_records(n, 1, record.data());
+    if (record[0] != dbf::kDeleted) live.push_back(record);
+  }
+  return live;
+}
+
+// A reader that must not write (a query beside the program) reads the
+// tables through the journal a killed change left, before any recovery:
+// at every point, the records of the old state before the commit marker
+// and those of the new state after it, and the files stay as they were.
+TEST(JournalRead, EveryPointReadsTheOldOrTheNewRecords) {
+  const Catalog& old_catalog = template_catalog();
+  const auto old_disks = live_records(DbfTable(old_catalog.disks()));
+  const auto old_lines = live_records(DbfTable(old_catalog.lines()));
+  for (const Scenario& s : kScenarios) {
+    TempDir reference_dir;
+    const Catalog reference = fresh_catalog(reference_dir.path());
+    {
+      Areas a(reference);
+      s.run(a, [](const char*) {});
+    }
+    const auto new_disks = live_records(DbfTable(reference.disks())), new_lines = live_records(DbfTable(reference.lines()));
+    for (int at = 1;; ++at) {
+      TempDir dir;
+      Catalog c = fresh_catalog(dir.path());
+      if (!run_killed_at(c, s, at, dir / "events")) break;
+      const auto events = read_events(dir / "events");
+      SCOPED_TRACE(std::string(s.name) + " stopped at event " + std::to_string(at) + " (" + events.back().first + ")");
+      if (!fs::exists(c.journal())) continue;  // killed before the journal was made
+      const std::string journal_bytes = read_file(c.journal()), disk_bytes = read_file(c.disks()),
+                        line_bytes = read_file(c.lines());
+      const journal::Contents journal = journal::read(journal_bytes);
+      const bool was_committed = journal.ending == journal::Ending::Committed;
+      EXPECT_EQ(was_committed, committed(events));
+      EXPECT_EQ(live_records(table_as_recovered(journal, c.disks())), was_committed ? new_disks : old_disks);
+      EXPECT_EQ(live_records(table_as_recovered(journal, c.lines())), was_committed ? new_lines : old_lines);
+      EXPECT_EQ(read_file(c.journal()), journal_bytes);
+      EXPECT_EQ(read_file(c.disks()), disk_bytes);
+      EXPECT_EQ(read_file(c.lines()), line_bytes);
+      ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+  }
+}
+
+// What is laid over a table read as before a change: a record of two
+// images takes the first; a record past the count is gone, from every
+// read; the table itself cannot be written meanwhile.
+TEST(JournalRead, ImagesLaidOverEveryRead) {
+  TempDir dir;
+  Catalog c = fresh_catalog(dir.path());
+  DbfTable table = DbfTable::read_only(c.disks());
+  EXPECT_THROW(table.write_record(1, table.record(1)), Error);
+  std::string first(table.record(1), table.record_length()), second(table.record(2), table.record_length());
+  std::string image_of_2 = second, later_image_of_2 = second;
+  image_of_2[1] = 'X';
+  later_image_of_2[1] = 'Y';
+  table.show_as_before(2, {{2, image_of_2}, {1, first + later_image_of_2}});
+  EXPECT_EQ(table.record_count(), 2u);
+  EXPECT_EQ(std::string(table.record(2), table.record_length()), image_of_2);
+  std::string both(2 * table.record_length(), ' ');
+  table.read_records(1, 2, both.data());
+  EXPECT_EQ(both, first + image_of_2);
+  EXPECT_THROW(table.record(3), Error);
+  Workspace ws;
+  ws.area(1).use(std::move(table));
+  EXPECT_EQ(ws.area(1).count("substr(tnum,1,1) = 'X'"), 1u) << "the scan reads the image too";
+  DbfTable past = DbfTable::read_only(c.disks());
+  EXPECT_THROW(past.show_as_before(4, {}), Error) << "more records than the file holds";
+  EXPECT_THROW(past.show_as_before(2, {{2, first + second}}), Error) << "an image past the count";
+  EXPECT_THROW(DbfTable(c.disks()).show_as_before(2, {}), Error) << "only a table opened read only";
 }
 
 // A journal cut inside its last entry (killed while writing it) is read up
