@@ -78,7 +78,11 @@ void tell_recovery(State& st, const xbase::Journal::Recovery& done) {
 
 }  // namespace
 
-CatalogChange::CatalogChange(State& st) : st_(st), journal_(resolve(st, kChangeJournal)) {
+std::unique_ptr<platform::FileLock> lock_changes(State& st) {
+  return std::make_unique<platform::FileLock>(resolve(st, kChangeLock), platform::FileLock::Kind::ExclusiveWaiting);
+}
+
+CatalogChange::CatalogChange(State& st) : st_(st), lock_(lock_changes(st)), journal_(resolve(st, kChangeJournal)) {
   journal_.enlist(st.ws.area(Area::FileLines));
   journal_.enlist(st.ws.area(Area::Disks));
   journal_.enlist(settings_area(st));
@@ -111,6 +115,7 @@ void CatalogChange::replace_at_commit(Area area, const std::filesystem::path& re
 }
 
 void recover_catalog_change(State& st) {
+  const std::unique_ptr<platform::FileLock> lock = lock_changes(st);
   try {
     tell_recovery(st, xbase::Journal::recover(resolve(st, kChangeJournal)));
     st.journal_waits = false;

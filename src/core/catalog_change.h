@@ -19,10 +19,20 @@
 // A task that rewrites a whole table (sorting it, leaving out its empty
 // records) writes the new one beside it and names it with
 // replace_at_commit: the commit puts it in place and builds its indexes.
+//
+// Queries from the command line (`vellix find`, ...) read the tables while
+// the program runs. Every change holds the change lock (change.lock,
+// beside the journal) from before its journal is made until it is gone;
+// a query holds it shared while it reads the tables. So a change waits
+// for a query that is reading, never longer than that query's read of the
+// tables, and a query never reads a change half made (see
+// core/catalog_reading.h for what it does with a journal left waiting).
 #pragma once
 #include <filesystem>
+#include <memory>
 
 #include "core/work_areas.h"
+#include "platform/program_dir.h"
 #include "xbase/journal.h"
 
 namespace core {
@@ -31,6 +41,14 @@ struct State;
 
 // The journal's name in the program directory.
 inline constexpr const char* kChangeJournal = "CHANGE.JNL";
+// The change lock's name, beside it.
+inline constexpr const char* kChangeLock = "change.lock";
+
+// The change lock, taken for the caller's scope: made when it is not
+// there; waits while a query reads the tables. A lock that cannot be made
+// (a read-only program directory, where no change can be journalled
+// either) is no reason to stop: the status says so.
+std::unique_ptr<platform::FileLock> lock_changes(State& st);
 
 class CatalogChange {
  public:
@@ -56,6 +74,7 @@ class CatalogChange {
 
  private:
   State& st_;
+  std::unique_ptr<platform::FileLock> lock_;  // before the journal, gone after it
   xbase::Journal journal_;
   bool counters_ = false;
   long fill_ = 0, used_ = 0;

@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "core/catalog_change.h"
 #include "core/catalog_lock.h"
 #include "core/catalog_names.h"
 #include "core/catalog_records.h"
@@ -276,6 +277,7 @@ bool rebuild_damaged_index(State& st, const std::filesystem::path& index_path) {
 }
 
 void empty_catalog_tables(State& st) {
+  const std::unique_ptr<platform::FileLock> lock = lock_changes(st);
   for (Area area : {Area::FileLines, Area::Entries, Area::Disks}) {
     xbase::WorkArea& a = st.ws.area(area);
     st.ws.select(area);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "core/catalog_change.h"
 #include "core/catalog_lock.h"
 #include "core/catalog_names.h"
 #include "core/catalog_schema.h"
@@ -69,6 +70,7 @@ bool make_table(State& st, const char* templ, const std::string& table, const ch
   open_table(st, Area::Settings, templ);
   lock_catalog(st);  // another program may have these tables open
   if (keep_table(st, dos)) return false;
+  const std::unique_ptr<platform::FileLock> lock = lock_changes(st);  // a query may be reading the old one
   xbase::WorkArea& a = st.ws.area(Area::Settings);
   open_retrying(st, dos, [&] { a.copy_to(resolve(st, dos)); });
   open_table(st, Area::Settings, dos);

@@ -3,40 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/catalog_change.h"
-#include "core/state.h"
-#include "startup_fixture.h"
+#include "catalog_change_fixture.h"
 #include "support/journal_frames.h"
 #include "platform/keys.h"
 #include "xbase/errors.h"
 
-using core_test::ProgramDirFixture;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CatalogChangeTest : ::testing::Test, ProgramDirFixture {
-  fs::path disks = dir / "drives/C/VOSKS.dat", lines = dir / "drives/C/FOSKS.dat";
-  fs::path journal = dir / core::kChangeJournal;
-
-  void open_catalog() {
-    st().ws.area(core::Area::FileLines).use(lines, {dir / "drives/C/FOSKS.NTX"});
-    st().ws.area(core::Area::Disks).use(disks, {dir / "drives/C/VOSKS.NTX"});
-  }
-  // A disk of COUNT 3 with one line, and disk 1 with its line deleted.
-  void change() {
-    xbase::WorkArea& l = st().ws.area(core::Area::FileLines);
-    xbase::WorkArea& d = st().ws.area(core::Area::Disks);
-    d.append_blank();
-    d.replace("COUNT", xbase::Value::number(3));
-    l.append_blank();
-    l.replace("COUNT", xbase::Value::number(3));
-    d.go_to(1);
-    d.delete_record();
-    l.go_to(1);
-    l.delete_record();
-  }
-};
+struct CatalogChangeTest : ::testing::Test, core_test::CatalogChangeFixture {};
 
 // Whole or nothing through the catalogue's areas: a change left without
 // commit() is undone and the areas see the old tables; a committed one
@@ -141,7 +117,7 @@ TEST_F(CatalogChangeTest, StartUpTellsWhatADamagedJournalCouldNotPutRight) {
   EXPECT_EQ(disk_table.record_count(), 2u);
   EXPECT_EQ(disk_table.record(1)[0], '*');
 
-  ProgramDirFixture again;
+  core_test::ProgramDirFixture again;
   fs::remove_all(again.dir);
   fs::copy(dir, again.dir, fs::copy_options::recursive);
   again.con.script({platform::key::Enter});  // the splash

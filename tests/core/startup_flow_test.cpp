@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "catalog_generator.h"
+#include "core/catalog_change.h"
 #include "core/catalog_tables.h"
 #include "core/main_menu.h"
 #include "core/settings.h"
@@ -400,8 +401,10 @@ TEST(Startup, ABadBaseNameInTheSettingsIsRefusedWithTheSetUpScreen) {
     EXPECT_EQ(f.at_wait(2, 11, 0, 80).find("Chosen"), std::string::npos) << "the refusal stays under the SetUp screen";
     EXPECT_EQ(f.at_wait(3, 11, c.col, std::string(c.refusal).size()), c.refusal);
     EXPECT_EQ(f.row(6, 24, 15), "}Default SetUp{");
+    // No catalogue lock anywhere (the program directory's change lock is
+    // the program's own, made at every start).
     for (const auto& file : fs::recursive_directory_iterator(f.tmp.path()))
-      EXPECT_NE(file.path().extension(), ".lock") << file.path();
+      if (file.path() != f.dir / core::kChangeLock) EXPECT_NE(file.path().extension(), ".lock") << file.path();
   }
 }
 

@@ -1,0 +1,146 @@
+#include "core/catalog_reading.h"
+
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "base/text.h"
+#include "core/catalog_change.h"
+#include "core/catalog_names.h"
+#include "platform/drives.h"
+#include "platform/program_dir.h"
+#include "xbase/dbf_table.h"
+#include "xbase/errors.h"
+#include "xbase/field_codec.h"
+#include "xbase/file_io.h"
+#include "xbase/journal_reader.h"
+#include "xbase/journal_view.h"
+#include "xbase/work_area.h"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using xbase::Error;
+using xbase::ErrorKind;
+
+constexpr const char* kSettings = "COLOUR.SET";
+
+// A text field of the settings record, blanks around it trimmed.
+std::string setting(xbase::DbfTable& settings, std::string_view name) {
+  const xbase::FieldInfo* field = settings.field(name);
+  if (!field) throw Error(ErrorKind::Database, "The settings have no field " + std::string(name) + ":",
+                          settings.path().string());
+  return std::string(base::trim(xbase::field_bytes(settings.record(1), *field)));
+}
+
+// A table of the catalogue that must be there to be read.
+fs::path existing(const platform::DosPath& table) {
+  if (!table.exists) throw xbase::OpenError("Cannot open file", table.path.string(), ENOENT);
+  return table.path;
+}
+
+// The journal's bytes, when there is one.
+std::optional<std::string> journal_bytes(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  xbase::File file = xbase::File::open(path, false);
+  std::string bytes(file.size(), '\0');
+  bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+CatalogLocation catalogue_of(const fs::path& program_dir) {
+  std::error_code ec;
+  if (!fs::is_directory(program_dir, ec))
+    throw Error(ErrorKind::Other, "No program directory yet (start vellix once to set one up):", program_dir.string());
+  const platform::Drives drives(program_dir);
+  fs::path settings_path;
+  try {
+    settings_path = existing(drives.resolve(kSettings));
+  } catch (const platform::DriveError& e) {
+    throw Error(ErrorKind::Other, std::string(e.what()) + ":", (program_dir / kSettings).string());
+  }
+  xbase::DbfTable settings = xbase::DbfTable::read_only(settings_path);
+  if (settings.record_count() == 0)
+    throw Error(ErrorKind::Other, "No catalogue yet (start vellix once to set one up):", settings_path.string());
+  const std::string drive = setting(settings, "DAT"), base_name = setting(settings, "FNAME");
+  if (drive.empty() || drive[0] == 'Z' || drive[0] == 'z')
+    throw Error(ErrorKind::Other, "No catalogue yet (start vellix once to set one up):", settings_path.string());
+  if (!valid_base_name(base_name))
+    throw Error(ErrorKind::Database, "The settings name no catalogue a file can hold (\"" + base_name + "\"):",
+                settings_path.string());
+  const CatalogNames names = catalog_names(base_name);
+  try {
+    return {existing(drives.resolve(on_drive(drive, names.disk_table))), existing(drives.resolve(on_drive(drive, names.line_table))),
+            program_dir};
+  } catch (const platform::DriveError& e) {
+    throw Error(ErrorKind::Other, std::string(e.what()) + " (the data drive " + drive.substr(0, 1) + ": of",
+                settings_path.string() + ")");
+  }
+}
+
+CatalogLocation catalogue_at(const fs::path& disk_table, const fs::path& program_dir) {
+  std::error_code ec;
+  if (fs::is_directory(disk_table, ec))
+    throw Error(ErrorKind::Other, "Name the disk table (NAME.dat), not its directory:", disk_table.string());
+  if (!fs::exists(disk_table, ec)) throw xbase::OpenError("Cannot open file", disk_table.string(), ENOENT);
+  const fs::path dir = disk_table.has_parent_path() ? disk_table.parent_path() : fs::path(".");
+  const CatalogNames names = catalog_names(disk_table.stem().string());
+  const platform::Drives beside(program_dir, dir);
+  try {
+    return {disk_table, existing(beside.resolve(names.line_table)), program_dir};
+  } catch (const platform::DriveError& e) {
+    throw Error(ErrorKind::Other, std::string(e.what()) + ":", (dir / names.line_table).string());
+  }
+}
+
+CatalogReading::CatalogReading(const CatalogLocation& where, xbase::Workspace& ws, const std::function<void()>& waiting)
+    : ws_(ws) {
+  using platform::FileLock;
+  const fs::path lock_file = where.program_dir / kChangeLock;
+  lock_ = std::make_unique<FileLock>(lock_file, FileLock::Kind::Shared);
+  if (lock_->status() == FileLock::Status::InUse) {
+    if (waiting) waiting();
+    lock_ = std::make_unique<FileLock>(lock_file, FileLock::Kind::SharedWaiting);
+  }
+  // No lock file: no program of this version has started on the
+  // directory, so no change is being made; one that cannot be locked
+  // (unreadable) can only be read as it stands.
+
+  const fs::path journal_path = where.program_dir / kChangeJournal;
+  // The journal's images point into its bytes, which must live as long.
+  const std::string bytes = journal_bytes(journal_path).value_or(std::string());
+  const xbase::journal::Contents journal = xbase::journal::read(bytes);
+  ws_.set_deleted(true);
+  if (xbase::enlisted_table(journal, where.disks) < 0 && xbase::enlisted_table(journal, where.lines) < 0) {
+    disks().use(xbase::DbfTable::read_only(where.disks));
+    lines().use(xbase::DbfTable::read_only(where.lines));
+    return;
+  }
+  switch (journal.ending) {
+    case xbase::journal::Ending::Committed:
+      notice_ = "a change to the catalogue waits to be finished; it is read as finished";
+      break;
+    case xbase::journal::Ending::NotCommitted:
+      notice_ = "a change to the catalogue was cut short and waits to be undone; it is read as before the change";
+      break;
+    case xbase::journal::Ending::Unknown:
+      notice_ = "a change to the catalogue left a damaged journal; it is read as it stands";
+      break;
+  }
+  if (!journal.damage.empty() && journal.ending != xbase::journal::Ending::Unknown)
+    notice_ += " as far as the damaged journal tells it";
+  notice_ += ": " + journal_path.string();
+  disks().use(xbase::table_as_recovered(journal, where.disks));
+  lines().use(xbase::table_as_recovered(journal, where.lines));
+}
+
+CatalogReading::~CatalogReading() = default;
+
+}  // namespace core
