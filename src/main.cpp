@@ -1,8 +1,12 @@
-// vellix: the disk catalogue. main only checks how it was started and hands
-// the terminal to the program; start-up itself lives in the core.
+// vellix: the disk catalogue. main only checks how it was started: with
+// arguments it is a query from the command line (`vellix list`, `vellix
+// --help`, ...), without any the full-screen program, to which it hands the
+// terminal; start-up itself lives in the core.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "core/program.h"
@@ -10,11 +14,10 @@
 #include "find/find.h"
 #include "print/print.h"
 #include "platform/terminal_program.h"
+#include "query/query.h"
 #include "utils/utils.h"
 
 namespace {
-
-constexpr const char* kVersion = "vellix 2.10";
 
 // The subsystems the main menu hands control to are hooked in here, as
 // they are built; an empty hook returns to the menu at once.
@@ -28,19 +31,7 @@ void link_subsystems(core::State& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (std::strcmp(argv[1], "--version") == 0) {
-      std::puts(kVersion);
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::puts("Usage: vellix\nThe disk catalogue, a full-screen program for an 80 x 25 terminal.\n"
-                "Its files live in $VELLIX_HOME (default ~/.local/share/vellix).");
-      return 0;
-    }
-    std::fprintf(stderr, "vellix: unknown option %s (try --help)\n", argv[1]);
-    return 2;
-  }
+  if (argc > 1) return query::run(std::vector<std::string>(argv + 1, argv + argc));
   if (const char* term = std::getenv("TERM"); term && std::strcmp(term, "dumb") == 0) {
     std::fputs("vellix: this terminal (TERM=dumb) cannot place text on the screen; start vellix in a terminal emulator\n",
                stderr);

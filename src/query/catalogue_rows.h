@@ -1,0 +1,46 @@
+// What a query shows of a disk and of a file line, in every form: the
+// columns and how a record fills them. This is the one place that knows
+// it, so the folders, real names and exact sizes of today's media join
+// the rows here (a file line's columns, and the line of `show`).
+//
+// Texts are the fields' code page 437 bytes with their trailing blanks
+// trimmed (leading ones are part of what was typed); the disk number is
+// trimmed on both sides, as it is stored right-aligned.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalog_records.h"
+#include "query/output_form.h"
+
+namespace query {
+
+// A stored text as a query shows it.
+std::string_view shown_text(std::string_view field);
+std::string_view shown_number(std::string_view field);
+
+// A disk as the rows of found lines name it.
+struct DiskName {
+  std::string number, title;  // as shown
+  int64_t count = 0;
+};
+DiskName disk_name(const core::DiskRecord& disk);
+
+// list, and find by a disk criterion: number, title, code, count, files, free.
+const std::vector<Column>& disk_columns();
+void disk_cells(const core::DiskRecord& disk, int64_t files, std::vector<Cell>& cells);
+
+// find by a file-line criterion: the line's disk (number, title, count),
+// then its name, size, date and description.
+const std::vector<Column>& found_line_columns();
+void found_line_cells(const DiskName& disk, const core::FileLine& line, std::vector<Cell>& cells);
+
+// show: every field of the disk record, then its lines.
+const std::vector<Column>& shown_disk_columns();  // number, title, code, remark, remark2, count, summary, free
+void shown_disk_cells(const core::DiskRecord& disk, std::vector<Cell>& cells);
+const std::vector<Column>& shown_line_columns();  // name, size, date, description
+void shown_line_cells(const core::FileLine& line, std::vector<Cell>& cells);
+
+}  // namespace query

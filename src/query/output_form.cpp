@@ -1,0 +1,170 @@
+#include "query/output_form.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/utf8.h"
+#include "platform/cp437.h"
+
+namespace query {
+
+namespace {
+
+// The UTF-8 of each code page 437 byte, made once: at most three bytes.
+struct Utf8OfCp437 {
+  std::array<std::array<char, 3>, 256> bytes{};
+  std::array<uint8_t, 256> length{};
+
+  Utf8OfCp437() {
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      base::append_utf8(utf8, platform::cp437_to_unicode(static_cast<uint8_t>(b)));
+      length[b] = static_cast<uint8_t>(utf8.size());
+      std::memcpy(bytes[b].data(), utf8.data(), utf8.size());
+    }
+  }
+};
+
+const Utf8OfCp437& utf8_table() {
+  static const Utf8OfCp437 table;
+  return table;
+}
+
+// Printable ASCII stands for itself in UTF-8 as in code page 437.
+inline bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+void append_number(std::string& out, int64_t n) { out += std::to_string(n); }
+
+// The width a cell takes in the aligned columns: a character a byte.
+size_t cell_width(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::Text: return cell.text.size();
+    case Cell::Kind::Number: return std::to_string(cell.number).size();
+    case Cell::Kind::None: return 0;
+  }
+  return 0;
+}
+
+void append_cell_text(std::string& out, const Cell& cell) {
+  if (cell.kind == Cell::Kind::Text) append_utf8_of_cp437(out, cell.text);
+  if (cell.kind == Cell::Kind::Number) append_number(out, cell.number);
+}
+
+// The aligned form of one row (the header row's too).
+void columns_row(std::string& out, const std::vector<Column>& columns, const std::vector<Cell>& cells) {
+  size_t pending_blanks = 0;  // written only when something follows them
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Column& column = columns[i];
+    const Cell& cell = cells[i];
+    const size_t width = cell_width(cell), room = std::max(static_cast<size_t>(column.width), column.title.size());
+    const size_t fill = room > width ? room - width : 0;
+    if (i > 0) pending_blanks += 2;
+    if (column.right) pending_blanks += fill;
+    if (width > 0) {
+      out.append(pending_blanks, ' ');
+      pending_blanks = 0;
+      append_cell_text(out, cell);
+    }
+    if (!column.right) pending_blanks += fill;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+void append_utf8_of_cp437(std::string& out, std::string_view cp437) {
+  const Utf8OfCp437& table = utf8_table();
+  size_t run = 0;  // printable ASCII waiting to be copied at once
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(cp437[i]);
+    if (plain(c)) continue;
+    out.append(cp437.data() + run, i - run);
+    out.append(table.bytes[c].data(), table.length[c]);
+    run = i + 1;
+  }
+  out.append(cp437.data() + run, cp437.size() - run);
+}
+
+void append_json_string(std::string& out, std::string_view cp437) {
+  const Utf8OfCp437& table = utf8_table();
+  out += '"';
+  size_t run = 0;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(cp437[i]);
+    if (plain(c) && c != '"' && c != '\\') continue;
+    out.append(cp437.data() + run, i - run);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      out.append(table.bytes[c].data(), table.length[c]);  // no control character: each has its picture
+    }
+    run = i + 1;
+  }
+  out.append(cp437.data() + run, cp437.size() - run);
+  out += '"';
+}
+
+void append_csv_field(std::string& out, std::string_view cp437) {
+  // Code page 437 has pictures for CR and LF, so only a comma or a quote
+  // asks for quotes.
+  if (cp437.find_first_of(",\"") == std::string_view::npos) {
+    append_utf8_of_cp437(out, cp437);
+    return;
+  }
+  out += '"';
+  size_t from = 0;
+  for (size_t quote = cp437.find('"'); quote != std::string_view::npos; quote = cp437.find('"', quote + 1)) {
+    append_utf8_of_cp437(out, cp437.substr(from, quote + 1 - from));
+    out += '"';
+    from = quote + 1;
+  }
+  append_utf8_of_cp437(out, cp437.substr(from));
+  out += '"';
+}
+
+RowWriter::RowWriter(Form form, const std::vector<Column>& columns, bool header)
+    : form_(form), columns_(columns), header_(header) {}
+
+void RowWriter::begin(std::string& out) const {
+  if (form_ == Form::Csv) {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) out += ',';
+      append_csv_field(out, columns_[i].name);
+    }
+    out += "\r\n";
+  } else if (form_ == Form::Columns && header_) {
+    std::vector<Cell> titles;
+    for (const Column& column : columns_) titles.push_back(Cell::of(column.title));
+    columns_row(out, columns_, titles);
+  }
+}
+
+void RowWriter::row(std::string& out, const std::vector<Cell>& cells) const {
+  switch (form_) {
+    case Form::Columns: columns_row(out, columns_, cells); break;
+    case Form::Csv:
+      for (size_t i = 0; i < columns_.size(); ++i) {
+        if (i > 0) out += ',';
+        if (cells[i].kind == Cell::Kind::Text) append_csv_field(out, cells[i].text);
+        if (cells[i].kind == Cell::Kind::Number) append_number(out, cells[i].number);
+      }
+      out += "\r\n";
+      break;
+    case Form::Json:
+      out += '{';
+      for (size_t i = 0; i < columns_.size(); ++i) {
+        if (i > 0) out += ',';
+        append_json_string(out, columns_[i].name);
+        out += ':';
+        if (cells[i].kind == Cell::Kind::Text) append_json_string(out, cells[i].text);
+        if (cells[i].kind == Cell::Kind::Number) append_number(out, cells[i].number);
+        if (cells[i].kind == Cell::Kind::None) out += "null";
+      }
+      out += "}\n";
+      break;
+  }
+}
+
+}  // namespace query

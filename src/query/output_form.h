@@ -1,0 +1,73 @@
+// The three forms a query writes its rows in, all UTF-8 (the catalogue's
+// code page 437 decoded as the screen shows it, platform/cp437.h):
+//
+//   Columns  aligned columns for a person: each column as wide as its
+//            field or its title (a wider value is kept whole and pushes
+//            the rest of its row on), numbers right-aligned, two blanks
+//            between columns, none at the end of a line; a header row of
+//            the titles on a terminal only, so that `| wc -l` counts rows.
+//   Csv      RFC 4180: a header row of the column names, fields separated
+//            by commas, a field holding a comma or a quote quoted (quotes
+//            doubled), lines ended by CR LF; an empty field for no value.
+//   Json     one JSON object a line: the column names as keys, texts as
+//            strings, numbers as numbers, no value as null.
+//
+// Rows are appended to a text buffer (the caller hands it on when it has
+// grown, see Output): nothing is gathered, so a million rows cost what a
+// buffer holds.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace query {
+
+enum class Form { Columns, Csv, Json };
+
+struct Column {
+  std::string_view name;   // the CSV header and the JSON key: "number"
+  std::string_view title;  // the header of the aligned columns: "Number"
+  int width = 0;           // of the aligned column, in characters (at least the title's)
+  bool right = false;      // right-aligned (numbers, the disk number)
+};
+
+// One value of a row: code page 437 text, a number, or nothing.
+struct Cell {
+  enum class Kind { Text, Number, None };
+  Kind kind = Kind::None;
+  std::string_view text;  // Text: code page 437 bytes
+  int64_t number = 0;
+
+  static Cell of(std::string_view cp437) { return {Kind::Text, cp437, 0}; }
+  static Cell of(int64_t n) { return {Kind::Number, {}, n}; }
+  static Cell none() { return {}; }
+};
+
+// `cp437` as UTF-8, appended.
+void append_utf8_of_cp437(std::string& out, std::string_view cp437);
+// `cp437` as the characters of a JSON string, quotes around it, appended.
+void append_json_string(std::string& out, std::string_view cp437);
+// `cp437` as one CSV field, quoted when it must be, appended.
+void append_csv_field(std::string& out, std::string_view cp437);
+
+class RowWriter {
+ public:
+  // `columns` must outlive the writer. `header` is whether the aligned
+  // columns get their header row (the other forms always have theirs, the
+  // JSON none).
+  RowWriter(Form form, const std::vector<Column>& columns, bool header);
+
+  // The header row, when the form has one; then each row, one cell per column.
+  void begin(std::string& out) const;
+  void row(std::string& out, const std::vector<Cell>& cells) const;
+
+  Form form() const { return form_; }
+
+ private:
+  Form form_;
+  const std::vector<Column>& columns_;
+  bool header_;
+};
+
+}  // namespace query
