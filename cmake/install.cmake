@@ -1,6 +1,7 @@
 # Installing: PREFIX/bin/vellix and ndos, the shipped program files in
 # PREFIX/share/vellix (where an installed vellix looks for them, from its
-# own location), the manual pages and the documents. `make package` wraps
+# own location), the manual pages, the bash completion of vellix's
+# subcommands and the documents. `make package` wraps
 # the same files in a Debian package through CPack.
 include(GNUInstallDirs)
 
@@ -22,6 +23,10 @@ foreach(page ${man_pages})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Where bash-completion loads a command's completion from when it is first
+# completed.
+install(FILES completion/vellix DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 install(FILES README.md docs/ARCHITECTURE.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/images/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/images OPTIONAL)

@@ -12,9 +12,13 @@ e2e_init "${1:-}"
 prefix=$home/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || e2e_fail "cmake --install failed"
 for f in bin/vellix bin/ndos share/vellix/COLOUR.SET share/vellix/PRINT.SET share/vellix/NEWUSER.DAT \
-         share/man/man1/vellix.1.gz share/man/man1/ndos.1.gz share/doc/vellix/README.md; do
+         share/man/man1/vellix.1.gz share/man/man1/ndos.1.gz share/doc/vellix/README.md \
+         share/bash-completion/completions/vellix; do
   [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
+# The installed completion is the one bash takes for vellix.
+completion=$(bash -c 'source "$1" && complete -p vellix' _ "$prefix/share/bash-completion/completions/vellix")
+[ "$completion" = "complete -F _vellix vellix" ] || e2e_fail "the installed completion does not complete vellix: $completion"
 
 # The installed program, away from the build tree.
 vellix=$prefix/bin/vellix
@@ -48,7 +52,8 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   grep -qE '^ Depends: .*libc6' <<<"$info" || e2e_fail "package declares no dependency on libc6: $info"
   files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
   for f in ./usr/bin/vellix ./usr/bin/ndos ./usr/share/vellix/COLOUR.SET ./usr/share/vellix/TYPE.DAT \
-           ./usr/share/man/man1/vellix.1.gz ./usr/share/man/man1/ndos.1.gz ./usr/share/doc/vellix/README.md; do
+           ./usr/share/man/man1/vellix.1.gz ./usr/share/man/man1/ndos.1.gz ./usr/share/doc/vellix/README.md \
+           ./usr/share/bash-completion/completions/vellix; do
     grep -qxF "$f" <<<"$files" || e2e_fail "package lacks $f"
   done
 fi
