@@ -89,8 +89,8 @@ void sync_directory_of(const fs::path& path) {
   if (error != 0) throw FileError("Cannot flush", dir, error);
 }
 
-void commit_written(int fd, const fs::path& written, const fs::path& target) {
-  int error = ::fsync(fd) == 0 ? 0 : errno;
+void commit_written(int fd, const fs::path& written, const fs::path& target, Flush flush) {
+  int error = flush == Flush::LeftToTheSystem || ::fsync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     ::unlink(written.c_str());
@@ -101,7 +101,7 @@ void commit_written(int fd, const fs::path& written, const fs::path& target) {
     ::unlink(written.c_str());
     throw FileError("Cannot replace", target, error);
   }
-  sync_directory_of(target);
+  if (flush == Flush::ToDisk) sync_directory_of(target);
 }
 
 void move_into_place(const fs::path& from, const fs::path& to) {
@@ -109,7 +109,8 @@ void move_into_place(const fs::path& from, const fs::path& to) {
   sync_directory_of(to);
 }
 
-FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)), written_(beside(target_)) {
+FileReplacement::FileReplacement(fs::path target, Flush flush)
+    : target_(std::move(target)), written_(beside(target_)), flush_(flush) {
   fd_ = create_beside(target_);
   if (fd_ < 0) throw FileError("Cannot write", target_, errno);
 }
@@ -129,7 +130,7 @@ void FileReplacement::write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
     written_bytes_ += static_cast<uint64_t>(n);
   }
-  if (written_bytes_ - handed_bytes_ >= kHandOnBytes) {
+  if (flush_ == Flush::ToDisk && written_bytes_ - handed_bytes_ >= kHandOnBytes) {
     // Only asks for the write to begin (Linux); a failure shows at the flush.
     (void)::sync_file_range(fd_, static_cast<off_t>(handed_bytes_), static_cast<off_t>(written_bytes_ - handed_bytes_),
                             SYNC_FILE_RANGE_WRITE);
@@ -140,7 +141,7 @@ void FileReplacement::write(std::string_view bytes) {
 void FileReplacement::commit() {
   int fd = fd_;
   fd_ = -1;
-  commit_written(fd, written_, target_);
+  commit_written(fd, written_, target_, flush_);
 }
 
 void copy_contents(const fs::path& from, FileReplacement& to) {

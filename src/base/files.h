@@ -69,12 +69,20 @@ std::optional<std::filesystem::path> beside_target(const std::filesystem::path& 
 // opened or flushed: the change in it may not survive a power cut.
 void sync_directory_of(const std::filesystem::path& path);
 
+// How far a replacement makes sure of its bytes: flushed to the disk before
+// it takes its place (every file of the program's own), or left to the
+// system as `cat > file` leaves them (an export, made again at will): in
+// place whole, but a power cut soon after may take it.
+enum class Flush { ToDisk, LeftToTheSystem };
+
 // The last step of every replacement: `written` (whole, open as `fd`) is
-// flushed and closed, renamed over `target` and the directory flushed.
-// `fd` is closed whatever happens; on failure `written` is removed and
-// FileError names the step that failed. A directory that cannot be flushed
-// after the rename ("Cannot flush") leaves the new file in place.
-void commit_written(int fd, const std::filesystem::path& written, const std::filesystem::path& target);
+// flushed and closed, renamed over `target` and the directory flushed
+// (only closed and renamed with Flush::LeftToTheSystem). `fd` is closed
+// whatever happens; on failure `written` is removed and FileError names
+// the step that failed. A directory that cannot be flushed after the
+// rename ("Cannot flush") leaves the new file in place.
+void commit_written(int fd, const std::filesystem::path& written, const std::filesystem::path& target,
+                    Flush flush = Flush::ToDisk);
 
 // Renames `from` (a file or a directory already complete and flushed) to
 // `to` and flushes the directory. FileError on failure; `from` is left.
@@ -87,7 +95,9 @@ void move_into_place(const std::filesystem::path& from, const std::filesystem::p
 // that the flush of a large file at commit() waits only for its last part.
 class FileReplacement {
  public:
-  explicit FileReplacement(std::filesystem::path target);  // FileError when it cannot be created
+  // FileError when it cannot be created. With Flush::LeftToTheSystem
+  // nothing is handed on or flushed (see Flush).
+  explicit FileReplacement(std::filesystem::path target, Flush flush = Flush::ToDisk);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -101,6 +111,7 @@ class FileReplacement {
   static constexpr uint64_t kHandOnBytes = 8 << 20;
 
   std::filesystem::path target_, written_;
+  Flush flush_;
   int fd_ = -1;
   uint64_t written_bytes_ = 0;  // by write()
   uint64_t handed_bytes_ = 0;   // of those, the disk was asked to take

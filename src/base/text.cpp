@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include <cstring>
+
 namespace base {
 
 std::string upper(std::string_view s) {
@@ -31,14 +33,29 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+// White space is a character or two: a loop over it beats the library's
+// search for each character of the text (a query trims millions of fields).
+bool is_one_of(std::string_view white_space, char c) {
+  for (char w : white_space)
+    if (w == c) return true;
+  return false;
+}
+}  // namespace
+
 std::string_view trim_left(std::string_view s, std::string_view white_space) {
-  size_t i = s.find_first_not_of(white_space);
-  return i == std::string_view::npos ? std::string_view{} : s.substr(i);
+  size_t i = 0;
+  while (i < s.size() && is_one_of(white_space, s[i])) ++i;
+  return s.substr(i);
 }
 
 std::string_view trim_right(std::string_view s, std::string_view white_space) {
-  size_t i = s.find_last_not_of(white_space);
-  return i == std::string_view::npos ? std::string_view{} : s.substr(0, i + 1);
+  size_t end = s.size();
+  // Fields end in long runs of blanks: eight at a time.
+  if (is_one_of(white_space, ' '))
+    while (end >= 8 && std::memcmp(s.data() + end - 8, "        ", 8) == 0) end -= 8;
+  while (end > 0 && is_one_of(white_space, s[end - 1])) --end;
+  return s.substr(0, end);
 }
 
 std::string_view trim(std::string_view s, std::string_view white_space) {

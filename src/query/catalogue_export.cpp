@@ -3,9 +3,11 @@
 // every live record under the table's own field name, in record order:
 // what another tool reading the tables finds (dbfread: a text without its
 // trailing blanks, a number as a number, an empty one as none), as UTF-8.
-// Each file is written beside its name and put in place whole; the tables
-// are read a block of records at a time, so the memory it takes does not
-// grow with the catalogue.
+// Each file is written beside its name and put in place whole, not flushed
+// to the disk (as `cat > file` leaves it: an export is made again at will);
+// the tables are read a block of records at a time, so the memory it takes
+// does not grow with the catalogue.
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,8 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kBlockBytes = 1 << 20;   // records read at a time
+constexpr size_t kBlockBytes = 4 << 20;   // records read (or mapped) at a time
 constexpr size_t kHandOnBytes = 1 << 20;  // text written at a time
+constexpr size_t kSlack = 16;             // bytes read past a record's last field (byte_classes.h)
 
 // A number as a JSON number when it is one as stored ("-12", "3.50"),
 // else as a string; an empty field is null.
@@ -51,6 +54,21 @@ void append_json_number(std::string& out, std::string_view digits) {
     append_json_string(out, digits);
 }
 
+// A number as stored (digits, a sign, a point) is a CSV field as it
+// stands; anything else another tool left there is quoted as text must be.
+bool as_digits(std::string_view digits) {
+  for (char c : digits)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
+  return true;
+}
+
+void append_csv_number(std::string& out, std::string_view digits) {
+  if (as_digits(digits))
+    out += digits;
+  else
+    append_csv_field(out, digits);
+}
+
 // A logical field: T, t, Y, y true; F, f, N, n false; anything else none.
 std::string_view logical(std::string_view stored) {
   if (stored.empty()) return {};
@@ -61,109 +79,175 @@ std::string_view logical(std::string_view stored) {
   }
 }
 
+// The text of a table's records, made in a buffer and written to the
+// file a megabyte at a time while it is still in the cache (handing it to
+// a thread of its own was slower: that thread's copy read it from another
+// core). A CSV record is written straight into the buffer, field by field;
+// a JSON one is made as a string first.
 class TableExport {
  public:
   TableExport(const xbase::DbfTable& table, const fs::path& target, Form form)
-      : table_(table), fields_(table.fields()), form_(form), file_(target) {
-    text_.reserve(kHandOnBytes + (64 << 10));
+      : table_(table), fields_(table.fields()), form_(form), file_(target, base::Flush::LeftToTheSystem) {
+    // The most a record's text can take: three bytes a byte of text (the
+    // UTF-8 of code page 437; a doubled quote or an escape takes two), the
+    // field names of JSON as well, quotes, separators and the line end.
+    // Sixteen more a field: its bytes are copied sixteen at a time.
+    for (const xbase::FieldInfo& field : fields_)
+      record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kSlack;
+    record_room_ += 8;
+    buffer_.resize(kHandOnBytes + record_room_);
   }
 
-  // Every live record, written as it is read.
+  // Every live record, written as it is read: where the records lie in the
+  // file's pages when the system maps them, else a copy read into a block.
   uint32_t write_records() {
     begin();
     const uint32_t length = table_.record_length();
     const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
-    std::vector<char> block(static_cast<size_t>(per_block) * length);
+    std::vector<char> block;
     uint32_t written = 0;
     for (uint32_t first = 1; first <= table_.record_count(); first += per_block) {
       const uint32_t count = std::min(per_block, table_.record_count() - first + 1);
-      table_.read_records(first, count, block.data());
+      const xbase::DbfTable::RecordsView view = table_.view_records(first, count, kSlack);
+      const char* records = view.records();
+      if (view.count < count) {
+        block.resize(static_cast<size_t>(per_block) * length + kSlack);
+        table_.read_records(first, count, block.data());
+        records = block.data();
+      }
       for (uint32_t i = 0; i < count; ++i) {
-        const char* record = block.data() + static_cast<size_t>(i) * length;
+        const char* record = records + static_cast<size_t>(i) * length;
         if (record[0] == xbase::dbf::kDeleted) continue;
-        write_record(record);
+        if (used_ + record_room_ > buffer_.size()) hand_on();
+        if (form_ == Form::Csv)
+          write_csv(record);
+        else
+          write_json(record);
         ++written;
-        if (text_.size() >= kHandOnBytes) hand_on();
       }
     }
     hand_on();
     return written;
   }
 
-  // Flushed and put in place.
+  // Put in place.
   void commit() { file_.commit(); }
 
  private:
+  void put(std::string_view text) {
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
   void begin() {
     if (form_ != Form::Csv) return;
+    std::string header;
     for (size_t i = 0; i < fields_.size(); ++i) {
-      if (i > 0) text_ += ',';
-      append_csv_field(text_, fields_[i].def.name);
+      if (i > 0) header += ',';
+      append_csv_field(header, fields_[i].def.name);
     }
-    text_ += "\r\n";
+    header += "\r\n";
+    put(header);
   }
 
-  void write_record(const char* record) {
-    if (form_ == Form::Json) text_ += '{';
+  void write_csv(const char* record) {
+    char* w = buffer_.data() + used_;
     for (size_t i = 0; i < fields_.size(); ++i) {
       const xbase::FieldInfo& field = fields_[i];
-      const std::string_view stored = xbase::field_bytes(record, field);
-      if (i > 0) text_ += ',';
-      if (form_ == Form::Json) {
-        append_json_string(text_, field.def.name);
-        text_ += ':';
+      if (i > 0) *w++ = ',';
+      // Text and numbers as they nearly always are (plain, the text
+      // quoted for a comma) straight into the buffer; the rest through
+      // the forms' own writers.
+      const bool text = field.def.type == xbase::FieldType::Character;
+      if (text || field.def.type == xbase::FieldType::Numeric) {
+        const char* bytes = record + field.offset;
+        const FieldScan f = scan_field(bytes, field.def.length);
+        if (!f.care && !(f.comma && !text)) {
+          const size_t from = text ? 0 : f.begin;
+          const bool quoted = f.comma;
+          *w = '"';
+          w += quoted;
+          copy_over(w, bytes + from, f.end - from);
+          w += f.end - from;
+          *w = '"';
+          w += quoted;
+          continue;
+        }
       }
-      write_value(field.def.type, stored);
+      value_.clear();
+      write_value(field.def.type, xbase::field_bytes(record, field));
+      std::memcpy(w, value_.data(), value_.size());
+      w += value_.size();
     }
-    text_ += form_ == Form::Json ? "}\n" : "\r\n";
+    *w++ = '\r';
+    *w++ = '\n';
+    used_ = static_cast<size_t>(w - buffer_.data());
   }
 
+  void write_json(const char* record) {
+    value_.clear();
+    value_ += '{';
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      const xbase::FieldInfo& field = fields_[i];
+      if (i > 0) value_ += ',';
+      append_json_string(value_, field.def.name);
+      value_ += ':';
+      write_value(field.def.type, xbase::field_bytes(record, field));
+    }
+    value_ += "}\n";
+    put(value_);
+  }
+
+  void hand_on() {
+    file_.write({buffer_.data(), used_});
+    used_ = 0;
+  }
+
+  // A field's value appended to value_.
   void write_value(xbase::FieldType type, std::string_view stored) {
     const bool json = form_ == Form::Json;
     switch (type) {
       case xbase::FieldType::Character:
         if (json)
-          append_json_string(text_, shown_text(stored));
+          append_json_string(value_, shown_text(stored));
         else
-          append_csv_field(text_, shown_text(stored));
+          append_csv_field(value_, shown_text(stored));
         break;
       case xbase::FieldType::Numeric:
         if (json)
-          append_json_number(text_, shown_number(stored));
+          append_json_number(value_, shown_number(stored));
         else
-          append_csv_field(text_, shown_number(stored));
+          append_csv_number(value_, shown_number(stored));
         break;
       case xbase::FieldType::Logical: {
         const std::string_view truth = logical(stored);
         if (!truth.empty())
-          text_ += truth;
+          value_ += truth;
         else if (json)
-          text_ += "null";
+          value_ += "null";
         break;
       }
       case xbase::FieldType::Date: {
         const std::string_view date = shown_number(stored);
         if (json && date.empty())
-          text_ += "null";
+          value_ += "null";
         else if (json)
-          append_json_string(text_, date);
+          append_json_string(value_, date);
         else
-          append_csv_field(text_, date);
+          append_csv_field(value_, date);
         break;
       }
     }
-  }
-
-  void hand_on() {
-    file_.write(text_);
-    text_.clear();
   }
 
   const xbase::DbfTable& table_;
   const std::vector<xbase::FieldInfo>& fields_;
   Form form_;
   base::FileReplacement file_;
-  std::string text_;
+  size_t record_room_ = 0;
+  std::string buffer_;  // its first used_ bytes are text to write
+  size_t used_ = 0;
+  std::string value_;   // one field's text, or one JSON record's
 };
 
 }  // namespace

@@ -16,10 +16,6 @@ constexpr int kNameColumn = 12, kSizeColumn = 9, kDateColumn = 8;
 
 }  // namespace
 
-std::string_view shown_text(std::string_view field) { return base::trim_right(field, std::string_view(" \0", 2)); }
-
-std::string_view shown_number(std::string_view field) { return base::trim(field, std::string_view(" \0", 2)); }
-
 DiskName disk_name(const core::DiskRecord& disk) {
   return {std::string(shown_number(disk.number())), std::string(shown_text(disk.title())), disk.count()};
 }

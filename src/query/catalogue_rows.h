@@ -13,13 +13,19 @@
 #include <vector>
 
 #include "core/catalog_records.h"
+#include "query/byte_classes.h"
 #include "query/output_form.h"
 
 namespace query {
 
 // A stored text as a query shows it.
-std::string_view shown_text(std::string_view field);
-std::string_view shown_number(std::string_view field);
+inline std::string_view shown_text(std::string_view field) { return field.substr(0, unpadded_length(field)); }
+inline std::string_view shown_number(std::string_view field) {
+  field = shown_text(field);
+  size_t start = 0;
+  while (start < field.size() && (field[start] == ' ' || field[start] == '\0')) ++start;
+  return field.substr(start);
+}
 
 // A disk as the rows of found lines name it.
 struct DiskName {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 #include "base/utf8.h"
@@ -26,21 +27,45 @@ struct Utf8OfCp437 {
   }
 };
 
-const Utf8OfCp437& utf8_table() {
-  static const Utf8OfCp437 table;
-  return table;
+const Utf8OfCp437 kUtf8Table;  // used only once main has begun
+const Utf8OfCp437& utf8_table() { return kUtf8Table; }
+
+// Appends `cp437` as UTF-8, each byte `escaped` names written after a
+// backslash (JSON) or twice (CSV's quote) as `doubled` says.
+void append_converted(std::string& out, std::string_view cp437, char escaped = 0, bool doubled = false) {
+  const Utf8OfCp437& table = utf8_table();
+  size_t run = 0;  // plain bytes waiting to be copied at once
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(cp437[i]);
+    const bool escape = escaped && (c == static_cast<unsigned char>(escaped) || (!doubled && c == '\\'));
+    if (plain(c) && !escape) continue;
+    out.append(cp437.data() + run, i - run);
+    if (escape) {
+      out += doubled ? static_cast<char>(c) : '\\';
+      out += static_cast<char>(c);
+    } else {
+      out.append(table.bytes[c].data(), table.length[c]);  // no control character: each has its picture
+    }
+    run = i + 1;
+  }
+  out.append(cp437.data() + run, cp437.size() - run);
 }
 
-// Printable ASCII stands for itself in UTF-8 as in code page 437.
-inline bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+// The digits of a number (a minus first).
+struct Digits {
+  char text[24];
+  size_t size;
+  explicit Digits(int64_t n) { size = static_cast<size_t>(std::to_chars(text, text + sizeof text, n).ptr - text); }
+  std::string_view view() const { return {text, size}; }
+};
 
-void append_number(std::string& out, int64_t n) { out += std::to_string(n); }
+void append_number(std::string& out, int64_t n) { out += Digits(n).view(); }
 
 // The width a cell takes in the aligned columns: a character a byte.
 size_t cell_width(const Cell& cell) {
   switch (cell.kind) {
     case Cell::Kind::Text: return cell.text.size();
-    case Cell::Kind::Number: return std::to_string(cell.number).size();
+    case Cell::Kind::Number: return Digits(cell.number).size;
     case Cell::Kind::None: return 0;
   }
   return 0;
@@ -73,55 +98,20 @@ void columns_row(std::string& out, const std::vector<Column>& columns, const std
 
 }  // namespace
 
-void append_utf8_of_cp437(std::string& out, std::string_view cp437) {
-  const Utf8OfCp437& table = utf8_table();
-  size_t run = 0;  // printable ASCII waiting to be copied at once
-  for (size_t i = 0; i < cp437.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(cp437[i]);
-    if (plain(c)) continue;
-    out.append(cp437.data() + run, i - run);
-    out.append(table.bytes[c].data(), table.length[c]);
-    run = i + 1;
-  }
-  out.append(cp437.data() + run, cp437.size() - run);
-}
+void append_utf8_converted(std::string& out, std::string_view cp437) { append_converted(out, cp437); }
 
-void append_json_string(std::string& out, std::string_view cp437) {
-  const Utf8OfCp437& table = utf8_table();
+void append_json_converted(std::string& out, std::string_view cp437) {
   out += '"';
-  size_t run = 0;
-  for (size_t i = 0; i < cp437.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(cp437[i]);
-    if (plain(c) && c != '"' && c != '\\') continue;
-    out.append(cp437.data() + run, i - run);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else {
-      out.append(table.bytes[c].data(), table.length[c]);  // no control character: each has its picture
-    }
-    run = i + 1;
-  }
-  out.append(cp437.data() + run, cp437.size() - run);
+  append_converted(out, cp437, '"');
   out += '"';
 }
 
-void append_csv_field(std::string& out, std::string_view cp437) {
-  // Code page 437 has pictures for CR and LF, so only a comma or a quote
-  // asks for quotes.
-  if (cp437.find_first_of(",\"") == std::string_view::npos) {
-    append_utf8_of_cp437(out, cp437);
-    return;
-  }
-  out += '"';
-  size_t from = 0;
-  for (size_t quote = cp437.find('"'); quote != std::string_view::npos; quote = cp437.find('"', quote + 1)) {
-    append_utf8_of_cp437(out, cp437.substr(from, quote + 1 - from));
-    out += '"';
-    from = quote + 1;
-  }
-  append_utf8_of_cp437(out, cp437.substr(from));
-  out += '"';
+void append_csv_converted(std::string& out, std::string_view cp437) {
+  const TextHolds h = holds(cp437);
+  const bool quoted = h.comma || h.quote;
+  if (quoted) out += '"';
+  append_converted(out, cp437, '"', true);
+  if (quoted) out += '"';
 }
 
 RowWriter::RowWriter(Form form, const std::vector<Column>& columns, bool header)

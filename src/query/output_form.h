@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "query/byte_classes.h"
+
 namespace query {
 
 enum class Form { Columns, Csv, Json };
@@ -45,11 +47,31 @@ struct Cell {
 };
 
 // `cp437` as UTF-8, appended.
-void append_utf8_of_cp437(std::string& out, std::string_view cp437);
+void append_utf8_converted(std::string& out, std::string_view cp437);  // one that is not plain
+[[gnu::always_inline]] inline void append_utf8_of_cp437(std::string& out, std::string_view cp437) {
+  if (holds(cp437).not_plain) return append_utf8_converted(out, cp437);
+  out.append(cp437);
+}
 // `cp437` as the characters of a JSON string, quotes around it, appended.
-void append_json_string(std::string& out, std::string_view cp437);
-// `cp437` as one CSV field, quoted when it must be, appended.
-void append_csv_field(std::string& out, std::string_view cp437);
+void append_json_converted(std::string& out, std::string_view cp437);  // one that asks for escapes
+[[gnu::always_inline]] inline void append_json_string(std::string& out, std::string_view cp437) {
+  const TextHolds h = holds(cp437);
+  if (h.not_plain || h.quote || h.backslash) return append_json_converted(out, cp437);
+  out += '"';
+  out.append(cp437);
+  out += '"';
+}
+// `cp437` as one CSV field, quoted when it must be, appended. Code page
+// 437 has pictures for CR and LF, so only a comma or a quote asks for
+// quotes. Plain text, the common case, is inlined where it is written.
+void append_csv_converted(std::string& out, std::string_view cp437);  // one that is not plain, or holds a quote
+[[gnu::always_inline]] inline void append_csv_field(std::string& out, std::string_view cp437) {
+  const TextHolds h = holds(cp437);
+  if (h.not_plain || h.quote) return append_csv_converted(out, cp437);
+  if (h.comma) out += '"';
+  out.append(cp437);
+  if (h.comma) out += '"';
+}
 
 class RowWriter {
  public:

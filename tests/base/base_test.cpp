@@ -244,6 +244,18 @@ TEST(Files, AnUncommittedReplacementLeavesTheOldFile) {
   }
   EXPECT_EQ(read_file(dir / "a.cfg"), "old");
   EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.cfg")));
+  // Left to the system (an export), it still lands whole or not at all.
+  for (bool commit : {false, true}) {
+    {
+      base::FileReplacement r(dir / "a.csv", base::Flush::LeftToTheSystem);
+      r.write("new,");
+      r.write("line\r\n");
+      if (commit) r.commit();
+    }
+    EXPECT_EQ(std::filesystem::exists(dir / "a.csv"), commit);
+  }
+  EXPECT_EQ(read_file(dir / "a.csv"), "new,line\r\n");
+  EXPECT_FALSE(std::filesystem::exists(base::beside(dir / "a.csv")));
 }
 
 TEST(Files, AFailureNamesTheFileAndTheReason) {

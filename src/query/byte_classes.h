@@ -1,0 +1,184 @@
+// What a text holds that the output forms must look at, found sixteen
+// bytes at a time (SSE2, which every x86-64 has; a byte at a time
+// elsewhere): nearly every field of a catalogue is plain ASCII, and a
+// query writes millions of them, so these are in the header, to be
+// inlined into the loops that write the fields.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace query {
+
+// Printable ASCII (32-126): what stands for itself in UTF-8 as in code page 437.
+inline bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+struct TextHolds {
+  bool comma = false, quote = false, backslash = false;
+  bool not_plain = false;  // a byte below 32 or from 127 up
+};
+
+#if defined(__SSE2__)
+namespace bytes_detail {
+constexpr size_t kStep = 16;
+inline unsigned bits(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
+inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+}  // namespace bytes_detail
+#endif
+
+// `n` bytes copied from `from` to `to` (not overlapping) in a few loads
+// and stores: a field is tens of bytes, which the library's copy (or the
+// compiler's string move) starts slowly on.
+[[gnu::always_inline]] inline void copy_bytes(char* to, const char* from, size_t n) {
+  auto copy8 = [](char* t, const char* f) {
+    uint64_t x;
+    std::memcpy(&x, f, 8);
+    std::memcpy(t, &x, 8);
+  };
+  if (n >= 16) {
+#if defined(__SSE2__)
+    size_t at = 0;
+    for (; at + 16 <= n; at += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+    if (at < n)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+#else
+    std::memcpy(to, from, n);
+#endif
+  } else if (n >= 8) {
+    copy8(to, from);
+    copy8(to + n - 8, from + n - 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+[[gnu::always_inline]] inline TextHolds holds(std::string_view text) {
+  TextHolds h;
+#if defined(__SSE2__)
+  using namespace bytes_detail;
+  // A text shorter than a step is looked at in a copy filled out with a
+  // plain byte; a longer one step by step, its last step reaching back
+  // over bytes seen already (what is found is only OR-ed together). A
+  // signed compare below 32 also takes the bytes from 128 up, which read
+  // as negative.
+  char short_text[kStep];
+  const char* p = text.data();
+  size_t size = text.size();
+  if (size < kStep) {
+    std::memset(short_text, 'a', kStep);
+    copy_bytes(short_text, text.data(), size);
+    p = short_text;
+    size = kStep;
+  }
+  __m128i comma = _mm_setzero_si128(), quote = comma, backslash = comma, not_plain = comma;
+  for (size_t at = 0;; at += kStep) {
+    if (at + kStep > size) at = size - kStep;
+    const __m128i v = load(p + at);
+    comma = _mm_or_si128(comma, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+    quote = _mm_or_si128(quote, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+    backslash = _mm_or_si128(backslash, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+    not_plain = _mm_or_si128(not_plain, _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))));
+    if (at + kStep == size) break;
+  }
+  h = {bits(comma) != 0, bits(quote) != 0, bits(backslash) != 0, bits(not_plain) != 0};
+#else
+  for (char c : text) {
+    h.comma = h.comma || c == ',';
+    h.quote = h.quote || c == '"';
+    h.backslash = h.backslash || c == '\\';
+    h.not_plain = h.not_plain || !plain(static_cast<unsigned char>(c));
+  }
+#endif
+  return h;
+}
+
+// The length of `field` without the blanks and NULs at its end.
+[[gnu::always_inline]] inline size_t unpadded_length(std::string_view field) {
+  size_t end = field.size();
+#if defined(__SSE2__)
+  using namespace bytes_detail;
+  while (end >= kStep) {
+    const __m128i v = load(field.data() + end - kStep);
+    const unsigned kept = ~bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFu;
+    if (kept != 0) return end - kStep + (32 - static_cast<size_t>(__builtin_clz(kept)));
+    end -= kStep;
+  }
+#endif
+  while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == '\0')) --end;
+  return end;
+}
+
+// What a field of a record holds, in one look at its bytes: where its
+// text begins and ends once the padding (blanks, NULs) around it is left
+// out, whether it holds a comma, and whether anything in it asks for care
+// (a quote, a byte that is not plain: a NUL anywhere among them). The
+// field's bytes must be followed by 15 more that may be read (a record's
+// next field, the slack a table's view or block gives): it is read sixteen
+// bytes at a time, without a branch that depends on what it holds.
+struct FieldScan {
+  size_t begin = 0, end = 0;  // the text, without the padding before and after it
+  bool comma = false, care = false;
+};
+[[gnu::always_inline]] inline FieldScan scan_field(const char* p, size_t width) {
+  FieldScan f;
+#if defined(__SSE2__)
+  using namespace bytes_detail;
+  unsigned comma = 0, care = 0;
+  size_t first = width, last = 0;  // of the bytes that are not padding; last one past
+  for (size_t at = 0; at < width; at += kStep) {
+    const __m128i v = load(p + at);
+    const unsigned in_field = width - at >= kStep ? 0xFFFFu : (1u << (width - at)) - 1;
+    const unsigned padding = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    const unsigned text = ~padding & in_field;
+    comma |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))) & in_field;
+    care |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))),
+                              _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)))) &
+            in_field;
+    if (text != 0) {
+      if (first == width) first = at + static_cast<size_t>(__builtin_ctz(text));
+      last = at + 32 - static_cast<size_t>(__builtin_clz(text));
+    }
+  }
+  if (first == width) first = last = 0;
+  f = {first, last, comma != 0, care != 0};
+#else
+  size_t first = 0, last = width;
+  while (last > 0 && (p[last - 1] == ' ' || p[last - 1] == '\0')) --last;
+  while (first < last && (p[first] == ' ' || p[first] == '\0')) ++first;
+  f = {first, last, false, false};
+  for (size_t i = 0; i < width; ++i) {
+    f.comma = f.comma || p[i] == ',';
+    f.care = f.care || p[i] == '"' || !plain(static_cast<unsigned char>(p[i]));
+  }
+#endif
+  return f;
+}
+
+// `n` bytes from `from` to `to`, sixteen at a time, so that up to 15
+// bytes past the end of both may be read and written (room a buffer
+// keeps for it).
+[[gnu::always_inline]] inline void copy_over(char* to, const char* from, size_t n) {
+#if defined(__SSE2__)
+  for (size_t at = 0; at < n; at += bytes_detail::kStep)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), bytes_detail::load(from + at));
+#else
+  std::memcpy(to, from, n);
+#endif
+}
+
+}  // namespace query
