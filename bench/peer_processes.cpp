@@ -16,7 +16,8 @@ namespace bench {
 
 namespace fs = std::filesystem;
 
-ProcessRun run_process(const std::vector<std::string>& args, const fs::path& out, bool read_output) {
+ProcessRun run_process(const std::vector<std::string>& args, const fs::path& out, bool read_output,
+                       const std::vector<std::string>& environment) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -24,6 +25,7 @@ ProcessRun run_process(const std::vector<std::string>& args, const fs::path& out
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env_text = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+  env_text.insert(env_text.end(), environment.begin(), environment.end());
   std::vector<char*> env;
   for (std::string& e : env_text) env.push_back(e.data());
   env.push_back(nullptr);
@@ -54,9 +56,9 @@ int rss_child(char** argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-long peak_rss_kb(std::vector<std::string> command, const fs::path& out) {
+long peak_rss_kb(std::vector<std::string> command, const fs::path& out, const std::vector<std::string>& environment) {
   command.insert(command.begin(), {fs::read_symlink("/proc/self/exe").string(), "--rss-of"});
-  ProcessRun r = run_process(command, out);
+  ProcessRun r = run_process(command, out, true, environment);
   if (r.status != 0) return -1;
   size_t last = r.out.rfind('\n');
   return std::stol(last == std::string::npos ? r.out : r.out.substr(last + 1));

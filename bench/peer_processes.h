@@ -15,12 +15,13 @@ struct ProcessRun {
   long max_rss_kb = 0;
 };
 
-// Runs `args` (argv[0] looked up in PATH) with LC_ALL=C and
-// PATH=/usr/bin:/bin, its standard output into `out`; that output is read
-// back into ProcessRun::out only when `read_output` (a peer whose output is
-// the work itself is not timed reading it).
+// Runs `args` (argv[0] looked up in PATH) with LC_ALL=C,
+// PATH=/usr/bin:/bin and the `environment` given ("NAME=value"), its
+// standard output into `out`; that output is read back into
+// ProcessRun::out only when `read_output` (a peer whose output is the work
+// itself is not timed reading it).
 ProcessRun run_process(const std::vector<std::string>& args, const std::filesystem::path& out,
-                       bool read_output = true);
+                       bool read_output = true, const std::vector<std::string>& environment = {});
 
 // The body of a benchmark program's "--rss-of COMMAND..." mode: forks and
 // execs the command, waits, prints its max RSS in kB as the last line and
@@ -30,6 +31,7 @@ int rss_child(char** argv);
 // The max RSS in kB of `command`, run through this program's own
 // "--rss-of" mode (a process spawned straight from a benchmark would
 // inherit the benchmark's high-water mark); -1 when it failed.
-long peak_rss_kb(std::vector<std::string> command, const std::filesystem::path& out);
+long peak_rss_kb(std::vector<std::string> command, const std::filesystem::path& out,
+                 const std::vector<std::string>& environment = {});
 
 }  // namespace bench
