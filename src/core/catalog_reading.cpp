@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
+#include "core/table_fields.h"
 #include "platform/drives.h"
 #include "platform/program_dir.h"
 #include "xbase/dbf_table.h"
@@ -30,9 +31,9 @@ using xbase::ErrorKind;
 constexpr const char* kSettings = "COLOUR.SET";
 
 // A text field of the settings record, blanks around it trimmed.
-std::string setting(xbase::DbfTable& settings, std::string_view name) {
-  const xbase::FieldInfo* field = settings.field(name);
-  if (!field) throw Error(ErrorKind::Database, "The settings have no field " + std::string(name) + ":",
+std::string setting(xbase::DbfTable& settings, SettingField name) {
+  const xbase::FieldInfo* field = settings.field(field_name(name));
+  if (!field) throw Error(ErrorKind::Database, "The settings have no field " + std::string(field_name(name)) + ":",
                           settings.path().string());
   return std::string(base::trim(xbase::field_bytes(settings.record(1), *field)));
 }
@@ -69,7 +70,8 @@ CatalogLocation catalogue_of(const fs::path& program_dir) {
   xbase::DbfTable settings = xbase::DbfTable::read_only(settings_path);
   if (settings.record_count() == 0)
     throw Error(ErrorKind::Other, "No catalogue yet (start vellix once to set one up):", settings_path.string());
-  const std::string drive = setting(settings, "DAT"), base_name = setting(settings, "FNAME");
+  const std::string drive = setting(settings, SettingField::DataDrive),
+                    base_name = setting(settings, SettingField::BaseName);
   if (drive.empty() || drive[0] == 'Z' || drive[0] == 'z')
     throw Error(ErrorKind::Other, "No catalogue yet (start vellix once to set one up):", settings_path.string());
   if (!valid_base_name(base_name))

@@ -1,6 +1,7 @@
 #include "core/line_columns.h"
 
 #include "base/text.h"
+#include "core/folder_lines.h"
 
 namespace core {
 
@@ -18,6 +19,11 @@ std::string_view slice(std::string_view line, size_t from, size_t count) {
 
 LineColumns line_columns(std::string_view line) {
   LineColumns c;
+  if (is_folder_line(line)) {
+    c.name = base::trim_right(line);
+    c.folder = true;
+    return c;
+  }
   c.folder = slice(line, 9, 5) == kFolder;
   c.name = base::trim(slice(line, 1, c.folder ? 8 : 12));
   c.size = c.folder ? kFolder : base::trim(slice(line, 13, 9));

@@ -174,6 +174,7 @@ TEST(LineColumns, NameSizeDateDescription) {
       {"GAMES   <DIR>           1-05-94", "GAMES", "<DIR>", "1-05-94", "", true},
       {"BIG.ISO      1234567K   2-02-25", "BIG.ISO", "1234567K", "2-02-25", "", false},
       {"CUT.TX", "CUT.TX", "", "", "", false},
+      {"\\PHOTOS\\2019\\      ", "\\PHOTOS\\2019\\", "", "", "", true},  // a folder line: its path
       {"", "", "", "", "", false},
   };
   for (const Case& c : cases) {

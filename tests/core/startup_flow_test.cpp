@@ -404,7 +404,9 @@ TEST(Startup, ABadBaseNameInTheSettingsIsRefusedWithTheSetUpScreen) {
     // No catalogue lock anywhere (the program directory's change lock is
     // the program's own, made at every start).
     for (const auto& file : fs::recursive_directory_iterator(f.tmp.path()))
-      if (file.path() != f.dir / core::kChangeLock) EXPECT_NE(file.path().extension(), ".lock") << file.path();
+      if (file.path() != f.dir / core::kChangeLock) {
+        EXPECT_NE(file.path().extension(), ".lock") << file.path();
+      }
   }
 }
 
