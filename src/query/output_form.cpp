@@ -30,18 +30,21 @@ struct Utf8OfCp437 {
 const Utf8OfCp437 kUtf8Table;  // used only once main has begun
 const Utf8OfCp437& utf8_table() { return kUtf8Table; }
 
-// Appends `cp437` as UTF-8, each byte `escaped` names written after a
-// backslash (JSON) or twice (CSV's quote) as `doubled` says.
-void append_converted(std::string& out, std::string_view cp437, char escaped = 0, bool doubled = false) {
+// What a form does to the bytes its quotes would end: JSON writes a quote
+// and a backslash after a backslash, CSV writes a quote twice.
+enum class Escapes { None, Json, Csv };
+
+// Appends `cp437` as UTF-8, with the escapes of its form.
+void append_converted(std::string& out, std::string_view cp437, Escapes escapes = Escapes::None) {
   const Utf8OfCp437& table = utf8_table();
   size_t run = 0;  // plain bytes waiting to be copied at once
   for (size_t i = 0; i < cp437.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(cp437[i]);
-    const bool escape = escaped && (c == static_cast<unsigned char>(escaped) || (!doubled && c == '\\'));
+    const bool escape = (escapes != Escapes::None && c == '"') || (escapes == Escapes::Json && c == '\\');
     if (plain(c) && !escape) continue;
     out.append(cp437.data() + run, i - run);
     if (escape) {
-      out += doubled ? static_cast<char>(c) : '\\';
+      out += escapes == Escapes::Csv ? '"' : '\\';
       out += static_cast<char>(c);
     } else {
       out.append(table.bytes[c].data(), table.length[c]);  // no control character: each has its picture
@@ -102,7 +105,7 @@ void append_utf8_converted(std::string& out, std::string_view cp437) { append_co
 
 void append_json_converted(std::string& out, std::string_view cp437) {
   out += '"';
-  append_converted(out, cp437, '"');
+  append_converted(out, cp437, Escapes::Json);
   out += '"';
 }
 
@@ -110,7 +113,7 @@ void append_csv_converted(std::string& out, std::string_view cp437) {
   const TextHolds h = holds(cp437);
   const bool quoted = h.comma || h.quote;
   if (quoted) out += '"';
-  append_converted(out, cp437, '"', true);
+  append_converted(out, cp437, Escapes::Csv);
   if (quoted) out += '"';
 }
 
