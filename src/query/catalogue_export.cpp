@@ -28,9 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kBlockBytes = 4 << 20;   // records read (or mapped) at a time
+constexpr size_t kBlockBytes = 1 << 20;   // records read at a time
 constexpr size_t kHandOnBytes = 1 << 20;  // text written at a time
-constexpr size_t kSlack = 16;             // bytes read past a record's last field (byte_classes.h)
+constexpr size_t kSlack = 16;             // bytes read past a block's last field (byte_classes.h)
 
 // A number as a JSON number when it is one as stored ("-12", "3.50"),
 // else as a string; an empty field is null.
@@ -98,23 +98,18 @@ class TableExport {
     buffer_.resize(kHandOnBytes + record_room_);
   }
 
-  // Every live record, written as it is read: where the records lie in the
-  // file's pages when the system maps them, else a copy read into a block.
+  // Every live record, written as it is read, a block at a time (with
+  // room after it for the sixteen-byte reads past a record's last field).
   uint32_t write_records() {
     begin();
     const uint32_t length = table_.record_length();
     const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
-    std::vector<char> block;
+    std::vector<char> block(static_cast<size_t>(per_block) * length + kSlack);
+    const char* records = block.data();
     uint32_t written = 0;
     for (uint32_t first = 1; first <= table_.record_count(); first += per_block) {
       const uint32_t count = std::min(per_block, table_.record_count() - first + 1);
-      const xbase::DbfTable::RecordsView view = table_.view_records(first, count, kSlack);
-      const char* records = view.records();
-      if (view.count < count) {
-        block.resize(static_cast<size_t>(per_block) * length + kSlack);
-        table_.read_records(first, count, block.data());
-        records = block.data();
-      }
+      table_.read_records(first, count, block.data());
       for (uint32_t i = 0; i < count; ++i) {
         const char* record = records + static_cast<size_t>(i) * length;
         if (record[0] == xbase::dbf::kDeleted) continue;
