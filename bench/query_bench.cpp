@@ -15,10 +15,9 @@
 // (max RSS) of find and export at 250,000, 1,000,000 and 4,000,000 lines,
 // which must not grow with the catalogue.
 //
-// Inputs alike: the table is written by the engine (1 MiB writes, flushed
-// at the end), the lines as text by base::FileReplacement (1 MiB writes,
-// flushed at the end); both are read whole once before anything is timed,
-// so both are in the page cache. Each export run starts with the files of
+// Inputs alike (fair_inputs.h): the table is written by the engine and
+// the lines as text 1 MiB at a time; both are flushed, dropped from the
+// page cache and read once before anything is timed. Each export run starts with the files of
 // the run before removed and the file system synced, untimed; so does each
 // cat and dd. Neither side flushes what it writes. Ours converts on one
 // thread, as cat and dd copy on one.
@@ -34,10 +33,10 @@
 #include <unistd.h>
 
 #include "base/files.h"
-#include "base/text.h"
 #include "bench_report.h"
 #include "bench_times.h"
 #include "catalog_generator.h"
+#include "fair_inputs.h"
 #include "core/program_files.h"
 #include "peer_processes.h"
 #include "support/test_support.h"
@@ -80,9 +79,6 @@ void make_program_dir(const fs::path& home, uint32_t disks) {
   bench::generate_catalog(data, "CATALOG", disks, kLinesPerDisk);
 }
 
-// Every byte of a file read once, so that it is in the page cache.
-void read_through(const fs::path& file) { (void)testing_support::read_file(file); }
-
 Setup make_setup() {
   Setup s;
   s.dir = bench::fresh_work_dir("query-bench");
@@ -93,27 +89,11 @@ Setup make_setup() {
   s.environment = {"VELLIX_HOME=" + s.home.string()};
   fs::create_directories(s.out);
   make_program_dir(s.home, kDisks);
-  // The peer's input: L1 of every line, one a text line, written as the
-  // engine writes its table.
-  {
-    xbase::DbfTable lines(s.data / "FATALOG.dat");
-    const xbase::FieldInfo& l1 = *lines.field("L1");
-    base::FileReplacement text(s.lines_text);
-    std::string piece;
-    for (uint32_t n = 1; n <= lines.record_count(); ++n) {
-      piece += base::trim_right(xbase::field_bytes(lines.record(n), l1));
-      piece += '\n';
-      if (piece.size() >= (1u << 20)) {
-        text.write(piece);
-        piece.clear();
-      }
-    }
-    text.write(piece);
-    text.commit();
-  }
-  read_through(s.data / "FATALOG.dat");
-  read_through(s.data / "CATALOG.dat");
-  read_through(s.lines_text);
+  // The peer's input: L1 of every line, a text line each; every input
+  // flushed, dropped from the page cache and read once (fair_inputs.h).
+  bench::write_lines_text(s.data / "FATALOG.dat", s.lines_text);
+  for (const char* table : {"FATALOG.dat", "CATALOG.dat"}) bench::recache(s.data / table);
+  bench::recache(s.lines_text);
   return s;
 }
 
@@ -128,17 +108,9 @@ double seconds_of(const std::vector<std::string>& args, const fs::path& out, con
   return s;
 }
 
+// The rounds of a figure and its peer, one pair at a time.
 struct Pairs {
-  std::vector<double> ours, peer;  // milliseconds
-  double median(std::vector<double> v) const {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-  std::vector<double> ratios() const {
-    std::vector<double> r;
-    for (size_t i = 0; i < ours.size(); ++i) r.push_back(ours[i] / peer[i]);
-    return r;
-  }
+  bench::Spread ours, peer, ratios;  // milliseconds; ours / peer of each pair
 };
 
 // A B A B ...: `before` (untimed) ahead of each run.
@@ -147,21 +119,19 @@ Pairs in_pairs(const std::function<double()>& ours, const std::function<double()
   Pairs p;
   for (int i = 0; i < kPairs; ++i) {
     if (before) before();
-    p.ours.push_back(1000 * ours());
+    p.ours.values.push_back(1000 * ours());
     if (before) before();
-    p.peer.push_back(1000 * peer());
+    p.peer.values.push_back(1000 * peer());
+    p.ratios.values.push_back(p.ours.values.back() / p.peer.values.back());
   }
   return p;
 }
 
 void report(const std::string& figure, const Pairs& p, double target) {
-  const std::vector<double> r = p.ratios();
-  bench::print_row(figure, p.median(p.ours), p.median(p.peer), "ms",
+  bench::print_row(figure, p.ours.median(), p.peer.median(), "ms",
                    target > 0 ? bench::Target{bench::Goal::AtMost, target} : bench::Target{});
-  std::printf("    ours %.1f-%.1f ms, peer %.1f-%.1f ms; ratio of each pair %.2f-%.2fx (median %.2fx)\n",
-              *std::min_element(p.ours.begin(), p.ours.end()), *std::max_element(p.ours.begin(), p.ours.end()),
-              *std::min_element(p.peer.begin(), p.peer.end()), *std::max_element(p.peer.begin(), p.peer.end()),
-              *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()), p.median(r));
+  std::printf("    ours %.1f-%.1f ms, peer %.1f-%.1f ms; ratio of each pair %.2f-%.2fx (median %.2fx)\n", p.ours.low(),
+              p.ours.high(), p.peer.low(), p.peer.high(), p.ratios.low(), p.ratios.high(), p.ratios.median());
 }
 
 fs::path vellix() { return fs::path(VELLIX_BINARY_DIR) / "vellix"; }
@@ -207,7 +177,7 @@ int main(int argc, char** argv) {
     joined.write(testing_support::read_file(disks_csv) + testing_support::read_file(lines_csv));
     joined.commit();
   }
-  read_through(peer_in);
+  bench::recache(peer_in);
   const uint64_t exported_bytes = fs::file_size(peer_in);
   const Pairs export_cat = in_pairs(
       [&] { return seconds_of(export_csv, found, s.environment); },

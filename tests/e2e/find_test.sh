@@ -5,19 +5,9 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
-printf 'hello\n' > "$disk/readme.txt"
-printf 'PK' > "$disk/games.zip"
-printf 'x' > "$disk/notes.doc"
-e2e_date_disk
+e2e_three_files
 
-e2e_vellix f 80 25 COMSPEC="$ndos"
-e2e_splash f
-e2e_setup_c f
-e2e_drive_a
-
-e2e_read f
-e2e_text f "Games"
-e2e_read_end f 1 "the disk was not added"
+e2e_first_disk f "Games"
 
 e2e_text f V
 e2e_see f "}VellixFind!{" "no Find menu"

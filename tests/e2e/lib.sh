@@ -29,6 +29,9 @@
 #                                  directory), dir (the program directory in it, not
 #                                  made) and disk (an empty directory in it for drive A)
 #   e2e_date_disk                  dates all in $disk 1 May 1997, 14:30
+#   e2e_three_files                readme.txt, games.zip and notes.doc in $disk, dated
+#   e2e_first_disk NAME TITLE      vellix on $dir, the first SetUp, drive A, and the
+#                                  disk in $disk read with TITLE: to the main menu
 #   e2e_vellix NAME COLS ROWS [VAR=value ...]  vellix on $dir, under a shell that
 #                                  prints "ended STATUS" and then echoes what is typed
 #   e2e_signal NAME SIGNAL         sends SIGNAL to the vellix of the session
@@ -210,6 +213,14 @@ e2e_drive_a() { printf 'A = %s\n' "$disk" >> "$dir/platform.cfg"; }
 # A fixed date, so that the listings can be compared (they show 5-01-97).
 e2e_date_disk() { find "$disk" -exec touch -t 199705011430 {} +; }
 
+# The disk the finding tests read: three small files of the usual kinds.
+e2e_three_files() {
+  printf 'hello\n' > "$disk/readme.txt"
+  printf 'PK' > "$disk/games.zip"
+  printf 'x' > "$disk/notes.doc"
+  e2e_date_disk
+}
+
 # The status box counts the disks in eight columns after "Vosks:".
 e2e_menu() {
   local count
@@ -233,6 +244,16 @@ e2e_read_end() {
   e2e_see "$1" "Another?" "no Another? question"
   e2e_text "$1" N
   e2e_menu "$1" "$2" "${3:-the disk count did not rise}"
+}
+
+e2e_first_disk() {
+  e2e_vellix "$1" 80 25 COMSPEC="$ndos"
+  e2e_splash "$1"
+  e2e_setup_c "$1"
+  e2e_drive_a
+  e2e_read "$1"
+  e2e_text "$1" "$2"
+  e2e_read_end "$1" 1 "the disk was not added"
 }
 
 e2e_read_games() {
