@@ -4,6 +4,7 @@
 // makes it, scanned by the engine. A disk criterion gives the disks found,
 // as `list` shows them; a file-line criterion the lines found, each with
 // its disk, in the order the file-line table holds them.
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -55,19 +56,51 @@ std::unordered_map<int64_t, DiskName> disks_of(xbase::WorkArea& disks, const xba
   return named;
 }
 
+// The found records read again, in record order, a stretch at a time: the
+// found ones that lie within a megabyte of the first are read in one go
+// (a tenth of every line, say, is most of each stretch), a lone one alone.
+class FoundRecords {
+ public:
+  FoundRecords(const xbase::DbfTable& table, const xbase::Room<uint32_t>& found) : table_(table), found_(found) {}
+
+  // The bytes of the i-th found record; i ascends from call to call.
+  const char* at(uint32_t i) {
+    const uint32_t recno = found_[i];
+    if (recno < first_ || recno >= first_ + count_) read_from(i);
+    return bytes_.data() + static_cast<size_t>(recno - first_) * table_.record_length();
+  }
+
+ private:
+  void read_from(uint32_t i) {
+    const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kStretchBytes / table_.record_length()));
+    first_ = found_[i];
+    uint32_t last = first_;
+    for (size_t j = i + 1; j < found_.size() && found_[j] - first_ < most; ++j) last = found_[j];
+    count_ = last - first_ + 1;
+    bytes_.resize(static_cast<size_t>(count_) * table_.record_length());
+    table_.read_records(first_, count_, bytes_.data());
+  }
+
+  static constexpr size_t kStretchBytes = 1 << 20;
+  const xbase::DbfTable& table_;
+  const xbase::Room<uint32_t>& found_;
+  std::vector<char> bytes_;
+  uint32_t first_ = 0, count_ = 0;
+};
+
 int found_lines(CatalogueReading& reading, const core::Search& search, const RowWriter& writer, Output& out) {
   xbase::WorkArea& lines = reading.lines();
   const xbase::ScanResult found = lines.find_records(search.filter, core::field_name(core::LineField::Count));
   if (found.count == 0) return 1;
   const std::unordered_map<int64_t, DiskName> disks = disks_of(reading.disks(), found);
   const core::LineLayout layout(lines);
+  FoundRecords records(lines.table(), found.records);
   std::vector<Cell> cells;
   for (size_t run = 0; run < found.runs.size(); ++run) {
     const DiskName& disk = disks.at(xbase::whole_number(found.runs[run].value));
     const uint32_t end = run + 1 < found.runs.size() ? found.runs[run + 1].first : found.count;
     for (uint32_t i = found.runs[run].first; i < end; ++i) {
-      lines.go_to(found.records[i]);
-      found_line_cells(disk, core::FileLine(layout, lines.record()), cells);
+      found_line_cells(disk, core::FileLine(layout, records.at(i)), cells);
       writer.row(out.text(), cells);
       out.row_done();
     }
