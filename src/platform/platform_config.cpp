@@ -220,6 +220,9 @@ void PlatformConfig::set_drive(char letter, std::string_view value) {
     line->key = key;
   }
   line->value = std::string(value);
+  // A comment that stood right after a closing quote needs a blank before
+  // it once the value is written without quotes.
+  if (!line->comment.empty() && !is_white_space(line->comment.front())) line->comment.insert(0, " ");
   line->text = key + " = " + (needs_quotes(value) ? quoted(value) : line->value) + line->comment;
 }
 

@@ -79,6 +79,12 @@ TEST(PlatformConfig, QuotedValues) {
   PlatformConfig config;
   config.set_drive('B', "/media/disk #2");
   EXPECT_EQ(config.text(), "B = \"/media/disk #2\"\n");
+  // A comment right after a closing quote stays a comment when the value
+  // that takes the quotes' place needs none.
+  PlatformConfig glued = PlatformConfig::parse("C = \"/disk #4\"# the fourth\n");
+  glued.set_drive('C', "/plain");
+  EXPECT_EQ(glued.text(), "C = /plain # the fourth\n");
+  EXPECT_EQ(PlatformConfig::parse(glued.text()).drive('C'), "/plain");
 }
 
 TEST(PlatformConfig, LinesThatAreNoSettingAreProblemsOfTheirLine) {
