@@ -8,6 +8,7 @@
 //   description_fuzz  DESCRIPT.ION files of generated disks
 //   key_decoder_fuzz  the sequences terminals send for keys and the mouse
 //   journal_fuzz      each change stopped at a few of its events, each damage
+//   platform_config_fuzz  platform.cfg texts as users write them, a drive to set
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "catalog_generator.h"
 #include "core/program_files.h"
 #include "find/criteria.h"
+#include "platform/platform_config.h"
 #include "shell/dir_listing.h"
 #include "xbase/workspace.h"
 
@@ -140,6 +142,24 @@ void journal_damage(const fs::path& out) {
       }
 }
 
+// Inputs of platform_config_fuzz: a drive to set (one piece: its letter
+// and value) and platform.cfg texts as users write them.
+void platform_configs(const fs::path& out) {
+  const std::vector<std::string> texts = {
+      std::string(platform::default_platform_config()),
+      "A = auto\r\nC = ~/vellix   # home\r\nprinter = |lp -d x\r\npaper = a4\r\nform = 11.69\r\n",
+      "C = \"/media/disk #2\"\nD = \"a \\\" b\"\npaper = 8.5x14\noffset = 0.5x-0.1\nfolders = top\n",
+      "# only comments\n\n   # and blanks\nX\n=\nQ = \"open\nform = 0\npaper = 200x1\n",
+      "c = drives/C\nC = drives/D\nprinter = pdf:labels.pdf\nform = 1e400\noffset = 9x9\nfolders = all",
+  };
+  const std::vector<std::string> drives = {"Cdrives/E", "A auto ", "Z/tmp/a #b", "D\"quoted\\", "M"};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& drive = drives[i % drives.size()];
+    write(out / "platform_config_fuzz" / ("config" + std::to_string(i)),
+          std::string("\x01") + static_cast<char>(drive.size()) + drive + texts[i]);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +176,7 @@ int main(int argc, char** argv) {
   captures_and_descriptions(out);
   key_sequences(out);
   journal_damage(out);
+  platform_configs(out);
   fs::remove_all(work);
   write(out / "READY", "");
   return 0;
