@@ -55,6 +55,17 @@ inline void write_bytes(const std::filesystem::path& path, std::string_view byte
   std::fclose(f);
 }
 
+// The bytes of a file; empty when it cannot be read.
+inline std::string read_bytes(const std::filesystem::path& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::string bytes;
+  char buf[1 << 16];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes;
+}
+
 // The input as its first byte says: (first byte % 8) more bytes give the
 // lengths of that many pieces (each byte % 32), the rest is the text those
 // pieces are cut from; what is left after them is the last piece.

@@ -44,16 +44,6 @@ fs::path template_dir() { return fuzz::scratch_dir() / "template"; }
 fs::path work_dir() { return fuzz::scratch_dir() / "work"; }
 fs::path journal_path() { return work_dir() / "CHANGE.JNL"; }
 
-std::string read_bytes(const fs::path& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  std::string bytes;
-  char buf[1 << 16];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  std::fclose(f);
-  return bytes;
-}
-
 void make_template() {
   const fs::path dir = template_dir();
   fs::create_directories(dir);
@@ -210,7 +200,7 @@ CatalogState catalog_state() { return {state_of(kDisks), state_of(kLines)}; }
 
 std::map<std::string, std::string> files_now() {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(work_dir())) files[entry.path().filename()] = read_bytes(entry.path());
+  for (const auto& entry : fs::directory_iterator(work_dir())) files[entry.path().filename()] = fuzz::read_bytes(entry.path());
   return files;
 }
 

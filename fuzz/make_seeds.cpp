@@ -9,6 +9,7 @@
 //   key_decoder_fuzz  the sequences terminals send for keys and the mouse
 //   journal_fuzz      each change stopped at a few of its events, each damage
 //   platform_config_fuzz  platform.cfg texts as users write them, a drive to set
+//   settings_fuzz     the shipped COLOUR.SET, and damaged as users met it
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "find/criteria.h"
 #include "platform/platform_config.h"
 #include "shell/dir_listing.h"
+#include "xbase/field_codec.h"
 #include "xbase/workspace.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +162,31 @@ void platform_configs(const fs::path& out) {
   }
 }
 
+// Inputs of settings_fuzz: the shipped settings table as a first start
+// finds it and as one that found its catalogue on C, and damaged the ways
+// users have met: cut inside its record, a field of the wrong type, a base
+// name that leaves the data directory or names both tables as one file.
+void settings_tables(const fs::path& out, const fs::path& work) {
+  const fs::path program = work / "settings";
+  core::write_program_files(program);
+  const fs::path table = program / "COLOUR.SET";
+  const std::string shipped = read(table);
+  auto with = [&](const char* field, const char* value) {
+    write(table, shipped);
+    xbase::DbfTable t(table);
+    std::string record(t.record(1), t.record_length());
+    xbase::store_value(record.data(), *t.field(field), xbase::Value::text(value));
+    t.write_record(1, record.data());
+    return read(table);
+  };
+  const std::string on_c = with("DAT", "C");
+  std::string wrong_type = on_c;
+  wrong_type[32 + 11] = 'N';  // the first field, DAT, a number
+  const std::vector<std::string> tables = {shipped, on_c, on_c.substr(0, on_c.size() - 100), wrong_type,
+                                           with("FNAME", "..\\..\\x"), with("FNAME", "F")};
+  for (size_t i = 0; i < tables.size(); ++i) write(out / "settings_fuzz" / ("settings" + std::to_string(i)), tables[i]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +204,7 @@ int main(int argc, char** argv) {
   key_sequences(out);
   journal_damage(out);
   platform_configs(out);
+  settings_tables(out, work);
   fs::remove_all(work);
   write(out / "READY", "");
   return 0;
