@@ -31,6 +31,17 @@ std::string convert(iconv_t cd, char32_t cp) {
 
 }  // namespace
 
+std::string TerminalCharset::text(std::string_view cp437) const {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char ch : cp437) {
+    const uint8_t c = static_cast<uint8_t>(ch);
+    if (c < 127) out += ch;  // ASCII is every set's, control characters included
+    else out += glyphs_[c];
+  }
+  return out;
+}
+
 char ascii_stand_in(uint8_t c) {
   if (c >= 32 && c < 127) return static_cast<char>(c);
   // The letters of 128-168 read better as their plain forms (e for é).

@@ -27,6 +27,10 @@ class TerminalCharset {
   const std::string& codeset() const { return codeset_; }
   // The bytes that show one CP437 character; never empty.
   std::string_view glyph(uint8_t cp437) const { return glyphs_[cp437]; }
+  // A text of lines for the terminal (a shell's output): the control
+  // characters below 32 as they are (line ends, tabs, escapes), every other
+  // character as glyph() shows it.
+  std::string text(std::string_view cp437) const;
 
  private:
   std::string codeset_;

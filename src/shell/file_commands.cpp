@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "platform/posix_calls.h"
 #include "shell/shell.h"
+#include "shell/terminal_text.h"
 
 namespace fs = std::filesystem;
 
@@ -108,7 +109,7 @@ int Shell::attrib(const Command& cmd) {
     if (!make_hidden && !make_readonly) {
       bool readonly = ::access(file.path.c_str(), W_OK) != 0;
       std::string flags = std::string(readonly ? "R" : "_") + (platform::is_hidden(file.path) ? "H" : "_");
-      platform::write_all(1, flags + "  " + file.dos + "\n");
+      write_text(1, flags + "  " + file.dos + "\n");
     }
   }
   return status;
@@ -129,7 +130,7 @@ int Shell::copy(const Command& cmd) {
     return fail("Cannot copy a file onto itself " + quoted(from));
   std::string error;
   if (!copy_file(from.path, target, &error)) return fail(error + " " + quoted(to));
-  if (!quiet) platform::write_all(1, "     1 file copied\n");
+  if (!quiet) write_text(1, "     1 file copied\n");
   return 0;
 }
 

@@ -23,28 +23,39 @@ std::string usage() {
          std::string(platform::kPlatformConfigName) + " in $VELLIX_HOME; see ndos(1).\n";
 }
 
+bool is_run_line(const std::string& argument) { return argument == "/C" || argument == "/c"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--help") {
+  const std::string first = argc >= 2 ? argv[1] : "";
+  if (argc == 2 && first == "--help") {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  if (argc == 2 && std::string(argv[1]) == "--version") {
+  if (argc == 2 && first == "--version") {
     std::puts("ndos 2.10");
     return 0;
   }
-  std::filesystem::path home = platform::program_dir_path();
-  if (home.empty()) {
-    shell::fail("ndos: no program directory (set VELLIX_HOME)");
+  if (argc >= 2 && !is_run_line(first)) {
+    std::fputs(("ndos: unknown option " + first + "\n" + usage()).c_str(), stderr);
+    return 2;
+  }
+  // Without its program directory ndos has no drives and no aliases: it
+  // says so rather than stand in a directory of its own choosing.
+  const std::filesystem::path home = platform::program_dir_path();
+  std::error_code ec;
+  if (home.empty() || !std::filesystem::is_directory(home, ec)) {
+    shell::fail(home.empty() ? "ndos: no program directory: set VELLIX_HOME or HOME"
+                             : "ndos: no program directory " + home.string() +
+                                   ": start vellix once, or set VELLIX_HOME");
     return 1;
   }
   // Bare names lie where ndos was started: the program directory when
   // vellix runs it.
-  std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
   shell::Shell sh(platform::Drives(home, ec ? home : here));
-  if (argc >= 2 && (std::string(argv[1]) == "/C" || std::string(argv[1]) == "/c")) {
+  if (argc >= 2) {
     std::string line;
     for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);
     shell::Shell::catch_break();

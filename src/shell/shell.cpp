@@ -14,6 +14,7 @@
 #include "shell/dir_scan.h"
 #include "shell/prompt.h"
 #include "shell/tree_listing.h"
+#include "shell/terminal_text.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,7 @@ class OutputRedirection {
 }  // namespace
 
 int fail(std::string_view message) {
-  platform::write_all(2, std::string(message) + "\n");
+  write_text(2, std::string(message) + "\n");
   return 1;
 }
 
@@ -189,12 +190,12 @@ int Shell::cd(const Command& cmd) {
   arg = std::string(base::trim(arg, base::kBlankOrTab));
   if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
   if (arg.empty()) {
-    platform::write_all(1, where() + "\n");
+    write_text(1, where() + "\n");
     return 0;
   }
   if (is_drive_word(arg)) {
     char drive = base::upper_char(arg[0]);
-    platform::write_all(1, std::string(1, drive) + ":" + drives_.current_dir(drive) + "\n");
+    write_text(1, std::string(1, drive) + ":" + drives_.current_dir(drive) + "\n");
     return 0;
   }
   drives_.change_dir(arg, current_drive_);
@@ -257,7 +258,7 @@ int Shell::dir(const Command& cmd) {
   }
   if (!capture.empty() && !tree) return fail("/R needs /S");
   if (!tree) {
-    platform::write_all(1, format_listing(scan_directory(drives_, target, current_drive_, order)));
+    write_text(1, format_listing(scan_directory(drives_, target, current_drive_, order)));
     return 0;
   }
   return dir_tree(target, order, capture);
@@ -301,7 +302,7 @@ int Shell::dir_tree(const std::string& target, const SortOrder& order, const std
 int Shell::alias(const Command& cmd) {
   std::string_view args = cmd.args;
   if (args.empty()) {
-    platform::write_all(1, aliases_.text());
+    write_text(1, aliases_.text());
     return 0;
   }
   if (cmd.words.size() >= 2 && base::upper(cmd.words[1]) == "/R") {
@@ -322,7 +323,7 @@ int Shell::alias(const Command& cmd) {
   if (cmd.words.size() == 2 && cmd.words[1].find('=') == std::string::npos) {
     std::optional<std::string> value = aliases_.find(cmd.words[1]);
     if (!value) return fail("Alias not found: " + cmd.words[1]);
-    platform::write_all(1, *value + "\n");
+    write_text(1, *value + "\n");
     return 0;
   }
   std::string error = aliases_.define(args);
@@ -352,7 +353,7 @@ int Shell::mount(const Command& cmd) {
     } catch (const platform::DriveError& e) {
       line += "  (" + std::string(e.what()) + ")";
     }
-    platform::write_all(1, line + "\n");
+    write_text(1, line + "\n");
   };
   if (cmd.words.size() == 1) {
     for (char drive : drives_.letters()) show_drive(drive);
@@ -441,9 +442,9 @@ int Shell::interactive(std::istream& in, std::string_view prompt) {
   catch_break();
   while (!exited_) {
     forget_break();
-    platform::write_all(1, expand_prompt(prompt, where()));
+    write_text(1, expand_prompt(prompt, where()));
     if (!std::getline(in, line)) {
-      platform::write_all(1, "\n");
+      write_text(1, "\n");
       break;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

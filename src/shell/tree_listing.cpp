@@ -1,4 +1,5 @@
 #include "shell/tree_listing.h"
+#include "shell/terminal_text.h"
 
 #include "platform/entry_capture.h"
 #include "platform/posix_calls.h"
@@ -32,7 +33,7 @@ void TreeListing::Output::add(std::string_view bytes) {
 bool TreeListing::Output::flush() {
   last_flush = std::chrono::steady_clock::now();
   if (fd_ < 0 || failed_) return !failed_;
-  if (platform::write_all(fd_, buffer_) != buffer_.size()) failed_ = true;
+  if (write_text(fd_, buffer_) != buffer_.size()) failed_ = true;
   buffer_.clear();
   return !failed_;
 }

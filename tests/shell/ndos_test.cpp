@@ -2,7 +2,10 @@
 // platform.cfg there, one /C line at a time.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -269,6 +272,56 @@ TEST_F(Ndos, HelpAndVersionStartNoShell) {
   Outcome r = run("true ^ echo one ^ env >nul ^ X=1 printenv X");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "one\n1\n");
+}
+
+TEST_F(Ndos, AnOptionItDoesNotKnowIsUsageAndStatusTwo) {
+  for (const char* option : {"--bogus", "-x", "/K", "dir"}) {
+    int status = -1;
+    std::string out = testing_support::run_command(quote(ndos().string()) + " " + option + " 2>&1 </dev/null", &status);
+    EXPECT_EQ(status, 2) << option;
+    EXPECT_EQ(out.substr(0, out.find('\n', out.find('\n') + 1) + 1),
+              std::string("ndos: unknown option ") + option + "\nUsage: ndos [/C line]\n")
+        << option;
+  }
+}
+
+TEST_F(Ndos, WithoutItsProgramDirectoryItListsNothingAndEndsWithOne) {
+  int status = -1;
+  const fs::path missing = home / "missing";
+  std::string out = testing_support::run_command("cd " + quote(home.path().string()) + " && echo dir | VELLIX_HOME=" +
+                                                     quote(missing.string()) + " " + quote(ndos().string()) + " 2>&1",
+                                                 &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "ndos: no program directory " + missing.string() + ": start vellix once, or set VELLIX_HOME\n");
+}
+
+// On a terminal the listing is shown in the terminal's characters; a file
+// (the capture vellix reads) keeps code page 437.
+TEST_F(Ndos, ATerminalGetsItsOwnCharactersAFileCodePage437) {
+  write_file(home / "disk/Caf\xC3\xA9 menu.txt", "m");
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (chdir(home.path().c_str()) != 0) _exit(99);
+    setenv("VELLIX_HOME", home.path().c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(ndos().c_str(), "ndos", "/C", "dir A:", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  ASSERT_GT(pid, 0);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+  int status = -1;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(shown.find(" Caf\xC3\xA9 menu.txt\r\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x82'), std::string::npos);
+
+  EXPECT_EQ(run("dir A: > listing.txt").status, 0);
+  const std::string captured = read_file(home / "listing.txt");
+  EXPECT_NE(captured.find(" Caf\x82 menu.txt\n"), std::string::npos) << captured;
 }
 
 TEST(DirPattern, DosWildcards) {
