@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "core/catalog_schema.h"
 #include "print/label_lines.h"
+#include "print/printer_sequences.h"
 
 namespace print {
 
@@ -77,7 +78,10 @@ PrintedLines FINIDS(const DiskText& disk, int next_line, bool with_trailer) {
   if (with_trailer)
     for (const PanelText& t : sleeve_trailer(disk)) place(t);
   while (next_line < kBottomEdgeLine) place({0, {}});
-  put_line(out, bottom_edge(), kEntryChecks);
+  // The printer reset after the bottom edge puts the 1/6-inch line spacing
+  // back, which the sleeve's title had made 6/72: the next sleeve's cut line
+  // and title stand as the first sleeve's do, the title clear of the dashes.
+  put_line(out, bottom_edge() + std::string(kReset), kEntryChecks);
   out.push_back({.text = {}, .checks = {}, .form_feed = true});
   return out;
 }

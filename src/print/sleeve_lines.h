@@ -7,7 +7,9 @@
 //   1 to 42    front panel: "|", 11 blanks, ".", 94 columns, ".", 10 blanks, "|"
 //   43         fold line
 //   44 to 103  back panel: 12 blanks, "|", the same 94 columns, "|"
-//   104        bottom edge of the back panel, then a form feed
+//   104        bottom edge of the back panel and the printer reset (ESC @:
+//              1/6-inch spacing again, so that every sleeve's cut line and
+//              title stand as the first one's), then a form feed
 //
 // Rows (one per file, or five names a row) fill the panels from line 1;
 // the trailer (rule, FREE, rule, RMK, RMK2) follows the last row, filler
@@ -67,7 +69,8 @@ std::vector<PanelText> sleeve_trailer(const DiskText& disk);
 
 // Closing a sleeve whose next content line (`LNS`) is `next_line` (1 to
 // 103): the trailer when `with_trailer`, fillers to line 103 with the fold
-// line on 43 if it is still to come, the bottom edge and the form feed.
+// line on 43 if it is still to come, the bottom edge with the printer
+// reset after it, and the form feed.
 // Every line but the fold line is an entry (Esc before, the pause after).
 PrintedLines FINIDS(const DiskText& disk, int next_line, bool with_trailer = true);
 

@@ -65,7 +65,7 @@ label += [""] * (18 - len(label))
 
 # The sleeve: cut line, title, top edge; one row a file on the front,
 # the trailer, front fillers to line 42, the fold, back fillers to 103,
-# the bottom edge and a form feed.
+# the bottom edge with the printer reset after it and a form feed.
 front = lambda t, p, q: "|" + " " * 11 + "." + " " * p + t + " " * q + "." + " " * 10 + "|"
 back_filler = " " * 12 + "|" + " " * 94 + "|"
 sleeve = [small_print + "-" * 119, header(" " * 15 + heading),
@@ -74,7 +74,7 @@ sleeve += [front(l[:12] + l[23:72], 16, 17) for l in l1s]
 sleeve += [front("-" * 63, 15, 16), front(field("free", 70), 15, 9), front("-" * 63, 15, 16),
            front(field("rmk", 65), 15, 14), front(field("rmk2", 65), 15, 14)]
 sleeve += [front("", 94, 0)] * (42 - len(l1s) - 5)
-sleeve += ["|" + "_" * 11 + "." * 96 + "_" * 10 + "|"] + [back_filler] * 60 + [" " * 12 + "|" + "_" * 94 + "|"]
+sleeve += ["|" + "_" * 11 + "." * 96 + "_" * 10 + "|"] + [back_filler] * 60 + [" " * 12 + "|" + "_" * 94 + "|\x1b@"]
 
 expected = ("".join("\r\n" + l for l in label) + end_of_run
             + "".join("\r\n" + l for l in sleeve) + "\f" + end_of_run).encode("cp437")

@@ -167,6 +167,10 @@ TEST(PrintedPdf, SleeveFoldAndPagesAndEveryLineAsSent) {
       const double fold = top_of(on_page, "|___________....");
       EXPECT_NEAR(fold - on_page[2].y_min, 43 * 6, 0.001) << paper << page;
       EXPECT_NEAR(fold - on_page[3].y_min, 42 * 6, 0.001) << paper << page;
+      // The title 1/6 inch below the cut line on every sleeve, clear of its
+      // dashes, and the top edge 6/72 inch below the title.
+      EXPECT_NEAR(on_page[1].y_min - on_page[0].y_min, 6.6592, 0.001) << paper << page;
+      EXPECT_NEAR(on_page[2].y_min - on_page[1].y_min, 11.3408, 0.001) << paper << page;
       // The 119 condensed characters of the cut line: 6.94 inches.
       EXPECT_EQ(on_page[0].text, n('-', 119));
       EXPECT_NEAR(on_page[0].pitch * 119, 119 * 72 / (120.0 / 7), 0.001);

@@ -32,7 +32,7 @@ TEST(SleeveLines, ShapesAreTheirWidth) {
   EXPECT_EQ(print::front_line({0, {}}), content_line_of(seven, 8));
   EXPECT_EQ(print::back_line({0, {}}), content_line_of(forty, 50));
   EXPECT_EQ(print::fold_line(), content_line_of(forty, 43));
-  EXPECT_EQ(print::bottom_edge(), content_line_of(forty, 104));
+  EXPECT_EQ(print::bottom_edge() + "\x1b@", content_line_of(forty, 104)) << "the edge, then the printer reset";
   EXPECT_EQ(print::top_edge().size(), 119u);
   EXPECT_EQ(print::front_line({0, {}}).size(), 119u);
   EXPECT_EQ(print::fold_line().size(), 119u);
@@ -110,7 +110,7 @@ TEST(DiskSleeves, EveryFileOnceOnWholeSleeves) {
       EXPECT_EQ(stream.back(), '\f');
       const size_t free_at = stream.find(sample_disk().space_summary);
       EXPECT_EQ(free_at, stream.rfind(sample_disk().space_summary)) << "the trailer once";
-      EXPECT_GT(free_at, stream.rfind("\x1b@")) << "the trailer on the last sleeve";
+      EXPECT_GT(free_at, stream.rfind("\x1b@\x1b" "A\x06")) << "the trailer on the last sleeve (after its title)";
     }
   }
 }
