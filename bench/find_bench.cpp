@@ -14,6 +14,7 @@
 #include "bench_report.h"
 #include "bench_times.h"
 #include "core/work_areas.h"
+#include "find/catalog_view.h"
 #include "find_program.h"
 #include "platform/keys.h"
 #include "support/test_support.h"
@@ -90,6 +91,23 @@ void scan_benchmark(benchmark::State& state, const Search& s, bool index_order) 
   state.counters["matches"] = n;
 }
 
+// What a found file's disk costs: the most a disk read from the start of
+// the table takes (the disk with COUNT kReadFromStart, the last one read),
+// and for a disk beyond, the list of every disk by COUNT that find_disk
+// makes once, by the engine's scan of the disk table, and the search in it
+// (for the last disk). Disks have COUNT 1..kDisks in record order.
+void disk_benchmark(benchmark::State& state, long count) {
+  bench::FindProgram& p = program();
+  p.reopen();
+  for (auto _ : state) {
+    find::CatalogView cat(p.st);
+    cat.find_disk(count);
+    benchmark::DoNotOptimize(cat.disks.recno());
+  }
+}
+void BM_DiskReadFromStart(benchmark::State& s) { disk_benchmark(s, find::CatalogView::kReadFromStart); }
+void BM_DiskList(benchmark::State& s) { disk_benchmark(s, kDisks); }
+
 void BM_FileFirstPage(benchmark::State& s) { find_benchmark(s, kFile, 0); }
 void BM_FileNextPage(benchmark::State& s) { find_benchmark(s, kFile, 1); }
 void BM_FileScan(benchmark::State& s) { scan_benchmark(s, kFile, false); }
@@ -101,6 +119,8 @@ void BM_RareScan(benchmark::State& s) { scan_benchmark(s, kRare, false); }
 void BM_RareScanIndexOrder(benchmark::State& s) { scan_benchmark(s, kRare, true); }
 
 using bench::timed;
+BENCHMARK(BM_DiskReadFromStart)->Apply(timed);
+BENCHMARK(BM_DiskList)->Apply(timed);
 BENCHMARK(BM_FileFirstPage)->Apply(timed);
 BENCHMARK(BM_FileNextPage)->Apply(timed);
 BENCHMARK(BM_FileScan)->Apply(timed);
@@ -127,6 +147,8 @@ void print_ratios(const bench::TimesCollector& t) {
     row("  first page, then PgDn to the next", p + "NextPage", p + "Scan", false);
   }
   row("  the scan in index order, for comparison", "BM_RareScanIndexOrder", "BM_RareScan", false);
+  row("a found file's disk read from the start, at most", "BM_DiskReadFromStart", "BM_FileFirstPage", false);
+  row("  the list of every disk by COUNT, made once", "BM_DiskList", "BM_FileFirstPage", false);
 }
 
 }  // namespace

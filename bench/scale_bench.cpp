@@ -2,8 +2,10 @@
 // file lines, about 2.6 GB with both indexes) generated for the run and
 // removed after it. Not run by the tests; it takes a few minutes:
 //
-//   build/bench/scale_bench [DIR]     (DIR: where the catalogue is made,
-//                                      $TMPDIR or /tmp when not given)
+//   build/bench/scale_bench [--disks=N] [DIR]
+//                                     (DIR: where the catalogue is made,
+//                                      $TMPDIR or /tmp when not given; N
+//                                      disks x 50 lines instead of 500,000)
 //
 // Each figure beside the peer it is measured against, in the same run:
 //   File Find! ZIP, key to first page     the raw scan: SET FILTER, COUNT
@@ -45,9 +47,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kDisks = 500000;
+uint32_t disks = 500000;  // --disks=N
 constexpr uint32_t kLinesPerDisk = 50;
-constexpr uint64_t kLines = uint64_t{kDisks} * kLinesPerDisk;
 constexpr uint64_t kSpaceNeeded = uint64_t{4} << 30;  // the catalogue, a second COUNT index, room to spare
 constexpr int kRounds = 5;
 constexpr int kPairs = 9;
@@ -138,7 +139,8 @@ catalog::DiskToStore new_disk(uint32_t count) {
 int run(const fs::path& base) {
   using bench::Goal;
   Workplace place(base / ("vellix-scale-bench-" + std::to_string(getpid())));
-  std::printf("Catalogue of %u disks x %u lines in %s (%s before)\n", kDisks, kLinesPerDisk, place.dir.c_str(),
+  const uint64_t lines = uint64_t{disks} * kLinesPerDisk;
+  std::printf("Catalogue of %u disks x %u lines in %s (%s before)\n", disks, kLinesPerDisk, place.dir.c_str(),
               free_space(base).c_str());
   {
     struct statvfs s{};
@@ -150,7 +152,7 @@ int run(const fs::path& base) {
   }
   const std::string load_before = bench::machine_load();
   const Clock::time_point made = Clock::now();
-  const bench::GeneratedCatalog files = bench::write_find_catalogue(place.dir, kDisks, kLinesPerDisk);
+  const bench::GeneratedCatalog files = bench::write_find_catalogue(place.dir, disks, kLinesPerDisk);
   sync();  // the files on disk before anything is timed, not written back meanwhile
   std::printf("written in %.1f s: %llu MB of file lines, %llu MB of their index, %llu MB of disks (%s left)\n",
               ms_between(made, Clock::now()) / 1000, static_cast<unsigned long long>(fs::file_size(files.lines) >> 20),
@@ -199,7 +201,7 @@ int run(const fs::path& base) {
   fs::remove(second_index);
 
   p.reopen();
-  uint32_t count = kDisks + 1;
+  uint32_t count = disks + 1;
   const double add = median_ms(kRounds, [&] { catalog::store_disk(p.st, new_disk(count++)); });
   const double reindex = median_ms(1, [&] { p.st.ws.area(core::Area::FileLines).reindex(); });
   // Last, as it rewrites the catalogue: in a process of its own again.
@@ -210,7 +212,7 @@ int run(const fs::path& base) {
   const double speed_ms = ms_between(rebuilt, Clock::now());
 
   std::printf("\n%llu file lines, %u of them found by %s. Before the run: %s; after it: %s.\n",
-              static_cast<unsigned long long>(kLines), matches, kFile.name, load_before.c_str(),
+              static_cast<unsigned long long>(lines), matches, kFile.name, load_before.c_str(),
               bench::machine_load().c_str());
   bench::print_header("figure (peer)");
   bench::print_row("File Find! ZIP: key to first page (raw scan)", first_page, scan, "ms", {Goal::AtMost, 1.2});
@@ -227,11 +229,11 @@ int run(const fs::path& base) {
   const double find_mb = find_kb / 1024.0;
   std::printf("%-50s %9.1f MB  %s\n", "peak memory of a Find that finds every line", find_mb,
               find_kb > 0 && find_mb < 128 ? "< 128 MB met" : "< 128 MB NOT MET");
-  const double per_line = index_kb * 1024.0 / static_cast<double>(kLines);
+  const double per_line = index_kb * 1024.0 / static_cast<double>(lines);
   std::printf("%-50s %9.1f MB = %.1f bytes a line, %.0f ms  %s\n", "peak memory of INDEX ON COUNT", index_kb / 1024.0,
               per_line, index_ms, index_kb > 0 && per_line < 16 ? "< 16 met" : "< 16 NOT MET");
   bench::print_row("the real add of a 100-line disk (reindex COUNT)", add, reindex, "ms");
-  const double speed_per_line = speed_kb * 1024.0 / static_cast<double>(kLines);
+  const double speed_per_line = speed_kb * 1024.0 / static_cast<double>(lines);
   std::printf("%-50s %9.1f MB = %.1f bytes a line, %.0f ms  %s\n", "peak memory of Build For Speed", speed_kb / 1024.0,
               speed_per_line, speed_ms, speed_kb > 0 && speed_per_line <= 12 ? "<= 12 met" : "<= 12 NOT MET");
   std::printf("\nDisk space at the end, before the catalogue is removed: %s.\n", free_space(base).c_str());
@@ -245,11 +247,16 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--rss-of") == 0) return bench::rss_child(argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "--find-all") == 0) return find_all_job(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--build-for-speed") == 0) return build_for_speed_job(argv[2]);
-    if (argc > 2) {
-      std::fprintf(stderr, "usage: scale_bench [DIR]\n");
+    int first = 1;
+    if (argc > 1 && std::strncmp(argv[1], "--disks=", 8) == 0) {
+      disks = static_cast<uint32_t>(std::stoul(argv[1] + 8));
+      first = 2;
+    }
+    if (argc > first + 1 || disks == 0) {
+      std::fprintf(stderr, "usage: scale_bench [--disks=N] [DIR]\n");
       return 2;
     }
-    return run(argc == 2 ? fs::path(argv[1]) : fs::temp_directory_path());
+    return run(argc == first + 1 ? fs::path(argv[first]) : fs::temp_directory_path());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scale_bench: %s\n", e.what());
     return 1;

@@ -39,19 +39,21 @@ struct CatalogView {
 
   // Puts the disk table on the first disk in record order whose COUNT is
   // `count`, on the phantom record when there is none (COUNT is unique to
-  // a disk, so it is the disk a scan from the first disk finds). Disks
-  // near the start of the table are found by reading it from its first
-  // record, while that stays cheap; beyond that a list of the disks by
-  // COUNT is made once, by the engine's scan of the table, and searched.
+  // a disk, so it is the disk a scan from the first disk finds). The
+  // first kReadFromStart disks are read from the table's first record: the
+  // disks a page shows first lie there, and are found before a list of
+  // every disk could be made. A disk not found there (or any disk, while
+  // the disks have a filter, which the list heeds) is searched for in the
+  // list of the disks by COUNT, made by the engine's scan of the table the
+  // first time it is needed (the visible disks: those the filter and SET
+  // DELETED let through).
   void find_disk(long count);
+  static constexpr uint32_t kReadFromStart = 4096;
 
  private:
-  // The disks as (COUNT, record), in that order: COUNT in 32 bits when
-  // every disk's fits (seven digits always do), else in full.
-  std::vector<std::pair<int32_t, uint32_t>> narrow_;
-  std::vector<std::pair<long, uint32_t>> wide_;
+  // The disks as (COUNT, record), in that order.
+  std::vector<std::pair<long, uint32_t>> by_count_;
   bool mapped_ = false;
-  uint32_t read_from_start_ = 0;  // disk records read by find_disk before the list was made
   void map_disks();
 };
 
