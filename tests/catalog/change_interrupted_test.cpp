@@ -59,7 +59,7 @@ void killed_at(ChangeFixture& f, const Kill& kill, const std::function<void()>& 
   f.st.ws.area(core::Area::FileLines).close();
   f.st.ws.area(core::Area::Disks).close();
   core::recover_catalog_change(f.st);
-  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
 }
 
 struct Interrupted : ChangeFixture {
@@ -142,7 +142,7 @@ TEST(ChangeInterrupted, IndexesMatchTheirTablesAfterAWholeChange) {
   EXPECT_FALSE(disks.seek(xbase::Value::text("   1")));
   for (const auto& e : fs::directory_iterator(f.drive_c))
     EXPECT_EQ(e.path().string().find("~"), std::string::npos) << "left behind: " << e.path();
-  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ struct Reread : ChangeFixture {
   }
   bool work_files_left() {
     return fs::exists(home / "blick.txt") || fs::exists(home / "bink.ali") ||
-           fs::exists(home / core::kChangeJournal);
+           fs::exists(home / "CHANGE.JNL");
   }
 };
 

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "catalog/columns.h"
-#include "catalog/command_lines.h"
 #include "catalog/description_edit.h"
-#include "catalog/description_file.h"
 #include "catalog/listing_lines.h"
 #include "catalog_fixture.h"
 #include "platform/keys.h"
@@ -62,7 +60,8 @@ struct DescribeFiles : catalog_test::CatalogFixture {
     }
     return true;
   }
-  const std::string copy_line = *catalog::copy_description_command("A");
+  const std::string copy_line =
+      "attrib -h A:DESCRIPT.ION>&nul^ copy /q z.z A:DESCRIPT.ION>&nul^ del /q z.z^ attrib +h A:DESCRIPT.ION>&nul";
 };
 
 TEST(DescribeFiles, AnswerNOpensTheEditorAndWritesOnlyWhenLeft) {
@@ -80,9 +79,10 @@ TEST(DescribeFiles, AnswerNOpensTheEditorAndWritesOnlyWhenLeft) {
   f.records[2].text = catalog::fit(file_line(name_of(2), "100", " 1-01-01"), 80);
   EXPECT_TRUE(f.run({'N', k::Esc, k::Esc}));
   EXPECT_EQ(f.commands(), std::vector<std::string>{f.copy_line});
-  EXPECT_EQ(f.copied_description_file(), catalog::description_file(f.records, catalog::DescriptionLines::DescribedLower));
-  EXPECT_NE(f.copied_description_file().find("\r\nfile1.txt Desc 1"), std::string::npos);
-  EXPECT_EQ(f.copied_description_file().find("file2.txt"), std::string::npos);
+  // Lower-case names, the line without a description left out.
+  EXPECT_EQ(f.copied_description_file(), "\r\n\r\nVellix Description File\r\n"
+                                         "file1.txt Desc 1                                  \r\n"
+                                         "file3.txt Desc 3                                  \r\n\x1A");
 }
 
 TEST(DescribeFiles, CommonDescription) {
@@ -122,8 +122,10 @@ TEST(DescribeFiles, CommonDescription) {
     }
     if (c.written) {
       EXPECT_EQ(f.commands(), std::vector<std::string>{f.copy_line});
-      EXPECT_EQ(f.copied_description_file(),
-                catalog::description_file(f.records, catalog::DescriptionLines::AllUpper));
+      // Every line, the names as listed.
+      const std::string described = catalog::fit(c.description, 40);
+      EXPECT_EQ(f.copied_description_file(), "\r\n\r\nVellix Description File\r\nFILE1.TXT " + described +
+                                                 "\r\nFILE2.TXT " + described + "\r\n\x1A");
     } else {
       EXPECT_TRUE(f.commands().empty());
     }

@@ -116,7 +116,7 @@ TEST(DiskStore, KilledAtAnyStepTheDiskIsStoredWholeOrNotAtAll) {
     SCOPED_TRACE(c.what);
     Catalogue cat;
     store_killed(cat, Catalogue::new_disk(200), c.step, c.nth, c.journal_point);
-    EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
+    EXPECT_FALSE(fs::exists(cat.home / "CHANGE.JNL"));
     EXPECT_EQ(cat.stored(), c.stored ? std::make_pair(1, 200) : std::make_pair(0, 0));
     EXPECT_EQ(cat.stored_fill(), c.stored ? 3 : 2) << "the count goes with the disk";
   }
@@ -125,7 +125,7 @@ TEST(DiskStore, KilledAtAnyStepTheDiskIsStoredWholeOrNotAtAll) {
 TEST(DiskStore, AStoreKeepsEveryValueInIndexOrder) {
   Catalogue cat;
   catalog::store_disk(cat.st, Catalogue::new_disk(2));
-  EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(cat.home / "CHANGE.JNL"));
   EXPECT_EQ(cat.stored(), std::make_pair(1, 2));
 
   xbase::WorkArea& disks = cat.st.ws.area(core::Area::Disks);
@@ -203,7 +203,7 @@ TEST(DiskStore, ATreeKilledAtAnyStepLeavesTheThreeTablesOldOrNewInStep) {
     catalog::store_disk(cat.st, old_tree.disk);
     const TreeDisk tree(3, 120);
     store_killed(cat, tree.disk, c.step, c.nth, c.journal_point, c.nth_point);
-    EXPECT_FALSE(fs::exists(cat.home / core::kChangeJournal));
+    EXPECT_FALSE(fs::exists(cat.home / "CHANGE.JNL"));
     EXPECT_EQ(entry_records(cat, 4), 5 + 0);
     EXPECT_EQ(entry_records(cat, 3), c.stored ? 1 + 121 + 2 * 3 : 0);  // Top, a record a line, long names go on
 

@@ -58,7 +58,7 @@ TEST(EraseDisk, TheOnlyDiskLeavesBothTablesEmpty) {
   EXPECT_EQ(f.st.FILL, 0);
   EXPECT_EQ(f.stored_fill(), 0);
   EXPECT_EQ(core::current_area(f.st), core::Area::Settings) << "left with the settings area current";
-  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
 
   EXPECT_FALSE(erase(f, {}));
   EXPECT_TRUE(f.screen_shows("You Have No Vosks To Erase!"));

@@ -12,7 +12,6 @@
 #include "catalog/disk_store.h"
 #include "core/catalog_change.h"
 #include "core/catalog_tables.h"
-#include "core/form.h"
 #include "catalog_fixture.h"
 #include "platform/drives.h"
 #include "platform/keys.h"
@@ -127,7 +126,7 @@ TEST(ReadDisk, ADiskEndToEndIntoTheTables) {
   EXPECT_EQ(f.st.USED, 2);
   EXPECT_EQ(f.st.ANS, "N");
   EXPECT_FALSE(f.work_files_left());
-  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
 }
 
 }  // namespace
@@ -187,7 +186,7 @@ TEST(ReadDisk, TheFormShowsTheNumberOrAsksForIt) {
   EXPECT_EQ(f.row(10, 37, 21), catalog::fit("DRIVE_A", 21));
   EXPECT_EQ(f.row(11, 51, 1), "^");
   EXPECT_EQ(f.row(15, 47, 1) + f.row(15, 59, 1), "^^");
-  EXPECT_EQ(f.row(0, core::kInsertCol, 3), std::string(core::kInsertText)) << "the insert indicator, once Ins was pressed";
+  EXPECT_EQ(f.row(0, 60, 3), "Ins") << "the insert indicator, once Ins was pressed";
 
   struct Case {
     const char* what;

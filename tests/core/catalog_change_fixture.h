@@ -12,7 +12,7 @@ namespace core_test {
 
 struct CatalogChangeFixture : ProgramDirFixture {
   fs::path disks = dir / "drives/C/VOSKS.dat", lines = dir / "drives/C/FOSKS.dat";
-  fs::path journal = dir / core::kChangeJournal;
+  fs::path journal = dir / "CHANGE.JNL";
 
   void open_catalog() {
     st().ws.area(core::Area::FileLines).use(lines, {dir / "drives/C/FOSKS.NTX"});

@@ -120,7 +120,7 @@ TEST(KeyWait, TextOnTheLastRowThenOneKey) {
     std::string_view text;
     int key;
   };
-  const Case cases[] = {{core::kPressAnyKey, 'a'}, {core::kPressAnyKeyPause, k::Esc}, {"", k::Enter}};
+  const Case cases[] = {{"Press any key to continue...", 'a'}, {"Press Any Key to Continue...", k::Esc}, {"", k::Enter}};
   for (const auto& c : cases) {
     ScreenFixture f;
     for (int col = 0; col < 80; ++col) f.screen().put_char(24, col, 'x', 0x07);

@@ -53,7 +53,7 @@ struct FullDrive : ::testing::Test, ProgramDirFixture {
       core::open_catalog_tables(st());
       change(st());
     });
-    return status == 0 && fs::exists(dir / core::kChangeJournal);
+    return status == 0 && fs::exists(dir / "CHANGE.JNL");
   }
   bool left_over() const {
     for (const auto& e : fs::directory_iterator(c))
@@ -79,7 +79,7 @@ TEST_F(FullDrive, AChangeThatFilledTheDriveIsUndoneAtTheNextStart) {
   EXPECT_EQ(run(), -1) << row(0);
   EXPECT_EQ(row(1, 4, 8), "}Vellix{");
   EXPECT_FALSE(st().journal_waits);
-  EXPECT_FALSE(fs::exists(dir / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(dir / "CHANGE.JNL"));
   EXPECT_EQ(testing_support::read_file(c / "FOSKS.dat"), lines_before);
   EXPECT_EQ(testing_support::ntx_entries(c / "FOSKS.NTX"), kDisks * kLinesPerDisk);
   EXPECT_FALSE(left_over());
@@ -123,7 +123,7 @@ TEST_F(FullDrive, APackWithoutRoomWaitsForItAndSaysHowMuch) {
   con.script({'A'});  // to the insert prompt
   EXPECT_THROW(core::main_menu(st()), testing_support::ScriptEnded);
   EXPECT_FALSE(st().journal_waits);
-  EXPECT_FALSE(fs::exists(dir / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(dir / "CHANGE.JNL"));
   EXPECT_EQ(records(c / "FOSKS.dat"), kDisks * kLinesPerDisk - 1);
   EXPECT_EQ(testing_support::ntx_entries(c / "FOSKS.NTX"), kDisks * kLinesPerDisk - 1);
 }

@@ -111,7 +111,7 @@ TEST_F(MouseModuleEvents, FullQueueDropsTheKeyAndKeepsTheOthers) {
   for (int i = 0; i < 15; ++i) expected.push_back(static_cast<platform::KeyWord>('a' + i));
   EXPECT_EQ(keys(), expected);
   // The dropped arrow still restarted the countdowns.
-  EXPECT_EQ(module.horizontal_countdown(), core::MouseModule::kCountdown);
+  EXPECT_EQ(module.horizontal_countdown(), 10);
 }
 
 class MouseOnOff : public ::testing::Test {

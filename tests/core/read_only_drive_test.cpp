@@ -85,7 +85,7 @@ TEST_F(ReadOnlyDrive, AJournalThatWaitsKeepsTheCatalogueReadable) {
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(fs::exists(dir / core::kChangeJournal));
+  ASSERT_TRUE(fs::exists(dir / "CHANGE.JNL"));
   ASSERT_TRUE(medium->set_read_only(true));
 
   con.script({key::Enter, 'A', key::Enter});
@@ -96,7 +96,7 @@ TEST_F(ReadOnlyDrive, AJournalThatWaitsKeepsTheCatalogueReadable) {
   EXPECT_TRUE(st().ws.area(core::Area::Disks).is_open()) << "the catalogue is there to be read";
   EXPECT_GE(wait_showing(11, 18, kRefused), 0) << "changes are refused";
   EXPECT_EQ(reads, 0);
-  EXPECT_TRUE(fs::exists(dir / core::kChangeJournal));
+  EXPECT_TRUE(fs::exists(dir / "CHANGE.JNL"));
 
   // Once the drive can be written the journal is applied.
   ASSERT_TRUE(medium->set_read_only(false));
@@ -104,7 +104,7 @@ TEST_F(ReadOnlyDrive, AJournalThatWaitsKeepsTheCatalogueReadable) {
   EXPECT_THROW(core::main_menu(st()), testing_support::ScriptEnded);
   EXPECT_EQ(reads, 1);
   EXPECT_FALSE(st().journal_waits);
-  EXPECT_FALSE(fs::exists(dir / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(dir / "CHANGE.JNL"));
   EXPECT_EQ(records(disks()), 2u);
   EXPECT_EQ(testing_support::read_file(disks()), before);
 }

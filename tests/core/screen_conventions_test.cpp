@@ -49,10 +49,10 @@ TEST(ColourStrings, SettingThemParsesOnce) {
   EXPECT_EQ(f.st.colours.input, platform::make_attr(0, 7));
   ASSERT_TRUE(core::set_colour(f.st, core::working_colour_string(f.st)));
   EXPECT_EQ(f.st.colours.standard, platform::make_attr(7, 1, true));
-  ASSERT_TRUE(core::set_colour(f.st, core::kSplashColours));
+  ASSERT_TRUE(core::set_colour(f.st, "w+/b,w+/n,b"));
   EXPECT_EQ(f.st.colours.standard, platform::make_attr(15, 1));
   EXPECT_EQ(f.st.colours.border, 1);
-  ASSERT_TRUE(core::set_colour(f.st, core::kEndColours));
+  ASSERT_TRUE(core::set_colour(f.st, "w/n,w/n,n"));
   EXPECT_EQ(f.st.colours.standard, platform::make_attr(7, 0));
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,15 @@
 #include "startup_fixture.h"
 
 namespace {
+
+// Today's date in a strftime format.
+std::string today(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
 
 using core_test::ProgramDirFixture;
 namespace fs = std::filesystem;
@@ -43,7 +53,7 @@ TEST(Startup, FirstRunGoesThroughSetUpToTheMainMenu) {
   EXPECT_EQ(f.row(24, 0, 70), std::string("Read In New Vosk") + std::string(54, ' '));
   EXPECT_EQ(f.row(19, 2, 14), "Vosks:       0");
   EXPECT_EQ(f.row(18, 2, 6), "Date: ");
-  EXPECT_EQ(f.row(18, 8, 8), core::today_text(f.st()));
+  EXPECT_EQ(f.row(18, 8, 8), today("%m/%d/%y"));  // American dates
 
   EXPECT_EQ(f.setting("DAT"), "C");
   for (const char* name : {"VOSKS.dat", "VOSKS.NTX", "FOSKS.dat", "FOSKS.NTX", "FOSKS.ent.dat", "FOSKS.ent.NTX"})
@@ -66,8 +76,7 @@ TEST(Startup, WorkTablesAreEmptiedAndTheSettingsApplied) {
   EXPECT_EQ(f.run(), -1);
   EXPECT_EQ(f.records(f.dir / "RED.STS"), 0u);
   EXPECT_EQ(f.records(f.dir / "FILELIST.DAT"), 0u);
-  EXPECT_EQ(f.row(18, 8, 8), core::today_text(f.st()));
-  EXPECT_EQ(f.row(18, 10, 1), ".");  // German dates
+  EXPECT_EQ(f.row(18, 8, 8), today("%d.%m.%y"));  // German dates
   EXPECT_EQ(f.con.screen().at(1, 4).attr & 0x0F, 4);  // red text
 }
 

@@ -142,7 +142,7 @@ TEST(FileSorting, TheRewrittenTableAsThePeersReadIt) {
                 e.path().filename() == ".VOSKS.lock" ||  // the catalogue's lock, held while the program runs
                 e.path().extension() == ".checked")      // what is remembered of an index found sound
         << "left behind: " << e.path();
-  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+  EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
   // Area 2 is open on the new table with its index.
   xbase::WorkArea& lines = f.st.ws.area(core::Area::FileLines);
   ASSERT_TRUE(lines.seek(xbase::Value::number(2)));

@@ -160,7 +160,7 @@ int in_child(const fs::path& log, int at, const std::function<void()>& body) {
 }
 
 void expect_no_work_files(Catalogue& f, const std::string& where) {
-  EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal)) << where;
+  EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL")) << where;
   for (const auto& e : fs::directory_iterator(f.drive_c))
     if (e.is_regular_file()) {
       const std::string name = e.path().filename().string();

@@ -289,7 +289,7 @@ TEST(Upgrade, NothingChangesUnlessBothFilesAreTablesAndTheAnswerIsPOrA) {
     EXPECT_EQ(f.stored_number("USET"), 2) << c.name;
     EXPECT_EQ(f.stored_number("FILL"), 1) << c.name;
     EXPECT_EQ(f.st.USED, 2) << c.name;
-    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal)) << c.name;
+    EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL")) << c.name;
   }
 }
 
@@ -317,7 +317,7 @@ TEST(Upgrade, AnAnswerOfAIsCheckedAgainstTheOldTablesFields) {
     EXPECT_NE(f.row(12).find(c.lacks), std::string::npos) << f.row(12);
     EXPECT_EQ(f.snapshot(), before) << c.name;
     EXPECT_EQ(f.stored_number("FILL"), 1);
-    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+    EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
   }
 }
 
@@ -355,7 +355,7 @@ TEST(Upgrade, OldSequenceNumbersTooLargeForTheCatalogImportNothing) {
         << f.row(12);
     EXPECT_EQ(f.snapshot(), before);
     EXPECT_EQ(f.stored_number("USET"), 2);
-    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+    EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
   }
 }
 

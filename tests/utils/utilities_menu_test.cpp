@@ -117,7 +117,7 @@ TEST(UtilitiesMenu, TasksThatWriteTheCatalogueAreRefusedOnAReadOnlyDrive) {
     EXPECT_EQ(refusal.text(12, 25, 29), "{Returning To Utilities Menu}");
     EXPECT_EQ(f.row(5, 13, 11), "}Utilities{");
     EXPECT_EQ(f.row(11, 4, 72).find("Can Not Be Written"), std::string::npos) << "the menu as it was";
-    EXPECT_FALSE(fs::exists(f.home / core::kChangeJournal));
+    EXPECT_FALSE(fs::exists(f.home / "CHANGE.JNL"));
     EXPECT_EQ(f.snapshot(), before);
     core::close_all_tables(f.st);  // the tables let go of the medium
   }
