@@ -48,7 +48,7 @@ void remove_listing_files(core::State& st) {
     std::filesystem::remove(core::resolve(st, name), ignored);
   }
   xbase::WorkArea& staging = st.ws.area(core::Area::Work);
-  if (staging.is_open() && staging.alias() == "RED") staging.zap();
+  if (staging.is_open() && staging.alias() == std::filesystem::path(kStagingTable).stem()) staging.zap();
 }
 
 }  // namespace catalog

@@ -10,16 +10,17 @@
 
 namespace core {
 
+const xbase::FieldInfo& required_field(const xbase::DbfTable& table, std::string_view name) {
+  const xbase::FieldInfo* found = table.field(name);
+  if (!found)
+    throw xbase::Error(xbase::ErrorKind::UndefinedName, "Field not found in " + table.path().filename().string() + ":",
+                       std::string(name));
+  return *found;
+}
+
 template <class Field, size_t N>
 TableLayout<Field, N>::TableLayout(const xbase::DbfTable& table) {
-  for (size_t i = 0; i < N; ++i) {
-    const std::string_view name = field_name(static_cast<Field>(i));
-    const xbase::FieldInfo* found = table.field(name);
-    if (!found)
-      throw xbase::Error(xbase::ErrorKind::UndefinedName,
-                         "Field not found in " + table.path().filename().string() + ":", std::string(name));
-    fields_[i] = *found;
-  }
+  for (size_t i = 0; i < N; ++i) fields_[i] = required_field(table, field_name(static_cast<Field>(i)));
 }
 
 template <class Field, size_t N>

@@ -67,6 +67,11 @@ enum class EntryKind : char {
   More = '+',        // the name of the record before goes on here
 };
 
+// The field of that name in `table`; Error(UndefinedName) "Field not
+// found in <file>:" <field> when it has none. The one look-up by name
+// that may fail, for the layouts and whatever else needs a field.
+const xbase::FieldInfo& required_field(const xbase::DbfTable& table, std::string_view name);
+
 // Where a table's fields of `Field` lie; see the top of this file.
 template <class Field, size_t N>
 class TableLayout {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/catalog_records.h"
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
@@ -16,14 +17,13 @@ void write_program_file(const std::filesystem::path& dir, const ProgramFile& fil
   xbase::DbfTable table(path);
   std::string record(table.blank_record(), table.record_length());
   for (const auto& fv : *file.record) {
-    const xbase::FieldInfo* f = table.field(fv.field);
-    if (!f) throw xbase::Error(xbase::ErrorKind::UndefinedName, "no such field in " + file.name, fv.field);
-    if (f->def.type == xbase::FieldType::Numeric) {
-      xbase::store_value(record.data(), *f, xbase::Value::number(std::stod(fv.text)));
+    const xbase::FieldInfo& f = required_field(table, fv.field);
+    if (f.def.type == xbase::FieldType::Numeric) {
+      xbase::store_value(record.data(), f, xbase::Value::number(std::stod(fv.text)));
     } else {
-      if (fv.text.size() > f->def.length)
+      if (fv.text.size() > f.def.length)
         throw xbase::Error(xbase::ErrorKind::Database, "factory value too wide for " + file.name, fv.field);
-      xbase::store_value(record.data(), *f, xbase::Value::text(fv.text));
+      xbase::store_value(record.data(), f, xbase::Value::text(fv.text));
     }
   }
   table.append(record.data());
