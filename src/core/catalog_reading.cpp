@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/table_fields.h"
 #include "platform/drives.h"
 #include "platform/program_dir.h"
@@ -32,10 +33,8 @@ constexpr const char* kSettings = "COLOUR.SET";
 
 // A text field of the settings record, blanks around it trimmed.
 std::string setting(xbase::DbfTable& settings, SettingField name) {
-  const xbase::FieldInfo* field = settings.field(field_name(name));
-  if (!field) throw Error(ErrorKind::Database, "The settings have no field " + std::string(field_name(name)) + ":",
-                          settings.path().string());
-  return std::string(base::trim(xbase::field_bytes(settings.record(1), *field)));
+  const xbase::FieldInfo& field = required_field(settings, field_name(name));
+  return std::string(base::trim(xbase::field_bytes(settings.record(1), field)));
 }
 
 // A table of the catalogue that must be there to be read.
