@@ -421,14 +421,18 @@ void DbfTable::write_record(uint32_t recno, const char* bytes) {
   if (!header_current_) write_header_counts();
 }
 
-uint32_t DbfTable::append(const char* bytes) {
+uint32_t DbfTable::append(const char* bytes) { return append(bytes, 1); }
+
+uint32_t DbfTable::append(const char* bytes, uint32_t records) {
   begin_write();
-  if (count_ == 0xFFFFFFFFu) throw Error(ErrorKind::Database, "Table is full:", path().string());
-  append_buf_.resize(record_length_ + 1);
-  std::memcpy(append_buf_.data(), bytes, record_length_);
-  append_buf_[record_length_] = dbf::kEndMarker;
+  if (records == 0) return count_;
+  if (records > 0xFFFFFFFFu - count_) throw Error(ErrorKind::Database, "Table is full:", path().string());
+  const size_t length = static_cast<size_t>(records) * record_length_;
+  append_buf_.resize(length + 1);
+  std::memcpy(append_buf_.data(), bytes, length);
+  append_buf_[length] = dbf::kEndMarker;
   const uint64_t at = dbf::record_at(header_length(), record_length_, count_ + 1ull);
-  // What the new record covers, put back should the append fail: the end
+  // What the new records cover, put back should the append fail: the end
   // marker, unless the file ends otherwise than this program leaves it.
   const bool marker_ended_file = marker_ends_file_;
   const uint64_t size_before = marker_ended_file ? at + 1 : file_.size();
@@ -438,12 +442,12 @@ uint32_t DbfTable::append(const char* bytes) {
   const uint32_t count_before = count_;
   try {
     file_.write_at(at, append_buf_.data(), append_buf_.size());
-    count_ = count_before + 1;
+    count_ = count_before + records;
     file_size_ = std::max(size_before, at + append_buf_.size());
     marker_ends_file_ = file_size_ == at + append_buf_.size();
     write_header_counts();
   } catch (const Error&) {
-    // A full disk may have taken part of the record: cut it off again, so
+    // A full disk may have taken part of a record: cut it off again, so
     // that the table is as it was and the next open does not find it cut
     // short inside a record.
     count_ = count_before;
@@ -461,13 +465,13 @@ uint32_t DbfTable::append(const char* bytes) {
   }
   // Keep a block that ends at the old last record growing with the table.
   for (Block& block : blocks_) {
-    if (block.count == 0 || block.first + block.count != count_) continue;
-    const size_t need = static_cast<size_t>(block.count + 1) * record_length_;
+    if (block.count == 0 || block.first + block.count != count_before + 1) continue;
+    const size_t need = static_cast<size_t>(block.count) * record_length_ + length;
     if (need > std::max({block.room, kReadAheadBytes, kWholeTableBytes})) continue;
     const bool hot = hot_data_ == block.bytes.get();
     block.make_room(need, true);
-    std::memcpy(block.bytes.get() + need - record_length_, bytes, record_length_);
-    ++block.count;
+    std::memcpy(block.bytes.get() + need - length, bytes, length);
+    block.count += records;
     if (hot) make_hot(block);
   }
   return count_;

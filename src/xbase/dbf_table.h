@@ -108,6 +108,10 @@ class DbfTable {
   // Returns the new record's number. A failed append cuts the file back
   // to its size before it, so no part of a record stays behind.
   uint32_t append(const char* bytes);
+  // `count` records side by side at `bytes`, in one write (a listing of
+  // half a million lines staged): the number of the last. All or none of
+  // them, as append.
+  uint32_t append(const char* bytes, uint32_t count);
   // Empties the table: the header's count first, then the records cut
   // off, so that a kill in between leaves the table as it was. Error(Other)
   // inside a journalled change too, which could not undo it.

@@ -583,6 +583,20 @@ uint32_t WorkArea::append_bytes(const char* record) {
   return recno;
 }
 
+uint32_t WorkArea::append_bytes(const char* records, uint32_t count) {
+  if (count == 0) return table_->record_count();
+  const size_t length = table_->record_length();
+  std::vector<std::vector<std::string>> all_keys(orders_.empty() ? 0 : count);
+  for (uint32_t n = 0; n < all_keys.size(); ++n) keys_of(records + n * length, all_keys[n]);
+  const uint32_t last = table_->append(records, count);
+  for (uint32_t n = 0; n < all_keys.size(); ++n)
+    for (size_t i = 0; i < orders_.size(); ++i) orders_[i]->ntx->insert(all_keys[n][i].data(), last - count + 1 + n);
+  order_synced_ = false;
+  load(last);
+  eof_ = bof_ = false;
+  return last;
+}
+
 void WorkArea::append_blank() {
   require_open();
   std::string blank(table_->blank_record(), table_->record_length());
@@ -597,6 +611,17 @@ uint32_t WorkArea::append_record(std::string_view record) {
   if (record[0] != dbf::kLive && record[0] != dbf::kDeleted)
     throw Error(ErrorKind::Database, "Record flag is neither live nor deleted in", table_->path().string());
   return append_bytes(record.data());
+}
+
+uint32_t WorkArea::append_records(std::string_view records) {
+  require_open();
+  const size_t length = table_->record_length();
+  if (records.size() % length != 0)
+    throw Error(ErrorKind::Database, "Record length does not match the table", table_->path().string());
+  for (size_t at = 0; at < records.size(); at += length)
+    if (records[at] != dbf::kLive && records[at] != dbf::kDeleted)
+      throw Error(ErrorKind::Database, "Record flag is neither live nor deleted in", table_->path().string());
+  return append_bytes(records.data(), static_cast<uint32_t>(records.size() / length));
 }
 
 uint32_t WorkArea::append_record(std::initializer_list<FieldValue> values) {
@@ -784,22 +809,33 @@ uint32_t WorkArea::append_from_text(const std::filesystem::path& source) {
   std::string data(in.size(), '\0');
   data.resize(in.read_at(0, data.data(), data.size()));
   const size_t end = std::min(data.find('\x1A'), data.size());
-  const size_t room = table_->record_length() - 1;
-  std::string rec;
-  uint32_t added = 0;
+  const size_t length = table_->record_length(), room = length - 1;
+  // The records are written a batch at a time (one write, one header
+  // update): a listing of half a million lines is half a million records.
+  constexpr size_t kBatchBytes = 1 << 20;
+  const uint32_t batch_records = static_cast<uint32_t>(std::max<size_t>(1, kBatchBytes / length));
+  std::string batch;
+  uint32_t in_batch = 0, added = 0;
+  auto write_batch = [&] {
+    append_bytes(batch.data(), in_batch);
+    added += in_batch;
+    batch.clear();
+    in_batch = 0;
+  };
   size_t pos = 0;
   while (pos < end) {
     progress();
     size_t eol = pos;
     while (eol < end && data[eol] != '\r' && data[eol] != '\n') ++eol;
-    rec.assign(table_->blank_record(), table_->record_length());
-    std::memcpy(rec.data() + 1, data.data() + pos, std::min(eol - pos, room));
-    append_bytes(rec.data());
-    ++added;
+    const size_t at = batch.size();
+    batch.append(table_->blank_record(), length);
+    std::memcpy(batch.data() + at + 1, data.data() + pos, std::min(eol - pos, room));
+    if (++in_batch == batch_records) write_batch();
     pos = eol;
     if (pos < end && data[pos] == '\r') ++pos;
     if (pos < end && data[pos] == '\n') ++pos;
   }
+  write_batch();
   return added;
 }
 

@@ -144,6 +144,10 @@ class WorkArea {
   // index the record's key once. `record` is record_length() bytes, the
   // flag (' ' or '*') first. Ends on the new record.
   uint32_t append_record(std::string_view record);
+  // The same for records side by side (a multiple of record_length()
+  // bytes): one write of the table, all or none of them; each index takes
+  // their keys in turn. Ends on the last; returns its number.
+  uint32_t append_records(std::string_view records);
   // The same for a blank record with these fields filled in. A value that
   // does not fit its field or a key, or a field the table lacks, is an
   // error before anything is written.
@@ -188,7 +192,9 @@ class WorkArea {
   uint32_t append_from(const std::filesystem::path& source, std::string_view condition = {});
   // APPEND FROM a text file, one record per line: the line's bytes fill
   // the record from its first field on, by position; the rest stays blank.
-  // Lines end in CR LF, LF or CR; Ctrl-Z ends the file.
+  // Lines end in CR LF, LF or CR; Ctrl-Z ends the file. The records go in
+  // a megabyte at a time: a write that fails (or progress() throwing)
+  // leaves those before its batch.
   uint32_t append_from_text(const std::filesystem::path& source);
   // SORT TO: the visible records meeting the condition, stably sorted on
   // the keys, into a new table. Ends at EOF. One key on a numeric field
@@ -236,6 +242,9 @@ class WorkArea {
   void keys_of(const char* record, std::vector<std::string>& out);
   void update_keys(const std::vector<std::string>& before, const std::vector<std::string>& after, uint32_t recno);
   uint32_t append_bytes(const char* record);
+  // `count` records side by side, in one write of the table; each index
+  // takes their keys in turn. The number of the last.
+  uint32_t append_bytes(const char* records, uint32_t count);
   void rewrite(const char* record);
   void set_flag(char flag);
   void rebuild(Order& order);

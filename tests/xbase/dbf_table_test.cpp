@@ -516,6 +516,30 @@ TEST(DbfTable, AFailedAppendCutsTheFileBackToItsSizeBefore) {
   EXPECT_EQ(parse_number(field_bytes(DbfTable(path).record(6), *t.field("COUNT"))), 6);
 }
 
+// Records appended side by side go in with one write: all of them, read
+// back as they were given, or (a full disk) none.
+TEST(DbfTable, RecordsAppendedTogetherGoInWholeOrNotAtAll) {
+  TempDir dir;
+  auto path = filled(dir, 5);
+  const std::string before = read_file(path);
+  DbfTable t(path);
+  std::string three;
+  for (int n = 6; n <= 8; ++n) three += make_record(t, "n" + std::to_string(n), n);
+  {
+    testing_support::FileSizeLimit full(before.size() + 2 * t.record_length());
+    EXPECT_THROW(t.append(three.data(), 3), Error);
+  }
+  EXPECT_EQ(t.record_count(), 5u);
+  EXPECT_EQ(read_file(path), before);
+  t.record(5);  // a block ending at the last record, which the append grows
+  EXPECT_EQ(t.append(three.data(), 3), 8u);
+  for (uint32_t n = 6; n <= 8; ++n) {
+    EXPECT_EQ(parse_number(field_bytes(t.record(n), *t.field("COUNT"))), n) << "as this table holds it";
+    EXPECT_EQ(parse_number(field_bytes(DbfTable(path).record(n), *t.field("COUNT"))), n) << "as the file holds it";
+  }
+  EXPECT_EQ(DbfTable(path).record_count(), 8u);
+}
+
 TEST(DbfTable, WriteErrorsSayWhy) {
   File full = File::open("/dev/full", true);
   try {

@@ -342,6 +342,25 @@ TEST_F(WorkAreaTest, AppendRecordStoresItWholeOrNotAtAll) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
 }
 
+// Records appended side by side: one write, both indexes take each key,
+// the area ends on the last; a batch with a bad record stores none of it.
+TEST_F(WorkAreaTest, AppendRecordsStoresThemAllOrNone) {
+  WorkArea& a = open_indexed_rows();
+  const std::string three = std::string(" ") + "AARDVARK" + "  9" + "*BRAVO   " + "  8" + " ZULU    " + "  0";
+  EXPECT_EQ(a.append_records(three), 9u);
+  EXPECT_EQ(a.recno(), 9u);
+  EXPECT_EQ(a.value("NAME").text(), "ZULU    ");
+  for (size_t i = 0; i < a.index_count(); ++i) EXPECT_EQ(testing_support::ntx_entries(a.index(i).path()), 9u);
+  EXPECT_EQ(walk(a), (std::vector<uint32_t>{7, 2, 6, 4, 8, 3, 1, 5, 9}));
+  a.go_to(8);
+  EXPECT_TRUE(a.deleted());
+  const std::string before = read_file(a.table().path());
+  EXPECT_THROW(a.append_records(std::string(" ") + "X       " + "  1" + "\x1A" + "Y       " + "  2"), Error);
+  EXPECT_THROW(a.append_records(std::string(" ") + "X       " + "  1" + " Y"), Error);
+  EXPECT_EQ(a.lastrec(), 9u);
+  EXPECT_EQ(read_file(a.table().path()), before);
+}
+
 // Index pages held in memory over many appends to a large index: the
 // area reads them all along, and they reach the file whole when written
 // or when the area closes, however often the page cache filled up with
