@@ -123,7 +123,9 @@ Setup& setup() {
     fs::create_directories(s.drive_c);
     core::write_program_files(s.home);  // RED.STS stages the capture
     make_disk(s.disk);
-    testing_support::write_file(s.home / "platform.cfg", "A = " + s.disk.string() + "\nC = " + s.drive_c.string() + "\n");
+    // One level, as the peer lists it: the reading of a whole tree is tree_bench's.
+    testing_support::write_file(s.home / "platform.cfg",
+                                "A = " + s.disk.string() + "\nC = " + s.drive_c.string() + "\nfolders = top\n");
     setenv("COMSPEC", s.ndos.c_str(), 1);
     return s;
   }();

@@ -23,10 +23,12 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
   const core::LineLayout layout(lines);
   core::RecordBuilder<core::LineLayout> line(lines.table(), layout);
   lines.hold_index_pages();
+  core::AppendBatch batch(lines);
   for (const std::string& text : disk.lines) {
-    lines.append_record(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{disk.count}).bytes());
+    batch.add(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{disk.count}).bytes());
     step(StoreStep::LineAppended);
   }
+  batch.finish();
   lines.write_held_index_pages();
   if (!disk.entries.empty() && core::entries_open(st)) {
     core::append_entries(st.ws.area(core::Area::Entries), disk.entries);

@@ -53,27 +53,31 @@ bool tie_entries(std::vector<StagedRecord>& staged, const platform::CapturedEntr
   return false;
 }
 
-LinesToStore lines_to_store(std::span<const StagedRecord> staged, const platform::CapturedEntries& captured,
-                            long count) {
+LinesToStore lines_to_store(std::span<StagedRecord> staged, const platform::CapturedEntries& captured, long count) {
   LinesToStore out;
-  std::vector<const StagedRecord*> kept;
+  std::vector<int32_t> kept;  // the kept lines' entries
+  kept.reserve(staged.size());
+  out.lines.reserve(staged.size());
   bool folder_left_out = false;
-  for (const StagedRecord& r : staged) {
+  for (StagedRecord& r : staged) {
     if (!live_line(r)) continue;
     if (core::is_folder_line(r.text)) folder_left_out = r.omitted();
     if (folder_left_out || r.omitted()) continue;
-    kept.push_back(&r);
-    out.lines.push_back(columns(r.text, 1, core::kLineWidth));
+    kept.push_back(r.entry);
+    r.text.resize(core::kLineWidth, ' ');
+    out.lines.push_back(std::move(r.text));
+    r.text.clear();
   }
-  const bool with_entries = !kept.empty() && kept.front()->entry >= 0;
+  const bool with_entries = !kept.empty() && kept.front() >= 0;
   if (!with_entries) return out;
+  out.entries.reserve(kept.size() + 1);
   core::EntryValues top;
   top.count = count;
   top.kind = core::EntryKind::Top;
   top.name = captured.top();
   out.entries.push_back(top);
   for (size_t i = 0; i < kept.size(); ++i) {
-    const platform::CapturedEntries::Entry& e = captured[static_cast<size_t>(kept[i]->entry)];
+    const platform::CapturedEntries::Entry& e = captured[static_cast<size_t>(kept[i])];
     core::EntryValues v;
     v.count = count;
     v.kind = stored_kind(e.kind);

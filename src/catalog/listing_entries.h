@@ -22,13 +22,14 @@ bool tie_entries(std::vector<StagedRecord>& staged, const platform::CapturedEntr
 // folder line left out takes the folder's own lines with it), in their
 // order, as the file-line table holds them; and, when the read tied them,
 // the entries beside them, the folder the read started in first (see
-// core/catalog_entries.h). The entries' texts point into `lines` and
-// `captured`: they are valid while both are.
+// core/catalog_entries.h). The lines' texts are taken out of `staged`
+// (half a million lines are not held twice): the staged file lines are
+// empty afterwards. The entries' texts point into `lines` and `captured`:
+// they are valid while both are.
 struct LinesToStore {
   std::vector<std::string> lines;
   std::vector<core::EntryValues> entries;
 };
-LinesToStore lines_to_store(std::span<const StagedRecord> staged, const platform::CapturedEntries& captured,
-                            long count);
+LinesToStore lines_to_store(std::span<StagedRecord> staged, const platform::CapturedEntries& captured, long count);
 
 }  // namespace catalog

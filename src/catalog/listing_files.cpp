@@ -20,7 +20,9 @@ std::vector<StagedRecord> staged_records(xbase::WorkArea& staging) {
   xbase::DbfTable& table = staging.table();
   const core::StagingLayout layout(table);
   std::vector<StagedRecord> records;
-  records.reserve(table.record_count());
+  // Room for the code and remark records a first read adds after them: a
+  // vector of half a million records must not be copied to make room.
+  records.reserve(table.record_count() + 3);
   for (uint32_t recno = 1; recno <= table.record_count(); ++recno) {
     const core::StagingLine line(layout, table.record(recno));
     StagedRecord r;

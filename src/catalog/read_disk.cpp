@@ -188,7 +188,11 @@ bool ADD(core::State& st) {
       UPD(st, staged, values, screen_before);
       core::WORK(st);
     }
-    store_disk(st, gather(staged, listing.entries));
+    const DiskToStore disk = gather(staged, listing.entries);
+    // The staged records have given all they hold: their memory goes before
+    // the store needs its own (half a million lines are a hundred MB).
+    std::vector<StagedRecord>().swap(staged);
+    store_disk(st, disk);
     added = true;
   }
 

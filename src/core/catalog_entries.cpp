@@ -15,8 +15,10 @@ namespace core {
 void append_entries(xbase::WorkArea& entries, std::span<const EntryValues> values) {
   const EntryLayout layout(entries);
   entries.hold_index_pages();
+  AppendBatch batch(entries);
   for (const EntryValues& value : values)
-    for (const std::string& record : entry_records(entries.table(), layout, value)) entries.append_record(record);
+    for (const std::string& record : entry_records(entries.table(), layout, value)) batch.add(record);
+  batch.finish();
   entries.write_held_index_pages();
 }
 

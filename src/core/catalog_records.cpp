@@ -95,6 +95,17 @@ template class RecordBuilder<StagingLayout>;
 template class RecordBuilder<ListLayout>;
 template class RecordBuilder<EntryLayout>;
 
+void AppendBatch::add(std::string_view record) {
+  constexpr size_t kBatchBytes = 1 << 20;
+  records_.append(record);
+  if (records_.size() >= kBatchBytes) finish();
+}
+
+void AppendBatch::finish() {
+  if (!records_.empty()) area_->append_records(records_);
+  records_.clear();
+}
+
 namespace {
 
 // Where a piece of at most `width` bytes of `name` from `at` ends: before

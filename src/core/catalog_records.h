@@ -257,6 +257,21 @@ class RecordBuilder {
 // The disk record of `disk`, its mark blank.
 RecordBuilder<DiskLayout> disk_record(const xbase::DbfTable& table, const DiskLayout& layout, const DiskValues& disk);
 
+// Records appended to a table a megabyte at a time, each batch one write
+// (WorkArea::append_records): a disk of half a million lines is not a
+// million writes. finish() writes what is left; records not finished are
+// never written.
+class AppendBatch {
+ public:
+  explicit AppendBatch(xbase::WorkArea& area) : area_(&area) {}
+  void add(std::string_view record);
+  void finish();
+
+ private:
+  xbase::WorkArea* area_;
+  std::string records_;
+};
+
 // What one entry of a listing is stored as.
 struct EntryValues {
   long count = 0;

@@ -1,5 +1,6 @@
 #include "platform/entry_capture.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/text.h"
@@ -90,18 +91,26 @@ std::string end_line(std::uint64_t lines) { return "E" + number_field(lines) + "
 
 void CapturedEntries::add(const Entry& fields, std::string_view short_name, std::string_view name,
                           std::string_view note) {
+  constexpr std::size_t kPiece = 1 << 20;
   Entry e = fields;
-  e.text_at = texts_.size();
   e.short_size = static_cast<std::uint32_t>(short_name.size());
   e.name_size = static_cast<std::uint32_t>(name.size());
   e.note_size = static_cast<std::uint32_t>(note.size());
-  texts_.append(short_name).append(name).append(note);
+  const std::size_t size = short_name.size() + name.size() + note.size();
+  if (pieces_.empty() || pieces_.back().size() + size > pieces_.back().capacity()) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(std::max(kPiece, size));
+  }
+  std::string& piece = pieces_.back();
+  e.piece = static_cast<std::uint32_t>(pieces_.size() - 1);
+  e.text_at = static_cast<std::uint32_t>(piece.size());
+  piece.append(short_name).append(name).append(note);
   entries_.push_back(e);
 }
 
 void CapturedEntries::clear() {
   entries_.clear();
-  texts_.clear();
+  pieces_.clear();
   top_.clear();
 }
 

@@ -28,6 +28,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,15 +66,16 @@ std::string entry_line(CapturedKind kind, std::string_view short_name, std::uint
 std::string end_line(std::uint64_t lines);
 
 // The captured entries (P, U, F, D and L lines) in their order, their texts
-// kept in one buffer: a tree of half a million files costs some 60 bytes an
-// entry beside its names.
+// kept in pieces of a megabyte: a tree of half a million files costs some
+// 50 bytes an entry beside its names, and nothing is ever copied to grow
+// (a deque of entries, a list of pieces), so the peak is what is held.
 class CapturedEntries {
  public:
   struct Entry {
     CapturedKind kind = CapturedKind::File;
     std::uint64_t size = 0;   // at most 2^63 - 1, as a file's size is
     std::int64_t stamp = 0;   // Stamp::number(); 0 for P and U
-    std::size_t text_at = 0;  // the texts in `texts_`: short name, name, note
+    std::uint32_t piece = 0, text_at = 0;  // the texts in `pieces_`: short name, name, note
     std::uint32_t short_size = 0, name_size = 0, note_size = 0;
   };
 
@@ -81,12 +83,12 @@ class CapturedEntries {
   bool empty() const { return entries_.empty(); }
   const Entry& operator[](std::size_t i) const { return entries_[i]; }
   // The 8.3 name DIR listed (empty for P and U).
-  std::string_view short_name(const Entry& e) const { return {texts_.data() + e.text_at, e.short_size}; }
+  std::string_view short_name(const Entry& e) const { return {text_of(e), e.short_size}; }
   // The real name; for P and U the folder's path.
-  std::string_view name(const Entry& e) const { return {texts_.data() + e.text_at + e.short_size, e.name_size}; }
+  std::string_view name(const Entry& e) const { return {text_of(e) + e.short_size, e.name_size}; }
   // L: where the link leads; U: why the folder could not be read.
   std::string_view note(const Entry& e) const {
-    return {texts_.data() + e.text_at + e.short_size + e.name_size, e.note_size};
+    return {text_of(e) + e.short_size + e.name_size, e.note_size};
   }
   // The T line's path: the folder the listing starts in.
   const std::string& top() const { return top_; }
@@ -96,8 +98,10 @@ class CapturedEntries {
   void clear();
 
  private:
-  std::vector<Entry> entries_;
-  std::string texts_;
+  const char* text_of(const Entry& e) const { return pieces_[e.piece].data() + e.text_at; }
+
+  std::deque<Entry> entries_;
+  std::vector<std::string> pieces_;  // each filled up to its capacity, never grown
   std::string top_;
 };
 
