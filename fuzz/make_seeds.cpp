@@ -5,6 +5,7 @@
 //   index_fuzz        its indexes (one of three levels), an empty one
 //   expression_fuzz   the filters of the Find criteria, index keys, macros
 //   capture_fuzz      DIR listings of generated disks, as ndos writes them
+//   entry_capture_fuzz  their entry captures, as DIR /S /R writes them
 //   description_fuzz  DESCRIPT.ION files of generated disks
 //   key_decoder_fuzz  the sequences terminals send for keys and the mouse
 //   journal_fuzz      each change stopped at a few of its events, each damage
@@ -20,6 +21,7 @@
 #include "catalog_generator.h"
 #include "core/program_files.h"
 #include "find/criteria.h"
+#include "platform/entry_capture.h"
 #include "platform/platform_config.h"
 #include "shell/dir_listing.h"
 #include "xbase/field_codec.h"
@@ -117,6 +119,15 @@ void captures_and_descriptions(const fs::path& out) {
     }
     listing.free_bytes = 1457664 - std::min<uint64_t>(listing.allocated, 1457664);
     write(out / "capture_fuzz" / ("disk" + std::to_string(disk)), shell::format_listing(listing));
+    // The entry capture of the same disk, as DIR /S /R writes it (a first
+    // byte of 0: read in one piece).
+    std::string entries = std::string(1, '\0') + platform::capture_header_line() + platform::top_line("/");
+    for (const shell::DirEntry& e : listing.entries)
+      entries += platform::entry_line(e.is_dir ? platform::CapturedKind::Directory : platform::CapturedKind::File,
+                                      e.name, e.size, {e.time.year, e.time.month, e.time.day, 12, 0, 0},
+                                      e.description.empty() ? base::lower(e.name) : e.description);
+    entries += platform::folder_line("/Sub folder\t%/") + platform::end_line(listing.entries.size() + 1);
+    write(out / "entry_capture_fuzz" / ("disk" + std::to_string(disk)), entries);
     write(out / "description_fuzz" / ("disk" + std::to_string(disk)), descriptions + (disk % 2 ? "\x1a" : ""));
   }
 }
