@@ -121,6 +121,13 @@ TEST(ReadTree, EveryFolderAfterItsLineWithItsEntriesBeside) {
   EXPECT_EQ(entries.at(10).date, "19970501");
   EXPECT_EQ(entries.at(10).time, "14:30:00");
 
+  // The file-line table is the one an older program knows: L1 and COUNT,
+  // the folder line a line like any other.
+  const std::vector<std::string> line_rows = testing_support::peer_rows("dbfread", f.files.lines);
+  ASSERT_EQ(line_rows.size(), 12u);
+  EXPECT_EQ(line_rows[5], "R 0|\\PHOTOS\\|1.0");
+  EXPECT_EQ(line_rows[8], "R 0|MYHOLI~1.JPG        3   5-01-97 My holiday.jpg|1.0");
+
   // The peers read the entry table, its names as the file system has them.
   const std::vector<std::string> rows = testing_support::peer_rows("dbfread", f.files.entries, "utf-8");
   ASSERT_EQ(rows.size(), 13u);
