@@ -150,7 +150,8 @@ using Loss = Journal::Recovery::Loss;
 // What a damaged journal leaves not put right, as its ending decided what
 // was done: damage that reads as a before-image costs that image's records
 // when the change is undone (and nothing when it is finished); damage that
-// reads as a replacement costs its table when the change is finished;
+// reads as a replacement may cost any table when the change is finished
+// (the table it names may be the byte damaged);
 // damage that reads as nothing known, and what names a table whose number
 // is not sure, may cost any table of the change, and one the journal no
 // longer names when a table entry may be lost. Nothing applied: every
@@ -174,8 +175,8 @@ std::vector<Loss> losses(const journal::Contents& contents) {
       if (!finished)
         found.push_back({contents.tables[damage.image->table].path, damage.image->first,
                          damage.image->first + damage.image->count - 1});
-    } else if (damage.replaces) {
-      if (finished) found.push_back({contents.tables[*damage.replaces].path, 0, 0});
+    } else if (damage.reads_as_replacement) {
+      if (finished) every_table(0);  // any table may have missed its replacement
     } else if (damage.may_hold_table || damage.may_be_commit || damage.at != 0) {
       every_table(0);  // anything may be lost in it (the head frame alone is not)
     }
@@ -400,6 +401,11 @@ Journal::Recovery Journal::recover(const fs::path& path) {
         pack_files(contents.tables[id]);
         point("pack done");
       }
+      // A replacement lost in the damage may have been renamed over its
+      // table already: every index is built anew from its table, so that
+      // none is left out of step with what stands.
+      if (result.damaged)
+        for (const journal::Table& table : contents.tables) rebuild_indexes(table);
       result.outcome = Recovery::Outcome::Finished;
       break;
     case journal::Ending::NotCommitted:

@@ -224,8 +224,8 @@ class Parse {
           }
         }
       }
-      if (const uint32_t table = decode_replacement(payload).table; table < placed()) {
-        damage.replaces = table;
+      if (decode_replacement(payload).table < placed()) {
+        damage.reads_as_replacement = true;
         return not_a_table_nor_commit();
       }
     } catch (const Error&) {

@@ -35,8 +35,9 @@ struct Damage {
   // It reads as a before-image of a table whose number is sure: the
   // table, first record and count as they read (bytes left empty).
   std::optional<Image> image;
-  // It reads as the replacement entry of the table of this sure number.
-  std::optional<uint32_t> replaces;
+  // It reads as a replacement entry (of which table is not sure: the
+  // byte damaged may be its number).
+  bool reads_as_replacement = false;
   bool may_hold_table = true;  // a table entry may be lost in it
   // The frame after it carries the number the next one would: these bytes
   // were never a frame of the journal, nothing of it is lost.

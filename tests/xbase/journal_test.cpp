@@ -13,6 +13,7 @@
 
 #include "support/ntx_walk.h"
 #include "support/journal_frames.h"
+#include "xbase/journal_format.h"
 #include "support/test_support.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
@@ -573,6 +574,9 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
   // images holds 1411 to 1424. Stopped at the third image, those are
   // deleted already. A re-read deletes all 30 and adds 4.
   std::vector<uint32_t> lines_reread = numbers(1411, 1440);
+  // The rewritten lines differ from the old ones in every record: sorted,
+  // 30 fewer.
+  const std::vector<uint32_t> kRewrittenLines = numbers(1, 2940);
   for (uint32_t r : numbers(2941, 2944)) lines_reread.push_back(r);
   const Case cases[] = {
       {"a line image damaged, the change undone", "erase", "before-image written", 3, flip_in('I', 2),
@@ -593,7 +597,16 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
       {"the commit marker damaged", "re-read", "commit marker written", 1, flip_in('C', 1), Outcome::NothingApplied,
        {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}}, {}, {}},
       {"the replacement's entry damaged, the change finished", "rewrite", "commit marker written", 1,
-       flip_in('R', 1), Outcome::Finished, {{"LINES.DBF", {0, 0}}}, {}, {2}},
+       flip_in('R', 1), Outcome::Finished, {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}}, {}, {2}},
+      // The number of the replaced table flipped (lines, 1, read as disks,
+      // 0) after the new lines were renamed into place: not the disks'
+      // replacement, and the lines' index is built anew from the new lines.
+      {"the replaced table's number damaged after the rename", "rewrite", "table renamed", 1,
+       [](std::string& b) {
+         const testing_support::JournalFrame f = testing_support::journal_frame(b, 'R', 1);
+         b[f.at + journal::kPayloadAt + 4] ^= 0x01;
+       },
+       Outcome::Finished, {{"DISKS.DBF", {0, 0}}, {"LINES.DBF", {0, 0}}}, kRewrittenLines, {2}},
   };
   const Catalog& t = template_catalog();
   const std::string old_lines = read_file(t.lines()), old_disks = read_file(t.disks());
@@ -632,6 +645,7 @@ TEST(DamagedJournal, WhatChecksIsAppliedAndWhatCannotBePutRightIsNamed) {
     EXPECT_EQ(done.kept_as, c.dir / "CHANGE.BAD") << k.what;
     EXPECT_EQ(read_file(c.dir / "CHANGE.BAD"), bytes) << k.what;
     EXPECT_FALSE(Journal::recover(c.journal()).found) << k.what << ": met again at the next start";
+    if (k.outcome != Outcome::NothingApplied) state_of(c);  // every index holds its table
     if (k.outcome == Outcome::NothingApplied) {
       EXPECT_EQ(files_of(c), left) << k.what;
     } else if (k.outcome == Outcome::Finished && k.lost.empty()) {
