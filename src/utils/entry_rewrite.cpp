@@ -36,7 +36,7 @@ EntryRewrite::EntryRewrite(xbase::WorkArea& lines, size_t key_length, const Line
     const core::FileLine line(layout, table.record(r));
     DiskLines& disk = disks_[line.count()];
     disk.starts += base::fit(line.text(), core::kShortNameWidth);
-    const std::optional<std::string> key = plan(line);
+    const std::optional<std::string> key = plan(line, r);
     disk.kept.push_back(key.has_value());
     disk.keys += key ? base::fit(*key, key_length_) : std::string(key_length_, '\0');
   }

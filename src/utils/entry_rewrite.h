@@ -34,8 +34,8 @@ namespace utils {
 inline constexpr const char* kSortedEntries = "TEMPE.DBF";
 
 // A line's sort key within its disk (`key_length` bytes), or nothing for
-// a line left out.
-using LinePlan = std::function<std::optional<std::string>(const core::FileLine& line)>;
+// a line left out; the line and its record number.
+using LinePlan = std::function<std::optional<std::string>(const core::FileLine& line, uint32_t record)>;
 
 class EntryRewrite {
  public:

@@ -1,6 +1,7 @@
 #include "utils/rebuild.h"
 
 #include <string>
+#include <vector>
 
 #include "core/catalog_change.h"
 #include "core/catalog_names.h"
@@ -49,13 +50,17 @@ void rebuild_catalogue(core::State& st, bool in_count_order) {
   {
     core::CatalogChange change(st);
     change.enlist(core::Area::Settings);
-    // The entries follow their lines: those of the lines left out (ghosts,
-    // deleted ones) go too; the sorts keep each disk's lines in order.
-    const EntryRewrite entries(st.ws.area(core::Area::FileLines), 0, [](const core::FileLine& line) {
-      const bool ghost = line.text().starts_with("   ") && line.count() != 0;
-      return line.deleted() || ghost ? std::nullopt : std::optional<std::string>(std::string());
-    });
     DeletedRecords hidden(st.ws, true);
+    // The entries follow their lines: those of the lines the rewrite leaves
+    // out (ghosts, deleted ones: what its condition finds) go too; the sorts
+    // keep each disk's lines in order.
+    xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+    const xbase::ScanResult live_lines = lines.find_records(live(kGhostLine));
+    std::vector<bool> kept(lines.lastrec() + 1u);
+    for (uint32_t i = 0; i < live_lines.count; ++i) kept[live_lines.records[i]] = true;
+    const EntryRewrite entries(lines, 0, [&](const core::FileLine&, uint32_t record) {
+      return kept[record] ? std::optional<std::string>(std::string()) : std::nullopt;
+    });
     rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order,
             core::field_name(core::LineField::Count));
     entries.write(st, change);
