@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "catalog/description_file.h"
 #include "catalog/staged_record.h"
+#include "core/folder_lines.h"
 #include "fuzz_support.h"
 #include "platform/descript_ion.h"
 
@@ -25,6 +26,7 @@ bool file_line_name(const std::string& name) {
   // for VELLIX, and the shell keeps the first entry of a name.
   if (name == "VELLIX") return false;
   if (name.size() > 8 && name[8] == '<') return false;  // the mark of a subdirectory's line
+  if (core::is_folder_line(name)) return false;         // no DOS name holds a backslash: a folder's line
   for (char c : name)
     if (static_cast<unsigned char>(c) < 32 || c == ' ' || c == ',' || c == '\x7f') return false;
   return true;

@@ -81,7 +81,10 @@ std::string entry_line(CapturedKind kind, std::string_view short_name, std::uint
   std::string line(1, static_cast<char>(kind));
   line += field(short_name);
   line += number_field(size);
-  line += number_field(static_cast<std::uint64_t>(stamp.number()));
+  // Always 14 digits, a year before 1000 with its zeros.
+  std::string digits = std::to_string(stamp.number());
+  if (digits.size() < 14) digits.insert(0, 14 - digits.size(), '0');
+  line += std::string(1, kSeparator) + digits;
   line += field(name);
   if (kind == CapturedKind::Link) line += field(target);
   return line + "\n";

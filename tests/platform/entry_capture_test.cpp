@@ -40,6 +40,8 @@ TEST(EntryCapture, LinesAsWritten) {
             "U\t/Photos/x%0A%25y/\tpermission denied\n"
             "E\t6\n");
   EXPECT_EQ(Stamp::from_number(kJune.number()).number(), 20190612143005);
+  EXPECT_EQ(platform::entry_line(CapturedKind::File, "OLD", 1, {996, 5, 4, 6, 0, 0}, "old"),
+            "F\tOLD\t1\t09960504060000\told\n");
 }
 
 TEST(EntryCapture, ReadBackInAnyPiecesWithEveryByte) {
