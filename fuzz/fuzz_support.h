@@ -66,6 +66,20 @@ inline std::string read_bytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+// `to` made anew as a copy of the directory `from`, byte for byte through
+// stdio: std::filesystem's copy gives up on EINTR, which libFuzzer's own
+// timer causes now and then.
+inline void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::remove_all(to, ec);
+  std::filesystem::create_directories(to);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+    const std::filesystem::path target = to / std::filesystem::relative(entry.path(), from);
+    if (entry.is_directory()) std::filesystem::create_directories(target);
+    else write_bytes(target, read_bytes(entry.path()));
+  }
+}
+
 // The input as its first byte says: (first byte % 8) more bytes give the
 // lengths of that many pieces (each byte % 32), the rest is the text those
 // pieces are cut from; what is left after them is the last piece.

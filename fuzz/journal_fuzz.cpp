@@ -74,12 +74,7 @@ void make_template() {
 }
 
 // The work directory as the template has it, nothing else in it.
-void reset_work() {
-  std::error_code ec;
-  fs::remove_all(work_dir(), ec);
-  fs::create_directories(work_dir());
-  for (const char* name : kFiles) fs::copy_file(template_dir() / name, work_dir() / name);
-}
+void reset_work() { fuzz::copy_tree(template_dir(), work_dir()); }
 
 using Step = std::function<void(const char*)>;
 

@@ -92,9 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     make_template();
     return fuzz::read_bytes(shipped_dir() / "COLOUR.SET");
   }();
-  std::error_code ec;
-  fs::remove_all(home(), ec);
-  fs::copy(template_home(), home(), fs::copy_options::recursive);
+  fuzz::copy_tree(template_home(), home());
   const std::string found(reinterpret_cast<const char*>(data), size);
   fuzz::write_bytes(home() / "COLOUR.SET", found);
 
