@@ -44,9 +44,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries are found by dpkg-shlibdeps; the rest is named here.
+# The shared libraries are found by dpkg-shlibdeps; the rest is named here:
+# cairo and fontconfig, which vellix loads when it first draws a page
+# (platform/cairo_library.h), at the versions that brought the newest call
+# it makes (their symbols files: cairo_show_text_glyphs, FcPatternGetString).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.7.2), libfontconfig1 (>= 2.12.6)")
 # The font the pdf: and png: printers draw in (found through fontconfig).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-dbfread, fonts-dejavu-core")
 include(CPack)

@@ -50,6 +50,9 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     grep -qF " $field" <<<"$info" || e2e_fail "package metadata lacks \"$field\": $info"
   done
   grep -qE '^ Depends: .*libc6' <<<"$info" || e2e_fail "package declares no dependency on libc6: $info"
+  # cairo and fontconfig are loaded when a page is drawn, not linked: named by hand.
+  grep -qE '^ Depends: .*libcairo2 \(>= 1.7.2\), libfontconfig1 \(>= 2.12.6\)' <<<"$info" ||
+    e2e_fail "package does not depend on cairo and fontconfig: $info"
   files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
   for f in ./usr/bin/vellix ./usr/bin/ndos ./usr/share/vellix/COLOUR.SET ./usr/share/vellix/TYPE.DAT \
            ./usr/share/man/man1/vellix.1.gz ./usr/share/man/man1/ndos.1.gz ./usr/share/doc/vellix/README.md \

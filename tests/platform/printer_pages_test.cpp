@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "platform/cairo_library.h"
 #include "platform/cp437.h"
 #include "platform/page_setup.h"
 #include "platform/platform_config.h"
@@ -183,6 +184,20 @@ TEST(PrinterFont, DejaVuSansMonoWithEveryCp437Glyph) {
   const std::string file = regular_font_file("DejaVu Sans Mono");
   EXPECT_TRUE(file.ends_with("/DejaVuSansMono.ttf")) << file;
   EXPECT_TRUE(font_has_every_cp437_glyph("DejaVu Sans Mono"));
+}
+
+// cairo and fontconfig are loaded at the first drawing; a library that is
+// not there is named with its package and the loader's reason.
+TEST(PrinterLibraries, LoadedWhenDrawingOrNamedWhenMissing) {
+  EXPECT_NE(open_drawing_library("libcairo.so.2", "libcairo2"), nullptr);
+  try {
+    open_drawing_library("libvellix-absent.so.7", "vellix-absent");
+    ADD_FAILURE() << "a missing library was loaded";
+  } catch (const DrawError& e) {
+    EXPECT_STREQ(e.what(),
+                 "the pdf: and png: printers need libvellix-absent.so.7 (Debian: vellix-absent), which cannot be "
+                 "loaded: libvellix-absent.so.7: cannot open shared object file: No such file or directory");
+  }
 }
 
 TEST(PrinterPdf, PageSizeAsConfigured) {
