@@ -14,9 +14,10 @@ constexpr size_t kSpareBuffers = 4;
 
 int standard_output() { return STDOUT_FILENO; }
 
-SpooledOutput::SpooledOutput(int fd) : fd_(fd), thread_([this] { write_out(); }) {}
+SpooledOutput::SpooledOutput(int fd) : fd_(fd) {}
 
 SpooledOutput::~SpooledOutput() {
+  if (!thread_.joinable()) return;
   finish();
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -33,7 +34,21 @@ void SpooledOutput::write(std::string bytes) {
     if (error_ != 0) return;
     waiting_.push_back(std::move(bytes));
   }
+  if (!thread_.joinable()) thread_ = std::thread([this] { write_out(); });
   changed_.notify_all();
+}
+
+bool SpooledOutput::finish_with(std::string last) {
+  if (thread_.joinable()) {
+    write(std::move(last));
+    return finish();
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (error_ == 0 && !last.empty()) {
+    errno = 0;
+    if (write_all(fd_, last) != last.size()) error_ = errno == 0 ? EIO : errno;
+  }
+  return error_ == 0;
 }
 
 std::string SpooledOutput::empty_buffer() {

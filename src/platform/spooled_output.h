@@ -4,13 +4,15 @@
 // the full-screen program wants to make) reads on at full speed however
 // slowly its reader takes the output: a pager, a terminal, a pipe into
 // another program. What the reader has not taken yet waits in memory;
-// when it keeps up, that is a buffer or two.
+// when it keeps up, that is a buffer or two. The thread is started by the
+// first write: an output handed over whole at its end (a query that
+// found a few lines, or nothing) is written by the caller, and its
+// process never starts a thread.
 //
 //   platform::SpooledOutput out(STDOUT_FILENO);
 //   std::string buffer = out.empty_buffer();
 //   ... buffer += text; when it is large: out.write(std::move(buffer)); buffer = out.empty_buffer();
-//   out.write(std::move(buffer));
-//   if (!out.finish()) ... out.error_number() says why
+//   if (!out.finish_with(std::move(buffer))) ... out.error_number() says why
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -42,6 +44,9 @@ class SpooledOutput {
   // Waits until every byte handed over is written (or a write failed).
   // False when one failed: error_number() is its errno.
   bool finish();
+  // `last` written after everything handed over before, then finish():
+  // by this thread when nothing was handed over before.
+  bool finish_with(std::string last);
   int error_number() const;
 
  private:
@@ -55,7 +60,7 @@ class SpooledOutput {
   bool writing_ = false;             // the thread is writing a buffer taken from waiting_
   bool ending_ = false;
   int error_ = 0;
-  std::thread thread_;
+  std::thread thread_;  // started by the first write()
 };
 
 }  // namespace platform

@@ -13,8 +13,9 @@ void Output::hand_on() {
 }
 
 bool Output::finish() {
-  hand_on();
-  return spool_.finish();
+  const bool written = spool_.finish_with(std::move(buffer_));
+  buffer_.clear();
+  return written;
 }
 
 }  // namespace query

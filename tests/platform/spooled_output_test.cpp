@@ -40,7 +40,8 @@ TEST(SpooledOutput, HandsOnWholeAndInOrderWithoutWaitingForTheReader) {
     }
     std::string got;
     std::thread reader([&] { got = drain(fds[0]); });
-    EXPECT_TRUE(out.finish());
+    expected += "the last piece";
+    EXPECT_TRUE(out.finish_with("the last piece"));
     close(fds[1]);
     reader.join();
     EXPECT_EQ(got.size(), expected.size());
@@ -59,8 +60,25 @@ TEST(SpooledOutput, AFailedWriteIsReported) {
   EXPECT_EQ(out.error_number(), EBADF);
   out.write("dropped as well");
   EXPECT_FALSE(out.finish());
+  // Handed over whole at the end, by the caller itself: the same answer.
+  SpooledOutput whole(read_only);
+  EXPECT_FALSE(whole.finish_with("lost"));
+  EXPECT_EQ(whole.error_number(), EBADF);
   close(fds[0]);
   close(fds[1]);
+}
+
+TEST(SpooledOutput, AnOutputHandedOverWholeAtTheEndIsWrittenByTheCaller) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    SpooledOutput out(fds[1]);
+    EXPECT_TRUE(out.finish_with("three lines\nfound\nhere\n"));
+    EXPECT_TRUE(out.finish_with(""));
+  }
+  close(fds[1]);
+  EXPECT_EQ(drain(fds[0]), "three lines\nfound\nhere\n");
+  close(fds[0]);
 }
 
 }  // namespace
