@@ -4,6 +4,7 @@
 // query writes millions of them, so these are in the header, to be
 // inlined into the loops that write the fields.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -128,16 +129,70 @@ inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<con
 // out, whether it holds a comma, and whether anything in it asks for care
 // (a quote, a byte that is not plain: a NUL anywhere among them). The
 // field's bytes must be followed by 15 more that may be read (a record's
-// next field, the slack a table's view or block gives): it is read sixteen
-// bytes at a time, without a branch that depends on what it holds.
+// next field, the slack a table's view or block gives).
 struct FieldScan {
   size_t begin = 0, end = 0;  // the text, without the padding before and after it
   bool comma = false, care = false;
 };
-[[gnu::always_inline]] inline FieldScan scan_field(const char* p, size_t width) {
-  FieldScan f;
+
 #if defined(__SSE2__)
-  using namespace bytes_detail;
+namespace bytes_detail {
+
+// A field of up to 128 bytes is read in as many steps of sixteen as its
+// width asks (unrolled, one code for each count of steps), with no branch
+// that depends on what it holds: the padding of each step is gathered as
+// bits, the commas and the bytes that ask for care as vectors, and where
+// the text begins and ends is read from the bits at the end. Millions of
+// fields are written at a time, and a jump that a text's length decides
+// is one the processor cannot foresee.
+constexpr int kMostUnrolledSteps = 8;
+
+// Bytes 0-15 all ones, then zeros: a load at 16 - n keeps the first n bytes.
+alignas(16) inline constexpr unsigned char kFirstBytes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+template <int Steps>
+[[gnu::always_inline]] inline FieldScan scan_field_in_steps(const char* p, size_t width) {
+  static_assert(Steps >= 1 && Steps <= kMostUnrolledSteps);
+  uint64_t padding[2] = {0, 0};  // a bit a byte
+  __m128i comma = _mm_setzero_si128(), care = comma;
+  const __m128i in_last_step = load(reinterpret_cast<const char*>(kFirstBytes) + 16 - (width - 16 * (Steps - 1)));
+#pragma GCC unroll 8
+  for (int k = 0; k < Steps; ++k) {
+    const __m128i v = load(p + 16 * k);
+    // Below 32, from 127 up (read as signed, one more than each is below 33).
+    __m128i cared = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                 _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21)));
+    __m128i commas = _mm_cmpeq_epi8(v, _mm_set1_epi8(','));
+    if (k == Steps - 1) {
+      cared = _mm_and_si128(cared, in_last_step);
+      commas = _mm_and_si128(commas, in_last_step);
+    }
+    care = _mm_or_si128(care, cared);
+    comma = _mm_or_si128(comma, commas);
+    const uint64_t padded = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    padding[k / 4] |= padded << (16 * (k % 4));
+  }
+  // The bytes past the field count as padding.
+  if (width < 64) {
+    padding[0] |= ~uint64_t{0} << width;
+    padding[1] = ~uint64_t{0};
+  } else if (width < 128) {
+    padding[1] |= ~uint64_t{0} << (width - 64);
+  }
+  const uint64_t low = ~padding[0], high = ~padding[1];
+  FieldScan f;
+  f.end = high != 0 ? 128 - static_cast<size_t>(__builtin_clzll(high))
+          : low != 0 ? 64 - static_cast<size_t>(__builtin_clzll(low))
+                     : 0;
+  f.begin = low != 0 ? static_cast<size_t>(__builtin_ctzll(low)) : high != 0 ? 64 + static_cast<size_t>(__builtin_ctzll(high)) : 0;
+  f.comma = bits(comma) != 0;
+  f.care = bits(care) != 0;
+  return f;
+}
+
+// A wider field, step by step.
+inline FieldScan scan_wide_field(const char* p, size_t width) {
   unsigned comma = 0, care = 0;
   size_t first = width, last = 0;  // of the bytes that are not padding; last one past
   for (size_t at = 0; at < width; at += kStep) {
@@ -155,8 +210,32 @@ struct FieldScan {
     }
   }
   if (first == width) first = last = 0;
-  f = {first, last, comma != 0, care != 0};
+  return {first, last, comma != 0, care != 0};
+}
+
+}  // namespace bytes_detail
+#endif
+
+// The steps a field's scan and its copy take: a field's width, in sixteens.
+inline size_t steps_of(size_t width) { return (width + 15) / 16; }
+
+[[gnu::always_inline]] inline FieldScan scan_field(const char* p, size_t width) {
+#if defined(__SSE2__)
+  using namespace bytes_detail;
+  switch (steps_of(width)) {
+    case 0: return {};
+    case 1: return scan_field_in_steps<1>(p, width);
+    case 2: return scan_field_in_steps<2>(p, width);
+    case 3: return scan_field_in_steps<3>(p, width);
+    case 4: return scan_field_in_steps<4>(p, width);
+    case 5: return scan_field_in_steps<5>(p, width);
+    case 6: return scan_field_in_steps<6>(p, width);
+    case 7: return scan_field_in_steps<7>(p, width);
+    case 8: return scan_field_in_steps<8>(p, width);
+    default: return scan_wide_field(p, width);
+  }
 #else
+  FieldScan f;
   size_t first = 0, last = width;
   while (last > 0 && (p[last - 1] == ' ' || p[last - 1] == '\0')) --last;
   while (first < last && (p[first] == ' ' || p[first] == '\0')) ++first;
@@ -165,8 +244,8 @@ struct FieldScan {
     f.comma = f.comma || p[i] == ',';
     f.care = f.care || p[i] == '"' || !plain(static_cast<unsigned char>(p[i]));
   }
-#endif
   return f;
+#endif
 }
 
 // `n` bytes from `from` to `to`, sixteen at a time, so that up to 15
@@ -178,6 +257,33 @@ struct FieldScan {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), bytes_detail::load(from + at));
 #else
   std::memcpy(to, from, n);
+#endif
+}
+
+// A field of `width` bytes copied whole, as copy_over copies it, in the
+// same number of steps whatever its text: a field up to 128 bytes wide
+// unrolled (see scan_field).
+[[gnu::always_inline]] inline void copy_field(char* to, const char* from, size_t width) {
+#if defined(__SSE2__)
+  auto steps = [&]<int Steps>() {
+#pragma GCC unroll 8
+    for (int k = 0; k < Steps; ++k)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), bytes_detail::load(from + 16 * k));
+  };
+  switch (steps_of(width)) {
+    case 0: return;
+    case 1: return steps.template operator()<1>();
+    case 2: return steps.template operator()<2>();
+    case 3: return steps.template operator()<3>();
+    case 4: return steps.template operator()<4>();
+    case 5: return steps.template operator()<5>();
+    case 6: return steps.template operator()<6>();
+    case 7: return steps.template operator()<7>();
+    case 8: return steps.template operator()<8>();
+    default: return copy_over(to, from, width);
+  }
+#else
+  std::memcpy(to, from, width);
 #endif
 }
 

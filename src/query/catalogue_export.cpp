@@ -92,8 +92,13 @@ class TableExport {
     // UTF-8 of code page 437; a doubled quote or an escape takes two), the
     // field names of JSON as well, quotes, separators and the line end.
     // Sixteen more a field: its bytes are copied sixteen at a time.
-    for (const xbase::FieldInfo& field : fields_)
+    for (const xbase::FieldInfo& field : fields_) {
       record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kSlack;
+      const CsvColumn::Kind kind = field.def.type == xbase::FieldType::Character ? CsvColumn::Kind::Text
+                                   : field.def.type == xbase::FieldType::Numeric ? CsvColumn::Kind::Number
+                                                                                 : CsvColumn::Kind::Other;
+      csv_columns_.push_back({field.offset, field.def.length, kind});
+    }
     record_room_ += 8;
     buffer_.resize(kHandOnBytes + record_room_);
   }
@@ -115,7 +120,7 @@ class TableExport {
         if (record[0] == xbase::dbf::kDeleted) continue;
         if (used_ + record_room_ > buffer_.size()) hand_on();
         if (form_ == Form::Csv)
-          write_csv(record);
+          used_ = static_cast<size_t>(write_csv(buffer_.data() + used_, record) - buffer_.data());
         else
           write_json(record);
         ++written;
@@ -145,38 +150,56 @@ class TableExport {
     put(header);
   }
 
-  void write_csv(const char* record) {
-    char* w = buffer_.data() + used_;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      const xbase::FieldInfo& field = fields_[i];
-      if (i > 0) *w++ = ',';
+  // A CSV record written at `w`; where it ends. Everything it reads is
+  // in locals and in the plan of columns, which the stores into the
+  // buffer cannot change (a char store may alias anything the compiler
+  // cannot see is its own).
+  char* write_csv(char* w, const char* record) {
+    const CsvColumn* columns = csv_columns_.data();
+    const size_t count = csv_columns_.size();
+    for (size_t i = 0; i < count; ++i) {
+      const CsvColumn column = columns[i];
+      *w = ',';
+      w += i > 0;
       // Text and numbers as they nearly always are (plain, the text
       // quoted for a comma) straight into the buffer; the rest through
       // the forms' own writers.
-      const bool text = field.def.type == xbase::FieldType::Character;
-      if (text || field.def.type == xbase::FieldType::Numeric) {
-        const char* bytes = record + field.offset;
-        const FieldScan f = scan_field(bytes, field.def.length);
+      if (column.kind != CsvColumn::Kind::Other) {
+        const bool text = column.kind == CsvColumn::Kind::Text;
+        const char* bytes = record + column.offset;
+        const FieldScan f = scan_field(bytes, column.width);
         if (!f.care && !(f.comma && !text)) {
           const size_t from = text ? 0 : f.begin;
           const bool quoted = f.comma;
           *w = '"';
           w += quoted;
-          copy_over(w, bytes + from, f.end - from);
+          // A text is copied at the field's whole width, as many steps
+          // for every record (the buffer has room for it): only its
+          // trimmed length is kept.
+          if (text)
+            copy_field(w, bytes, column.width);
+          else
+            copy_over(w, bytes + from, f.end - from);
           w += f.end - from;
           *w = '"';
           w += quoted;
           continue;
         }
       }
-      value_.clear();
-      write_value(field.def.type, xbase::field_bytes(record, field));
-      std::memcpy(w, value_.data(), value_.size());
-      w += value_.size();
+      w = write_field_with_care(w, record, i);
     }
-    *w++ = '\r';
-    *w++ = '\n';
-    used_ = static_cast<size_t>(w - buffer_.data());
+    w[0] = '\r';
+    w[1] = '\n';
+    return w + 2;
+  }
+
+  // Field `i` of `record` through the forms' own writers.
+  [[gnu::noinline]] char* write_field_with_care(char* w, const char* record, size_t i) {
+    const xbase::FieldInfo& field = fields_[i];
+    value_.clear();
+    write_value(field.def.type, xbase::field_bytes(record, field));
+    std::memcpy(w, value_.data(), value_.size());
+    return w + value_.size();
   }
 
   void write_json(const char* record) {
@@ -235,8 +258,16 @@ class TableExport {
     }
   }
 
+  // A field as the CSV writer takes it.
+  struct CsvColumn {
+    enum class Kind : uint8_t { Text, Number, Other };
+    uint32_t offset, width;
+    Kind kind;
+  };
+
   const xbase::DbfTable& table_;
   const std::vector<xbase::FieldInfo>& fields_;
+  std::vector<CsvColumn> csv_columns_;
   Form form_;
   base::FileReplacement file_;
   size_t record_room_ = 0;

@@ -32,6 +32,14 @@ TEST(ByteClasses, ScanField) {
       {"del\x7F", 0, 4, false, true, 4},
       {std::string("nul\0pad  ", 9), 0, 7, false, true, 7},   // a NUL in the text asks for care
       {std::string("pad\0\0\0\0", 7), 0, 3, false, true, 3},  // so does one in the padding
+      // A file line's width (72) and the other widths a field's bits are
+      // gathered in: the first and second 64 bytes, and past 128 bytes.
+      {std::string(63, ' ') + "x", 63, 64, false, false, 64},
+      {"x" + std::string(63, ' ') + "y" + std::string(7, ' '), 0, 65, false, false, 65},
+      {"NAME.TXT" + std::string(58, ' ') + "9,605 ", 0, 71, true, false, 71},
+      {std::string(70, ' ') + "\"", 70, 71, false, true, 71},
+      {std::string(127, ' ') + "z", 127, 128, false, false, 128},
+      {std::string(100, ' ') + "wide" + std::string(40, ' '), 100, 104, false, false, 104},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.field + "\"");
@@ -45,6 +53,19 @@ TEST(ByteClasses, ScanField) {
     EXPECT_EQ(f.care, c.care);
     EXPECT_EQ(query::unpadded_length(c.field), c.unpadded);
     EXPECT_EQ(query::holds(c.field).comma, c.comma);
+  }
+}
+
+// A field copied whole, in the steps of its width: its bytes, and at most
+// 15 written past them (room the buffers keep), for the widths of one
+// step, several, the most that are unrolled and more.
+TEST(ByteClasses, CopyFieldWritesTheWholeFieldInItsSteps) {
+  const std::string from = "AUTOEXEC.TXT    9,605  10-23-91 Commander Keen release notes, disk 2" + std::string(100, '#');
+  for (size_t width : {size_t{0}, size_t{1}, size_t{7}, size_t{16}, size_t{17}, size_t{72}, size_t{128}, size_t{150}}) {
+    std::string to(176, '.');
+    query::copy_field(to.data(), from.data(), width);
+    EXPECT_EQ(to.substr(0, width), from.substr(0, width)) << width;
+    EXPECT_EQ(to.find_first_not_of('.', width + 15), std::string::npos) << width;
   }
 }
 
