@@ -5,8 +5,8 @@
 // trailing blanks, a number as a number, an empty one as none), as UTF-8.
 // Each file is written beside its name and put in place whole, not flushed
 // to the disk (as `cat > file` leaves it: an export is made again at will);
-// the tables are read a block of records at a time, so the memory it takes
-// does not grow with the catalogue.
+// the tables are read a block of records at a time (live_records.h), so
+// the memory it takes does not grow with the catalogue.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "base/files.h"
 #include "query/catalogue_reading.h"
 #include "query/catalogue_rows.h"
+#include "query/live_records.h"
 #include "query/subcommands.h"
 #include "xbase/dbf_format.h"
 #include "xbase/dbf_table.h"
@@ -28,9 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kBlockBytes = 1 << 20;   // records read at a time
 constexpr size_t kHandOnBytes = 1 << 20;  // text written at a time
-constexpr size_t kSlack = 16;             // bytes read past a block's last field (byte_classes.h)
 
 // A number as a JSON number when it is one as stored ("-12", "3.50"),
 // else as a string; an empty field is null.
@@ -93,7 +92,7 @@ class TableExport {
     // field names of JSON as well, quotes, separators and the line end.
     // Sixteen more a field: its bytes are copied sixteen at a time.
     for (const xbase::FieldInfo& field : fields_) {
-      record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kSlack;
+      record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kLiveRecordSlack;
       const CsvColumn::Kind kind = field.def.type == xbase::FieldType::Character ? CsvColumn::Kind::Text
                                    : field.def.type == xbase::FieldType::Numeric ? CsvColumn::Kind::Number
                                                                                  : CsvColumn::Kind::Other;
@@ -107,25 +106,16 @@ class TableExport {
   // room after it for the sixteen-byte reads past a record's last field).
   uint32_t write_records() {
     begin();
-    const uint32_t length = table_.record_length();
-    const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
-    std::vector<char> block(static_cast<size_t>(per_block) * length + kSlack);
-    const char* records = block.data();
     uint32_t written = 0;
-    for (uint32_t first = 1; first <= table_.record_count(); first += per_block) {
-      const uint32_t count = std::min(per_block, table_.record_count() - first + 1);
-      table_.read_records(first, count, block.data());
-      for (uint32_t i = 0; i < count; ++i) {
-        const char* record = records + static_cast<size_t>(i) * length;
-        if (record[0] == xbase::dbf::kDeleted) continue;
-        if (used_ + record_room_ > buffer_.size()) hand_on();
-        if (form_ == Form::Csv)
-          used_ = static_cast<size_t>(write_csv(buffer_.data() + used_, record) - buffer_.data());
-        else
-          write_json(record);
-        ++written;
-      }
-    }
+    read_live_records(table_, [&](const char* record) {
+      if (used_ + record_room_ > buffer_.size()) hand_on();
+      if (form_ == Form::Csv)
+        used_ = static_cast<size_t>(write_csv(buffer_.data() + used_, record) - buffer_.data());
+      else
+        write_json(record);
+      ++written;
+      return true;
+    });
     hand_on();
     return written;
   }

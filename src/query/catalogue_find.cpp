@@ -6,6 +6,8 @@
 // its disk, in the order the file-line table holds them.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/terminal_program.h"
 #include "query/catalogue_reading.h"
 #include "query/catalogue_rows.h"
+#include "query/live_records.h"
 #include "query/subcommands.h"
 #include "query/typed_text.h"
 
@@ -39,22 +42,54 @@ int found_disks(CatalogueReading& reading, const core::Search& search, const Row
   return 0;
 }
 
-// The disks the found lines are on, by COUNT: one pass over the disk
-// table, keeping only those (of two disks with one COUNT, the first). A
-// line whose disk is not there (a ghost's) still shows its COUNT.
-std::unordered_map<int64_t, DiskName> disks_of(xbase::WorkArea& disks, const xbase::ScanResult& found) {
-  std::unordered_map<int64_t, std::optional<DiskName>> wanted;
-  for (const xbase::ValueRun& run : found.runs) wanted.emplace(xbase::whole_number(run.value), std::nullopt);
-  const core::DiskLayout layout(disks);
-  for (disks.go_top(); !disks.eof(); disks.skip()) {
-    const core::DiskRecord disk(layout, disks.record());
-    const auto it = wanted.find(disk.count());
-    if (it != wanted.end() && !it->second) it->second = disk_name(disk);
+// The disks the found lines are on, by COUNT, named in one pass over the
+// disk table that ends when each is named: the counts the runs name,
+// sorted, and the number and title of the first disk of each (of two
+// disks with one COUNT, the first) kept in one text, so that a catalogue
+// of many disks costs a few bytes a disk named. A line whose disk is not
+// there (a ghost's) shows its COUNT alone.
+class FoundDisks {
+ public:
+  FoundDisks(xbase::WorkArea& disks, const xbase::ScanResult& found) {
+    counts_.reserve(found.runs.size());
+    for (const xbase::ValueRun& run : found.runs) counts_.push_back(xbase::whole_number(run.value));
+    std::sort(counts_.begin(), counts_.end());
+    counts_.erase(std::unique(counts_.begin(), counts_.end()), counts_.end());
+    names_.resize(counts_.size());
+    size_t unnamed = counts_.size();
+    const core::DiskLayout layout(disks);
+    read_live_records(disks.table(), [&](const char* record) {
+      const core::DiskRecord disk(layout, record);
+      const auto it = std::lower_bound(counts_.begin(), counts_.end(), disk.count());
+      if (it == counts_.end() || *it != disk.count()) return true;
+      Name& name = names_[static_cast<size_t>(it - counts_.begin())];
+      if (name.named) return true;
+      const DiskName shown = disk_name(disk);
+      name = {text_.size(), shown.number.size(), shown.title.size(), true};
+      text_ += shown.number;
+      text_ += shown.title;
+      return --unnamed > 0;
+    });
   }
-  std::unordered_map<int64_t, DiskName> named;
-  for (const auto& [count, name] : wanted) named.emplace(count, name ? *name : DiskName{"", "", count});
-  return named;
-}
+
+  // The disk of a COUNT the runs name; its texts stay valid while this lives.
+  DiskName of(int64_t count) const {
+    const auto it = std::lower_bound(counts_.begin(), counts_.end(), count);
+    if (it == counts_.end() || *it != count) return {{}, {}, count};
+    const Name& name = names_[static_cast<size_t>(it - counts_.begin())];
+    const std::string_view text(text_);
+    return {text.substr(name.at, name.number_size), text.substr(name.at + name.number_size, name.title_size), count};
+  }
+
+ private:
+  struct Name {
+    size_t at = 0, number_size = 0, title_size = 0;  // in text_
+    bool named = false;
+  };
+  std::vector<int64_t> counts_;
+  std::vector<Name> names_;  // of each count
+  std::string text_;
+};
 
 // The found records read again, in record order, a stretch at a time: the
 // found ones that lie within a megabyte of the first are read in one go
@@ -92,12 +127,12 @@ int found_lines(CatalogueReading& reading, const core::Search& search, const Row
   xbase::WorkArea& lines = reading.lines();
   const xbase::ScanResult found = lines.find_records(search.filter, core::field_name(core::LineField::Count));
   if (found.count == 0) return 1;
-  const std::unordered_map<int64_t, DiskName> disks = disks_of(reading.disks(), found);
+  const FoundDisks disks(reading.disks(), found);
   const core::LineLayout layout(lines);
   FoundRecords records(lines.table(), found.records);
   std::vector<Cell> cells;
   for (size_t run = 0; run < found.runs.size(); ++run) {
-    const DiskName& disk = disks.at(xbase::whole_number(found.runs[run].value));
+    const DiskName disk = disks.of(xbase::whole_number(found.runs[run].value));
     const uint32_t end = run + 1 < found.runs.size() ? found.runs[run + 1].first : found.count;
     for (uint32_t i = found.runs[run].first; i < end; ++i) {
       found_line_cells(disk, core::FileLine(layout, records.at(i)), cells);

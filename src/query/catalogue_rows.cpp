@@ -17,7 +17,7 @@ constexpr int kNameColumn = 12, kSizeColumn = 9, kDateColumn = 8;
 }  // namespace
 
 DiskName disk_name(const core::DiskRecord& disk) {
-  return {std::string(shown_number(disk.number())), std::string(shown_text(disk.title())), disk.count()};
+  return {shown_number(disk.number()), shown_text(disk.title()), disk.count()};
 }
 
 const std::vector<Column>& disk_columns() {

@@ -29,9 +29,10 @@ inline std::string_view shown_number(std::string_view field) {
 
 // A disk as the rows of found lines name it.
 struct DiskName {
-  std::string number, title;  // as shown
+  std::string_view number, title;  // as shown
   int64_t count = 0;
 };
+// Views of the record's bytes.
 DiskName disk_name(const core::DiskRecord& disk);
 
 // list, and find by a disk criterion: number, title, code, count, files, free.
