@@ -2,6 +2,8 @@
 // started afresh, beside a whole-process peer doing the same work on the
 // same bytes, in alternating pairs (A B A B ...), median and range:
 //
+//   vellix --version; vellix list of an   beside  rg --version: what a start costs
+//   empty catalogue                                 before any work
 //   vellix find --file TEXT --threads 1   beside  rg -c -i -j1 -F TEXT over the
 //                                                  same file lines as text
 //   vellix find --file TEXT (every core)  beside  the same rg
@@ -49,6 +51,7 @@ namespace {
 
 constexpr uint32_t kDisks = 20000, kLinesPerDisk = 50;
 constexpr int kPairs = 9;
+constexpr double kStartTarget = 1.0;   // times rg --version
 constexpr double kFindTarget = 1.0;    // times rg
 constexpr double kExportTarget = 2.0;  // times cat
 
@@ -149,6 +152,17 @@ int main(int argc, char** argv) {
   const Setup s = make_setup();
   const fs::path found = s.dir / "found.txt", counted = s.dir / "counted.txt";
 
+  // The start: the program's own, and a query's on a catalogue that
+  // holds nothing (its settings, locks, tables opened and read).
+  const fs::path empty_home = s.dir / "home-empty";
+  make_program_dir(empty_home, 0);
+  const std::vector<std::string> empty_env = {"VELLIX_HOME=" + empty_home.string()};
+  const std::vector<std::string> rg_version = {"rg", "--version"};
+  const Pairs start_version = in_pairs([&] { return seconds_of({vellix().string(), "--version"}, found, {}); },
+                                       [&] { return seconds_of(rg_version, counted, {}); });
+  const Pairs start_list = in_pairs([&] { return seconds_of({vellix().string(), "list"}, found, empty_env); },
+                                    [&] { return seconds_of(rg_version, counted, {}); });
+
   std::vector<std::pair<std::string, Pairs>> finds;
   for (const Text& t : kTexts) {
     const std::vector<std::string> ours = {vellix().string(), "find", "--file", t.text, "--threads", "1"};
@@ -215,6 +229,8 @@ int main(int argc, char** argv) {
               "disk table, and writes each line found with its disk (rg writes a count).\n\n",
               kPairs);
   bench::print_header("query");
+  report("vellix --version (rg --version)", start_version, kStartTarget);
+  report("vellix list, an empty catalogue (rg --version)", start_list, kStartTarget);
   for (const auto& [what, pairs] : finds)
     report("find --file, 1 thread, " + what + " (rg -c -i -j1 -F)", pairs, kFindTarget);
   for (const auto& [what, pairs] : finds_all) report("find --file, every core, " + what + " (rg -j1)", pairs, 0);
