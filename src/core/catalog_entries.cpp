@@ -32,13 +32,17 @@ void delete_disk_entries(State& st, long count) {
   entries.pack();
 }
 
-namespace {
-
-bool heads_folder(EntryKind kind) { return kind == EntryKind::FolderLine || kind == EntryKind::Unreadable; }
-
 bool beside_a_line(EntryKind kind) { return kind != EntryKind::Top && kind != EntryKind::More; }
 
-}  // namespace
+bool stands_beside(const EntryRecord& r, std::string_view line) {
+  // SHORT is the line's first columns as base::fit pads them, compared
+  // where they lie: this is asked of every line of a disk.
+  const std::string_view start = r.line_start(), columns = line.substr(0, kShortNameWidth);
+  if (start.size() != kShortNameWidth || start.substr(0, columns.size()) != columns) return false;
+  for (size_t i = columns.size(); i < start.size(); ++i)
+    if (start[i] != ' ') return false;
+  return heads_folder(r.kind()) == is_folder_line(line);
+}
 
 std::vector<LineEntry> pair_entries(std::span<const std::string_view> lines, std::span<const EntryRecord> records) {
   std::vector<LineEntry> out;
@@ -52,9 +56,7 @@ std::vector<LineEntry> pair_entries(std::span<const std::string_view> lines, std
     const EntryRecord& r = records[at];
     if (!beside_a_line(r.kind())) continue;
     if (line == lines.size()) return {};
-    const std::string_view text = lines[line++];
-    const std::string start = base::fit(text, kShortNameWidth);
-    if (r.line_start() != start || heads_folder(r.kind()) != is_folder_line(text)) return {};
+    if (!stands_beside(r, lines[line++])) return {};
     LineEntry e;
     e.kind = r.kind();
     e.name = r.name_piece();
@@ -82,6 +84,17 @@ DiskEntries DiskEntries::read(State& st, long count) {
   const uint32_t lines_were = lines.recno(), entries_were = entries.recno();
   const xbase::Value key = xbase::Value::number(static_cast<double>(count));
 
+  // The entries first: a disk without them (most, in a catalogue of
+  // floppies) costs one seek, however many lines it has.
+  const EntryLayout entry_layout(entries);
+  std::vector<std::string> bytes;  // the records' bytes: a view is valid only until the area moves
+  for (entries.seek(key); !entries.eof(); entries.skip()) {
+    const EntryRecord entry(entry_layout, entries.record());
+    if (entry.count() != count) break;
+    bytes.emplace_back(entries.record(), entries.table().record_length());
+  }
+  entries.go_to(entries_were);
+  if (bytes.empty()) return disk;
   const LineLayout line_layout(lines);
   std::vector<std::string> texts;
   for (lines.seek(key); !lines.eof(); lines.skip()) {
@@ -90,15 +103,7 @@ DiskEntries DiskEntries::read(State& st, long count) {
     texts.emplace_back(line.text());
     disk.line_records_.push_back(lines.recno());
   }
-  const EntryLayout entry_layout(entries);
-  std::vector<std::string> bytes;  // the records' bytes: a view is valid only until the area moves
-  for (entries.seek(key); !entries.eof(); entries.skip()) {
-    const EntryRecord entry(entry_layout, entries.record());
-    if (entry.count() != count) break;
-    bytes.emplace_back(entries.record(), entries.table().record_length());
-  }
   lines.go_to(lines_were);
-  entries.go_to(entries_were);
 
   std::vector<std::string_view> line_views(texts.begin(), texts.end());
   std::vector<EntryRecord> records;

@@ -54,6 +54,16 @@ struct LineEntry {
   std::string time;    // hh:mm:ss; empty for a folder line
 };
 
+// Whether a record of this kind stands beside a folder line.
+inline bool heads_folder(EntryKind kind) { return kind == EntryKind::FolderLine || kind == EntryKind::Unreadable; }
+// Whether a record of this kind stands beside a line (it is neither Top
+// nor More).
+bool beside_a_line(EntryKind kind);
+// Whether the record `r`, one that stands beside a line, stands beside the
+// line with text `line`: SHORT holds its columns 1-12, and a folder line
+// has a FolderLine or Unreadable record, no other line one.
+bool stands_beside(const EntryRecord& r, std::string_view line);
+
 // The entries of one disk's lines, given its lines' texts (L1, in the order
 // of the file-line index) and its entry records (in the order of the entry
 // index): one LineEntry a line, or none at all when the disk has no entries

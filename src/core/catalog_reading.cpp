@@ -43,6 +43,16 @@ fs::path existing(const platform::DosPath& table) {
   return table.path;
 }
 
+// The entry table of a catalogue, when it has one: no reading makes it.
+fs::path entry_table_in(const platform::Drives& drives, const std::string& dos_name) {
+  try {
+    const platform::DosPath table = drives.resolve(dos_name);
+    return table.exists ? table.path : fs::path();
+  } catch (const platform::DriveError&) {
+    return {};
+  }
+}
+
 // The journal's bytes, when there is one.
 std::optional<std::string> journal_bytes(const fs::path& path) {
   std::error_code ec;
@@ -79,7 +89,7 @@ CatalogLocation catalogue_of(const fs::path& program_dir) {
   const CatalogNames names = catalog_names(base_name);
   try {
     return {existing(drives.resolve(on_drive(drive, names.disk_table))), existing(drives.resolve(on_drive(drive, names.line_table))),
-            program_dir};
+            entry_table_in(drives, on_drive(drive, names.entry_table)), program_dir};
   } catch (const platform::DriveError& e) {
     throw Error(ErrorKind::Other, std::string(e.what()) + " (the data drive " + drive.substr(0, 1) + ": of",
                 settings_path.string() + ")");
@@ -95,7 +105,7 @@ CatalogLocation catalogue_at(const fs::path& disk_table, const fs::path& program
   const CatalogNames names = catalog_names(disk_table.stem().string());
   const platform::Drives beside(program_dir, dir);
   try {
-    return {disk_table, existing(beside.resolve(names.line_table)), program_dir};
+    return {disk_table, existing(beside.resolve(names.line_table)), entry_table_in(beside, names.entry_table), program_dir};
   } catch (const platform::DriveError& e) {
     throw Error(ErrorKind::Other, std::string(e.what()) + ":", (dir / names.line_table).string());
   }
@@ -119,9 +129,12 @@ CatalogReading::CatalogReading(const CatalogLocation& where, xbase::Workspace& w
   const std::string bytes = journal_bytes(journal_path).value_or(std::string());
   const xbase::journal::Contents journal = xbase::journal::read(bytes);
   ws_.set_deleted(true);
-  if (xbase::enlisted_table(journal, where.disks) < 0 && xbase::enlisted_table(journal, where.lines) < 0) {
+  const bool with_entries = !where.entries.empty();
+  if (xbase::enlisted_table(journal, where.disks) < 0 && xbase::enlisted_table(journal, where.lines) < 0 &&
+      (!with_entries || xbase::enlisted_table(journal, where.entries) < 0)) {
     disks().use(xbase::DbfTable::read_only(where.disks));
     lines().use(xbase::DbfTable::read_only(where.lines));
+    if (with_entries) ws_.area(Area::Entries).use(xbase::DbfTable::read_only(where.entries));
     return;
   }
   switch (journal.ending) {
@@ -140,6 +153,7 @@ CatalogReading::CatalogReading(const CatalogLocation& where, xbase::Workspace& w
   notice_ += ": " + journal_path.string();
   disks().use(xbase::table_as_recovered(journal, where.disks));
   lines().use(xbase::table_as_recovered(journal, where.lines));
+  if (with_entries) ws_.area(Area::Entries).use(xbase::table_as_recovered(journal, where.entries));
 }
 
 CatalogReading::~CatalogReading() = default;

@@ -41,6 +41,7 @@ namespace core {
 struct CatalogLocation {
   std::filesystem::path disks;        // the disk table
   std::filesystem::path lines;        // the file-line table
+  std::filesystem::path entries;      // the entry table beside it; empty when there is none
   std::filesystem::path program_dir;  // the journal of its changes and the change lock are there
 };
 
@@ -60,9 +61,10 @@ class CatalogReading {
  public:
   // Takes the lock (calling `waiting` once first when a change is in
   // progress, so that the user knows why nothing happens), looks at the
-  // journal and opens the disk table in area 3 and the file-line table in
-  // area 2 of `ws`, deleted records hidden. Error naming the file when a
-  // table cannot be read.
+  // journal and opens the disk table in area 3, the file-line table in
+  // area 2 and the entry table, when there is one, in area 6 of `ws`,
+  // deleted records hidden. Error naming the file when a table cannot be
+  // read.
   CatalogReading(const CatalogLocation& where, xbase::Workspace& ws, const std::function<void()>& waiting = {});
   ~CatalogReading();  // gives up the lock; the areas stay open
   CatalogReading(const CatalogReading&) = delete;
@@ -70,6 +72,8 @@ class CatalogReading {
 
   xbase::WorkArea& disks() { return ws_.area(Area::Disks); }
   xbase::WorkArea& lines() { return ws_.area(Area::FileLines); }
+  // nullptr when the catalogue has no entry table.
+  xbase::WorkArea* entries() { return ws_.area(Area::Entries).is_open() ? &ws_.area(Area::Entries) : nullptr; }
 
   // Empty, or one line saying that a waiting journal was applied, naming it.
   const std::string& notice() const { return notice_; }

@@ -20,6 +20,9 @@ struct Search {
   std::string_view filter;   // empty: none (All Find!)
   std::string_view columns;  // ER of the file-line criteria: the columns the filter searches
   bool upper_cased;          // the search text is upper-cased
+  // File Find!: the real names and folders' paths of the entry table are
+  // searched as well (core/lines_found.h).
+  bool real_names = false;
 };
 
 // The choices of the Find menu, 1-9.
@@ -30,7 +33,7 @@ inline constexpr std::array<Search, 9> kSearches = {{
     {Searched::Disks, "", "", false},
     {Searched::Disks, "selectn$upper(title)", "", true},
     {Searched::Disks, "selectn$tnum", "", false},
-    {Searched::Lines, "selectn$upper(substr(l1,1,13))", "upper(substr(l1,1,13))", true},
+    {Searched::Lines, "selectn$upper(substr(l1,1,13))", "upper(substr(l1,1,13))", true, true},
     {Searched::Lines, "selectn$upper(substr(l1,32,40))", "upper(substr(l1,32,40))", true},
     {Searched::Lines, "selectn$upper(substr(l1,24,9))", "upper(substr(l1,24,9))", true},
     {Searched::Disks, "selectn$upper(rmk) .or.selectn$upper(rmk2)", "", true},

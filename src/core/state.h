@@ -67,6 +67,7 @@ struct State {
   xbase::Value SELECTN;  // the search text, or the outcome of a selection
   xbase::Value AF;       // the value typed for a search (the free bytes of Space Find!)
   xbase::Value ER;       // the columns of a file line a file criterion searches
+  xbase::Value name_text;  // NAME_TEXT: File Find!'s search text in the real names (core/lines_found.h)
 
   // --- printing ---
   std::string FILT;  // the disks chosen for printing, as the text of a filter on the disk table

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/catalog_entries.h"
 #include "core/disk_screen_frame.h"
 #include "find/catalog_view.h"
 #include "find/found_lines.h"
@@ -25,10 +26,6 @@ namespace find {
 // its COUNT, ER its columns and the disk table on its disk.
 void FOUND(core::State& st, CatalogView& cat);
 void FFOUND(core::State& st, CatalogView& cat, FoundLines& lines);
-
-// Whether a line matches, as FFOUND highlights it: the search text in the
-// columns ER extracts.
-inline constexpr std::string_view kLineFilter = "selectn$upper(&er)";
 
 class Browser {
  public:
@@ -53,6 +50,11 @@ class Browser {
   void draw_page(core::Menu& menu);        // IFLIP4 / IFLIP5
   void shade_empty_slots(int first_slot);  // the slots from `first_slot` to the last
   std::string disk_number_of_line();       // the TNUM of FILME's disk
+  // The real name and folder of the highlighted found line, for the
+  // message row: empty when its disk has no entries.
+  std::string line_message();
+  // The entries of the disk with this COUNT (the last disk asked for is kept).
+  const core::DiskEntries& entries_of(long count);
 
   // Disk screens (disk_screens.cpp).
   void disk_screens();
@@ -75,11 +77,12 @@ class Browser {
   CatalogView& cat_;
   FoundLines* lines_;
   const bool files_;
-  std::optional<xbase::Expression> matches_;  // FFOUND: does this line match?
 
   platform::Screen::Saved list_screen_{};  // the pick list as last shown
   std::array<uint32_t, kPage> page_records_{};
   std::string disk_number_;  // of the lines being listed
+  core::DiskEntries entries_;  // of the disk entries_count_ names
+  long entries_count_ = -1;
   Screen next_ = Screen::Primary;
   core::BarPrompt bar_choice_ = core::BarPrompt::None;  // the menu-bar prompt chosen last
   uint32_t first_line_ = 0;  // record number of the disk's first file line

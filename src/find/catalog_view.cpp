@@ -15,14 +15,6 @@ CatalogView::CatalogView(core::State& s)
       disk_layout(disks),
       line_layout(lines) {}
 
-xbase::Expression CatalogView::compile_on_lines(std::string_view text) {
-  const core::Area was = core::current_area(st);
-  core::select_area(st, core::Area::FileLines);
-  xbase::Expression e = xbase::Expression::compile(text, st.ws);
-  core::select_area(st, was);
-  return e;
-}
-
 void CatalogView::map_disks() {
   const xbase::Room<xbase::ValueRun> runs = disks.find_runs(core::field_name(core::DiskField::Count)).runs;
   by_count_.reserve(runs.size());

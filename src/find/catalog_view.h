@@ -34,9 +34,6 @@ struct CatalogView {
   long disk_count() const { return disk().count(); }
   long line_count() const { return line().count(); }
 
-  // An expression over the file line's fields and the program's variables.
-  xbase::Expression compile_on_lines(std::string_view text);
-
   // Puts the disk table on the first disk in record order whose COUNT is
   // `count`, on the phantom record when there is none (COUNT is unique to
   // a disk, so it is the disk a scan from the first disk finds). The

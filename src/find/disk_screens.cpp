@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "core/colours.h"
 #include "core/disk_screen_frame.h"
+#include "core/entry_text.h"
 #include "core/message_window.h"
 #include "core/screen_text.h"
 #include "core/state.h"
@@ -15,6 +16,10 @@ namespace find {
 namespace {
 
 constexpr int kLastLineRow = 19;
+// A line's real name, on the row below it: from under the name's third
+// column to the frame's last column but one.
+constexpr int kNameRowCol = 6;
+constexpr size_t kNameRowWidth = 72;
 
 bool blank_name(std::string_view l1) { return base::trim(l1.substr(0, 8)).empty(); }
 
@@ -50,18 +55,23 @@ void Browser::find_first_line() {
 void Browser::list_lines(uint32_t from, int first_row, int clear_col, int clear_len, int last_clear_row) {
   xbase::WorkArea& lines = cat_.lines;
   const std::string free_text(cat_.disk().space_summary());
+  const core::DiskEntries& entries = entries_of(st_.FILME);
   lines.go_to(from);
   int row = first_row;
   for (int r = first_row; r <= kLastLineRow; ++r) core::blank(st_, r, 3, 76);
   while (!lines.eof() && cat_.line_count() == st_.FILME && row <= kLastLineRow) {
     std::string_view l1 = cat_.line().text();
-    if (files_ && matches_->test()) {
-      core::set_colour(st_, core::working_colour_string(st_));
-      core::say(st_, row, 4, l1);
-      core::set_normal_colours(st_);
-    } else {
-      core::say(st_, row, 4, l1);
-    }
+    // A real name the line's columns do not show has a row of its own
+    // below it; a line without room for both waits for the next screen.
+    std::string name_row;
+    if (const core::LineEntry* e = entries.of_line(lines.recno()); e && !core::line_shows_name(*e, l1))
+      name_row = core::fit_end(core::shown_name(*e), kNameRowWidth);
+    if (!name_row.empty() && row == kLastLineRow && row > first_row) break;
+    const bool blinking = files_ && lines_->holds(lines.recno(), cat_.line_count());
+    if (blinking) core::set_colour(st_, core::working_colour_string(st_));
+    core::say(st_, row, 4, l1);
+    if (!name_row.empty()) core::say(st_, ++row, kNameRowCol, name_row);
+    if (blinking) core::set_normal_colours(st_);
     ++row;
     lines.skip();
     if ((lines.eof() || cat_.line_count() != st_.FILME) && row <= kLastLineRow) {

@@ -5,6 +5,7 @@
 #include "core/catalog_tables.h"
 #include "core/form.h"
 #include "core/key_wait.h"
+#include "core/lines_found.h"
 #include "core/menu.h"
 #include "core/message_window.h"
 #include "core/screen_text.h"
@@ -71,7 +72,12 @@ void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
   st.ER = xbase::Value::text(std::string(c.columns));
   FoundLines lines(cat);
   core::WORK(st);
-  lines.set_filter(c.filter);
+  const core::LinesSought sought{.search = &c,
+                                 .by_filter = true,
+                                 .entries = core::entries_open(st) ? &st.ws.area(core::Area::Entries) : nullptr,
+                                 .name_text = core::name_search_text(st.SELECTN.text()),
+                                 .name_text_variable = &st.name_text};
+  lines.set_found(core::find_lines(cat.lines, sought));
   lines.go_top();
   if (lines.eof()) {
     st.SELECTNUM = kNotFound;

@@ -7,7 +7,15 @@
 namespace find {
 
 void FoundLines::set_filter(std::string_view text) {
-  xbase::ScanResult scan = cat_.lines.find_records(text, core::field_name(core::LineField::Count));
+  set_found(cat_.lines.find_records(text, core::field_name(core::LineField::Count)));
+}
+
+bool FoundLines::holds(uint32_t recno, long count) const {
+  const size_t at = bound(count, recno, false);
+  return at < found_.size() && found_[at] == recno;
+}
+
+void FoundLines::set_found(xbase::ScanResult scan) {
   found_ = std::move(scan.records);
   runs_ = std::move(scan.runs);
   // Two numbers in a row may give one COUNT; runs in COUNT order are the

@@ -24,6 +24,11 @@ class FoundLines {
 
   // SET FILTER TO text: finds the lines that pass. The position stays.
   void set_filter(std::string_view text);
+  // The same with the lines a criterion found (core::find_lines): their
+  // record numbers in record order and the runs of COUNT along them.
+  void set_found(xbase::ScanResult found);
+  // Whether the line with this record number is one of those found.
+  bool holds(uint32_t recno, long count) const;
   // The same filter again: SELECTN and ER keep their values while the
   // browser runs, so the same lines pass.
   void reapply() { filtered_ = true; }

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
+#include "base/text.h"
+#include "core/entry_text.h"
 #include "core/boxes.h"
 #include "core/catalog_schema.h"
 #include "core/menu.h"
@@ -30,9 +34,7 @@ void FOUND(core::State& st, CatalogView& cat) { Browser(st, cat, nullptr).run();
 void FFOUND(core::State& st, CatalogView& cat, FoundLines& lines) { Browser(st, cat, &lines).run(); }
 
 Browser::Browser(core::State& st, CatalogView& cat, FoundLines* lines)
-    : st_(st), cat_(cat), lines_(lines), files_(lines != nullptr) {
-  if (files_) matches_.emplace(cat_.compile_on_lines(kLineFilter));
-}
+    : st_(st), cat_(cat), lines_(lines), files_(lines != nullptr) {}
 
 void Browser::run() {
   list_screen_ = core::pick_list_background(st_);
@@ -76,6 +78,20 @@ std::string Browser::disk_number_of_line() {
   return std::string(cat_.disk().number());
 }
 
+const core::DiskEntries& Browser::entries_of(long count) {
+  if (count != entries_count_) {
+    entries_ = core::DiskEntries::read(st_, count);
+    entries_count_ = count;
+  }
+  return entries_;
+}
+
+std::string Browser::line_message() {
+  const core::LineEntry* e = entries_of(cat_.line_count()).of_line(cat_.lines.recno());
+  if (!e) return {};
+  return base::pad_right(core::fit_end(core::shown_path(*e), platform::kCols), platform::kCols);
+}
+
 void Browser::draw_page(core::Menu& menu) {
   int slot = 1;
   core::pick_list_boxes(st_);
@@ -83,14 +99,17 @@ void Browser::draw_page(core::Menu& menu) {
     st_.FILME = cat_.line_count();
     disk_number_ = disk_number_of_line();
   }
+  // A found line of a disk read with its folders names its folder and real
+  // name on the message row while it is highlighted; when any line of the
+  // page does, the others clear that row.
+  std::vector<std::string> entries, messages;
   while (!listed_eof() && slot <= kPage) {
-    std::string entry;
     if (files_) {
-      entry = disk_number_ + " " + std::string(cat_.line().text().substr(0, kLineColumns));
+      entries.push_back(disk_number_ + " " + std::string(cat_.line().text().substr(0, kLineColumns)));
+      messages.push_back(line_message());
     } else {
-      entry = std::string(cat_.disk().number()) + " " + std::string(cat_.disk().title());
+      entries.push_back(std::string(cat_.disk().number()) + " " + std::string(cat_.disk().title()));
     }
-    menu.prompt(slot_row(slot), slot_col(slot), entry);
     page_records_[slot - 1] = listed_recno();
     listed_skip();
     if (files_ && !listed_eof() && cat_.line_count() != st_.FILME) {
@@ -98,6 +117,13 @@ void Browser::draw_page(core::Menu& menu) {
       disk_number_ = disk_number_of_line();
     }
     ++slot;
+  }
+  const bool with_messages = std::any_of(messages.begin(), messages.end(), [](auto& m) { return !m.empty(); });
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int s = static_cast<int>(i) + 1;
+    std::string message;
+    if (with_messages) message = messages[i].empty() ? std::string(platform::kCols, ' ') : messages[i];
+    menu.prompt(slot_row(s), slot_col(s), entries[i], message);
   }
   shade_empty_slots(slot);
 }

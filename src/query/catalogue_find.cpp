@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/catalog_records.h"
+#include "core/lines_found.h"
+#include "core/record_stretches.h"
 #include "core/search_criteria.h"
 #include "platform/terminal_program.h"
 #include "query/catalogue_reading.h"
@@ -91,45 +93,13 @@ class FoundDisks {
   std::string text_;
 };
 
-// The found records read again, in record order, a stretch at a time: the
-// found ones that lie within a megabyte of the first are read in one go
-// (a tenth of every line, say, is most of each stretch), a lone one alone.
-class FoundRecords {
- public:
-  FoundRecords(const xbase::DbfTable& table, const xbase::Room<uint32_t>& found) : table_(table), found_(found) {}
-
-  // The bytes of the i-th found record; i ascends from call to call.
-  const char* at(uint32_t i) {
-    const uint32_t recno = found_[i];
-    if (recno < first_ || recno >= first_ + count_) read_from(i);
-    return bytes_.data() + static_cast<size_t>(recno - first_) * table_.record_length();
-  }
-
- private:
-  void read_from(uint32_t i) {
-    const uint32_t most = static_cast<uint32_t>(std::max<size_t>(1, kStretchBytes / table_.record_length()));
-    first_ = found_[i];
-    uint32_t last = first_;
-    for (size_t j = i + 1; j < found_.size() && found_[j] - first_ < most; ++j) last = found_[j];
-    count_ = last - first_ + 1;
-    bytes_.resize(static_cast<size_t>(count_) * table_.record_length());
-    table_.read_records(first_, count_, bytes_.data());
-  }
-
-  static constexpr size_t kStretchBytes = 1 << 20;
-  const xbase::DbfTable& table_;
-  const xbase::Room<uint32_t>& found_;
-  std::vector<char> bytes_;
-  uint32_t first_ = 0, count_ = 0;
-};
-
-int found_lines(CatalogueReading& reading, const core::Search& search, const RowWriter& writer, Output& out) {
+int found_lines(CatalogueReading& reading, const core::LinesSought& sought, const RowWriter& writer, Output& out) {
   xbase::WorkArea& lines = reading.lines();
-  const xbase::ScanResult found = lines.find_records(search.filter, core::field_name(core::LineField::Count));
+  const xbase::ScanResult found = core::find_lines(lines, sought);
   if (found.count == 0) return 1;
   const FoundDisks disks(reading.disks(), found);
   const core::LineLayout layout(lines);
-  FoundRecords records(lines.table(), found.records);
+  core::RecordStretches records(lines.table(), {found.records.begin(), found.records.end()});
   std::vector<Cell> cells;
   for (size_t run = 0; run < found.runs.size(); ++run) {
     const DiskName disk = disks.of(xbase::whole_number(found.runs[run].value));
@@ -156,11 +126,23 @@ int find_records(const Request& r, Output& out) {
     reading.SELECTN = xbase::Value::text(core::space_search_text(static_cast<long>(r.free_bytes)));
   } else {
     const std::optional<std::string> typed = typed_text(r.text);
-    if (!typed) return 1;  // a character no stored text can hold
-    reading.AF = xbase::Value::text(*typed);
-    reading.SELECTN = xbase::Value::text(core::search_text(search, *typed));
+    if (typed) {
+      reading.AF = xbase::Value::text(*typed);
+      reading.SELECTN = xbase::Value::text(core::search_text(search, *typed));
+    } else if (!search.real_names) {
+      return 1;  // a character no stored text can hold
+    }
+    if (lines) {
+      // A character that code page 437 lacks can stand in a real name only.
+      const core::LinesSought sought{.search = &search,
+                                     .by_filter = typed.has_value(),
+                                     .entries = reading.entries(),
+                                     .name_text = core::name_search_text_of_utf8(r.text),
+                                     .name_text_variable = &reading.name_text};
+      return found_lines(reading, sought, writer, out);
+    }
   }
-  return lines ? found_lines(reading, search, writer, out) : found_disks(reading, search, writer, out);
+  return found_disks(reading, search, writer, out);
 }
 
 }  // namespace query

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/catalog_records.h"
+#include "core/lines_found.h"
 #include "platform/program_dir.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
@@ -32,6 +33,7 @@ CatalogueReading::CatalogueReading(const Request& r)
     : ws_([this](std::string_view name) -> const xbase::Value* {
         if (name == "SELECTN") return &SELECTN;
         if (name == "AF") return &AF;
+        if (name == core::kNameTextVariable) return &name_text;
         return nullptr;
       }) {
   if (r.threads > 0) ws_.set_scan_threads(r.threads);

@@ -24,8 +24,10 @@ class CatalogueReading {
 
   xbase::WorkArea& disks() { return reading_->disks(); }
   xbase::WorkArea& lines() { return reading_->lines(); }
+  xbase::WorkArea* entries() { return reading_->entries(); }  // nullptr when there is none
   xbase::Workspace& workspace() { return ws_; }
   xbase::Value SELECTN, AF;  // the search text and the typed value, as the filters name them
+  xbase::Value name_text;    // NAME_TEXT: the search text in the real names (core/lines_found.h)
 
   // Everything needed has been read: the lock is given up, so that the
   // program can change the catalogue while the output is still written.

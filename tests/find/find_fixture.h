@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "core/boxes.h"
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/state.h"
@@ -62,9 +63,11 @@ class FindFixture : public testing_support::ScreenFixture {
     testing_support::use_catalogue(st, "C", dir_ / "C", "VOSKS");
   }
 
-  // Writes both tables and their indexes (the disks on `disk_key`), then
-  // opens them as the main menu does.
-  void catalogue(const std::vector<Disk>& disks, const std::vector<Line>& lines, const char* disk_key = "TNUM") {
+  // Writes both tables and their indexes (the disks on `disk_key`), and
+  // the entry table with `entries` (core/catalog_entries.h), then opens
+  // them as the main menu does.
+  void catalogue(const std::vector<Disk>& disks, const std::vector<Line>& lines, const char* disk_key = "TNUM",
+                 const std::vector<core::EntryValues>& entries = {}) {
     write_table(st.SS, core::disk_table_schema(), disks.size(), [&](xbase::DbfTable& t, char* rec, size_t i) {
       const Disk& d = disks[i];
       set(t, rec, "TNUM", xbase::Value::text(d.TNUM));
@@ -82,6 +85,15 @@ class FindFixture : public testing_support::ScreenFixture {
       set(t, rec, "COUNT", xbase::Value::number(static_cast<double>(lines[i].COUNT)));
     });
     index_on(st.FF, "COUNT", st.FFN);
+    {
+      const std::filesystem::path p = drives_.resolve(core::on_drive(st.DD, st.entry_table)).path;
+      xbase::DbfTable::create(p, core::entry_table_schema());
+      xbase::DbfTable t(p);
+      const core::EntryLayout layout(t);
+      for (const core::EntryValues& e : entries)
+        for (const std::string& r : core::entry_records(t, layout, e)) t.append(r.data());
+    }
+    index_on(st.entry_table, "COUNT", st.entry_index);
     core::open_catalog_tables(st);
   }
 

@@ -1,0 +1,223 @@
+#include "core/lines_found.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+#include "base/utf8.h"
+#include "core/catalog_entries.h"
+#include "core/catalog_records.h"
+#include "core/record_stretches.h"
+#include "platform/cp437.h"
+#include "xbase/field_codec.h"
+#include "xbase/work_area.h"
+
+namespace core {
+
+namespace {
+
+// The search text in a real name (or a folder's path): the engine's search
+// upper-cases the name's ASCII letters, as the text's are.
+constexpr std::string_view kNameFilter = "name_text$upper(name)";
+// The More records, where a long name goes on.
+constexpr std::string_view kMoreRecords = "kind='+'";
+
+using Found = std::pair<long, uint32_t>;  // COUNT, record number
+
+std::string slashed(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+// One record read alone (the More records and their heads are few).
+class OneRecord {
+ public:
+  explicit OneRecord(const xbase::DbfTable& table) : table_(table), bytes_(table.record_length()) {}
+  const char* read(uint32_t recno) {
+    table_.read_records(recno, 1, bytes_.data());
+    return bytes_.data();
+  }
+
+ private:
+  const xbase::DbfTable& table_;
+  std::vector<char> bytes_;
+};
+
+// The visible records of some disks in one table, in record order. A
+// disk's records need not lie together; where the table holds no record
+// hidden, each run of COUNT is a stretch of records, so the scan keeps
+// only the runs.
+std::unordered_map<long, std::vector<uint32_t>> records_of(xbase::WorkArea& area, std::string_view count_field,
+                                                           const std::unordered_set<long>& disks) {
+  std::unordered_map<long, std::vector<uint32_t>> out;
+  xbase::ScanResult all = area.find_runs(count_field);
+  const bool whole = all.count == area.lastrec();
+  if (!whole) all = area.find_records({}, count_field);
+  for (size_t run = 0; run < all.runs.size(); ++run) {
+    const long count = xbase::whole_number(all.runs[run].value);
+    if (!disks.count(count)) continue;
+    const uint32_t first = all.runs[run].first;
+    const uint32_t end = run + 1 < all.runs.size() ? all.runs[run + 1].first : all.count;
+    std::vector<uint32_t>& records = out[count];
+    for (uint32_t i = first; i < end; ++i) records.push_back(whole ? all.runs[run].record + (i - first) : all.records[i]);
+  }
+  return out;
+}
+
+// The lines beside the found records of one disk (ascending), appended:
+// none when the disk's entries do not pair up with its lines (see
+// catalog_entries.h). `entry_records` are all of the disk's, More ones too.
+void lines_beside(const std::vector<uint32_t>& found, xbase::WorkArea& lines, const std::vector<uint32_t>& line_records,
+                  xbase::WorkArea& entries, const std::vector<uint32_t>& entry_records, std::vector<uint32_t>& out) {
+  if (entry_records.empty()) return;
+  const LineLayout line_layout(lines);
+  const EntryLayout entry_layout(entries);
+  RecordStretches line_bytes(lines.table(), line_records);
+  RecordStretches entry_bytes(entries.table(), entry_records);
+  if (EntryRecord(entry_layout, entry_bytes.at(0)).kind() != EntryKind::Top) return;
+  std::vector<uint32_t> beside;  // the k-th stands beside the k-th line
+  beside.reserve(line_records.size());
+  for (size_t i = 1; i < entry_records.size(); ++i) {
+    const EntryRecord r(entry_layout, entry_bytes.at(i));
+    if (!beside_a_line(r.kind())) continue;
+    if (beside.size() == line_records.size()) return;
+    if (!stands_beside(r, FileLine(line_layout, line_bytes.at(beside.size())).text())) return;
+    beside.push_back(entry_records[i]);
+  }
+  if (beside.size() != line_records.size()) return;
+  for (uint32_t recno : found) {
+    auto at = std::lower_bound(beside.begin(), beside.end(), recno);
+    if (at != beside.end() && *at == recno) out.push_back(line_records[static_cast<size_t>(at - beside.begin())]);
+  }
+}
+
+// The records beside lines whose name, or a folder's path, holds the text,
+// with their COUNTs: those the engine's search found in one record (a More
+// record's find is its head's), and those whose name goes on in More
+// records and holds the text across a cut. In no order; some twice.
+std::vector<Found> found_names(xbase::WorkArea& entries, std::string_view needle) {
+  const EntryLayout layout(entries);
+  OneRecord one(entries.table());
+  std::vector<Found> out;
+  // The head of a More record: the record before it that is none, when it
+  // stands beside a line.
+  auto head_of = [&](uint32_t recno) -> uint32_t {
+    while (recno > 1) {
+      const EntryRecord r(layout, one.read(--recno));
+      if (r.deleted()) return 0;
+      if (r.kind() != EntryKind::More) return beside_a_line(r.kind()) ? recno : 0;
+    }
+    return 0;
+  };
+  const xbase::ScanResult found = entries.find_records(kNameFilter);
+  RecordStretches found_bytes(entries.table(), {found.records.begin(), found.records.end()});
+  for (size_t i = 0; i < found.records.size(); ++i) {
+    const EntryRecord r(layout, found_bytes.at(i));
+    const uint32_t head = r.kind() == EntryKind::More ? head_of(found.records[i])
+                          : beside_a_line(r.kind())  ? found.records[i]
+                                                     : 0;
+    if (head) out.emplace_back(r.count(), head);
+  }
+  const xbase::ScanResult more = entries.find_records(kMoreRecords);
+  for (size_t i = 0; i < more.records.size();) {
+    size_t end = i + 1;  // the More records of one name lie one after the other
+    while (end < more.records.size() && more.records[end] == more.records[end - 1] + 1) ++end;
+    if (const uint32_t head = head_of(more.records[i])) {
+      const EntryRecord head_record(layout, one.read(head));
+      const long count = head_record.count();
+      std::string name(head_record.name_piece());
+      for (size_t j = i; j < end; ++j) name += EntryRecord(layout, one.read(more.records[j])).name_piece();
+      if (base::upper(name).find(needle) != std::string::npos) out.emplace_back(count, head);
+    }
+    i = end;
+  }
+  return out;
+}
+
+// The lines found by their real names, in record order.
+std::vector<Found> lines_by_name(xbase::WorkArea& lines, xbase::WorkArea& entries, std::string_view needle) {
+  std::unordered_map<long, std::vector<uint32_t>> found_of_disk;
+  std::unordered_set<long> disks;
+  for (const auto& [count, head] : found_names(entries, needle)) {
+    found_of_disk[count].push_back(head);
+    disks.insert(count);
+  }
+  std::vector<Found> out;
+  if (disks.empty()) return out;
+  const auto line_records = records_of(lines, field_name(LineField::Count), disks);
+  const auto entry_records = records_of(entries, field_name(EntryField::Count), disks);
+  static const std::vector<uint32_t> none;
+  auto of = [](const auto& map, long count) -> const std::vector<uint32_t>& {
+    auto it = map.find(count);
+    return it == map.end() ? none : it->second;
+  };
+  std::vector<uint32_t> beside;
+  for (auto& [count, found] : found_of_disk) {
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    beside.clear();
+    lines_beside(found, lines, of(line_records, count), entries, of(entry_records, count), beside);
+    for (uint32_t recno : beside) out.emplace_back(count, recno);
+  }
+  std::sort(out.begin(), out.end(), [](const Found& a, const Found& b) { return a.second < b.second; });
+  return out;
+}
+
+// The lines the filter found and those found by name, merged in record
+// order, with the runs of COUNT along them.
+xbase::ScanResult merged(const xbase::ScanResult& by_filter, const std::vector<Found>& by_name) {
+  const size_t most = by_filter.count + by_name.size();
+  xbase::ScanResult out;
+  out.records = xbase::Room<uint32_t>(most);
+  out.runs = xbase::Room<xbase::ValueRun>(most);
+  size_t run = 0, i = 0, j = 0, n = 0, runs = 0;
+  auto add = [&](uint32_t recno, double count) {
+    if (runs == 0 || out.runs[runs - 1].value != count) out.runs[runs++] = {count, static_cast<uint32_t>(n), recno};
+    out.records[n++] = recno;
+  };
+  while (i < by_filter.count || j < by_name.size()) {
+    if (j == by_name.size() || (i < by_filter.count && by_filter.records[i] <= by_name[j].second)) {
+      while (run + 1 < by_filter.runs.size() && by_filter.runs[run + 1].first <= i) ++run;
+      if (j < by_name.size() && by_name[j].second == by_filter.records[i]) ++j;  // found both ways
+      add(by_filter.records[i++], by_filter.runs[run].value);
+    } else {
+      add(by_name[j].second, static_cast<double>(by_name[j].first));
+      ++j;
+    }
+  }
+  out.count = static_cast<uint32_t>(n);
+  out.records.resize(n);
+  out.runs.resize(runs);
+  out.records.fit();
+  out.runs.fit();
+  return out;
+}
+
+}  // namespace
+
+std::string name_search_text(std::string_view selectn) {
+  std::string utf8;
+  for (char c : selectn) base::append_utf8(utf8, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
+  return slashed(std::move(utf8));
+}
+
+std::string name_search_text_of_utf8(std::string_view typed) { return slashed(base::upper(base::trim_right(typed))); }
+
+xbase::ScanResult find_lines(xbase::WorkArea& lines, const LinesSought& sought) {
+  const Search& search = *sought.search;
+  xbase::ScanResult by_filter;
+  if (sought.by_filter) by_filter = lines.find_records(search.filter, field_name(LineField::Count));
+  if (!search.real_names || !sought.entries || !sought.entries->is_open() || sought.entries->lastrec() == 0 ||
+      sought.name_text.empty())
+    return by_filter;
+  *sought.name_text_variable = xbase::Value::text(sought.name_text);
+  const std::vector<Found> by_name = lines_by_name(lines, *sought.entries, sought.name_text);
+  if (by_name.empty()) return by_filter;
+  return merged(by_filter, by_name);
+}
+
+}  // namespace core

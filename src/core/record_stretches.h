@@ -1,0 +1,38 @@
+// Records named by their numbers, read again a stretch at a time: the
+// named ones that lie within a megabyte of the first are read in one go
+// (a tenth of every line, say, is most of each stretch), a lone one alone.
+// What a scan found is read back this way, in record order.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "xbase/dbf_table.h"
+
+namespace core {
+
+class RecordStretches {
+ public:
+  // `records` ascend; both must outlive this.
+  RecordStretches(const xbase::DbfTable& table, std::span<const uint32_t> records)
+      : table_(table), records_(records) {}
+
+  // The bytes of the i-th named record, flag byte first; valid until the
+  // next call. i ascends from call to call.
+  const char* at(size_t i) {
+    const uint32_t recno = records_[i];
+    if (recno < first_ || recno >= first_ + count_) read_from(i);
+    return bytes_.data() + static_cast<size_t>(recno - first_) * table_.record_length();
+  }
+
+ private:
+  void read_from(size_t i);
+
+  static constexpr size_t kStretchBytes = 1 << 20;
+  const xbase::DbfTable& table_;
+  std::span<const uint32_t> records_;
+  std::vector<char> bytes_;
+  uint32_t first_ = 0, count_ = 0;
+};
+
+}  // namespace core
