@@ -1,11 +1,16 @@
 // gen_catalog DIR BASENAME DISKS LINES: writes a realistic catalogue of
 // DISKS disks with LINES file lines each (on average) into DIR.
+// gen_catalog DIR BASENAME DISKS LINES FOLDERS: the disks read with their
+// folders (tree_catalogue.h), LINES lines in all in FOLDERS folders, the
+// entry table beside them and the real names as text in DIR/names.txt.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 #include <string>
 
 #include "catalog_generator.h"
+#include "tree_catalogue.h"
 
 namespace {
 
@@ -24,15 +29,25 @@ bool parse_count(const char* text, uint32_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint32_t disks = 0, lines = 0;
-  if (argc != 5 || !parse_count(argv[3], disks) || !parse_count(argv[4], lines)) {
+  uint32_t disks = 0, lines = 0, folders = 0;
+  if ((argc != 5 && argc != 6) || !parse_count(argv[3], disks) || !parse_count(argv[4], lines) ||
+      (argc == 6 && !parse_count(argv[5], folders))) {
     std::fprintf(stderr,
-                 "usage: gen_catalog DIR BASENAME DISKS LINES\n"
-                 "  writes DISKS disks of LINES file lines each (on average) as the catalogue BASENAME in DIR\n");
+                 "usage: gen_catalog DIR BASENAME DISKS LINES [FOLDERS]\n"
+                 "  writes DISKS disks of LINES file lines each (on average) as the catalogue BASENAME in DIR;\n"
+                 "  with FOLDERS, disks read with their folders: LINES lines in all, in FOLDERS folders\n");
     return 2;
   }
   try {
     auto start = std::chrono::steady_clock::now();
+    if (argc == 6) {
+      const std::filesystem::path dir = argv[1];
+      bench::GeneratedTree t = bench::generate_tree_catalog(dir, argv[2], disks, folders, lines, dir / "names.txt");
+      std::printf("%u disks, %llu file lines, %llu entry records in %.2f s\n", disks,
+                  static_cast<unsigned long long>(t.line_count), static_cast<unsigned long long>(t.entry_records),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      return 0;
+    }
     bench::GeneratedCatalog f = bench::generate_catalog(argv[1], argv[2], disks, lines);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%u disks, %llu file lines in %.2f s\n%s\n%s\n%s\n%s\n", disks,

@@ -22,11 +22,6 @@
 //   PgUp on a found disk screen when every line is found (When Find! -),
 //     from the last disk back
 // A B A B in pairs where there is a peer; medians with their range.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sched.h>
-#include <signal.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +43,7 @@
 #include "fair_inputs.h"
 #include "find_program.h"
 #include "peer_processes.h"
+#include "pty_terminal.h"
 #include "support/test_support.h"
 #include "xbase/checked_indexes.h"
 #include "xbase/dbf_table.h"
@@ -60,146 +56,17 @@ namespace {
 
 constexpr uint32_t kLinesPerDisk = 50;
 constexpr int kRounds = 9;
-using Clock = std::chrono::steady_clock;
-double ms_between(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
+using Clock = bench::TerminalClock;
+using bench::kEndKey;
+using bench::kEnterKey;
+using bench::kMainMenu;
+using bench::kPageUpKey;
+using bench::kSplash;
+using bench::ms_between;
 using bench::Spread;
+using bench::Terminal;
 
-void print_figure(const std::string& figure, const Spread& ours, const Spread* peer = nullptr,
-                  const Spread* ratio = nullptr, const char* target = nullptr, bool met = false) {
-  std::printf("%-50s %9.2f ms [%.2f-%.2f]", figure.c_str(), ours.median(), ours.low(), ours.high());
-  if (peer) std::printf("  peer %9.2f ms [%.2f-%.2f]", peer->median(), peer->low(), peer->high());
-  if (ratio) std::printf("  ratio %.2fx [%.2f-%.2f]", ratio->median(), ratio->low(), ratio->high());
-  if (target) std::printf("  %s %s", target, met ? "met" : "NOT MET");
-  std::printf("\n");
-}
-
-// The program on a terminal of its own.
-class Terminal {
- public:
-  // vellix with VELLIX_HOME=home, on `cpu` alone when it is not -1.
-  Terminal(const fs::path& vellix, const fs::path& home, int cpu) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("no pseudo-terminal");
-    if (pid_ == 0) {
-      if (cpu >= 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-        sched_setaffinity(0, sizeof set, &set);
-      }
-      setenv("VELLIX_HOME", home.c_str(), 1);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      execl(vellix.c_str(), vellix.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    ::kill(pid_, SIGTERM);
-    // What it writes while it ends is read, so that it never waits on a full terminal.
-    for (int status = 0; waitpid(pid_, &status, WNOHANG) == 0;) read_for(20);
-    ::close(master_);
-  }
-
-  // Waits until `text` has appeared in what was written since `mark`
-  // (then 50 ms without a byte more): the time of the last byte read.
-  Clock::time_point answer(const std::string& text, size_t mark) {
-    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(60);
-    while (!seen(text, mark))
-      if (!read_for(1000) && Clock::now() > give_up)
-        throw std::runtime_error("no \"" + text + "\" on the screen after byte " + std::to_string(mark) + " (found at " +
-                                 std::to_string(static_cast<long>(shown(out_, 0).find(shown(text, 0)))) + " of " + std::to_string(out_.size()) +
-                                 "); it shows: " + tail());
-    while (read_for(50)) {
-    }
-    return last_byte_;
-  }
-  // Waits for a byte written since `mark`, then 50 ms without a byte
-  // more: the time of the last byte read.
-  Clock::time_point answer_any(size_t mark, const char* after = "a key") {
-    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(60);
-    while (out_.size() <= mark)
-      if (!read_for(1000) && Clock::now() > give_up) throw std::runtime_error(std::string("no answer on the screen after ") + after + "; it shows: " + tail());
-    while (read_for(50)) {
-    }
-    return last_byte_;
-  }
-  // Reads until nothing more has come for `ms`.
-  void settle(int ms) {
-    while (read_for(ms)) {
-    }
-  }
-  // Writes `keys`; returns when they were written and where the output stood.
-  std::pair<Clock::time_point, size_t> type(const std::string& keys) {
-    const size_t mark = out_.size();
-    if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-      throw std::runtime_error("the terminal took no keys");
-    return {Clock::now(), mark};
-  }
-  size_t mark() const { return out_.size(); }
-  // Whether `text` was written since `mark`, as it shows: the screen is
-  // written by its changes, so a text may come in pieces, its blanks that
-  // were blank before left out and the cursor moved past them instead.
-  bool seen(const std::string& text, size_t mark) const {
-    return shown(out_, mark).find(shown(text, 0)) != std::string::npos;
-  }
-  static std::string shown(const std::string& bytes, size_t from) {
-    std::string text;
-    for (size_t i = from; i < bytes.size(); ++i) {
-      if (bytes[i] == '\x1b') {
-        ++i;
-        if (i < bytes.size() && (bytes[i] == '[' || bytes[i] == 'O')) ++i;
-        while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i])) && bytes[i] != '~') ++i;
-      } else if (bytes[i] != ' ') {
-        text += bytes[i];
-      }
-    }
-    return text;
-  }
-  // The screen's text as it was last written, its escapes left out.
-  std::string tail() const {
-    std::string text;
-    for (size_t i = out_.size() > 4000 ? out_.size() - 4000 : 0; i < out_.size(); ++i) {
-      if (out_[i] == '\x1b') {
-        while (i < out_.size() && !std::isalpha(static_cast<unsigned char>(out_[i])) ) ++i;
-        text += ' ';
-      } else if (static_cast<unsigned char>(out_[i]) >= ' ' && static_cast<unsigned char>(out_[i]) < 0x80) {
-        text += out_[i];
-      }
-    }
-    return text;
-  }
-
- private:
-  // Reads what comes within `ms`; false when nothing came.
-  bool read_for(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, ms) <= 0) return false;
-    char buffer[65536];
-    const ssize_t got = ::read(master_, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    last_byte_ = Clock::now();
-    out_.append(buffer, static_cast<size_t>(got));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  std::string out_;
-  Clock::time_point last_byte_;
-};
-
-constexpr const char* kSplash = "THE Vosk Catalog";
-constexpr const char* kMainMenu = "Read In New Vosk";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEnd = "\x1b[F";
-constexpr const char* kPageUp = "\x1b[5~";
+using bench::print_figure;
 
 struct Bench {
   fs::path dir, vellix, driver;
@@ -215,17 +82,8 @@ struct Bench {
     return ms_between(written, t.answer(kMainMenu, mark));
   }
 
-  // From the main menu: Find, the criterion's letter, `typed`, and Enter:
-  // ms from the Enter to the screen that says `answer`.
   double find_ms(char letter, const std::string& typed, const std::string& answer, int cpu) {
-    Terminal t(vellix, dir, cpu);
-    t.answer(kSplash, 0);
-    t.answer(kMainMenu, t.type(" ").second);
-    t.answer("}VellixFind!{", t.type("V").second);
-    t.answer("Allowed}", t.type(std::string(1, letter)).second);
-    t.answer_any(t.type(typed).second);
-    const auto [written, mark] = t.type(kEnter);
-    return ms_between(written, t.answer(answer, mark));
+    return bench::find_ms(vellix, dir, letter, typed, answer, cpu);
   }
 
   // PgUp on the disk screens of When Find! -, from the last disk back.
@@ -236,14 +94,14 @@ struct Bench {
     t.answer("}VellixFind!{", t.type("V").second);
     t.answer("Allowed}", t.type("W").second);
     t.answer_any(t.type("-").second, "the date typed");
-    t.answer("PageDown=Next Page", t.type(kEnter).second);
-    t.answer("}VellixFound!{", t.type(kEnter).second);
-    t.answer_any(t.type(kEnd).second, "End");  // the bar on END
-    t.answer_any(t.type(kEnter).second, "END chosen");  // the last found disk
+    t.answer("PageDown=Next Page", t.type(kEnterKey).second);
+    t.answer("}VellixFound!{", t.type(kEnterKey).second);
+    t.answer_any(t.type(kEndKey).second, "End");  // the bar on END
+    t.answer_any(t.type(kEnterKey).second, "END chosen");  // the last found disk
     std::vector<double> ms;
     for (int i = 0; i < kRounds; ++i) {
       t.settle(300);  // nothing of the key before still on its way
-      const auto [written, mark] = t.type(kPageUp);
+      const auto [written, mark] = t.type(kPageUpKey);
       ms.push_back(ms_between(written, t.answer_any(mark, "PgUp")));
     }
     return ms;
@@ -258,18 +116,6 @@ struct Bench {
   }
 };
 
-// The settings record pointed at the catalogue: data drive C, base name
-// DISKS, its disks counted; the main menu then opens it at the start.
-void point_settings(const fs::path& dir, uint32_t disks) {
-  xbase::Workspace ws;
-  xbase::WorkArea& a = ws.area(4);
-  a.use(dir / "COLOUR.SET");
-  a.go_to(1);
-  a.replace("DAT", xbase::Value::text("C"));
-  a.replace("FNAME", xbase::Value::text("DISKS"));
-  a.replace("FILL", xbase::Value::number(disks));
-}
-
 int run(uint64_t lines) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Bench b;
@@ -281,7 +127,7 @@ int run(uint64_t lines) {
   const std::string load_before = bench::machine_load();
   const uint32_t disks = static_cast<uint32_t>(lines / kLinesPerDisk);
   b.files = bench::write_find_catalogue(b.dir, disks, kLinesPerDisk);
-  point_settings(b.dir, disks);
+  bench::point_settings(b.dir, disks);
   b.lines_text = b.dir / "lines.txt";
   bench::write_lines_text(b.files.lines, b.lines_text);
   const std::vector<fs::path> catalogue = {b.files.disks, b.files.disks_index, b.files.lines, b.files.lines_index};

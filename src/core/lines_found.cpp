@@ -1,6 +1,7 @@
 #include "core/lines_found.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,8 +24,10 @@ namespace {
 // The search text in a real name (or a folder's path): the engine's search
 // upper-cases the name's ASCII letters, as the text's are.
 constexpr std::string_view kNameFilter = "name_text$upper(name)";
-// The More records, where a long name goes on.
-constexpr std::string_view kMoreRecords = "kind='+'";
+// The More records, where a long name goes on: as a search of KIND, which
+// the engine's vector search takes (a comparison is tested record by
+// record, half again as slow).
+constexpr std::string_view kMoreRecords = "'+'$kind";
 
 using Found = std::pair<long, uint32_t>;  // COUNT, record number
 
@@ -33,18 +36,23 @@ std::string slashed(std::string text) {
   return text;
 }
 
-// One record read alone (the More records and their heads are few).
-class OneRecord {
+// A few records that lie together read in one go (a long name's head and
+// its More records; the names found), each alone.
+class FewRecords {
  public:
-  explicit OneRecord(const xbase::DbfTable& table) : table_(table), bytes_(table.record_length()) {}
-  const char* read(uint32_t recno) {
-    table_.read_records(recno, 1, bytes_.data());
-    return bytes_.data();
+  explicit FewRecords(const xbase::DbfTable& table) : table_(table) {}
+  // Records `first` to `last`; the bytes of record r at at(r) until the next read.
+  void read(uint32_t first, uint32_t last) {
+    first_ = first;
+    bytes_.resize(static_cast<size_t>(last - first + 1) * table_.record_length());
+    table_.read_records(first, last - first + 1, bytes_.data());
   }
+  const char* at(uint32_t recno) const { return bytes_.data() + static_cast<size_t>(recno - first_) * table_.record_length(); }
 
  private:
   const xbase::DbfTable& table_;
   std::vector<char> bytes_;
+  uint32_t first_ = 0;
 };
 
 // The visible records of some disks in one table, in record order. A
@@ -101,38 +109,34 @@ void lines_beside(const std::vector<uint32_t>& found, xbase::WorkArea& lines, co
 // records and holds the text across a cut. In no order; some twice.
 std::vector<Found> found_names(xbase::WorkArea& entries, std::string_view needle) {
   const EntryLayout layout(entries);
-  OneRecord one(entries.table());
   std::vector<Found> out;
-  // The head of a More record: the record before it that is none, when it
-  // stands beside a line.
-  auto head_of = [&](uint32_t recno) -> uint32_t {
-    while (recno > 1) {
-      const EntryRecord r(layout, one.read(--recno));
-      if (r.deleted()) return 0;
-      if (r.kind() != EntryKind::More) return beside_a_line(r.kind()) ? recno : 0;
-    }
-    return 0;
+  // A long name whole: its head's piece and those of the More records that
+  // follow it, read in one go.
+  FewRecords chain(entries.table());
+  auto name_from = [&](uint32_t first_more, uint32_t last_more) -> std::optional<Found> {
+    if (first_more < 2) return std::nullopt;
+    chain.read(first_more - 1, last_more);
+    const EntryRecord head(layout, chain.at(first_more - 1));
+    if (head.deleted() || !beside_a_line(head.kind())) return std::nullopt;
+    std::string name(head.name_piece());
+    for (uint32_t r = first_more; r <= last_more; ++r) name += EntryRecord(layout, chain.at(r)).name_piece();
+    if (base::upper(name).find(needle) == std::string::npos) return std::nullopt;
+    return Found{head.count(), first_more - 1};
   };
   const xbase::ScanResult found = entries.find_records(kNameFilter);
   RecordStretches found_bytes(entries.table(), {found.records.begin(), found.records.end()});
   for (size_t i = 0; i < found.records.size(); ++i) {
     const EntryRecord r(layout, found_bytes.at(i));
-    const uint32_t head = r.kind() == EntryKind::More ? head_of(found.records[i])
-                          : beside_a_line(r.kind())  ? found.records[i]
-                                                     : 0;
-    if (head) out.emplace_back(r.count(), head);
+    if (beside_a_line(r.kind())) out.emplace_back(r.count(), found.records[i]);
   }
+  // The names that go on in More records, the text within one record
+  // found above or not: each is read whole once. (A More record found
+  // above is its head's find.)
   const xbase::ScanResult more = entries.find_records(kMoreRecords);
   for (size_t i = 0; i < more.records.size();) {
     size_t end = i + 1;  // the More records of one name lie one after the other
     while (end < more.records.size() && more.records[end] == more.records[end - 1] + 1) ++end;
-    if (const uint32_t head = head_of(more.records[i])) {
-      const EntryRecord head_record(layout, one.read(head));
-      const long count = head_record.count();
-      std::string name(head_record.name_piece());
-      for (size_t j = i; j < end; ++j) name += EntryRecord(layout, one.read(more.records[j])).name_piece();
-      if (base::upper(name).find(needle) != std::string::npos) out.emplace_back(count, head);
-    }
+    if (const std::optional<Found> f = name_from(more.records[i], more.records[end - 1])) out.push_back(*f);
     i = end;
   }
   return out;
