@@ -13,6 +13,7 @@
 #include "core/catalog_entries.h"
 #include "core/catalog_records.h"
 #include "core/record_stretches.h"
+#include "core/scanned_entries.h"
 #include "platform/cp437.h"
 #include "xbase/field_codec.h"
 #include "xbase/work_area.h"
@@ -54,54 +55,6 @@ class FewRecords {
   std::vector<char> bytes_;
   uint32_t first_ = 0;
 };
-
-// The visible records of some disks in one table, in record order. A
-// disk's records need not lie together; where the table holds no record
-// hidden, each run of COUNT is a stretch of records, so the scan keeps
-// only the runs.
-std::unordered_map<long, std::vector<uint32_t>> records_of(xbase::WorkArea& area, std::string_view count_field,
-                                                           const std::unordered_set<long>& disks) {
-  std::unordered_map<long, std::vector<uint32_t>> out;
-  xbase::ScanResult all = area.find_runs(count_field);
-  const bool whole = all.count == area.lastrec();
-  if (!whole) all = area.find_records({}, count_field);
-  for (size_t run = 0; run < all.runs.size(); ++run) {
-    const long count = xbase::whole_number(all.runs[run].value);
-    if (!disks.count(count)) continue;
-    const uint32_t first = all.runs[run].first;
-    const uint32_t end = run + 1 < all.runs.size() ? all.runs[run + 1].first : all.count;
-    std::vector<uint32_t>& records = out[count];
-    for (uint32_t i = first; i < end; ++i) records.push_back(whole ? all.runs[run].record + (i - first) : all.records[i]);
-  }
-  return out;
-}
-
-// The lines beside the found records of one disk (ascending), appended:
-// none when the disk's entries do not pair up with its lines (see
-// catalog_entries.h). `entry_records` are all of the disk's, More ones too.
-void lines_beside(const std::vector<uint32_t>& found, xbase::WorkArea& lines, const std::vector<uint32_t>& line_records,
-                  xbase::WorkArea& entries, const std::vector<uint32_t>& entry_records, std::vector<uint32_t>& out) {
-  if (entry_records.empty()) return;
-  const LineLayout line_layout(lines);
-  const EntryLayout entry_layout(entries);
-  RecordStretches line_bytes(lines.table(), line_records);
-  RecordStretches entry_bytes(entries.table(), entry_records);
-  if (EntryRecord(entry_layout, entry_bytes.at(0)).kind() != EntryKind::Top) return;
-  std::vector<uint32_t> beside;  // the k-th stands beside the k-th line
-  beside.reserve(line_records.size());
-  for (size_t i = 1; i < entry_records.size(); ++i) {
-    const EntryRecord r(entry_layout, entry_bytes.at(i));
-    if (!beside_a_line(r.kind())) continue;
-    if (beside.size() == line_records.size()) return;
-    if (!stands_beside(r, FileLine(line_layout, line_bytes.at(beside.size())).text())) return;
-    beside.push_back(entry_records[i]);
-  }
-  if (beside.size() != line_records.size()) return;
-  for (uint32_t recno : found) {
-    auto at = std::lower_bound(beside.begin(), beside.end(), recno);
-    if (at != beside.end() && *at == recno) out.push_back(line_records[static_cast<size_t>(at - beside.begin())]);
-  }
-}
 
 // The records beside lines whose name, or a folder's path, holds the text,
 // with their COUNTs: those the engine's search found in one record (a More
@@ -152,22 +105,19 @@ std::vector<Found> lines_by_name(xbase::WorkArea& lines, xbase::WorkArea& entrie
   }
   std::vector<Found> out;
   if (disks.empty()) return out;
-  const auto line_records = records_of(lines, field_name(LineField::Count), disks);
-  const auto entry_records = records_of(entries, field_name(EntryField::Count), disks);
-  static const std::vector<uint32_t> none;
-  auto of = [](const auto& map, long count) -> const std::vector<uint32_t>& {
-    auto it = map.find(count);
-    return it == map.end() ? none : it->second;
-  };
-  std::vector<uint32_t> beside;
+  const ScannedDisks scanned(lines, entries, disks);
   for (auto& [count, found] : found_of_disk) {
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    beside.clear();
-    lines_beside(found, lines, of(line_records, count), entries, of(entry_records, count), beside);
-    for (uint32_t recno : beside) out.emplace_back(count, recno);
+    const std::vector<uint32_t> beside = scanned.beside(count);
+    const std::vector<uint32_t>& line_records = scanned.lines_of(count);
+    for (uint32_t recno : found) {
+      auto at = std::lower_bound(beside.begin(), beside.end(), recno);
+      if (at != beside.end() && *at == recno)
+        out.emplace_back(count, line_records[static_cast<size_t>(at - beside.begin())]);
+    }
   }
   std::sort(out.begin(), out.end(), [](const Found& a, const Found& b) { return a.second < b.second; });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -3,6 +3,10 @@
 // every live record under the table's own field name, in record order:
 // what another tool reading the tables finds (dbfread: a text without its
 // trailing blanks, a number as a number, an empty one as none), as UTF-8.
+// A catalogue with disks read with their folders has DIR/entries.csv as
+// well: a row for each line of those disks (its disk's COUNT and its place
+// among the disk's lines in lines.csv, from 1), with what the entry table
+// knows of it: its kind, exact size, time, real name and folder.
 // Each file is written beside its name and put in place whole, not flushed
 // to the disk (as `cat > file` leaves it: an export is made again at will);
 // the tables are read a block of records at a time (live_records.h), so
@@ -11,9 +15,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/files.h"
+#include "core/scanned_entries.h"
 #include "query/catalogue_reading.h"
 #include "query/catalogue_rows.h"
 #include "query/live_records.h"
@@ -266,6 +272,42 @@ class TableExport {
   std::string value_;   // one field's text, or one JSON record's
 };
 
+// The entries' rows of every disk that has entries, a disk at a time.
+uint32_t write_entries(CatalogueReading& reading, const fs::path& target, Form form) {
+  xbase::WorkArea& entries = *reading.entries();
+  std::vector<long> order;  // the disks as their entries stand
+  std::unordered_set<long> disks;
+  for (const xbase::ValueRun& run : entries.find_runs(core::field_name(core::EntryField::Count)).runs)
+    if (const long count = xbase::whole_number(run.value); disks.insert(count).second) order.push_back(count);
+  const core::ScannedDisks scanned(reading.lines(), entries, disks);
+  static const std::vector<Column> kColumns = entry_columns(
+      {{"count", "Count", 0, true}, {"line", "Line", 0, true}, {"kind", "Kind", 0, false}}, 0);
+  const RowWriter writer(form, kColumns, true);
+  base::FileReplacement file(target, base::Flush::LeftToTheSystem);
+  std::string text;
+  writer.begin(text);
+  std::vector<Cell> cells;
+  std::string modified;
+  uint32_t written = 0;
+  for (long count : order) {
+    const std::vector<core::LineEntry> paired = scanned.paired(count);
+    for (size_t i = 0; i < paired.size(); ++i) {
+      const char kind = static_cast<char>(paired[i].kind);
+      cells = {Cell::of(static_cast<int64_t>(count)), Cell::of(static_cast<int64_t>(i + 1)), Cell::of({&kind, 1})};
+      append_entry_cells(paired[i], modified, cells);
+      writer.row(text, cells);
+      ++written;
+      if (text.size() >= kHandOnBytes) {
+        file.write(text);
+        text.clear();
+      }
+    }
+  }
+  file.write(text);
+  file.commit();
+  return written;
+}
+
 }  // namespace
 
 int export_tables(const Request& r, Output&) {
@@ -277,7 +319,9 @@ int export_tables(const Request& r, Output&) {
   CatalogueReading reading(r);
   TableExport disks(reading.disks().table(), dir / ("disks" + extension), r.form);
   TableExport lines(reading.lines().table(), dir / ("lines" + extension), r.form);
-  const uint32_t written = disks.write_records() + lines.write_records();
+  uint32_t written = disks.write_records() + lines.write_records();
+  if (reading.entries() && reading.entries()->lastrec() > 0)
+    written += write_entries(reading, dir / ("entries" + extension), r.form);
   reading.done();  // what is left is the files' flush
   disks.commit();
   lines.commit();

@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/catalog_records.h"
 #include "core/lines_found.h"
 #include "core/record_stretches.h"
+#include "core/scanned_entries.h"
 #include "core/search_criteria.h"
 #include "platform/terminal_program.h"
 #include "query/catalogue_reading.h"
@@ -93,19 +95,67 @@ class FoundDisks {
   std::string text_;
 };
 
-int found_lines(CatalogueReading& reading, const core::LinesSought& sought, const RowWriter& writer, Output& out) {
+// The entries of the found lines' disks, a disk at a time, in step with
+// their lines: the records of every found disk found by one scan of each
+// table, a disk's entries paired when its first found line comes.
+class FoundEntries {
+ public:
+  FoundEntries(CatalogueReading& reading, const xbase::ScanResult& found) {
+    xbase::WorkArea* entries = reading.entries();
+    if (!entries || entries->lastrec() == 0) return;
+    std::unordered_set<long> disks = core::disks_with_entries(*entries), found_disks;
+    for (const xbase::ValueRun& run : found.runs)
+      if (const long count = xbase::whole_number(run.value); disks.count(count)) found_disks.insert(count);
+    scanned_.emplace(reading.lines(), *entries, found_disks);
+  }
+  // Whether the catalogue has entries at all: the rows have their columns.
+  bool any() const { return scanned_.has_value(); }
+
+  // The entry of the line with this record on disk `count`; nullptr when none.
+  const core::LineEntry* of(long count, uint32_t line_record) {
+    if (!scanned_) return nullptr;
+    if (count != count_) {
+      entries_ = scanned_->paired(count);
+      count_ = count;
+    }
+    const std::vector<uint32_t>& lines = scanned_->lines_of(count);
+    auto at = std::lower_bound(lines.begin(), lines.end(), line_record);
+    if (at == lines.end() || *at != line_record || entries_.empty()) return nullptr;
+    return &entries_[static_cast<size_t>(at - lines.begin())];
+  }
+
+ private:
+  std::optional<core::ScannedDisks> scanned_;
+  std::vector<core::LineEntry> entries_;
+  long count_ = -1;
+};
+
+int found_lines(CatalogueReading& reading, const core::LinesSought& sought, Form form, Output& out) {
   xbase::WorkArea& lines = reading.lines();
   const xbase::ScanResult found = core::find_lines(lines, sought);
+  FoundEntries entries(reading, found);
+  const std::vector<Column> columns =
+      entries.any() ? entry_columns(found_line_columns(), 0) : found_line_columns();
+  const RowWriter writer(form, columns, platform::output_is_terminal());
+  writer.begin(out.text());
   if (found.count == 0) return 1;
   const FoundDisks disks(reading.disks(), found);
   const core::LineLayout layout(lines);
   core::RecordStretches records(lines.table(), {found.records.begin(), found.records.end()});
   std::vector<Cell> cells;
+  std::string modified;
   for (size_t run = 0; run < found.runs.size(); ++run) {
-    const DiskName disk = disks.of(xbase::whole_number(found.runs[run].value));
+    const long count = xbase::whole_number(found.runs[run].value);
+    const DiskName disk = disks.of(count);
     const uint32_t end = run + 1 < found.runs.size() ? found.runs[run + 1].first : found.count;
     for (uint32_t i = found.runs[run].first; i < end; ++i) {
       found_line_cells(disk, core::FileLine(layout, records.at(i)), cells);
+      if (entries.any()) {
+        if (const core::LineEntry* e = entries.of(count, found.records[i]))
+          append_entry_cells(*e, modified, cells);
+        else
+          append_no_entry_cells(cells);
+      }
       writer.row(out.text(), cells);
       out.row_done();
     }
@@ -118,9 +168,11 @@ int found_lines(CatalogueReading& reading, const core::LinesSought& sought, cons
 int find_records(const Request& r, Output& out) {
   const core::Search& search = core::search(r.criterion);
   const bool lines = search.table == core::Searched::Lines;
-  const RowWriter writer(r.form, lines ? found_line_columns() : disk_columns(), platform::output_is_terminal());
+  const RowWriter writer(r.form, disk_columns(), platform::output_is_terminal());
   CatalogueReading reading(r);
-  writer.begin(out.text());
+  // The rows of found lines have the entries' columns when the catalogue
+  // has entries: their header is written once that is known.
+  if (!lines) writer.begin(out.text());
   if (r.criterion == core::kSpace) {
     reading.AF = xbase::Value::number(static_cast<double>(r.free_bytes));
     reading.SELECTN = xbase::Value::text(core::space_search_text(static_cast<long>(r.free_bytes)));
@@ -130,7 +182,9 @@ int find_records(const Request& r, Output& out) {
       reading.AF = xbase::Value::text(*typed);
       reading.SELECTN = xbase::Value::text(core::search_text(search, *typed));
     } else if (!search.real_names) {
-      return 1;  // a character no stored text can hold
+      // A character no stored text can hold: nothing is found.
+      if (lines) RowWriter(r.form, found_line_columns(), platform::output_is_terminal()).begin(out.text());
+      return 1;
     }
     if (lines) {
       // A character that code page 437 lacks can stand in a real name only.
@@ -139,7 +193,7 @@ int find_records(const Request& r, Output& out) {
                                      .entries = reading.entries(),
                                      .name_text = core::name_search_text_of_utf8(r.text),
                                      .name_text_variable = &reading.name_text};
-      return found_lines(reading, sought, writer, out);
+      return found_lines(reading, sought, r.form, out);
     }
   }
   return found_disks(reading, search, writer, out);

@@ -93,4 +93,37 @@ void shown_line_cells(const core::FileLine& line, std::vector<Cell>& cells) {
   cells = {Cell::of(c.name), Cell::of(c.size), Cell::of(c.date), Cell::of(c.description)};
 }
 
+namespace {
+
+constexpr int kBytesColumn = 19;     // the digits of 2^63 - 1
+constexpr int kModifiedColumn = 19;  // YYYY-MM-DD hh:mm:ss
+constexpr int kDescriptionColumn = 40;
+
+}  // namespace
+
+std::vector<Column> entry_columns(const std::vector<Column>& line_columns, size_t name_width) {
+  std::vector<Column> columns = line_columns;
+  for (Column& c : columns)
+    if (c.name == "description") c.width = kDescriptionColumn;
+  columns.push_back({"bytes", "Bytes", kBytesColumn, true});
+  columns.push_back({"modified", "Modified", kModifiedColumn, false});
+  columns.push_back({"real_name", "Real name", static_cast<int>(name_width), false});
+  columns.push_back({"folder", "Folder", 0, false});
+  return columns;
+}
+
+void append_entry_cells(const core::LineEntry& e, std::string& modified, std::vector<Cell>& cells) {
+  if (core::heads_folder(e.kind)) {
+    cells.insert(cells.end(), {Cell::none(), Cell::none(), Cell::none(), Cell::name(e.folder)});
+    return;
+  }
+  modified.clear();
+  if (e.date.size() == 8)
+    modified = e.date.substr(0, 4) + "-" + e.date.substr(4, 2) + "-" + e.date.substr(6, 2) + " " + e.time;
+  cells.insert(cells.end(), {Cell::of(e.size), modified.empty() ? Cell::none() : Cell::of(std::string_view(modified)),
+                             Cell::name(e.name), Cell::name(e.folder)});
+}
+
+void append_no_entry_cells(std::vector<Cell>& cells) { cells.resize(cells.size() + kEntryColumns); }
+
 }  // namespace query

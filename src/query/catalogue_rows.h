@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/catalog_entries.h"
 #include "core/catalog_records.h"
 #include "query/byte_classes.h"
 #include "query/output_form.h"
@@ -49,5 +50,18 @@ const std::vector<Column>& shown_disk_columns();  // number, title, code, remark
 void shown_disk_cells(const core::DiskRecord& disk, std::vector<Cell>& cells);
 const std::vector<Column>& shown_line_columns();  // name, size, date, description
 void shown_line_cells(const core::FileLine& line, std::vector<Cell>& cells);
+
+// What the entry table knows of a line of a disk read with its folders
+// (core/catalog_entries.h): its exact size, its time with a four-digit
+// year, its real name and its folder ("/Photos/2019/"; a folder line's is
+// its own path, and it has no real name, size or time). The columns
+// follow a line's own; `name_width` is the aligned column of the real
+// names (their widest), and the description before them takes its 40.
+std::vector<Column> entry_columns(const std::vector<Column>& line_columns, size_t name_width);
+inline constexpr size_t kEntryColumns = 4;
+// The cells appended; `modified` holds the time's text while they are used.
+void append_entry_cells(const core::LineEntry& e, std::string& modified, std::vector<Cell>& cells);
+// The cells of a line without entries: none.
+void append_no_entry_cells(std::vector<Cell>& cells);
 
 }  // namespace query

@@ -54,6 +54,32 @@ void append_converted(std::string& out, std::string_view cp437, Escapes escapes 
   out.append(cp437.data() + run, cp437.size() - run);
 }
 
+// Appends a name's bytes as UTF-8 (see Cell::name), with the escapes of
+// its form.
+void append_name(std::string& out, std::string_view name, Escapes escapes = Escapes::None) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  for (size_t at = 0; at < name.size();) {
+    char32_t cp = 0;
+    const size_t length = base::decode_utf8(name, at, &cp);
+    if (length == 0 || cp < 0x20 || cp == 0x7F) {
+      out += kReplacement;
+      at += length == 0 ? 1 : length;
+      continue;
+    }
+    const bool escape = (escapes != Escapes::None && cp == '"') || (escapes == Escapes::Json && cp == '\\');
+    if (escape) out += escapes == Escapes::Csv ? '"' : '\\';
+    out.append(name.substr(at, length));
+    at += length;
+  }
+}
+
+// The characters of a name, for the aligned columns.
+size_t name_width(std::string_view name) {
+  size_t width = 0;
+  for (unsigned char c : name) width += !base::is_utf8_continuation(c);
+  return width;
+}
+
 // The digits of a number (a minus first).
 struct Digits {
   char text[24];
@@ -68,6 +94,7 @@ void append_number(std::string& out, int64_t n) { out += Digits(n).view(); }
 size_t cell_width(const Cell& cell) {
   switch (cell.kind) {
     case Cell::Kind::Text: return cell.text.size();
+    case Cell::Kind::Name: return name_width(cell.text);
     case Cell::Kind::Number: return Digits(cell.number).size;
     case Cell::Kind::None: return 0;
   }
@@ -76,6 +103,7 @@ size_t cell_width(const Cell& cell) {
 
 void append_cell_text(std::string& out, const Cell& cell) {
   if (cell.kind == Cell::Kind::Text) append_utf8_of_cp437(out, cell.text);
+  if (cell.kind == Cell::Kind::Name) append_name(out, cell.text);
   if (cell.kind == Cell::Kind::Number) append_number(out, cell.number);
 }
 
@@ -117,6 +145,21 @@ void append_csv_converted(std::string& out, std::string_view cp437) {
   if (quoted) out += '"';
 }
 
+void append_json_name(std::string& out, std::string_view name) {
+  out += '"';
+  append_name(out, name, Escapes::Json);
+  out += '"';
+}
+
+void append_csv_name(std::string& out, std::string_view name) {
+  // A control character is written as U+FFFD, so only a comma or a quote
+  // asks for quotes.
+  const bool quoted = name.find_first_of(",\"") != std::string_view::npos;
+  if (quoted) out += '"';
+  append_name(out, name, Escapes::Csv);
+  if (quoted) out += '"';
+}
+
 RowWriter::RowWriter(Form form, const std::vector<Column>& columns, bool header)
     : form_(form), columns_(columns), header_(header) {}
 
@@ -141,6 +184,7 @@ void RowWriter::row(std::string& out, const std::vector<Cell>& cells) const {
       for (size_t i = 0; i < columns_.size(); ++i) {
         if (i > 0) out += ',';
         if (cells[i].kind == Cell::Kind::Text) append_csv_field(out, cells[i].text);
+        if (cells[i].kind == Cell::Kind::Name) append_csv_name(out, cells[i].text);
         if (cells[i].kind == Cell::Kind::Number) append_number(out, cells[i].number);
       }
       out += "\r\n";
@@ -152,6 +196,7 @@ void RowWriter::row(std::string& out, const std::vector<Cell>& cells) const {
         append_json_string(out, columns_[i].name);
         out += ':';
         if (cells[i].kind == Cell::Kind::Text) append_json_string(out, cells[i].text);
+        if (cells[i].kind == Cell::Kind::Name) append_json_name(out, cells[i].text);
         if (cells[i].kind == Cell::Kind::Number) append_number(out, cells[i].number);
         if (cells[i].kind == Cell::Kind::None) out += "null";
       }

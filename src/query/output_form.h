@@ -34,14 +34,19 @@ struct Column {
   bool right = false;      // right-aligned (numbers, the disk number)
 };
 
-// One value of a row: code page 437 text, a number, or nothing.
+// One value of a row: code page 437 text, a file system's name (UTF-8 or
+// any bytes), a number, or nothing.
 struct Cell {
-  enum class Kind { Text, Number, None };
+  enum class Kind { Text, Name, Number, None };
   Kind kind = Kind::None;
-  std::string_view text;  // Text: code page 437 bytes
+  std::string_view text;  // Text: code page 437 bytes; Name: the name's bytes
   int64_t number = 0;
 
   static Cell of(std::string_view cp437) { return {Kind::Text, cp437, 0}; }
+  // A name as the file system has it: written as its UTF-8, each byte that
+  // is not part of a well-formed character, and each control character,
+  // as U+FFFD (a name may hold any byte but "/" and NUL).
+  static Cell name(std::string_view bytes) { return {Kind::Name, bytes, 0}; }
   static Cell of(int64_t n) { return {Kind::Number, {}, n}; }
   static Cell none() { return {}; }
 };
@@ -72,6 +77,10 @@ void append_csv_converted(std::string& out, std::string_view cp437);  // one tha
   out.append(cp437);
   if (h.comma) out += '"';
 }
+
+// A name (Cell::name) as a JSON string, and as one CSV field, appended.
+void append_json_name(std::string& out, std::string_view name);
+void append_csv_name(std::string& out, std::string_view name);
 
 class RowWriter {
  public:

@@ -75,3 +75,15 @@ TEST(OutputForm, EveryByteOfCodePage437HasItsCharacter) {
 }
 
 }  // namespace
+
+TEST(OutputForm, ANameIsItsUtf8WithWhatIsNoCharacterReplaced) {
+  // A name as Linux has it: a character of three bytes, a tab, a byte
+  // that starts no character, a quote, a comma and a backslash.
+  const std::vector<std::vector<Cell>> rows = {
+      {Cell::of("1"), Cell::name("\xe2\x98\x95\t\xff\"a,b\\"), Cell::none(), Cell::name("\xc3\xa9")}};
+  EXPECT_EQ(written(Form::Columns, false, rows), "   1  \u2615\ufffd\ufffd\"a,b\\         \u00e9\n");
+  EXPECT_EQ(written(Form::Csv, false, rows),
+            "number,title,bytes,note\r\n1,\"\u2615\ufffd\ufffd\"\"a,b\\\",,\u00e9\r\n");
+  EXPECT_EQ(written(Form::Json, false, rows),
+            "{\"number\":\"1\",\"title\":\"\u2615\ufffd\ufffd\\\"a,b\\\\\",\"bytes\":null,\"note\":\"\u00e9\"}\n");
+}

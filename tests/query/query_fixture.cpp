@@ -1,6 +1,10 @@
 #include "query_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "base/text.h"
+#include "core/catalog_records.h"
+#include "core/catalog_schema.h"
 #include "core/program_files.h"
 #include "support/program_fixtures.h"
 #include "xbase/dbf_table.h"
@@ -74,6 +78,46 @@ QueryFixture::QueryFixture() {
                                   file_line("D.DOC", "4,444", "4-04-93", "Read me first"),
                                   file_line("E.TXT", "55,555", "12-31-99", "Last")})
     l.append_record({{"L1", text(line)}, {"COUNT", number(4)}});
+}
+
+QueryFixture::QueryFixture(WithTree) : QueryFixture() {
+  xbase::Workspace ws;
+  xbase::WorkArea& d = ws.area(3);
+  xbase::WorkArea& l = ws.area(2);
+  const testing_support::CatalogFiles files = testing_support::catalogue_files(data, "VOSKS");
+  d.use(files.disks, {files.disks_index});
+  l.use(files.lines, {files.lines_index});
+  d.append_record({{"TNUM", text("  20")}, {"TITLE", text("Tree")}, {"CODE", text("PIC")}, {"COUNT", number(5)},
+                   {"FREE", text("5,000,001,241 BYTES IN 3 FILES WITH 0 BYTES FREE")}, {"FREEZ", number(0)}});
+  static const std::vector<std::string> lines = {
+      file_line("README.TXT", "1234", "6-12-19", ""), folder_line("PHOTOS", "7-01-19"), "\\PHOTOS\\",
+      file_line("MYHOLI~1.JPG", "4882812K", "7-01-19", "My holiday, 2019.jpg"),
+      file_line("CAFE~1.TXT", "7", "1-02-20", "Caf\x82 ?.txt")};
+  for (const std::string& line : lines) l.append_record({{"L1", text(line)}, {"COUNT", number(5)}});
+  using core::EntryKind;
+  const std::vector<core::EntryValues> entries = {
+      {5, EntryKind::Top, "", 0, 0, "/"},
+      {5, EntryKind::File, lines[0], 1234, 20190612143000, "readme.txt"},
+      {5, EntryKind::Folder, lines[1], 0, 20190701090507, "Photos"},
+      {5, EntryKind::FolderLine, lines[2], 0, 0, "/Photos/"},
+      {5, EntryKind::File, lines[3], 5000000000, 20190701090507, "My holiday, 2019.jpg"},
+      {5, EntryKind::File, lines[4], 7, 20200102000000, "Caf\xc3\xa9 \xe2\x98\x95.txt"},
+  };
+  xbase::DbfTable::create(files.entries, core::entry_table_schema());
+  xbase::DbfTable table(files.entries);
+  const core::EntryLayout layout(table);
+  for (const core::EntryValues& e : entries)
+    for (const std::string& r : core::entry_records(table, layout, e)) table.append(r.data());
+}
+
+void expect_runs(const QueryFixture& fx, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome run = fx.vellix(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 Outcome QueryFixture::vellix(const std::string& args) const {

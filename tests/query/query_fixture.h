@@ -11,6 +11,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -25,6 +26,12 @@ struct Outcome {
 
 struct QueryFixture {
   QueryFixture();
+  // With a disk read with its folders as well, and the entry table:
+  //   disk "20" Tree  PIC  COUNT 5  README.TXT, the folder PHOTOS, the
+  //   folder line \PHOTOS\, MYHOLI~1.JPG ("My holiday, 2019.jpg", 5 GB),
+  //   CAFE~1.TXT ("Café ☕.txt")
+  struct WithTree {};
+  explicit QueryFixture(WithTree);
 
   testing_support::TempDir tmp;
   fs::path home = tmp / "home";
@@ -35,6 +42,15 @@ struct QueryFixture {
   // the fixture's program directory.
   Outcome vellix(const std::string& args) const;
 };
+
+// Runs of vellix and what each must give: its whole standard output and
+// exit status, and nothing on standard error.
+struct Case {
+  const char* args;
+  std::string out;
+  int status;
+};
+void expect_runs(const QueryFixture& fx, const std::vector<Case>& cases);
 
 // A stored file line: name, size, date and description in their columns.
 std::string file_line(const std::string& name, const std::string& size, const std::string& date,

@@ -9,22 +9,6 @@
 namespace query_test {
 namespace {
 
-struct Case {
-  const char* args;
-  const char* out;
-  int status;
-};
-
-void expect_runs(const QueryFixture& fx, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Outcome run = fx.vellix(c.args);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, "");
-  }
-}
-
 TEST(Subcommands, ListInEveryForm) {
   QueryFixture fx;
   expect_runs(fx, {
