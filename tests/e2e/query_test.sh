@@ -14,10 +14,12 @@ e2e_first_disk f "Games"
 # The program stays at its main menu, its catalogue open and locked.
 catalogue=$(cd "$dir/drives/C" && sha256sum -- * .[!.]* 2>/dev/null | sort)
 got=$(VELLIX_HOME="$dir" "$vellix" find --file zip)
-e2e_same "$got" "     1  Games                        1  GAMES.ZIP             2   5-01-97" \
+# The disk was read with its folders: each found line has its exact size,
+# time, real name and folder after its own columns.
+e2e_same "$got" "     1  Games                        1  GAMES.ZIP             2   5-01-97                                                              2  1997-05-01 14:30:00  games.zip  /" \
   "find beside the program gave another answer"
 got=$(VELLIX_HOME="$dir" "$vellix" find --file zip --csv)
-e2e_same "$got" $'number,title,count,name,size,date,description\r\n1,Games,1,GAMES.ZIP,2,5-01-97,\r' \
+e2e_same "$got" $'number,title,count,name,size,date,description,bytes,modified,real_name,folder\r\n1,Games,1,GAMES.ZIP,2,5-01-97,,2,1997-05-01 14:30:00,games.zip,/\r' \
   "find --csv beside the program gave another answer"
 status=0
 VELLIX_HOME="$dir" "$vellix" find --file nothing-like-it > /dev/null || status=$?
@@ -40,7 +42,7 @@ e2e_read f
 e2e_text f "Second"
 e2e_read_end f 2 "the second disk was not added"
 got=$(VELLIX_HOME="$dir" "$vellix" find --file more)
-e2e_same "$got" "     2  Second                       2  MORE.ZIP              2   5-01-97" \
+e2e_same "$got" "     2  Second                       2  MORE.ZIP              2   5-01-97                                                              2  1997-05-01 14:30:00  more.zip   /" \
   "find did not see the disk read after it"
 e2e_exit f
 e2e_kill f
