@@ -38,6 +38,7 @@ std::optional<Layout> layout_of(std::string_view bytes) {
     xbase::FieldInfo field;
     field.def.name = base::upper(d.name);
     field.def.length = d.length;
+    field.def.decimals = d.decimals;
     field.offset = layout.fields_length;
     layout.fields_length += d.length;
     const char type = base::upper_char(d.type);
@@ -82,6 +83,10 @@ std::optional<std::string> readable(std::string_view record, const xbase::FieldI
   const size_t width = wanted.def.length;
   if (wanted.def.type == xbase::FieldType::Numeric) {
     std::string_view digits = base::trim(raw);
+    // A whole number stored with places after the point ("40.00").
+    if (const size_t point = digits.find('.');
+        point != std::string_view::npos && digits.find_first_not_of('0', point + 1) == std::string_view::npos)
+      digits = digits.substr(0, point);
     if (digits.empty()) digits = "0";
     if (!whole_number_text(digits) || digits.size() > width) return std::nullopt;
     return base::pad_left(digits, width);
@@ -104,6 +109,12 @@ std::string settings_fault(std::string_view found, std::string_view own_copy) {
       const xbase::FieldInfo* old = field_named(*layout, wanted.def.name);
       if (!old) return "Field " + wanted.def.name + " Is Missing";
       if (old->def.type != wanted.def.type) return "Field " + wanted.def.name + " Is Of Another Type";
+      // The counters are written at every start: a number field narrower
+      // than the program's, or with places after the point, would refuse
+      // them then, at every start.
+      if (wanted.def.type == xbase::FieldType::Numeric &&
+          (old->def.length < wanted.def.length || old->def.decimals != wanted.def.decimals))
+        return "Field " + wanted.def.name + " Cannot Hold Its Numbers";
     }
   }
   const std::string_view record = first_record(found, *layout);

@@ -18,8 +18,9 @@ namespace core {
 // What keeps `found` from serving as the settings table, in the program's
 // words ("Its Record Is Cut Short", "Field FILL Is Of Another Type");
 // empty when it serves. Each field of the own copy must be there with its
-// type (its width may differ); a table without a record serves (it is
-// given the factory record). Faults the engine finds on its own (a second
+// type (a text's width may differ; a number's may be wider, with as many
+// places after the point); a table without a record serves (it is given
+// the factory record). Faults the engine finds on its own (a second
 // record cut short, say) are the caller's to add.
 std::string settings_fault(std::string_view found, std::string_view own_copy);
 

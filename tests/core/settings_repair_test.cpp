@@ -134,4 +134,32 @@ TEST(SettingsRepair, AMissingFieldIsTheFactoryOneAndAnotherWidthIsRead) {
   EXPECT_EQ(s.field_of(made.table, "TIP6"), "F1 shows this box from any screen.      ");
 }
 
+// A number field that cannot hold what the program writes into it at
+// every start (the counters) does not serve: narrower than the program's,
+// or with places after the point (USET N(7,248) stopped every start with
+// "NUMERIC VALUE DOES NOT FIT FIELD USET"). Made anew, it keeps the value.
+TEST(SettingsRepair, ANumberFieldThatCannotHoldTheCountersDoesNotServe) {
+  struct Case {
+    const char* what;
+    uint8_t length, decimals;
+  };
+  for (const Case& c : {Case{"narrower", 2, 0}, Case{"places after the point", 7, 2}}) {
+    Settings s;
+    xbase::Schema layout = core::settings_schema();
+    for (xbase::FieldDef& field : layout)
+      if (field.name == "USET") field = {"USET", xbase::FieldType::Numeric, c.length, c.decimals};
+    const fs::path path = s.tmp / "narrow.dbf";
+    xbase::DbfTable::create(path, layout);
+    {
+      xbase::DbfTable t(path);
+      std::string record(t.blank_record(), t.record_length());
+      xbase::store_value(record.data(), *t.field("USET"), xbase::Value::number(40));
+      t.append(record.data());
+    }
+    const std::string found = testing_support::read_file(path);
+    EXPECT_EQ(core::settings_fault(found, s.own_copy), "Field USET Cannot Hold Its Numbers") << c.what;
+    EXPECT_EQ(s.field_of(core::settings_made_anew(found, s.own_copy).table, "USET"), "     40") << c.what;
+  }
+}
+
 }  // namespace
