@@ -8,9 +8,9 @@
 //   terminal_bench [LINES]        (default 25,000,000: about 2.6 GB)
 //
 //   the start: splash key to the main menu, warm, with what the last run
-//     found of the indexes kept beside them (their side files), and with
-//     the side files removed (every index walked whole, as a start without
-//     them does); cold (both tables and indexes dropped from the page
+//     found of the disk table and the indexes kept beside them (their side
+//     files), and with the side files removed (the disk table counted and
+//     every index walked whole, as a start without them does); cold (both tables and indexes dropped from the page
 //     cache first) beside `cat` of the two index files dropped the same
 //     way (target: 20 ms warm)
 //   File Find! of a text found nowhere, Enter to "Not Found", the program
@@ -45,7 +45,7 @@
 #include "peer_processes.h"
 #include "pty_terminal.h"
 #include "support/test_support.h"
-#include "xbase/checked_indexes.h"
+#include "xbase/checked_files.h"
 #include "xbase/dbf_table.h"
 #include "xbase/field_codec.h"
 #include "xbase/workspace.h"
@@ -143,8 +143,9 @@ int run(uint64_t lines) {
   up.values = b.page_ups();
   print_figure("PgUp on a found disk screen, every line found", up);
 
-  const std::vector<fs::path> side_files = {xbase::CheckedIndexes::side_file(b.files.disks_index),
-                                            xbase::CheckedIndexes::side_file(b.files.lines_index)};
+  const std::vector<fs::path> side_files = {xbase::CheckedFiles::side_file(b.files.disks),
+                                            xbase::CheckedFiles::side_file(b.files.disks_index),
+                                            xbase::CheckedFiles::side_file(b.files.lines_index)};
   b.start_ms();  // a first start: the side files as the last run left them
   Spread trusted, walked, ratio;
   for (int i = 0; i < kRounds; ++i) {
@@ -155,7 +156,7 @@ int run(uint64_t lines) {
   }
   print_figure("start, warm: splash key to the main menu", trusted, nullptr, nullptr, "<= 20 ms",
                trusted.median() <= 20);
-  print_figure("  the same with no side files (every index walked)", walked, nullptr, &ratio);
+  print_figure("  the same with no side files (the disk table and every index read whole)", walked, nullptr, &ratio);
 
   Spread cold, cat, cold_ratio;
   std::vector<std::string> cat_command = {"cat", b.files.disks_index.string(), b.files.lines_index.string()};

@@ -22,8 +22,10 @@ struct DiskTableCounts {
 // The disk table DD:SS read afresh (a failed open goes to OPEN_ERROR and
 // is retried there); the COUNT of every record only `with_counts`, as
 // sorting them is the dearest part of a large table's count (500,000
-// disks at every start). Error(UndefinedName) for a table without the
-// disk table's fields.
+// disks at every start). Without them, a table in the very state an
+// earlier count found it in (its side file, xbase/checked_files.h) is not
+// read again: that count is the answer. Error(UndefinedName) for a table
+// without the disk table's fields.
 DiskTableCounts disk_table_counts(State& st, bool with_counts = true);
 
 // FILL set from the number of disk records when they differ, and USET to

@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "xbase/checked_files.h"
 #include "xbase/dbf_format.h"
 #include "xbase/errors.h"
 #include "xbase/journal.h"
@@ -380,6 +381,10 @@ void DbfTable::require_writable() const {
 
 void DbfTable::begin_write() {
   require_writable();
+  if (!checks_forgotten_) {
+    CheckedFiles::forget(path());
+    checks_forgotten_ = true;
+  }
   if (!shortfall_) return;
   if (shortfall_->cut_bytes > 0) {
     // The cut record's bytes are kept, then cut off, so that the file ends

@@ -171,7 +171,8 @@ class DbfTable {
   void make_hot(Block& block);
   void write_header_counts();
   void require_writable() const;
-  // Every write begins here: the table must be writable, and what the
+  // Every write begins here: the table must be writable, what a check
+  // remembered of the file is forgotten (checked_files.h), and what the
   // open found short is put right first.
   void begin_write();
   void drop_cache();
@@ -185,6 +186,7 @@ class DbfTable {
   uint32_t record_length_ = 0;
   uint32_t count_ = 0;
   bool header_current_ = false;  // counts and date written since opening
+  bool checks_forgotten_ = false;  // what was remembered of the file gone, before the first write
   uint64_t file_size_ = 0;        // the file's length, as this object left it
   bool marker_ends_file_ = false;  // the end marker right after the last record, and nothing after it
   std::optional<Shortfall> shortfall_;

@@ -17,6 +17,8 @@
 #include "core/settings.h"
 #include "platform/keys.h"
 #include "startup_fixture.h"
+#include "support/side_file_damage.h"
+#include "xbase/checked_files.h"
 
 namespace {
 
@@ -113,6 +115,83 @@ TEST(Startup, TheDiskCountAndTheNumberingMarkFollowTheTables) {
   }
 }
 
+namespace {
+
+// What the start found of the disk table, as its side file holds it.
+xbase::CheckedFacts disk_counts(long disks, long marked, long highest) {
+  xbase::CheckedFacts facts;
+  facts.set("disks", disks);
+  facts.set("marked", marked);
+  facts.set("highest", highest);
+  return facts;
+}
+
+}  // namespace
+
+// The counts of the disk table are kept beside it with the table's
+// identity: a start that finds it in exactly that state takes them from
+// there (here counts these 3 disks do not give, remembered as if found), and any field of the identity that differs, or bytes written
+// with the times put back, has the table read whole again.
+TEST(Startup, TheDiskCountsAreTakenFromTheTableOnlyInTheStateTheyWereFoundIn) {
+  struct Case {
+    const char* what;
+    std::function<void(xbase::FileIdentity&, const fs::path&)> change;  // the remembered state, or the table
+    const char* shown;
+    const char* uset_after;
+  };
+  const Case cases[] = {
+      {"the same table in the same state", [](xbase::FileIdentity&, const fs::path&) {}, "Vosks:       1", "     71"},
+      {"another device", [](xbase::FileIdentity& id, const fs::path&) { ++id.device; }, "Vosks:       3", "      4"},
+      {"another inode", [](xbase::FileIdentity& id, const fs::path&) { ++id.inode; }, "Vosks:       3", "      4"},
+      {"another size", [](xbase::FileIdentity& id, const fs::path&) { id.size += 256; }, "Vosks:       3", "      4"},
+      {"another modification time", [](xbase::FileIdentity& id, const fs::path&) { ++id.modified_ns; },
+       "Vosks:       3", "      4"},
+      {"another change time", [](xbase::FileIdentity& id, const fs::path&) { ++id.changed_ns; }, "Vosks:       3",
+       "      4"},
+      {"a disk erased in place, the times put back",
+       [](xbase::FileIdentity&, const fs::path& table) {
+         const auto times = fs::last_write_time(table);
+         std::string bytes = testing_support::read_file(table);
+         bytes[xbase::DbfTable(table).header_length()] = '*';  // the first record deleted
+         testing_support::write_file(table, bytes);
+         fs::last_write_time(table, times);
+       },
+       "Vosks:       2", "      4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramDirFixture f;
+    f.make_data_files(3);
+    const fs::path table = f.dir / "drives/C/VOSKS.dat";
+    xbase::FileIdentity remembered = xbase::identity_of(table);
+    c.change(remembered, table);
+    xbase::CheckedFiles::remember(table, "disks", remembered, disk_counts(1, 0, 70));
+    f.con.script({key::Enter});
+    EXPECT_EQ(f.run(), -1);
+    EXPECT_EQ(f.row(19, 2, 14), c.shown);
+    EXPECT_EQ(f.setting("USET"), c.uset_after);
+  }
+}
+
+// The side file lost or damaged only costs the reading of the table: the
+// counts are the table's, and are kept again for the next start.
+TEST(Startup, ALostOrDamagedSideFileOfTheDiskTableOnlyCostsItsReading) {
+  for (const testing_support::SideFileDamage& d : testing_support::side_file_damages(" disks ")) {
+    SCOPED_TRACE(d.what);
+    ProgramDirFixture f;
+    f.make_data_files(3);
+    const fs::path table = f.dir / "drives/C/VOSKS.dat";
+    const fs::path side = xbase::CheckedFiles::side_file(table);
+    EXPECT_EQ(side, f.dir / "drives/C/.VOSKS.dat.checked");
+    xbase::CheckedFiles::remember(table, "disks", xbase::identity_of(table), disk_counts(1, 0, 70));
+    testing_support::damage_side_file(side, d);
+    f.con.script({key::Enter});
+    EXPECT_EQ(f.run(), -1);
+    EXPECT_EQ(f.row(19, 2, 14), "Vosks:       3");
+    EXPECT_EQ(xbase::CheckedFiles::facts(table, "disks", xbase::identity_of(table)), disk_counts(3, 0, 3));
+  }
+}
+
 // A Selector mark lives only while disks are chosen for printing: marks a
 // run left (ended by a hang-up in the Selector) are cleared at the start.
 TEST(Startup, SelectionMarksARunLeftAreCleared) {
@@ -133,6 +212,8 @@ TEST(Startup, SelectionMarksARunLeftAreCleared) {
   xbase::DbfTable t(disks);
   for (uint32_t r = 1; r <= 3; ++r) EXPECT_EQ(xbase::field_bytes(t.record(r), *t.field("FLAG")), " ") << r;
   EXPECT_EQ(f.records(disks), 3u);
+  // What the count found (two marks) went with the table's first write.
+  EXPECT_FALSE(fs::exists(xbase::CheckedFiles::side_file(disks)));
 }
 
 // Half-written replacements a killed run left (a new index is as large as

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "support/ntx_walk.h"
+#include "support/side_file_damage.h"
 #include "support/test_support.h"
 #include "xbase/checked_indexes.h"
 #include "xbase/errors.h"
@@ -536,27 +537,11 @@ TEST(NtxIndex, ALostOrDamagedSideFileOnlyCostsAWalk) {
   const auto sound = dir / "sound.ntx", damaged = dir / "damaged.ntx";
   numbered(sound, 500, 8);
   listed_twice(damaged);
-  struct Case {
-    const char* what;
-    std::function<void(std::string&)> damage;  // what the side file holds then; "" removes it
-  };
-  const Case cases[] = {
-      {"lost", [](std::string& b) { b.clear(); }},
-      {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
-      {"a digit changed", [](std::string& b) { b[b.find("entries ") + 8] ^= 1; }},
-      {"the sum changed", [](std::string& b) { b[b.size() - 2] = b[b.size() - 2] == '0' ? '1' : '0'; }},
-      {"another program's bytes", [](std::string& b) { b = std::string(64, '\xFF'); }},
-      {"a line too many", [](std::string& b) { b += b; }},
-  };
-  for (const Case& c : cases) {
+  for (const testing_support::SideFileDamage& c : testing_support::side_file_damages(" entries ")) {
     for (const auto& path : {sound, damaged}) {
       const FileIdentity now = identity_of(path);
       CheckedIndexes::remember(path, now, 500);  // as if found sound as it is
-      const auto side = CheckedIndexes::side_file(path);
-      std::string bytes = read_file(side);
-      c.damage(bytes);
-      if (bytes.empty()) std::filesystem::remove(side);
-      else write_file(side, bytes);
+      testing_support::damage_side_file(CheckedIndexes::side_file(path), c);
       EXPECT_EQ(CheckedIndexes::entries(path, now), std::nullopt) << c.what;
       EXPECT_EQ(check_fault(path, 500), path == sound ? "" : "Not an NTX index (a record listed twice):") << c.what;
       // A sound index is remembered again at once; a damaged one is not.

@@ -810,3 +810,64 @@ TEST_F(WorkAreaTest, AKeyChangedInPlaceIsADamagedIndex) {
     }
   }
 }
+
+// The open's comparison of sampled keys with their records is kept in the
+// index's side file with the state of the table it was made against: a
+// later run that finds both files as they were trusts it (here an index
+// whose sampled record 8 has another key, remembered as compared), and
+// any field of the table's identity that differs has the keys compared
+// again.
+TEST_F(WorkAreaTest, TheSampledKeysAreComparedOncePerStateOfTheIndexAndItsTable) {
+  const auto table = many_rows(2000);
+  const auto index = dir / "many.ntx";
+  WorkArea& a = ws.area(1);
+  a.use(table);
+  a.index_on("NAME", index);
+  a.close();
+  a.use(table, {index});
+  a.close();
+  const FileIdentity table_state = identity_of(table);
+  auto compared_against = [&](const FileIdentity& t) {
+    CheckedFacts facts;
+    facts.set("entries", 2000);
+    facts.set("table-device", static_cast<int64_t>(t.device));
+    facts.set("table-inode", static_cast<int64_t>(t.inode));
+    facts.set("table-size", static_cast<int64_t>(t.size));
+    facts.set("table-modified", t.modified_ns);
+    facts.set("table-changed", t.changed_ns);
+    return facts;
+  };
+  EXPECT_EQ(CheckedFiles::facts(index, "index", identity_of(index)), compared_against(table_state));
+
+  std::string bytes = read_file(index);
+  bytes.replace(bytes.find(row_name(8)), 8, "R0007~  ");  // below its place, order kept
+  write_file(index, bytes);
+  struct Case {
+    const char* what;
+    std::function<void(FileIdentity&)> change;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"another table device", [](FileIdentity& id) { ++id.device; }, "Index key does not hold the value of record 8:"},
+      {"another table inode", [](FileIdentity& id) { ++id.inode; }, "Index key does not hold the value of record 8:"},
+      {"another table size", [](FileIdentity& id) { id.size += 16; }, "Index key does not hold the value of record 8:"},
+      {"another table modification time", [](FileIdentity& id) { ++id.modified_ns; },
+       "Index key does not hold the value of record 8:"},
+      {"another table change time", [](FileIdentity& id) { ++id.changed_ns; },
+       "Index key does not hold the value of record 8:"},
+      {"the table as it was", [](FileIdentity&) {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    FileIdentity remembered = table_state;
+    c.change(remembered);
+    CheckedFiles::remember(index, "index", identity_of(index), compared_against(remembered));
+    try {
+      a.use(table, {index});
+      EXPECT_EQ(c.fault, nullptr) << c.what;
+      a.close();
+    } catch (const IndexError& e) {
+      ASSERT_NE(c.fault, nullptr) << c.what << ": " << e.what();
+      EXPECT_EQ(e.info(), c.fault) << c.what;
+    }
+  }
+}
