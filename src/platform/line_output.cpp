@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "platform/printer.h"
+#include "platform/spooled_output.h"
 
 namespace platform {
 
@@ -19,40 +20,71 @@ void LineOutput::alternate_write_failed(int error_number, const std::string& wha
   error_ = what;
 }
 
+namespace {
+
+// Pieces waiting for the alternate file's writes at most, beside the one
+// being written and the one being filled.
+constexpr size_t kWaitingPieces = 2;
+
+}  // namespace
+
 bool LineOutput::open_alternate(const std::filesystem::path& path) {
   close_alternate();
   alternate_failed_ = false;
   error_number_ = 0;
-  alternate_used_ = 0;
   try {
     alternate_file_ = std::make_unique<base::FileReplacement>(path);
   } catch (const base::FileError& e) {
     alternate_write_failed(e.error_number(), e.what());
     return false;
   }
-  if (!alternate_buffer_) alternate_buffer_ = std::make_unique_for_overwrite<char[]>(kFileBuffer);
+  base::FileReplacement* file = alternate_file_.get();
+  alternate_writes_ = std::make_unique<SpooledOutput>(
+      [file](std::string_view bytes) {
+        try {
+          file->write(bytes);
+          return 0;
+        } catch (const base::FileError& e) {
+          return e.error_number() != 0 ? e.error_number() : EIO;
+        }
+      },
+      kWaitingPieces);
+  alternate_buffer_.clear();
+  alternate_buffer_.reserve(kFileBuffer);
   return true;
 }
 
 void LineOutput::write_alternate(std::string_view bytes) {
-  try {
-    alternate_file_->write(bytes);
-  } catch (const base::FileError& e) {
-    alternate_write_failed(e.error_number(), e.what());
-  }
+  alternate_writes_->write(std::string(bytes));
+  take_alternate_failure();
+}
+
+void LineOutput::take_alternate_failure() {
+  if (alternate_failed_) return;
+  if (const int error_number = alternate_writes_->error_number(); error_number != 0)
+    alternate_write_failed(error_number, base::FileError("Cannot write", alternate_file_->target(), error_number).what());
 }
 
 bool LineOutput::flush_alternate() {
   if (alternate_failed_) return false;
-  write_alternate({alternate_buffer_.get(), alternate_used_});
-  alternate_used_ = 0;
+  alternate_writes_->write(std::move(alternate_buffer_));
+  alternate_buffer_ = alternate_writes_->empty_buffer();
+  alternate_buffer_.reserve(kFileBuffer);
+  take_alternate_failure();
   return !alternate_failed_;
 }
 
 bool LineOutput::close_alternate() {
   if (!alternate_file_) return true;
   alternate_on_ = false;
-  bool ok = flush_alternate();
+  // The last piece by this thread when it is the only one (a short
+  // report starts no thread).
+  if (!alternate_failed_) {
+    alternate_writes_->finish_with(std::move(alternate_buffer_));
+    take_alternate_failure();
+  }
+  bool ok = !alternate_failed_;
+  alternate_writes_.reset();  // every write made or dropped
   if (ok) {
     try {
       alternate_file_->commit();
@@ -67,7 +99,8 @@ bool LineOutput::close_alternate() {
 
 void LineOutput::abandon_alternate() {
   alternate_on_ = false;
-  alternate_used_ = 0;
+  alternate_buffer_.clear();
+  alternate_writes_.reset();
   alternate_file_.reset();
 }
 

@@ -10,9 +10,11 @@
 //
 // The alternate file is written beside its name and takes the place of any
 // file of that name only when it is closed whole: a report that fails half
-// way (a full disk) leaves the old file as it was.
+// way (a full disk) leaves the old file as it was. Its writes are made by a
+// thread of their own (a SpooledOutput holding at most two pieces), so that
+// a report goes on building its lines while the system takes the last
+// ones; a failed write is seen at the next piece handed over.
 #pragma once
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@ class FileReplacement;
 namespace platform {
 
 class Printer;
+class SpooledOutput;
 struct JobResult;
 
 class LineOutput {
@@ -100,17 +103,19 @@ class LineOutput {
   // Both, one after the other, when the alternate file takes text.
   void to_alternate(std::string_view first, std::string_view then = {}) {
     if (!alternate_on_ || !alternate_file_ || alternate_failed_) return;
-    if (alternate_used_ + first.size() + then.size() > kFileBuffer) return to_alternate_after_flush(first, then);
-    char* end = alternate_buffer_.get() + alternate_used_;
-    if (!first.empty()) std::memcpy(end, first.data(), first.size());
-    if (!then.empty()) std::memcpy(end + first.size(), then.data(), then.size());
-    alternate_used_ += first.size() + then.size();
+    if (alternate_buffer_.size() + first.size() + then.size() > kFileBuffer)
+      return to_alternate_after_flush(first, then);
+    alternate_buffer_.append(first);
+    alternate_buffer_.append(then);
   }
   void to_alternate_after_flush(std::string_view first, std::string_view then);
   bool printer_line(std::string_view text);
   void screen_line(std::string_view text);
   bool flush_alternate();
   void write_alternate(std::string_view bytes);
+  // A write of the alternate file that failed since the last look, taken
+  // as alternate_failed() with its errno and words.
+  void take_alternate_failure();
   void alternate_write_failed(int error_number, const std::string& what);
   void to_screen(std::string_view text);
   void screen_line_break();
@@ -120,10 +125,11 @@ class LineOutput {
   bool console_on_ = true, printer_on_ = false, alternate_on_ = false;
   Attr attr_ = 0x07;  // the colour of console output
   std::unique_ptr<base::FileReplacement> alternate_file_;  // open from SET ALTERNATE TO file
-  // The alternate file's next bytes, written to it in pieces of up to
-  // kFileBuffer (a text larger than that goes straight to the file).
-  std::unique_ptr<char[]> alternate_buffer_;
-  size_t alternate_used_ = 0;
+  // What writes it, on a thread of its own; made and ended with it.
+  std::unique_ptr<SpooledOutput> alternate_writes_;
+  // The alternate file's next bytes, handed to its writes in pieces of up
+  // to kFileBuffer (a text larger than that goes as it is).
+  std::string alternate_buffer_;
   bool alternate_failed_ = false;  // a write to it failed since it was opened
   std::string error_;
   int error_number_ = 0;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/posix_calls.h"
 
 namespace platform {
@@ -14,7 +16,16 @@ constexpr size_t kSpareBuffers = 4;
 
 int standard_output() { return STDOUT_FILENO; }
 
-SpooledOutput::SpooledOutput(int fd) : fd_(fd) {}
+SpooledOutput::SpooledOutput(int fd)
+    : SpooledOutput(
+          [fd](std::string_view bytes) {
+            errno = 0;
+            if (write_all(fd, bytes) == bytes.size()) return 0;
+            return errno == 0 ? EIO : errno;
+          },
+          0) {}
+
+SpooledOutput::SpooledOutput(Sink sink, size_t most_waiting) : sink_(std::move(sink)), most_waiting_(most_waiting) {}
 
 SpooledOutput::~SpooledOutput() {
   if (!thread_.joinable()) return;
@@ -30,7 +41,9 @@ SpooledOutput::~SpooledOutput() {
 void SpooledOutput::write(std::string bytes) {
   if (bytes.empty()) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (most_waiting_ > 0)
+      changed_.wait(lock, [this] { return waiting_.size() < most_waiting_ || error_ != 0; });
     if (error_ != 0) return;
     waiting_.push_back(std::move(bytes));
   }
@@ -44,10 +57,7 @@ bool SpooledOutput::finish_with(std::string last) {
     return finish();
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  if (error_ == 0 && !last.empty()) {
-    errno = 0;
-    if (write_all(fd_, last) != last.size()) error_ = errno == 0 ? EIO : errno;
-  }
+  if (error_ == 0 && !last.empty()) error_ = sink_(last);
   return error_ == 0;
 }
 
@@ -80,12 +90,11 @@ void SpooledOutput::write_out() {
     waiting_.pop_front();
     writing_ = true;
     lock.unlock();
-    errno = 0;
-    const bool whole = write_all(fd_, buffer) == buffer.size();
-    const int error = errno == 0 ? EIO : errno;
+    if (most_waiting_ > 0) changed_.notify_all();  // room for the next
+    const int error = sink_(buffer);
     lock.lock();
     writing_ = false;
-    if (!whole && error_ == 0) {
+    if (error != 0 && error_ == 0) {
       error_ = error;
       waiting_.clear();
     }

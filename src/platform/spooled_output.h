@@ -13,11 +13,20 @@
 //   std::string buffer = out.empty_buffer();
 //   ... buffer += text; when it is large: out.write(std::move(buffer)); buffer = out.empty_buffer();
 //   if (!out.finish_with(std::move(buffer))) ... out.error_number() says why
+//
+// A spool may instead hand each buffer to a sink of the caller's (a file
+// being written whole, say) and hold at most a few buffers: whoever writes
+// then waits for room, so a report of gigabytes to a slow medium holds a
+// few megabytes, while its own work and the system's work of writing go
+// on side by side.
 #pragma once
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,15 +37,23 @@ int standard_output();
 
 class SpooledOutput {
  public:
-  // Writes to `fd`, which stays open: the caller closes it.
+  // Where the bytes go: 0 when every byte was written, else the errno of
+  // the write that failed.
+  using Sink = std::function<int(std::string_view)>;
+
+  // Writes to `fd`, which stays open: the caller closes it. Never waits.
   explicit SpooledOutput(int fd);
+  // Hands every buffer to `sink`; write() waits while `most_waiting`
+  // buffers wait to be written.
+  SpooledOutput(Sink sink, size_t most_waiting);
   // Waits for what was handed over, as finish() does.
   ~SpooledOutput();
   SpooledOutput(const SpooledOutput&) = delete;
   SpooledOutput& operator=(const SpooledOutput&) = delete;
 
   // `bytes` is written after everything handed over before; the call
-  // returns at once. After a write has failed, the bytes are dropped.
+  // returns at once (or once there is room, for a spool that holds at most
+  // a few buffers). After a write has failed, the bytes are dropped.
   void write(std::string bytes);
   // An empty string, with the room of a buffer already written where
   // there is one, so that a long output reuses a few buffers.
@@ -52,7 +69,8 @@ class SpooledOutput {
  private:
   void write_out();
 
-  int fd_;
+  Sink sink_;
+  size_t most_waiting_ = 0;  // 0: no bound
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> waiting_;  // handed over, not written yet

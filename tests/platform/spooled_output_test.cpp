@@ -3,8 +3,12 @@
 // who hands it over; a write that fails is reported, not hidden.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -79,6 +83,55 @@ TEST(SpooledOutput, AnOutputHandedOverWholeAtTheEndIsWrittenByTheCaller) {
   close(fds[1]);
   EXPECT_EQ(drain(fds[0]), "three lines\nfound\nhere\n");
   close(fds[0]);
+}
+
+// A spool into a sink of its own that holds at most two buffers waiting:
+// while the sink is held up, the third buffer after the one it writes
+// waits for room; everything arrives in order once it goes on, and a sink
+// that fails is reported with its errno.
+TEST(SpooledOutput, ABoundedSpoolWaitsForRoomAndKeepsTheOrder) {
+  std::mutex m;
+  std::condition_variable changed;
+  bool held = true, entered = false;
+  std::string got;
+  std::atomic<int> handed{0};
+  {
+    SpooledOutput out(
+        [&](std::string_view bytes) {
+          std::unique_lock<std::mutex> lock(m);
+          entered = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return !held; });
+          got.append(bytes);
+          return 0;
+        },
+        2);
+    std::thread writer([&] {
+      for (char c : std::string("abcdef")) {
+        out.write(std::string(3, c));
+        ++handed;
+      }
+    });
+    {
+      std::unique_lock<std::mutex> lock(m);
+      changed.wait(lock, [&] { return entered; });  // "aaa" taken, the sink held up
+    }
+    for (int i = 0; i < 2000 && handed < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(handed, 3) << "\"aaa\" in the sink, \"bbb\" and \"ccc\" waiting, \"ddd\" waits for room";
+    {
+      std::lock_guard<std::mutex> lock(m);
+      held = false;
+    }
+    changed.notify_all();
+    writer.join();
+    EXPECT_TRUE(out.finish());
+  }
+  EXPECT_EQ(got, "aaabbbcccdddeeefff");
+  SpooledOutput failing([](std::string_view) { return ENOSPC; }, 2);
+  failing.write("lost");
+  EXPECT_FALSE(failing.finish());
+  EXPECT_EQ(failing.error_number(), ENOSPC);
 }
 
 }  // namespace
