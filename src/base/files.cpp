@@ -59,7 +59,8 @@ int create_beside(const fs::path& target) {
   if (fd < 0 || !replaces) return fd;
   // A group this process may not give (it is not one of its own) is left
   // as the system made it.
-  (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  }
   if (::fchmod(fd, old.st_mode & 07777) != 0) {
     const int error = errno;
     ::close(fd);

@@ -4,7 +4,8 @@
 # program directory: it finds its shipped files and its shell from its own
 # place (PREFIX/share/vellix, PREFIX/bin/ndos), goes through the first
 # SetUp and reads a disk. The manual pages read without a warning, and the
-# Debian package holds what an installation does.
+# Debian package holds what an installation does and passes lintian
+# without an error or a warning.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -56,8 +57,15 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
   for f in ./usr/bin/vellix ./usr/bin/ndos ./usr/share/vellix/COLOUR.SET ./usr/share/vellix/TYPE.DAT \
            ./usr/share/man/man1/vellix.1.gz ./usr/share/man/man1/ndos.1.gz ./usr/share/doc/vellix/README.md \
-           ./usr/share/bash-completion/completions/vellix; do
+           ./usr/share/bash-completion/completions/vellix \
+           ./usr/share/doc/vellix/copyright ./usr/share/doc/vellix/changelog.gz; do
     grep -qxF "$f" <<<"$files" || e2e_fail "package lacks $f"
   done
+  grep -qE '^ Maintainer: [^<]+ <[^@>]+@[^>]+>$' <<<"$info" || e2e_fail "no maintainer with an address: $info"
+  if grep -q 'localhost' <<<"$info"; then e2e_fail "a maintainer at localhost: $info"; fi
+  # Debian's own check of the package: no error, no warning.
+  command -v lintian >/dev/null || e2e_fail "lintian is not installed (scripts/install-test-deps.sh installs it)"
+  said=$(lintian --fail-on error,warning "$deb" 2>&1) || e2e_fail "lintian: $said"
+  if grep -E '^[EW]: ' <<<"$said"; then e2e_fail "lintian: $said"; fi
 fi
 echo "install e2e: ok"

@@ -96,6 +96,9 @@ TEST(TerminalProgram, TerminalIsRestoredOnEveryWayOut) {
        "STATUS=143 TERMIOS=restored", 0},
       {"SIGHUP", [](pid_t pid, int, std::string&) { kill(pid, SIGHUP); }, "STATUS=129 TERMIOS=restored", 0},
       {"SIGQUIT", [](pid_t pid, int, std::string&) { kill(pid, SIGQUIT); }, "STATUS=131 TERMIOS=restored", 0},
+      // Ctrl-Z typed is a key (26), as on DOS: raw input sends no SIGTSTP.
+      {"Ctrl-Z is a key", [](pid_t, int fd, std::string&) { ASSERT_EQ(write(fd, "\x1aq", 2), 2); },
+       "KEYS=26,;STATUS=7 TERMIOS=restored", 0},
       {"SIGINT is ignored",
        [](pid_t pid, int fd, std::string&) {
          kill(pid, SIGINT);
