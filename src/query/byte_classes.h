@@ -29,6 +29,28 @@ namespace bytes_detail {
 constexpr size_t kStep = 16;
 inline unsigned bits(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
 inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// The bytes of a text shorter than a step (1-15 of them), each at least
+// once and nothing else, from loads that overlap: a class found in the
+// vector is in the text. Built in registers, not in a copy on the stack
+// that a load of sixteen would read back before its bytes were stored.
+inline __m128i load_short(const char* p, size_t n) {
+  if (n >= 8) {
+    int64_t first, last;
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + n - 8, 8);
+    return _mm_set_epi64x(last, first);
+  }
+  if (n >= 4) {
+    int32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    return _mm_set_epi32(last, first, last, first);
+  }
+  const uint32_t a = static_cast<unsigned char>(p[0]), b = static_cast<unsigned char>(p[n / 2]),
+                 c = static_cast<unsigned char>(p[n - 1]);
+  return _mm_set1_epi32(static_cast<int32_t>(a | b << 8 | c << 16 | a << 24));
+}
 }  // namespace bytes_detail
 #endif
 
@@ -71,30 +93,24 @@ inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<con
   TextHolds h;
 #if defined(__SSE2__)
   using namespace bytes_detail;
-  // A text shorter than a step is looked at in a copy filled out with a
-  // plain byte; a longer one step by step, its last step reaching back
+  // A text shorter than a step is looked at in one vector of its bytes
+  // (load_short); a longer one step by step, its last step reaching back
   // over bytes seen already (what is found is only OR-ed together). A
   // signed compare below 32 also takes the bytes from 128 up, which read
   // as negative.
-  char short_text[kStep];
   const char* p = text.data();
-  size_t size = text.size();
-  if (size < kStep) {
-    std::memset(short_text, 'a', kStep);
-    copy_bytes(short_text, text.data(), size);
-    p = short_text;
-    size = kStep;
-  }
+  const size_t size = text.size();
+  if (size == 0) return h;
   __m128i comma = _mm_setzero_si128(), quote = comma, backslash = comma, not_plain = comma;
   for (size_t at = 0;; at += kStep) {
-    if (at + kStep > size) at = size - kStep;
-    const __m128i v = load(p + at);
+    if (size >= kStep && at + kStep > size) at = size - kStep;
+    const __m128i v = size < kStep ? load_short(p, size) : load(p + at);
     comma = _mm_or_si128(comma, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
     quote = _mm_or_si128(quote, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
     backslash = _mm_or_si128(backslash, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
     not_plain = _mm_or_si128(not_plain, _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))));
-    if (at + kStep == size) break;
+    if (size < kStep || at + kStep == size) break;
   }
   h = {bits(comma) != 0, bits(quote) != 0, bits(backslash) != 0, bits(not_plain) != 0};
 #else
@@ -170,7 +186,8 @@ template <int Steps>
     }
     care = _mm_or_si128(care, cared);
     comma = _mm_or_si128(comma, commas);
-    const uint64_t padded = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    // A blank or a NUL: the byte with bit 5 set is a blank.
+    const uint64_t padded = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x20)));
     padding[k / 4] |= padded << (16 * (k % 4));
   }
   // The bytes past the field count as padding.

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "base/utf8.h"
 #include "platform/cp437.h"
@@ -54,23 +55,35 @@ void append_converted(std::string& out, std::string_view cp437, Escapes escapes 
   out.append(cp437.data() + run, cp437.size() - run);
 }
 
-// Appends a name's bytes as UTF-8 (see Cell::name), with the escapes of
-// its form.
-void append_name(std::string& out, std::string_view name, Escapes escapes = Escapes::None) {
+// A name's bytes as UTF-8 (see Cell::name), with the escapes of its form,
+// at `w`, which has room for three bytes a byte of the name (U+FFFD for a
+// byte of no character; a quote or backslash escaped takes two); where
+// it ends.
+char* put_name(char* w, std::string_view name, Escapes escapes = Escapes::None) {
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   for (size_t at = 0; at < name.size();) {
     char32_t cp = 0;
     const size_t length = base::decode_utf8(name, at, &cp);
     if (length == 0 || cp < 0x20 || cp == 0x7F) {
-      out += kReplacement;
+      std::memcpy(w, kReplacement.data(), kReplacement.size());
+      w += kReplacement.size();
       at += length == 0 ? 1 : length;
       continue;
     }
     const bool escape = (escapes != Escapes::None && cp == '"') || (escapes == Escapes::Json && cp == '\\');
-    if (escape) out += escapes == Escapes::Csv ? '"' : '\\';
-    out.append(name.substr(at, length));
+    if (escape) *w++ = escapes == Escapes::Csv ? '"' : '\\';
+    std::memcpy(w, name.data() + at, length);
+    w += length;
     at += length;
   }
+  return w;
+}
+
+// The same, appended.
+void append_name(std::string& out, std::string_view name, Escapes escapes = Escapes::None) {
+  const size_t start = out.size();
+  out.resize(start + 3 * name.size());
+  out.resize(static_cast<size_t>(put_name(out.data() + start, name, escapes) - out.data()));
 }
 
 // The characters of a name, for the aligned columns.
@@ -90,41 +103,72 @@ struct Digits {
 
 void append_number(std::string& out, int64_t n) { out += Digits(n).view(); }
 
-// The width a cell takes in the aligned columns: a character a byte.
-size_t cell_width(const Cell& cell) {
-  switch (cell.kind) {
-    case Cell::Kind::Text: return cell.text.size();
-    case Cell::Kind::Name: return name_width(cell.text);
-    case Cell::Kind::Number: return Digits(cell.number).size;
-    case Cell::Kind::None: return 0;
+// `cp437` as UTF-8 at `w`, which has room for three bytes a byte; where
+// it ends.
+char* put_utf8_of_cp437(char* w, std::string_view cp437) {
+  if (!holds(cp437).not_plain) {
+    std::memcpy(w, cp437.data(), cp437.size());
+    return w + cp437.size();
   }
-  return 0;
+  const Utf8OfCp437& table = utf8_table();
+  for (const char c : cp437) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    std::memcpy(w, table.bytes[b].data(), 3);
+    w += table.length[b];
+  }
+  return w;
 }
 
-void append_cell_text(std::string& out, const Cell& cell) {
-  if (cell.kind == Cell::Kind::Text) append_utf8_of_cp437(out, cell.text);
-  if (cell.kind == Cell::Kind::Name) append_name(out, cell.text);
-  if (cell.kind == Cell::Kind::Number) append_number(out, cell.number);
-}
-
-// The aligned form of one row (the header row's too).
+// The aligned form of one row (the header row's too), written into room
+// made for it at the end of `out` at once: a row is a few cells, and a
+// million rows are written a cell at a time.
 void columns_row(std::string& out, const std::vector<Column>& columns, const std::vector<Cell>& cells) {
+  // The most the row can take: every column's blanks and two between
+  // columns, and three bytes a byte of text (UTF-8).
+  size_t room = 1;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Cell& cell = cells[i];
+    const bool text = cell.kind == Cell::Kind::Text || cell.kind == Cell::Kind::Name;
+    room += 2 + std::max(static_cast<size_t>(columns[i].width), columns[i].title.size()) +
+            (text ? 3 * cell.text.size() : sizeof(Digits::text));
+  }
+  const size_t start = out.size();
+  out.resize(start + room);
+  char* const begin = out.data() + start;
+  char* w = begin;
   size_t pending_blanks = 0;  // written only when something follows them
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column& column = columns[i];
     const Cell& cell = cells[i];
-    const size_t width = cell_width(cell), room = std::max(static_cast<size_t>(column.width), column.title.size());
-    const size_t fill = room > width ? room - width : 0;
+    const std::optional<Digits> digits =
+        cell.kind == Cell::Kind::Number ? std::optional<Digits>(cell.number) : std::nullopt;
+    // The width a cell takes: a character a byte of code page 437, or a
+    // character of a name.
+    const size_t width = cell.kind == Cell::Kind::Text ? cell.text.size()
+                         : cell.kind == Cell::Kind::Name ? name_width(cell.text)
+                         : digits                        ? digits->size
+                                                         : 0;
+    const size_t column_room = std::max(static_cast<size_t>(column.width), column.title.size());
+    const size_t fill = column_room > width ? column_room - width : 0;
     if (i > 0) pending_blanks += 2;
     if (column.right) pending_blanks += fill;
     if (width > 0) {
-      out.append(pending_blanks, ' ');
+      std::memset(w, ' ', pending_blanks);
+      w += pending_blanks;
       pending_blanks = 0;
-      append_cell_text(out, cell);
+      if (digits) {
+        std::memcpy(w, digits->text, digits->size);
+        w += digits->size;
+      } else if (cell.kind == Cell::Kind::Name) {
+        w = put_name(w, cell.text);
+      } else {
+        w = put_utf8_of_cp437(w, cell.text);
+      }
     }
     if (!column.right) pending_blanks += fill;
   }
-  out += '\n';
+  *w++ = '\n';
+  out.resize(start + static_cast<size_t>(w - begin));
 }
 
 }  // namespace

@@ -56,6 +56,27 @@ TEST(ByteClasses, ScanField) {
   }
 }
 
+// A text shorter than a step is read in loads that overlap: a comma, a
+// quote, a backslash or a byte that is not plain is found wherever it
+// stands, and nothing is found in the plain letters around it.
+TEST(ByteClasses, HoldsFindsEachClassAnywhereInAShortText) {
+  for (size_t size = 1; size < 16; ++size) {
+    EXPECT_FALSE(query::holds(std::string(size, 'a')).not_plain) << size;
+    for (size_t at = 0; at < size; ++at) {
+      for (const char c : {',', '"', '\\', '\x82', '\x01'}) {
+        std::string text(size, 'a');
+        text[at] = c;
+        const query::TextHolds h = query::holds(text);
+        SCOPED_TRACE(testing::Message() << size << " bytes, " << int(static_cast<unsigned char>(c)) << " at " << at);
+        EXPECT_EQ(h.comma, c == ',');
+        EXPECT_EQ(h.quote, c == '"');
+        EXPECT_EQ(h.backslash, c == '\\');
+        EXPECT_EQ(h.not_plain, c == '\x82' || c == '\x01');
+      }
+    }
+  }
+}
+
 // A field copied whole, in the steps of its width: its bytes, and at most
 // 15 written past them (room the buffers keep), for the widths of one
 // step, several, the most that are unrolled and more.
