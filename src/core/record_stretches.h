@@ -1,7 +1,10 @@
-// Records named by their numbers, read again a stretch at a time: the
-// named ones that lie within a megabyte of the first are read in one go
-// (a tenth of every line, say, is most of each stretch), a lone one alone.
-// What a scan found is read back this way, in record order.
+// Records named by their numbers, read again a stretch at a time: named
+// ones that follow each other closely (each within 64 KiB of records of
+// the one before, all within a megabyte of the first) are read in one go,
+// the records between them with them (a tenth of every line, say, is most
+// of each stretch); one far from the next is read alone, so that a few
+// found lines spread over a large table cost a read each, not a megabyte
+// each. What a scan found is read back this way, in record order.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -28,7 +31,7 @@ class RecordStretches {
  private:
   void read_from(size_t i);
 
-  static constexpr size_t kStretchBytes = 1 << 20;
+  static constexpr size_t kStretchBytes = 1 << 20, kGapBytes = 64 << 10;
   const xbase::DbfTable& table_;
   std::span<const uint32_t> records_;
   std::vector<char> bytes_;
