@@ -100,15 +100,18 @@ class FoundDisks {
 // table, a disk's entries paired when its first found line comes.
 class FoundEntries {
  public:
+  // Whether the catalogue has entries at all: the rows have their columns.
+  static bool in(CatalogueReading& reading) { return reading.entries() && reading.entries()->lastrec() > 0; }
+
   FoundEntries(CatalogueReading& reading, const xbase::ScanResult& found) {
+    if (!in(reading)) return;
     xbase::WorkArea* entries = reading.entries();
-    if (!entries || entries->lastrec() == 0) return;
     std::unordered_set<long> disks = core::disks_with_entries(*entries), found_disks;
     for (const xbase::ValueRun& run : found.runs)
       if (const long count = xbase::whole_number(run.value); disks.count(count)) found_disks.insert(count);
     scanned_.emplace(reading.lines(), *entries, found_disks);
   }
-  // Whether the catalogue has entries at all: the rows have their columns.
+  // Whether the rows have the entries' columns (see in()).
   bool any() const { return scanned_.has_value(); }
 
   // The entry of the line with this record on disk `count`; nullptr when none.
@@ -133,12 +136,12 @@ class FoundEntries {
 int found_lines(CatalogueReading& reading, const core::LinesSought& sought, Form form, Output& out) {
   xbase::WorkArea& lines = reading.lines();
   const xbase::ScanResult found = core::find_lines(lines, sought);
-  FoundEntries entries(reading, found);
   const std::vector<Column> columns =
-      entries.any() ? entry_columns(found_line_columns(), 0) : found_line_columns();
+      FoundEntries::in(reading) ? entry_columns(found_line_columns(), 0) : found_line_columns();
   const RowWriter writer(form, columns, platform::output_is_terminal());
   writer.begin(out.text());
-  if (found.count == 0) return 1;
+  if (found.count == 0) return 1;  // the entries not read again for nothing
+  FoundEntries entries(reading, found);
   const FoundDisks disks(reading.disks(), found);
   const core::LineLayout layout(lines);
   core::RecordStretches records(lines.table(), {found.records.begin(), found.records.end()});
