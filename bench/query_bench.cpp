@@ -7,6 +7,9 @@
 //   vellix find --file TEXT --threads 1   beside  rg -c -i -j1 -F TEXT over the
 //                                                  same file lines as text
 //   vellix find --file TEXT (every core)  beside  the same rg
+//   the same find on a catalogue of disks  beside  rg over the real names and the
+//   read with their folders (the entry             folders' paths as text; and over
+//   table beside the file lines)                   those and the file lines as text
 //   vellix export --format csv DIR        beside  cat of the files it wrote, joined
 //                                                  into one, into a file; and dd
 //                                                  bs=1M of them (a copy through
@@ -38,6 +41,7 @@
 #include "bench_report.h"
 #include "bench_times.h"
 #include "catalog_generator.h"
+#include "tree_catalogue.h"
 #include "fair_inputs.h"
 #include "core/program_files.h"
 #include "peer_processes.h"
@@ -50,6 +54,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kDisks = 20000, kLinesPerDisk = 50;
+constexpr uint32_t kTreeDisks = 20, kTreeFolders = 50000;  // of the catalogue with entries
 constexpr int kPairs = 9;
 constexpr double kStartTarget = 1.0;   // times rg --version
 constexpr double kFindTarget = 1.0;    // times rg
@@ -181,6 +186,46 @@ int main(int argc, char** argv) {
                                             [&] { return seconds_of(rg, counted, {}); }));
   }
 
+  // A catalogue of disks read with their folders: the real names and the
+  // folders' paths in the entry table beside the file lines, which find
+  // --file searches as well (tree_catalogue.h: no name, path or line
+  // holds "QZX"; one name in twelve holds "encore"). Named by --catalog.
+  const fs::path tree_dir = s.dir / "tree", names_text = s.dir / "names.txt", tree_lines = s.dir / "tree-lines.txt";
+  fs::create_directories(tree_dir);
+  const bench::GeneratedTree tree =
+      bench::generate_tree_catalog(tree_dir, "DISKS", kTreeDisks, kTreeFolders, kDisks * kLinesPerDisk, names_text);
+  bench::write_lines_text(tree.lines, tree_lines);
+  for (const fs::path& f : {tree.disks, tree.lines, tree.entries, names_text, tree_lines}) bench::recache(f);
+  struct TreeFind {
+    std::string what;
+    std::vector<std::string> ours, peer;
+  };
+  const std::string catalog = "--catalog=" + tree.disks.string();
+  auto rg_names = [&](const char* text) {
+    return std::vector<std::string>{"rg", "-c", "-i", "-j1", "-F", text, names_text.string()};
+  };
+  std::vector<std::string> rg_all = rg_names("QZXQZ");
+  rg_all.push_back(tree_lines.string());
+  const TreeFind tree_finds[] = {
+      {"nothing, 1 thread (rg over the names)", {vellix().string(), "find", "--file", "QZXQZ", "--threads", "1", catalog},
+       rg_names("QZXQZ")},
+      {"nothing, 1 thread (rg over names and lines)",
+       {vellix().string(), "find", "--file", "QZXQZ", "--threads", "1", catalog},
+       rg_all},
+      {"nothing, every core (rg -j1 over the names)", {vellix().string(), "find", "--file", "QZXQZ", catalog},
+       rg_names("QZXQZ")},
+      {"encore, 1 thread (rg over the names)", {vellix().string(), "find", "--file", "encore", "--threads", "1", catalog},
+       rg_names("ENCORE")},
+  };
+  std::vector<std::pair<std::string, Pairs>> with_entries;
+  for (const TreeFind& t : tree_finds)
+    with_entries.emplace_back(t.what, in_pairs([&] { return seconds_of(t.ours, found, {}); },
+                                               [&] { return seconds_of(t.peer, counted, {}); }));
+  const std::string encore = testing_support::read_file(found);
+  std::printf("find --file encore with entries: %ld lines found; rg counts %s", static_cast<long>(std::count(encore.begin(), encore.end(), '\n')),
+              testing_support::read_file(counted).c_str());
+  fs::remove_all(tree_dir);
+
   // The export, and its own files as the peers' input.
   const std::vector<std::string> export_csv = {vellix().string(), "export", "--format", "csv", s.out.string()};
   const fs::path disks_csv = s.out / "disks.csv", lines_csv = s.out / "lines.csv";
@@ -234,6 +279,7 @@ int main(int argc, char** argv) {
   for (const auto& [what, pairs] : finds)
     report("find --file, 1 thread, " + what + " (rg -c -i -j1 -F)", pairs, kFindTarget);
   for (const auto& [what, pairs] : finds_all) report("find --file, every core, " + what + " (rg -j1)", pairs, 0);
+  for (const auto& [what, pairs] : with_entries) report("find --file with entries, " + what, pairs, kFindTarget);
   report("export --format csv, " + std::to_string(exported_bytes >> 20) + " MiB (cat of the same bytes)",
          export_cat, kExportTarget);
   report("  the same (dd bs=1M: a copy through a process's memory)", export_dd, 0);

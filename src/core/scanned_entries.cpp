@@ -42,18 +42,16 @@ std::unordered_map<long, std::vector<uint32_t>> records_of(xbase::WorkArea& area
 
 }  // namespace
 
-std::unordered_set<long> disks_with_entries(xbase::WorkArea& entries) {
-  std::unordered_set<long> out;
-  for (const xbase::ValueRun& run : entries.find_runs(field_name(EntryField::Count)).runs)
-    out.insert(xbase::whole_number(run.value));
-  return out;
-}
-
 ScannedDisks::ScannedDisks(xbase::WorkArea& lines, xbase::WorkArea& entries, const std::unordered_set<long>& disks)
     : lines_(lines), entries_(entries) {
   if (disks.empty()) return;
-  line_records_ = records_of(lines, field_name(LineField::Count), disks);
+  // The entries first: the lines are looked for only on the disks that
+  // have some.
   entry_records_ = records_of(entries, field_name(EntryField::Count), disks);
+  if (entry_records_.empty()) return;
+  std::unordered_set<long> with_entries;
+  for (const auto& [count, records] : entry_records_) with_entries.insert(count);
+  line_records_ = records_of(lines, field_name(LineField::Count), with_entries);
 }
 
 const std::vector<uint32_t>& ScannedDisks::lines_of(long count) const { return of(line_records_, count); }

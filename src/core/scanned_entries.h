@@ -20,16 +20,16 @@ class WorkArea;
 
 namespace core {
 
-// The COUNTs of the disks with entry records.
-std::unordered_set<long> disks_with_entries(xbase::WorkArea& entries);
-
 class ScannedDisks {
  public:
-  // The visible records of `disks` in both tables, found by one scan of
-  // each. The areas must stay open on the same tables while this lives.
+  // The visible records of those of `disks` that have entry records, in
+  // both tables, found by one scan of each (of the entry table alone when
+  // none has). The areas must stay open on the same tables while this
+  // lives.
   ScannedDisks(xbase::WorkArea& lines, xbase::WorkArea& entries, const std::unordered_set<long>& disks);
 
-  // A disk's records in record order (empty for a disk not asked for).
+  // A disk's records in record order (empty for a disk not asked for, or
+  // one without entries).
   const std::vector<uint32_t>& lines_of(long count) const;
   const std::vector<uint32_t>& entries_of(long count) const;  // its More records too
 

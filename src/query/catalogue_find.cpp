@@ -105,11 +105,9 @@ class FoundEntries {
 
   FoundEntries(CatalogueReading& reading, const xbase::ScanResult& found) {
     if (!in(reading)) return;
-    xbase::WorkArea* entries = reading.entries();
-    std::unordered_set<long> disks = core::disks_with_entries(*entries), found_disks;
-    for (const xbase::ValueRun& run : found.runs)
-      if (const long count = xbase::whole_number(run.value); disks.count(count)) found_disks.insert(count);
-    scanned_.emplace(reading.lines(), *entries, found_disks);
+    std::unordered_set<long> found_disks;
+    for (const xbase::ValueRun& run : found.runs) found_disks.insert(xbase::whole_number(run.value));
+    scanned_.emplace(reading.lines(), *reading.entries(), found_disks);
   }
   // Whether the rows have the entries' columns (see in()).
   bool any() const { return scanned_.has_value(); }
