@@ -1,5 +1,6 @@
-# Thin front over CMake. `make run` builds and starts Vellix; `make test`
-# installs what the tests need, builds everything (also under the
+# Thin front over CMake. `make run` installs what the build needs and the
+# machine lacks, builds and starts Vellix; `make test` installs what the
+# tests need, builds everything (also under the
 # sanitizers), runs every test and runs each fuzz target for 20 seconds;
 # `make fuzz` builds the fuzz targets with clang in a tree of their own and
 # runs each for FUZZ_SECONDS.
@@ -10,11 +11,11 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-deps asan fuzz install package clean
+.PHONY: all build build-deps run test test-deps asan fuzz install package clean
 
 all: build
 
-build:
+build: build-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -26,6 +27,9 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+build-deps:
+	bash scripts/install-test-deps.sh build
 
 test-deps:
 	bash scripts/install-test-deps.sh
