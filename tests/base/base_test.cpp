@@ -43,6 +43,30 @@ TEST(Text, TrimTakesBlanksOnly) {
   EXPECT_EQ(base::trim("\ta\t"), "\ta\t");
 }
 
+// Blanks are taken eight at a time: runs shorter than, as long as and
+// longer than eight, and a text that ends or starts inside a group of eight.
+TEST(Text, TrimTakesRunsOfEveryLength) {
+  const std::string x15 = "x" + std::string(15, ' '), x16 = "x" + std::string(16, ' ');
+  struct Case {
+    std::string text, left, right;
+  } cases[] = {
+      {std::string(7, ' ') + "x", "x", std::string(7, ' ') + "x"},
+      {std::string(8, ' ') + "x", "x", std::string(8, ' ') + "x"},
+      {std::string(17, ' ') + "ab", "ab", std::string(17, ' ') + "ab"},
+      {x15, x15, "x"},
+      {x16, x16, "x"},
+      {"NAME.TXT" + std::string(8, ' ') + "9,605" + std::string(19, ' '), "NAME.TXT" + std::string(8, ' ') + "9,605" + std::string(19, ' '), "NAME.TXT        9,605"},
+      {std::string(16, ' '), "", ""},
+      {"ab" + std::string(7, ' ') + "c", "ab" + std::string(7, ' ') + "c", "ab" + std::string(7, ' ') + "c"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(base::trim_left(c.text), c.left) << "\"" << c.text << "\"";
+    EXPECT_EQ(base::trim_right(c.text), c.right) << "\"" << c.text << "\"";
+  }
+  EXPECT_EQ(base::trim_left(std::string(11, '.') + "x.", "."), "x.");
+  EXPECT_EQ(base::trim_right("x" + std::string(11, '.'), "."), "x");
+}
+
 TEST(Text, TrimTakesTheWhiteSpaceItIsGiven) {
   EXPECT_EQ(base::trim("\t a\tb \t", base::kBlankOrTab), "a\tb");
   EXPECT_EQ(base::trim_right("a \r\t", " \t\r"), "a");
