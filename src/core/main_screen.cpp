@@ -12,8 +12,7 @@ namespace core {
 namespace {
 
 // The menu hint many lists show: arrows up and down, Enter.
-const std::string kHint = std::string("   Highlight Option With ") + '\x18' + " Or " + '\x19' +
-                          " And Press " + '\x11' + '\xD9';
+constexpr std::string_view kHint = "   Highlight Option With \x18 Or \x19 And Press \x11\xD9";
 
 // Side shadow only: the main menu draws the lower shadow rows itself.
 void side_shadow(State& st, int top, int bottom, int right) {

@@ -28,8 +28,11 @@ struct Utf8OfCp437 {
   }
 };
 
-const Utf8OfCp437 kUtf8Table;  // used only once main has begun
-const Utf8OfCp437& utf8_table() { return kUtf8Table; }
+// Made at its first use, not at every start of the program.
+const Utf8OfCp437& utf8_table() {
+  static const Utf8OfCp437 table;
+  return table;
+}
 
 // What a form does to the bytes its quotes would end: JSON writes a quote
 // and a backslash after a backslash, CSV writes a quote twice.

@@ -1,6 +1,7 @@
 #include "xbase/work_area.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <bit>
 #include <cstring>
@@ -19,8 +20,13 @@ namespace xbase {
 
 namespace {
 
-// What a closed area's fields read: blanks, never freed memory.
-const std::string kClosedRecord(65536, ' ');
+// What a closed area's fields read: blanks, never freed memory. Made by
+// the compiler, so that no start of the program builds it.
+constexpr std::array<char, 65536> kClosedRecord = [] {
+  std::array<char, 65536> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
 
 // A number as 8 bytes that sort as the numbers do: the bits of the double,
 // the sign bit flipped for positives and every bit for negatives.
