@@ -58,10 +58,13 @@ int create_beside(const fs::path& target) {
   const int fd = ::open(beside(target).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, replaces ? 0600 : 0644);
   if (fd < 0 || !replaces) return fd;
   // A group this process may not give (it is not one of its own) is left
-  // as the system made it.
-  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-  }
-  if (::fchmod(fd, old.st_mode & 07777) != 0) {
+  // as the system made it, and then the old group's rights are not given to
+  // a group that never had them.
+  mode_t mode = old.st_mode & 07777;
+  struct stat made;
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 || ::fstat(fd, &made) != 0 || made.st_gid != old.st_gid)
+    mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  if (::fchmod(fd, mode) != 0) {
     const int error = errno;
     ::close(fd);
     ::unlink(beside(target).c_str());

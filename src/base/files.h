@@ -50,9 +50,10 @@ struct LeftOver {
 std::vector<LeftOver> left_over_replacements(const std::filesystem::path& dir);
 
 // Creates beside(target), emptied, open for reading and writing, and
-// returns its descriptor. A target already there gives it its mode (and its
-// group, where this process may set it), so that a file a user keeps to
-// themselves stays theirs after it is rewritten; a new target gets 0644, as
+// returns its descriptor. A target already there gives it its mode and its
+// group, so that a file a user keeps to themselves stays theirs after it is
+// rewritten; where this process may not give that group, the new file keeps
+// the system's group without the group's rights. A new target gets 0644, as
 // the umask leaves it. -1 with errno set when it cannot be created.
 int create_beside(const std::filesystem::path& target);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -203,6 +204,30 @@ TEST(Files, AReplacementKeepsTheModeAndGroupOfTheFileItReplaces) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_gid, other);
+}
+
+// A user who may not give the old file's group: the new file is theirs and
+// their group's, so the old group's rights are not handed to it.
+TEST(Files, AReplacementThatCannotKeepTheGroupGivesItsRightsToNoOtherGroup) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to make a file of a group its owner is not in";
+  TempDir dir;
+  const uid_t nobody = 65534;
+  const gid_t foreign_group = 4321;
+  ASSERT_EQ(::chown(dir.path().c_str(), nobody, static_cast<gid_t>(-1)), 0);
+  const auto file = dir / "a.cfg";
+  write_file(file, "old");
+  ASSERT_EQ(::chown(file.c_str(), nobody, foreign_group), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const int status = testing_support::exit_status_in_child([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+    base::replace_file(file, "new");
+  });
+  ASSERT_EQ(status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(read_file(file), "new");
+  EXPECT_NE(st.st_gid, foreign_group);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the owner's rights kept, the group's dropped";
 }
 
 TEST(Files, ReadWholeFileGivesEveryByteOrNothing) {
