@@ -1,6 +1,8 @@
 #include "catalog/command_lines.h"
 
 #include "base/text.h"
+#include "core/folder_lines.h"
+#include "platform/descript_ion.h"
 
 namespace catalog {
 
@@ -58,6 +60,15 @@ std::optional<std::string> description_path(std::string_view read_drive) {
   auto drive = read_drive_letter(read_drive);
   if (!drive) return std::nullopt;
   return std::string(1, *drive) + ":DESCRIPT.ION";
+}
+
+std::optional<std::string> folder_description_path(std::string_view read_drive, std::string_view folder_line) {
+  auto drive = read_drive_letter(read_drive);
+  const std::string_view path = base::trim_right(folder_line);
+  // A whole path ends with its backslash; one cut short, or a folder that
+  // could not be read (its reason after the path), does not.
+  if (!drive || path.size() < 2 || !core::is_folder_line(path) || path.back() != core::kFolderMark) return std::nullopt;
+  return std::string(1, *drive) + ":" + std::string(path) + std::string(platform::kDescriptionFile);
 }
 
 std::optional<std::string> copy_description_command(std::string_view read_drive) {

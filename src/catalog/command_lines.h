@@ -35,6 +35,12 @@ inline constexpr const char* kEntryCapture = "blick.ent";
 // RD: the description file in the current directory of the read drive.
 std::optional<std::string> description_path(std::string_view read_drive);
 
+// The description file of the folder a folder line heads (its 8.3 path
+// from the root): "A:\\PHOTOS\\2019\\DESCRIPT.ION"; nothing for a read drive
+// that is no letter, a folder that could not be read, or a path the line
+// holds only in part.
+std::optional<std::string> folder_description_path(std::string_view read_drive, std::string_view folder_line);
+
 // Copies z.z over the disk's description file, keeping it hidden, and
 // deletes z.z; all output goes to nul.
 std::optional<std::string> copy_description_command(std::string_view read_drive);

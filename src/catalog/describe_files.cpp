@@ -9,6 +9,7 @@
 #include "core/boxes.h"
 #include "core/catalog_schema.h"
 #include "core/colours.h"
+#include "core/folder_lines.h"
 #include "core/form.h"
 #include "core/key_wait.h"
 #include "core/menu.h"
@@ -29,8 +30,9 @@ constexpr int kFirstLineRow = 9;
 
 class Editor {
  public:
-  Editor(core::State& st, std::vector<StagedRecord>& staged, const core::DiskValues& disk)
-      : st_(st), staged_(staged), disk_(disk) {
+  Editor(core::State& st, std::vector<StagedRecord>& staged, const core::DiskValues& disk,
+         const platform::CapturedEntries* entries)
+      : st_(st), staged_(staged), disk_(disk), entries_(entries) {
     for (size_t i = 0; i < staged_.size(); ++i)
       if (!staged_[i].deleted && staged_[i].kind == core::RecordKind::FileLine) lines_.push_back(i);
   }
@@ -48,9 +50,10 @@ class Editor {
     bool set = common[0] != ' ';
     if (set) {
       core::WORK(st_);
-      for (size_t n = 0; n < lines_.size(); ++n) describe(record(n), common);
+      for (size_t n = 0; n < lines_.size(); ++n)
+        if (!core::is_folder_line(line(n))) describe(record(n), common);
     }
-    if (all && set) write_description_file(st_, staged_, DescriptionLines::AllUpper);
+    if (all && set) write_description_file(st_, staged_, DescriptionLines::AllUpper, entries_);
     return then_edit;
   }
 
@@ -72,9 +75,11 @@ class Editor {
         }
         highlighted = size_t(choice - 1);
         StagedRecord& chosen = record(page_start + highlighted);
+        // A folder line heads its folder's lines: it is left out with them,
+        // and its columns hold its path, not a description.
         if (st_.BEE == k::PgUp)
           chosen.text = with_omit_toggled(chosen.text);
-        else
+        else if (!core::is_folder_line(chosen.text))
           new_description(chosen);
       }
       switch (paging_prompt()) {
@@ -89,7 +94,7 @@ class Editor {
         case k::Esc:
           st_.con.screen().restore(screen_after);
           core::WORK(st_);
-          write_description_file(st_, staged_, DescriptionLines::DescribedLower);
+          write_description_file(st_, staged_, DescriptionLines::DescribedLower, entries_);
           return;
         default:
           break;
@@ -165,14 +170,15 @@ class Editor {
   core::State& st_;
   std::vector<StagedRecord>& staged_;
   const core::DiskValues& disk_;
+  const platform::CapturedEntries* entries_;
   std::vector<size_t> lines_;  // the live file lines, in table order
 };
 
 }  // namespace
 
 void UPD(core::State& st, std::vector<StagedRecord>& staged, const core::DiskValues& disk,
-         const platform::Screen::Saved& screen_after) {
-  Editor editor(st, staged, disk);
+         const platform::Screen::Saved& screen_after, const platform::CapturedEntries* entries) {
+  Editor editor(st, staged, disk, entries);
   if (editor.common_description()) editor.edit(screen_after);
   core::set_normal_colours(st);
 }

@@ -18,7 +18,16 @@ namespace catalog {
 // as it stands (description_file), and runs the copy command line. When the
 // runner fails: the swap failure dialog, "Press any key to continue..." on
 // the line below it and a key wait. The shell's own outcome is not known.
-void write_description_file(core::State& st, std::span<const StagedRecord> staged, DescriptionLines which);
+//
+// A disk read with its folders (`entries`, the read's capture the lines are
+// tied to) has its other folders' files written in place after the copy,
+// each merged with its own, each line under its real name; a folder with
+// neither a file of its own nor a line to write gets none. A disk that
+// cannot be written (a read-only medium: an optical disc, a write-protected
+// card) is told so once and nothing is written: the descriptions stay in
+// the catalogue.
+void write_description_file(core::State& st, std::span<const StagedRecord> staged, DescriptionLines which,
+                            const platform::CapturedEntries* entries = nullptr);
 
 // After a failed run of a command line: the swap failure dialog chosen by
 // the runner's major error code, then the key wait on the next line.

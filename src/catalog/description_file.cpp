@@ -1,5 +1,6 @@
 #include "catalog/description_file.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "catalog/columns.h"
 #include "core/folder_lines.h"
 #include "platform/descript_ion.h"
+#include "platform/drives.h"
 
 namespace catalog {
 
@@ -35,27 +37,59 @@ std::string entry_name(std::string_view name) {
 
 }  // namespace
 
-std::string description_file(std::span<const StagedRecord> records, DescriptionLines which,
-                             std::string_view existing) {
-  constexpr std::string_view kHeading = "Vellix Description File";
-  const bool described_only = which == DescriptionLines::DescribedLower;
-  // The file lies in the top folder: the lines of the folders below it
-  // (from the first folder line on) are not its entries.
-  std::vector<const StagedRecord*> lines;
+std::vector<DescribedFolder> described_folders(std::span<const StagedRecord> records) {
+  std::vector<DescribedFolder> folders(1);
   for (const StagedRecord& r : records) {
     if (r.deleted || r.kind != core::RecordKind::FileLine) continue;
-    if (core::is_folder_line(r.text)) break;
-    lines.push_back(&r);
+    if (core::is_folder_line(r.text))
+      folders.push_back({&r, {}});
+    else
+      folders.back().lines.push_back(&r);
   }
-  const std::vector<platform::DescriptionEntry> entries = platform::description_entries(existing);
+  return folders;
+}
 
-  // The staged line of each name, found as the shell finds names (any case).
+std::string description_file(std::span<const StagedRecord> records, DescriptionLines which,
+                             std::string_view existing) {
+  // The file lies in the top folder: the lines of the folders below it
+  // (from the first folder line on) are not its entries.
+  return folder_description_file(described_folders(records).front().lines, which, existing, nullptr);
+}
+
+std::string empty_description_file() { return folder_description_file({}, DescriptionLines::AllUpper, {}, nullptr); }
+
+std::string folder_description_file(std::span<const StagedRecord* const> lines, DescriptionLines which,
+                                    std::string_view existing, const platform::CapturedEntries* entries) {
+  constexpr std::string_view kHeading = "Vellix Description File";
+  const bool described_only = which == DescriptionLines::DescribedLower;
+  const std::vector<platform::DescriptionEntry> file_entries = platform::description_entries(existing);
+  // The real name of a line, when the read knows it.
+  auto real_name = [&](const StagedRecord& r) -> std::optional<std::string_view> {
+    if (!entries || r.entry < 0 || static_cast<size_t>(r.entry) >= entries->size()) return std::nullopt;
+    return entries->name((*entries)[static_cast<size_t>(r.entry)]);
+  };
+  // The description to write: a long name the shell showed for want of
+  // one is none.
+  auto description_to_write = [&](const StagedRecord& r) {
+    const std::string description = description_of(r.text);
+    const std::optional<std::string_view> name = real_name(r);
+    if (name && !r.description_edited &&
+        trim(description) == trim(std::string_view(platform::dos_text(*name)).substr(0, description.size())))
+      return std::string(description.size(), ' ');
+    return description;
+  };
+
+  // The staged line of each name, found as the shell finds names (any
+  // case): by its 8.3 name, and by its real name when known.
   std::unordered_map<std::string, size_t> line_named;
-  for (size_t n = 0; n < lines.size(); ++n) line_named.try_emplace(base::upper(described_name(lines[n]->text)), n);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    line_named.try_emplace(base::upper(described_name(lines[n]->text)), n);
+    if (const std::optional<std::string_view> name = real_name(*lines[n])) line_named.try_emplace(base::upper(*name), n);
+  }
 
   std::string out = std::string(kCrLf) + kCrLf + std::string(kHeading);
   std::vector<bool> written(lines.size(), false);
-  for (const platform::DescriptionEntry& e : entries) {
+  for (const platform::DescriptionEntry& e : file_entries) {
     if (e.line == kHeading) continue;  // a file this program wrote: its heading is the one above
     const StagedRecord* edited = nullptr;
     auto found = line_named.find(base::upper(e.name));
@@ -76,11 +110,12 @@ std::string description_file(std::span<const StagedRecord> records, DescriptionL
   }
   for (size_t n = 0; n < lines.size(); ++n) {
     if (written[n]) continue;
-    std::string description = description_of(lines[n]->text);
-    std::string name = described_name(lines[n]->text);
+    const std::string description = description_to_write(*lines[n]);
+    const std::optional<std::string_view> real = real_name(*lines[n]);
+    std::string name = real ? entry_name(*real) : described_name(lines[n]->text);
     if (described_only) {
       if (trim(description).empty()) continue;
-      name = lower(name);
+      if (!real) name = lower(name);
     }
     out += kCrLf + name + ' ' + description;
   }

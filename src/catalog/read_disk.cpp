@@ -185,7 +185,7 @@ bool ADD(core::State& st) {
                                     .code = text_of(core::RecordKind::Code, core::kCodeWidth),
                                     .remark = text_of(core::RecordKind::Remark, core::kRemarkWidth),
                                     .second_remark = text_of(core::RecordKind::SecondRemark, core::kRemarkWidth)};
-      UPD(st, staged, values, screen_before);
+      UPD(st, staged, values, screen_before, &listing.entries);
       core::WORK(st);
     }
     const DiskToStore disk = gather(staged, listing.entries);

@@ -132,7 +132,7 @@ void UPADD(core::State& st, const platform::Screen::Saved& list_screen) {
 
   if (yes_to(st, "Change/Add Descriptions Now?")) {
     core::WORK(st);
-    UPD(st, staged, core::DiskValues::of(core::DiskArea(disks).current()), list_screen);
+    UPD(st, staged, core::DiskValues::of(core::DiskArea(disks).current()), list_screen, &listing.entries);
   }
 
   core::WORK(st);

@@ -1,6 +1,11 @@
 #include "platform/descript_ion.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "base/files.h"
 #include "base/text.h"
+#include "platform/drives.h"
 
 namespace platform {
 
@@ -60,6 +65,28 @@ std::map<std::string, std::string> read_descriptions(std::string_view bytes) {
   std::map<std::string, std::string> out;
   for (DescriptionEntry& entry : description_entries(bytes)) out.emplace(base::upper(entry.name), std::move(entry.text));
   return out;
+}
+
+bool can_write_in(const std::filesystem::path& dir) {
+  struct statvfs fs {};
+  if (::statvfs(dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return false;
+  return ::access(dir.c_str(), W_OK) == 0;
+}
+
+bool replace_description_file(const std::filesystem::path& file, std::string_view bytes) {
+  try {
+    base::FileReplacement out(file);
+    out.write(bytes);
+    out.commit();
+  } catch (const base::FileError&) {
+    return false;
+  }
+  try {
+    set_hidden(file, true);
+  } catch (const DriveError&) {
+    // Written, not hidden: as the shell's attrib +h, whose failure goes to nul.
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 // of any name or description. Both ndos (which shows the descriptions)
 // and vellix (which writes them back) read the file here.
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,5 +32,16 @@ std::vector<DescriptionEntry> description_entries(std::string_view bytes);
 // Upper-case name -> description. A name that appears twice keeps its
 // first description.
 std::map<std::string, std::string> read_descriptions(std::string_view bytes);
+
+// Whether a file can be made in the directory: its file system is not
+// mounted read-only (an optical disc, a write-protected card) and the
+// program may write there.
+bool can_write_in(const std::filesystem::path& dir);
+
+// The description file `file` replaced by `bytes` (written beside it and
+// put in place whole) and hidden, as the shell keeps it (`attrib +h`, and
+// as that, a file that cannot be hidden is left shown). False when it
+// could not be written; the old file is then as it was.
+bool replace_description_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace platform

@@ -19,6 +19,18 @@ using platform::MouseDriver;
 // Thrown by wait_key when the script is used up.
 struct ScriptEnded : platform::InputEnded {};
 
+// Runs `fn` on the script: false when the script ran out while it still
+// waited for a key.
+template <class Fn>
+bool runs_to_its_end(Fn&& fn) {
+  try {
+    fn();
+  } catch (const ScriptEnded&) {
+    return false;
+  }
+  return true;
+}
+
 class ScriptConsole : public platform::Console {
  public:
   ScriptConsole() = default;
