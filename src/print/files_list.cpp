@@ -2,7 +2,14 @@
 // FILELIST.DAT, put in order, and printed in pages with the disk number
 // in front of each line.
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "core/catalog_entries.h"
+#include "core/entry_text.h"
+#include "core/folder_lines.h"
 
 #include "core/catalog_names.h"
 #include "core/catalog_records.h"
@@ -113,10 +120,23 @@ class Countdown {
   std::chrono::steady_clock::time_point last_flush_ = std::chrono::steady_clock::now();
 };
 
+// The folder of each gathered line of a disk read with its folders, which
+// the list prints below the line: an index a line into the folders' paths
+// (0 for none: the top folder's lines, those of a disk without folders).
+struct GatheredFolders {
+  std::vector<uint32_t> of_line;
+  std::vector<std::string> paths = {std::string()};
+
+  const std::string& of(size_t gathered) const { return paths[of_line[gathered]]; }
+};
+
 // Every file line of the chosen disks that does not begin with a blank,
 // with its disk's number, into FILELIST.DAT, the disks in the order they
-// are stored. The table is written whole and opened again in area 1.
-void gather(core::State& st) {
+// are stored. The table is written whole and opened again in area 1. The
+// folder lines of a disk read with its folders are no files: each file
+// below one has its folder's path (its real one when the disk has its
+// entries) in `folders` instead.
+void gather(core::State& st, GatheredFolders& folders) {
   xbase::WorkArea& work = st.ws.area(core::Area::Work);
   const std::filesystem::path scratch = work.table().path();
   const std::string header = work.table().header_bytes();
@@ -137,12 +157,23 @@ void gather(core::State& st) {
     xbase::DbfWriter writer(scratch, header);
     for (; !disk_table.eof(); disk_table.skip()) {
       record.set(core::ListField::Number, disks.disk().number());
-      for (disks.seek_lines(); disks.on_line_of_disk(); disks.lines.skip()) {
+      const long count = disks.seek_lines();
+      std::optional<core::DiskEntries> entries;
+      uint32_t folder = 0;
+      for (; disks.on_line_of_disk(); disks.lines.skip()) {
         countdown.step();
         const std::string_view file_line = disks.line().text();
+        if (core::is_folder_line(file_line)) {
+          if (!entries) entries = core::DiskEntries::read(st, count);
+          const core::LineEntry* e = entries->of_line(disks.lines.recno());
+          folders.paths.push_back(e ? core::shown_folder(*e) : std::string(base::trim_right(file_line)));
+          folder = static_cast<uint32_t>(folders.paths.size() - 1);
+          continue;
+        }
         if (file_line.empty() || file_line.front() == ' ') continue;
         record.set(core::ListField::Line, file_line);
         writer.add(record.bytes().data());
+        folders.of_line.push_back(folder);
       }
     }
     writer.commit();
@@ -165,7 +196,7 @@ FilesListOrder sorted(core::State& st) {
   return order;
 }
 
-void write_files_list(core::State& st, PrintJob& job, const FilesListOrder& order) {
+void write_files_list(core::State& st, PrintJob& job, const FilesListOrder& order, const GatheredFolders& folders) {
   const bool printer = job.to_printer();
   const std::string as_of = layout::as_of_line(core::today_text(st));
   const std::string code = printer ? enlarged(st) : std::string();
@@ -188,29 +219,37 @@ void write_files_list(core::State& st, PrintJob& job, const FilesListOrder& orde
 
   const size_t lines = order.size();
   std::string text;
+  auto end_page = [&](bool more) {
+    for (; line <= kLastLine; ++line) job.line(" ");
+    job.line(layout::footer_line(footer_blanks));
+    ++page;
+    if (!more) return;
+    job.form_feed();
+    line = kFirstLine;
+    job.new_line();
+    job.new_line();
+    if (printer) {
+      job.line(elite(st) + layout::page_line(page, code, layout::kFilesLaterPrinterTitle));
+    } else {
+      job.new_line();
+      job.line(layout::page_line(page, code, layout::kFilesFileTitle));
+    }
+    heading_rest();
+  };
   for (size_t i = 0; i < lines && !job.stop_pending(); ++i) {
+    // A file in a folder below the top one has its folder's path on the
+    // line after it, on the same page.
+    const std::string& folder = folders.of(order.gathered(i));
+    if (!folder.empty() && line + 1 >= kLastLine) end_page(true);
     layout::files_list_line(text, order.number(i), order.key(i));
     job.line(text);
     ++line;
-    const bool more = i + 1 < lines;
-    if (line >= kLastLine || !more) {
-      for (; line <= kLastLine; ++line) job.line(" ");
-      job.line(layout::footer_line(footer_blanks));
-      ++page;
-      if (more) {
-        job.form_feed();
-        line = kFirstLine;
-        job.new_line();
-        job.new_line();
-        if (printer) {
-          job.line(elite(st) + layout::page_line(page, code, layout::kFilesLaterPrinterTitle));
-        } else {
-          job.new_line();
-          job.line(layout::page_line(page, code, layout::kFilesFileTitle));
-        }
-        heading_rest();
-      }
+    if (!folder.empty()) {
+      job.line(layout::files_list_folder_line(folder));
+      ++line;
     }
+    const bool more = i + 1 < lines;
+    if (line >= kLastLine || !more) end_page(more);
     job.pause_check();
   }
   if (printer)
@@ -236,10 +275,11 @@ void FILELST(core::State& st) {
   const bool to_file = !answer.empty() && (answer[0] == 'F' || answer[0] == 'f');
   // Any other answer prints nothing, so nothing is gathered for it either.
   if (answered && (to_printer || to_file)) {
-    gather(st);
+    GatheredFolders folders;
+    gather(st, folders);
     const FilesListOrder order = sorted(st);
     if (std::unique_ptr<PrintJob> job = start_report(st, to_printer, "FILELIST")) {
-      write_files_list(st, *job, order);
+      write_files_list(st, *job, order, folders);
       job->finish();
     }
   }

@@ -26,6 +26,8 @@ class FilesListOrder {
   // The i-th line of the list (after sort()).
   std::string_view key(size_t i) const { return {keys_.data() + line_of(i) * key_width_, key_width_}; }
   std::string_view number(size_t i) const { return {numbers_.data() + line_of(i) * number_width_, number_width_}; }
+  // The place (from 0) in gathering order of the i-th line of the list.
+  size_t gathered(size_t i) const { return line_of(i); }
 
  private:
   static void append_fixed(std::vector<char>& to, std::string_view text, size_t width);

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "core/catalog_schema.h"
+#include "core/folder_lines.h"
 #include "print/printer_sequences.h"
 
 namespace print {
@@ -129,27 +130,44 @@ std::string disk_heading_text(const DiskText& disk) {
   return base::fit(disk.disk_number, core::kDiskNumberWidth) + " " + base::fit(disk.title, core::kTitleWidth);
 }
 
-NameRow name_row(const std::vector<std::string>& lines, size_t first, int per_row) {
-  NameRow row;
-  for (size_t i = first; i < lines.size() && i < first + static_cast<size_t>(per_row); ++i) {
-    const std::string& file_line = lines[i];
-    const bool named = !file_line.empty() && file_line[0] != ' ';
-    row.text += named ? base::columns(file_line, 1, kNameWidth) : std::string(kNameWidth, ' ');
-    row.any_name = row.any_name || named;
-  }
-  return row;
+std::string folder_row(std::string_view folder_line, size_t width) {
+  return base::fit(base::trim_right(folder_line), width);
 }
 
-std::vector<std::string> name_rows(const std::vector<std::string>& lines, int per_row) {
-  std::vector<std::string> rows;
-  for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(per_row)) {
-    NameRow row = name_row(lines, first, per_row);
-    if (row.any_name) rows.push_back(std::move(row.text));
+std::vector<NameRow> all_name_rows(const std::vector<std::string>& lines, int per_row) {
+  std::vector<NameRow> rows;
+  const size_t places = static_cast<size_t>(per_row);
+  size_t used = 0;  // places of the last row taken
+  for (const std::string& file_line : lines) {
+    if (core::is_folder_line(file_line)) {
+      rows.push_back({folder_row(file_line, places * kNameWidth), true});
+      used = places;
+      continue;
+    }
+    if (rows.empty() || used == places) {
+      rows.emplace_back();
+      used = 0;
+    }
+    const bool named = !file_line.empty() && file_line[0] != ' ';
+    rows.back().text += named ? base::columns(file_line, 1, kNameWidth) : std::string(kNameWidth, ' ');
+    rows.back().any_name = rows.back().any_name || named;
+    ++used;
   }
   return rows;
 }
 
+std::vector<std::string> name_rows(const std::vector<std::string>& lines, int per_row) {
+  std::vector<std::string> rows;
+  for (NameRow& row : all_name_rows(lines, per_row))
+    if (row.any_name) rows.push_back(std::move(row.text));
+  return rows;
+}
+
 std::string description_row(std::string_view file_line, LabelSize size) {
+  if (core::is_folder_line(file_line)) {
+    static constexpr size_t kWidths[] = {61, 42, 53};  // large, medium, small: as the rows below
+    return folder_row(file_line, kWidths[static_cast<int>(size)]);
+  }
   switch (size) {
     case LabelSize::Large: return base::columns(file_line, 1, 12) + base::columns(file_line, 24, 49);
     case LabelSize::Medium: return base::columns(file_line, 1, 13) + base::columns(file_line, 33, 29);

@@ -65,18 +65,26 @@ std::string disk_heading_text(const DiskText& disk);
 // no name but uses up its place (13 blanks there); the last row ends with
 // the disk's last line. Rows that hold no name are left out. The medium
 // size's leading blank is not part of the row (it depends on where the
-// row is printed).
+// row is printed). A folder line (a disk read with its folders) has a row
+// of its own, its path cut to the row's width (`per_row` x 13), and the
+// names of its folder begin on the row after it: every line stands in one
+// row, none in two.
 std::vector<std::string> name_rows(const std::vector<std::string>& lines, int per_row);
 
-// One row of names from `lines[first]` on, at most `per_row` places,
-// ending with the last line; `any_name` says whether a place holds a name.
+// The rows of names as above, those without a name kept too (a sleeve
+// prints every row); `any_name` says whether a row holds a name.
 struct NameRow {
   std::string text;
   bool any_name = false;
 };
-NameRow name_row(const std::vector<std::string>& lines, size_t first, int per_row);
+std::vector<NameRow> all_name_rows(const std::vector<std::string>& lines, int per_row);
 
-// A description row of one file line: large L1 1-12 and 24-72 (61
+// The row of a folder line (core/folder_lines.h): its path, cut or padded
+// to `width`.
+std::string folder_row(std::string_view folder_line, size_t width);
+
+// A description row of one file line (a folder line's: its path, as wide
+// as the others): large L1 1-12 and 24-72 (61
 // characters), medium 1-13 and 33-61 (42), small 1-13 and 33-72 (53).
 std::string description_row(std::string_view file_line, LabelSize size);
 

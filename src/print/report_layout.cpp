@@ -1,5 +1,6 @@
 #include "print/report_layout.h"
 
+#include "core/entry_text.h"
 #include "print/fixed_width.h"
 
 namespace print::layout {
@@ -39,5 +40,7 @@ std::string catalog_disk_line(std::string_view tnum, std::string_view title, std
 void files_list_line(std::string& out, std::string_view tnu, std::string_view file) {
   out.assign(tnu).append(" ").append(file);
 }
+
+std::string files_list_folder_line(std::string_view folder) { return std::string(5, ' ') + core::fit_end(folder, 72); }
 
 }  // namespace print::layout

@@ -45,5 +45,9 @@ inline constexpr std::string_view kCatalogFiles = "                             
 // A Files List line: the disk number, a blank, the file line; built in
 // `out`, whose room is kept from line to line.
 void files_list_line(std::string& out, std::string_view tnu, std::string_view file);
+// The line after the Files List line of a file in a folder below the top
+// one (a disk read with its folders): the folder's path under the file
+// line's name, its end kept in the line's 72 columns.
+std::string files_list_folder_line(std::string_view folder);
 
 }  // namespace print::layout

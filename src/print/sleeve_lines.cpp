@@ -46,13 +46,13 @@ std::string content_line(int line, const PanelText& t) { return line < kFoldLine
 std::vector<PanelText> sleeve_rows(SleeveKind kind, const std::vector<std::string>& lines) {
   std::vector<PanelText> rows;
   if (kind == SleeveKind::Komplete) {
+    // A row is a large description label's: name, date and description, or
+    // a folder line's path.
     rows.reserve(lines.size());
-    for (const std::string& file_line : lines)
-      rows.push_back({16, base::columns(file_line, 1, 12) + base::columns(file_line, 24, 49)});
+    for (const std::string& file_line : lines) rows.push_back({16, description_row(file_line, LabelSize::Large)});
     return rows;
   }
-  for (size_t first = 0; first < lines.size(); first += kNamesPerRow)
-    rows.push_back({14, base::fit(name_row(lines, first, kNamesPerRow).text, kNameRowWidth)});
+  for (const NameRow& row : all_name_rows(lines, kNamesPerRow)) rows.push_back({14, base::fit(row.text, kNameRowWidth)});
   return rows;
 }
 

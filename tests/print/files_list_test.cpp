@@ -211,5 +211,61 @@ TEST(FilesList, CountdownWhileGathering) {
   EXPECT_TRUE(shown);
 }
 
+// Disk 1 read with its folders: TOP.TXT, the folder \SUB\ with B.TXT, and
+// \SUB\DEEP\ with A.TXT; disk 2 with A.TXT alone. `entries`: disk 1's
+// entries name the folders "Sub Folder" and "Deep".
+struct TreeCatalogue {
+  std::vector<Disk> disks = numbered_disks(2);
+  std::vector<Line> lines = {{file_line("TOP.TXT"), 1}, {padded("\\SUB\\", 72), 1},       {file_line("B.TXT"), 1},
+                             {padded("\\SUB\\DEEP\\", 72), 1}, {file_line("A.TXT"), 1}, {file_line("A.TXT"), 2}};
+  std::vector<core::EntryValues> entries(long count) const {
+    using core::EntryKind;
+    return {{count, EntryKind::Top, "", 0, 0, "/"},
+            {count, EntryKind::File, lines[0].L1, 1024, 19970105000000, "top.txt"},
+            {count, EntryKind::FolderLine, lines[1].L1, 0, 0, "/Sub Folder/"},
+            {count, EntryKind::File, lines[2].L1, 1024, 19970105000000, "b.txt"},
+            {count, EntryKind::FolderLine, lines[3].L1, 0, 0, "/Sub Folder/Deep/"},
+            {count, EntryKind::File, lines[4].L1, 1024, 19970105000000, "a.txt"}};
+  }
+};
+
+TEST(FilesList, AFileBelowTheTopFolderHasItsFolderOnTheLineAfterIt) {
+  for (const bool with_entries : {false, true}) {
+    SCOPED_TRACE(with_entries);
+    FilesFixture fx;
+    const TreeCatalogue c;
+    fx.catalogue(c.disks, c.lines, "TNUM", with_entries ? c.entries(1) : std::vector<core::EntryValues>{});
+    EXPECT_TRUE(fx.files_list({PgDn, 'F'}));
+    // The folder lines are no files: each file below one names its folder,
+    // its real path when the disk has its entries.
+    const std::string deep = with_entries ? "\\Sub Folder\\Deep\\" : "\\SUB\\DEEP\\";
+    const std::string sub = with_entries ? "\\Sub Folder\\" : "\\SUB\\";
+    const std::string heading = NL + NL + NL + "Page         1     Vellix File Listing" + NL + fx.as_of() + NL + " " + NL + kHeading;
+    EXPECT_EQ(fx.on_c("FILELIST.TXT"), heading + NL + "   1 " + file_line("A.TXT") + NL + "     " + deep + NL + "   2 " +
+                                           file_line("A.TXT") + NL + "   1 " + file_line("B.TXT") + NL + "     " + sub +
+                                           NL + "   1 " + file_line("TOP.TXT") + times(48, NL + " ") + NL + kFooter +
+                                           NL + "\x1a");
+  }
+}
+
+TEST(FilesList, AFileAndItsFolderStayOnOnePage) {
+  // 52 files of the top folder fill the page to its line 58; the 53rd, in
+  // a folder, and its folder's line begin page 2.
+  FilesFixture fx;
+  ListCatalogue c(53);  // 51 numbered lines, SAME.TXT twice
+  c.lines.push_back({padded("\\SUB\\", 72), 3});
+  c.lines.push_back({file_line("ZZ.TXT"), 3});
+  c.lines.erase(c.lines.begin() + 2);  // disk 3's SAME.TXT: 52 lines of the top folders in all
+  c.listed.erase(c.listed.end() - 1);
+  fx.catalogue(c.disks, c.lines);
+  EXPECT_TRUE(fx.files_list({PgDn, 'F'}));
+  auto heading = [&](int page) {
+    return NL + NL + NL + "Page" + right(page, 10) + "     Vellix File Listing" + NL + fx.as_of() + NL + " " + NL + kHeading;
+  };
+  EXPECT_EQ(fx.on_c("FILELIST.TXT"), heading(1) + c.lines_text(1, 52) + NL + " " + NL + " " + NL + kFooter + NL +
+                                         heading(2) + NL + "   3 " + file_line("ZZ.TXT") + NL + "     \\SUB\\" +
+                                         times(52, NL + " ") + NL + kFooter + NL + "\x1a");
+}
+
 }  // namespace
 }  // namespace print_test

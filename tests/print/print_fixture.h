@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/catalog_names.h"
+#include "core/catalog_records.h"
 #include "core/catalog_schema.h"
 #include "core/catalog_tables.h"
 #include "core/program_files.h"
@@ -67,8 +68,10 @@ class PrintFixture : public testing_support::ScreenFixture {
   }
 
   // Both tables written and indexed (the disks on `disk_key`, the lines on
-  // COUNT), then opened as the main menu leaves them, area 3 current.
-  void catalogue(const std::vector<Disk>& disks, const std::vector<Line>& lines, const char* disk_key = "TNUM") {
+  // COUNT), and the entry table with `entries` (core/catalog_entries.h),
+  // then opened as the main menu leaves them, area 3 current.
+  void catalogue(const std::vector<Disk>& disks, const std::vector<Line>& lines, const char* disk_key = "TNUM",
+                 const std::vector<core::EntryValues>& entries = {}) {
     xbase::Workspace ws;
     xbase::DbfTable::create(drive_c / st.SS, core::disk_table_schema());
     xbase::WorkArea& d = ws.area(core::Area::Disks);
@@ -88,8 +91,19 @@ class PrintFixture : public testing_support::ScreenFixture {
     for (const Line& k : lines)
       l.append_record({{"L1", xbase::Value::text(k.L1)}, {"COUNT", xbase::Value::number(static_cast<double>(k.COUNT))}});
     l.index_on("COUNT", drive_c / (st.FFN + ".NTX"));
+    xbase::DbfTable::create(drive_c / st.entry_table, core::entry_table_schema());
+    {
+      xbase::DbfTable table(drive_c / st.entry_table);
+      const core::EntryLayout layout(table);
+      for (const core::EntryValues& e : entries)
+        for (const std::string& r : core::entry_records(table, layout, e)) table.append(r.data());
+    }
+    xbase::WorkArea& en = ws.area(core::Area::Entries);
+    en.use(drive_c / st.entry_table);
+    en.index_on("COUNT", drive_c / (st.entry_index + ".NTX"));
     ws.area(core::Area::Disks).close();
     ws.area(core::Area::FileLines).close();
+    en.close();
     core::open_catalog_tables(st);
   }
 
