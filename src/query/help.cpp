@@ -53,9 +53,10 @@ std::string subcommand_help(const std::string& subcommand) {
                "Usage: vellix show N [--csv|--json] [--catalog PATH] [--threads N]\n"
                "The disk numbered N (every disk of that number, when it was typed twice):\n"
                "every field of its record, then its file lines (name, size, date,\n"
-               "description) in the order they are stored. With --csv a row a file line,\n"
-               "the disk's fields in front; with --json an object a disk, its lines under\n"
-               "\"lines\".\n\n") +
+               "description) in the order they are stored; a disk read with its folders\n"
+               "gives each line its exact size (bytes), time (modified), real name and folder\n"
+               "as well. With --csv a row a file line, the disk's fields in front; with\n"
+               "--json an object a disk, its lines under \"lines\".\n\n") +
            kCommon + "\nExample:\n  vellix show 12\n\n" + kStatus;
   if (subcommand == "find")
     return std::string(
@@ -64,7 +65,9 @@ std::string subcommand_help(const std::string& subcommand) {
                "field, any case (the number as typed), its trailing blanks dropped.\n"
                "  --title TEXT    disks whose title holds TEXT\n"
                "  --number TEXT   disks whose number holds TEXT\n"
-               "  --file TEXT     file lines whose name (columns 1-13) holds TEXT\n"
+               "  --file TEXT     file lines whose name (columns 1-13) holds TEXT, or the real\n"
+               "                  name of a file, the path of a folder (a disk read with its\n"
+               "                  folders)\n"
                "  --desc TEXT     file lines whose description holds TEXT\n"
                "  --date TEXT     file lines whose date holds TEXT (-93, 12-31)\n"
                "  --remark TEXT   disks whose remarks hold TEXT\n"
@@ -80,7 +83,10 @@ std::string subcommand_help(const std::string& subcommand) {
                "(DIR/disks.json and DIR/lines.json with --format json): every field of every\n"
                "record under the table's field name, in the order the table holds them,\n"
                "deleted records left out; a text without its trailing blanks, a number as a\n"
-               "number, an empty one as nothing (null). Each file is put in place whole.\n\n"
+               "number, an empty one as nothing (null). Disks read with their folders add\n"
+               "DIR/entries.csv: a row a line of theirs (count, its place among the disk's\n"
+               "lines, kind, bytes, modified, real name, folder). Each file is put in place\n"
+               "whole.\n\n"
                "  --format csv|json  RFC 4180 with a header row, or one JSON object a line\n"
                "  --catalog PATH     as for list\n"
                "\nExample:\n  vellix export --format csv ~/catalogue\n\n") +
