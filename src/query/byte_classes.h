@@ -151,6 +151,10 @@ struct FieldScan {
   bool comma = false, care = false;
 };
 
+// The most steps of sixteen bytes a field is looked at and copied in,
+// unrolled; a wider one is taken in a loop.
+inline constexpr size_t kMostSteps = 8;
+
 #if defined(__SSE2__)
 namespace bytes_detail {
 
@@ -161,7 +165,6 @@ namespace bytes_detail {
 // the text begins and ends is read from the bits at the end. Millions of
 // fields are written at a time, and a jump that a text's length decides
 // is one the processor cannot foresee.
-constexpr int kMostUnrolledSteps = 8;
 
 // Bytes 0-15 all ones, then zeros: a load at 16 - n keeps the first n bytes.
 alignas(16) inline constexpr unsigned char kFirstBytes[32] = {
@@ -169,7 +172,7 @@ alignas(16) inline constexpr unsigned char kFirstBytes[32] = {
 
 template <int Steps>
 [[gnu::always_inline]] inline FieldScan scan_field_in_steps(const char* p, size_t width) {
-  static_assert(Steps >= 1 && Steps <= kMostUnrolledSteps);
+  static_assert(Steps >= 1 && Steps <= static_cast<int>(kMostSteps));
   uint64_t padding[2] = {0, 0};  // a bit a byte
   __m128i comma = _mm_setzero_si128(), care = comma;
   const __m128i in_last_step = load(reinterpret_cast<const char*>(kFirstBytes) + 16 - (width - 16 * (Steps - 1)));
@@ -236,21 +239,14 @@ inline FieldScan scan_wide_field(const char* p, size_t width) {
 // The steps a field's scan and its copy take: a field's width, in sixteens.
 inline size_t steps_of(size_t width) { return (width + 15) / 16; }
 
-[[gnu::always_inline]] inline FieldScan scan_field(const char* p, size_t width) {
+// A field of `width` bytes looked at in `Steps` steps of sixteen, for a
+// caller that knows its steps once for every record: steps_of(width),
+// from 1 to kMostSteps.
+template <int Steps>
+[[gnu::always_inline]] inline FieldScan scan_field_in(const char* p, size_t width) {
+  static_assert(Steps >= 1 && Steps <= static_cast<int>(kMostSteps));
 #if defined(__SSE2__)
-  using namespace bytes_detail;
-  switch (steps_of(width)) {
-    case 0: return {};
-    case 1: return scan_field_in_steps<1>(p, width);
-    case 2: return scan_field_in_steps<2>(p, width);
-    case 3: return scan_field_in_steps<3>(p, width);
-    case 4: return scan_field_in_steps<4>(p, width);
-    case 5: return scan_field_in_steps<5>(p, width);
-    case 6: return scan_field_in_steps<6>(p, width);
-    case 7: return scan_field_in_steps<7>(p, width);
-    case 8: return scan_field_in_steps<8>(p, width);
-    default: return scan_wide_field(p, width);
-  }
+  return bytes_detail::scan_field_in_steps<Steps>(p, width);
 #else
   FieldScan f;
   size_t first = 0, last = width;
@@ -265,6 +261,32 @@ inline size_t steps_of(size_t width) { return (width + 15) / 16; }
 #endif
 }
 
+// `each.template operator()<Steps>()` for the steps of `width`, 1 to
+// kMostSteps of them.
+template <class Each>
+[[gnu::always_inline]] inline decltype(auto) in_steps_of(size_t width, Each each) {
+  switch (steps_of(width)) {
+    case 1: return each.template operator()<1>();
+    case 2: return each.template operator()<2>();
+    case 3: return each.template operator()<3>();
+    case 4: return each.template operator()<4>();
+    case 5: return each.template operator()<5>();
+    case 6: return each.template operator()<6>();
+    case 7: return each.template operator()<7>();
+    default: return each.template operator()<8>();
+  }
+}
+
+[[gnu::always_inline]] inline FieldScan scan_field(const char* p, size_t width) {
+  if (width == 0) return {};
+#if defined(__SSE2__)
+  if (steps_of(width) > kMostSteps) return bytes_detail::scan_wide_field(p, width);
+#else
+  if (steps_of(width) > kMostSteps) return scan_field_in<8>(p, width);  // the same loop at any width
+#endif
+  return in_steps_of(width, [&]<int Steps>() { return scan_field_in<Steps>(p, width); });
+}
+
 // `n` bytes from `from` to `to`, sixteen at a time, so that up to 15
 // bytes past the end of both may be read and written (room a buffer
 // keeps for it).
@@ -277,31 +299,25 @@ inline size_t steps_of(size_t width) { return (width + 15) / 16; }
 #endif
 }
 
+// `Steps` steps of sixteen bytes copied, as copy_over copies them.
+template <int Steps>
+[[gnu::always_inline]] inline void copy_steps(char* to, const char* from) {
+#if defined(__SSE2__)
+#pragma GCC unroll 8
+  for (int k = 0; k < Steps; ++k)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), bytes_detail::load(from + 16 * k));
+#else
+  std::memcpy(to, from, 16 * Steps);
+#endif
+}
+
 // A field of `width` bytes copied whole, as copy_over copies it, in the
 // same number of steps whatever its text: a field up to 128 bytes wide
 // unrolled (see scan_field).
 [[gnu::always_inline]] inline void copy_field(char* to, const char* from, size_t width) {
-#if defined(__SSE2__)
-  auto steps = [&]<int Steps>() {
-#pragma GCC unroll 8
-    for (int k = 0; k < Steps; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), bytes_detail::load(from + 16 * k));
-  };
-  switch (steps_of(width)) {
-    case 0: return;
-    case 1: return steps.template operator()<1>();
-    case 2: return steps.template operator()<2>();
-    case 3: return steps.template operator()<3>();
-    case 4: return steps.template operator()<4>();
-    case 5: return steps.template operator()<5>();
-    case 6: return steps.template operator()<6>();
-    case 7: return steps.template operator()<7>();
-    case 8: return steps.template operator()<8>();
-    default: return copy_over(to, from, width);
-  }
-#else
-  std::memcpy(to, from, width);
-#endif
+  if (width == 0) return;
+  if (steps_of(width) > kMostSteps) return copy_over(to, from, width);
+  in_steps_of(width, [&]<int Steps>() { copy_steps<Steps>(to, from); });
 }
 
 }  // namespace query

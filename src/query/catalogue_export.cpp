@@ -84,6 +84,49 @@ std::string_view logical(std::string_view stored) {
   }
 }
 
+// A field as a CSV field, written at `w` in the steps of its width,
+// when it is what nearly every field is: a text or a number with no quote
+// and no byte that is not plain (a number with no comma either). Where
+// it ends, or nullptr for a field that asks for the forms' own writers.
+// One code for each kind and count of steps, chosen once for a table's
+// column: its record then takes no jump that a width decides.
+using CsvFieldWriter = char* (*)(char* w, const char* bytes, uint32_t width);
+
+// A text keeps its leading blanks and is quoted when it holds a comma. It
+// is copied at its field's whole width (the buffer has room for it), as
+// many steps for every record: only its trimmed length is kept.
+template <int Steps>
+char* write_plain_text(char* w, const char* bytes, uint32_t width) {
+  const FieldScan f = scan_field_in<Steps>(bytes, width);
+  if (f.care) return nullptr;
+  *w = '"';
+  w += f.comma;
+  copy_steps<Steps>(w, bytes);
+  w += f.end;
+  *w = '"';
+  return w + f.comma;
+}
+
+// A number is written without its padding on either side.
+template <int Steps>
+char* write_plain_number(char* w, const char* bytes, uint32_t width) {
+  const FieldScan f = scan_field_in<Steps>(bytes, width);
+  if (f.care || f.comma) return nullptr;
+  copy_over(w, bytes + f.begin, f.end - f.begin);
+  return w + (f.end - f.begin);
+}
+
+// The writer of a text or number field; nullptr for a field of another
+// kind, or wider than kMostSteps steps (the forms' own writers take those).
+CsvFieldWriter plain_csv_writer(xbase::FieldType type, uint32_t width) {
+  if (width == 0 || steps_of(width) > kMostSteps) return nullptr;
+  if (type == xbase::FieldType::Character)
+    return in_steps_of(width, []<int Steps>() -> CsvFieldWriter { return write_plain_text<Steps>; });
+  if (type == xbase::FieldType::Numeric)
+    return in_steps_of(width, []<int Steps>() -> CsvFieldWriter { return write_plain_number<Steps>; });
+  return nullptr;
+}
+
 // The text of a table's records, made in a buffer and written to the
 // file a megabyte at a time while it is still in the cache (handing it to
 // a thread of its own was slower: that thread's copy read it from another
@@ -99,10 +142,7 @@ class TableExport {
     // Sixteen more a field: its bytes are copied sixteen at a time.
     for (const xbase::FieldInfo& field : fields_) {
       record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kLiveRecordSlack;
-      const CsvColumn::Kind kind = field.def.type == xbase::FieldType::Character ? CsvColumn::Kind::Text
-                                   : field.def.type == xbase::FieldType::Numeric ? CsvColumn::Kind::Number
-                                                                                 : CsvColumn::Kind::Other;
-      csv_columns_.push_back({field.offset, field.def.length, kind});
+      csv_columns_.push_back({field.offset, field.def.length, plain_csv_writer(field.def.type, field.def.length)});
     }
     record_room_ += 8;
     buffer_.resize(kHandOnBytes + record_room_);
@@ -157,32 +197,8 @@ class TableExport {
       const CsvColumn column = columns[i];
       *w = ',';
       w += i > 0;
-      // Text and numbers as they nearly always are (plain, the text
-      // quoted for a comma) straight into the buffer; the rest through
-      // the forms' own writers.
-      if (column.kind != CsvColumn::Kind::Other) {
-        const bool text = column.kind == CsvColumn::Kind::Text;
-        const char* bytes = record + column.offset;
-        const FieldScan f = scan_field(bytes, column.width);
-        if (!f.care && !(f.comma && !text)) {
-          const size_t from = text ? 0 : f.begin;
-          const bool quoted = f.comma;
-          *w = '"';
-          w += quoted;
-          // A text is copied at the field's whole width, as many steps
-          // for every record (the buffer has room for it): only its
-          // trimmed length is kept.
-          if (text)
-            copy_field(w, bytes, column.width);
-          else
-            copy_over(w, bytes + from, f.end - from);
-          w += f.end - from;
-          *w = '"';
-          w += quoted;
-          continue;
-        }
-      }
-      w = write_field_with_care(w, record, i);
+      char* const end = column.plain ? column.plain(w, record + column.offset, column.width) : nullptr;
+      w = end ? end : write_field_with_care(w, record, i);
     }
     w[0] = '\r';
     w[1] = '\n';
@@ -256,9 +272,8 @@ class TableExport {
 
   // A field as the CSV writer takes it.
   struct CsvColumn {
-    enum class Kind : uint8_t { Text, Number, Other };
     uint32_t offset, width;
-    Kind kind;
+    CsvFieldWriter plain;  // nullptr: always the forms' own writers
   };
 
   const xbase::DbfTable& table_;
