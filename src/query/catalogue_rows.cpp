@@ -49,8 +49,16 @@ const std::vector<Column>& found_line_columns() {
 
 void found_line_cells(const DiskName& disk, const core::FileLine& line, std::vector<Cell>& cells) {
   const core::LineColumns c = core::line_columns(line.text());
-  cells = {Cell::of(disk.number), Cell::of(disk.title), Cell::of(disk.count), Cell::of(c.name),
-           Cell::of(c.size),      Cell::of(c.date),     Cell::of(c.description)};
+  // Each cell stored in its place: a list of them made on the stack and
+  // copied from there would be read back before its stores had landed.
+  cells.resize(7);
+  cells[0] = Cell::of(disk.number);
+  cells[1] = Cell::of(disk.title);
+  cells[2] = Cell::of(disk.count);
+  cells[3] = Cell::of(c.name);
+  cells[4] = Cell::of(c.size);
+  cells[5] = Cell::of(c.date);
+  cells[6] = Cell::of(c.description);
 }
 
 const std::vector<Column>& shown_disk_columns() {

@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <optional>
+#include <iterator>
 
 #include "base/utf8.h"
 #include "platform/cp437.h"
@@ -106,11 +106,27 @@ struct Digits {
 
 void append_number(std::string& out, int64_t n) { out += Digits(n).view(); }
 
+// The characters of a number's digits (a minus first), counted without
+// making them: an aligned column writes them straight into its row once
+// its blanks are written (digits made on the stack and copied from there
+// are read back before their stores have landed).
+size_t digits_width(int64_t n) {
+  static constexpr uint64_t kTens[] = {10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                       100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                       1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                       1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                       1000000000000000000ull, 10000000000000000000ull};
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  size_t width = 1;
+  while (width <= std::size(kTens) && magnitude >= kTens[width - 1]) ++width;
+  return width + (n < 0);
+}
+
 // `cp437` as UTF-8 at `w`, which has room for three bytes a byte; where
 // it ends.
 char* put_utf8_of_cp437(char* w, std::string_view cp437) {
   if (!holds(cp437).not_plain) {
-    std::memcpy(w, cp437.data(), cp437.size());
+    copy_bytes(w, cp437.data(), cp437.size());
     return w + cp437.size();
   }
   const Utf8OfCp437& table = utf8_table();
@@ -122,13 +138,22 @@ char* put_utf8_of_cp437(char* w, std::string_view cp437) {
   return w;
 }
 
+// `n` blanks at `w`, sixteen at a time: up to 15 more may be written
+// past them (the row's room has them). The runs between columns are a
+// few to tens of blanks, which the library's memset starts slowly on.
+constexpr size_t kBlanksStep = 16;
+void put_blanks(char* w, size_t n) {
+  static constexpr char kBlanks[kBlanksStep + 1] = "                ";
+  for (size_t at = 0; at < n; at += kBlanksStep) std::memcpy(w + at, kBlanks, kBlanksStep);
+}
+
 // The aligned form of one row (the header row's too), written into room
 // made for it at the end of `out` at once: a row is a few cells, and a
 // million rows are written a cell at a time.
 void columns_row(std::string& out, const std::vector<Column>& columns, const std::vector<Cell>& cells) {
   // The most the row can take: every column's blanks and two between
   // columns, and three bytes a byte of text (UTF-8).
-  size_t room = 1;
+  size_t room = 1 + kBlanksStep;  // the last run of blanks is written a step at a time
   for (size_t i = 0; i < columns.size(); ++i) {
     const Cell& cell = cells[i];
     const bool text = cell.kind == Cell::Kind::Text || cell.kind == Cell::Kind::Name;
@@ -143,25 +168,23 @@ void columns_row(std::string& out, const std::vector<Column>& columns, const std
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column& column = columns[i];
     const Cell& cell = cells[i];
-    const std::optional<Digits> digits =
-        cell.kind == Cell::Kind::Number ? std::optional<Digits>(cell.number) : std::nullopt;
+    const bool digits = cell.kind == Cell::Kind::Number;
     // The width a cell takes: a character a byte of code page 437, or a
     // character of a name.
     const size_t width = cell.kind == Cell::Kind::Text ? cell.text.size()
                          : cell.kind == Cell::Kind::Name ? name_width(cell.text)
-                         : digits                        ? digits->size
+                         : digits                        ? digits_width(cell.number)
                                                          : 0;
     const size_t column_room = std::max(static_cast<size_t>(column.width), column.title.size());
     const size_t fill = column_room > width ? column_room - width : 0;
     if (i > 0) pending_blanks += 2;
     if (column.right) pending_blanks += fill;
     if (width > 0) {
-      std::memset(w, ' ', pending_blanks);
+      put_blanks(w, pending_blanks);
       w += pending_blanks;
       pending_blanks = 0;
       if (digits) {
-        std::memcpy(w, digits->text, digits->size);
-        w += digits->size;
+        w = std::to_chars(w, w + width, cell.number).ptr;
       } else if (cell.kind == Cell::Kind::Name) {
         w = put_name(w, cell.text);
       } else {

@@ -3,6 +3,8 @@
 // decoded to UTF-8 in each.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "query/output_form.h"
 
 namespace {
@@ -42,6 +44,25 @@ TEST(OutputForm, AlignedColumns) {
             "12345  \u00e9\u2554\u263a\\    -1234\n"
             "                     last\n");
   EXPECT_EQ(written(Form::Columns, false, {kRows[0]}), "   1  A, \"B\"      7  x\n") << "no header off a terminal";
+}
+
+TEST(OutputForm, AlignedNumbersTakeTheWidthOfTheirDigits) {
+  const std::vector<Column> columns = {{"n", "N", 3, true}, {"x", "X", 1, false}};
+  const RowWriter writer(Form::Columns, columns, false);
+  std::string out;
+  for (const int64_t n : {int64_t{0}, int64_t{9}, int64_t{10}, int64_t{-10}, int64_t{99999},
+                          int64_t{999999999999999999}, int64_t{1000000000000000000}, INT64_MAX, INT64_MIN})
+    writer.row(out, {Cell::of(n), Cell::of("a")});
+  EXPECT_EQ(out,
+            "  0  a\n"
+            "  9  a\n"
+            " 10  a\n"
+            "-10  a\n"
+            "99999  a\n"
+            "999999999999999999  a\n"
+            "1000000000000000000  a\n"
+            "9223372036854775807  a\n"
+            "-9223372036854775808  a\n");
 }
 
 TEST(OutputForm, Csv) {
