@@ -1,7 +1,6 @@
 #include "core/lines_found.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,7 +11,6 @@
 #include "base/utf8.h"
 #include "core/catalog_entries.h"
 #include "core/catalog_records.h"
-#include "core/record_stretches.h"
 #include "core/scanned_entries.h"
 #include "platform/cp437.h"
 #include "xbase/field_codec.h"
@@ -25,10 +23,6 @@ namespace {
 // The search text in a real name (or a folder's path): the engine's search
 // upper-cases the name's ASCII letters, as the text's are.
 constexpr std::string_view kNameFilter = "name_text$upper(name)";
-// The More records, where a long name goes on: as a search of KIND, which
-// the engine's vector search takes (a comparison is tested record by
-// record, half again as slow).
-constexpr std::string_view kMoreRecords = "'+'$kind";
 
 using Found = std::pair<long, uint32_t>;  // COUNT, record number
 
@@ -37,69 +31,114 @@ std::string slashed(std::string text) {
   return text;
 }
 
-// A few records that lie together read in one go (a long name's head and
-// its More records; the names found), each alone.
-class FewRecords {
+// The records beside lines whose name, or a folder's path, holds the text,
+// with their COUNTs, in record order: the entry table read once. A record
+// the engine's search finds in its own piece of the name is found where it
+// stands (a More record's find is its head's); a name that goes on in More
+// records is put together from its pieces as they come, and searched
+// whole unless its head was found already. Each chunk of the scan keeps
+// its own finds; a name going on past the end of its chunk is read on by
+// the chunk of its head, after the scan, and left alone by the next.
+class NameScan {
  public:
-  explicit FewRecords(const xbase::DbfTable& table) : table_(table) {}
-  // Records `first` to `last`; the bytes of record r at at(r) until the next read.
-  void read(uint32_t first, uint32_t last) {
-    first_ = first;
-    bytes_.resize(static_cast<size_t>(last - first + 1) * table_.record_length());
-    table_.read_records(first, last - first + 1, bytes_.data());
+  NameScan(xbase::WorkArea& entries, std::string_view needle)
+      : table_(entries.table()), layout_(entries), needle_(needle), kind_at_(layout_[EntryField::Kind].offset) {}
+
+  std::vector<Found> run(xbase::WorkArea& entries) {
+    entries.visit_blocks(
+        kNameFilter, [&](unsigned chunks) { chunks_.resize(chunks); },
+        [&](const xbase::ScanBlock& block) { visit(block); });
+    std::vector<Found> out;
+    for (Chunk& c : chunks_) {
+      if (c.searching) read_on(c);
+      out.insert(out.end(), c.found.begin(), c.found.end());
+    }
+    return out;
   }
-  const char* at(uint32_t recno) const { return bytes_.data() + static_cast<size_t>(recno - first_) * table_.record_length(); }
 
  private:
-  const xbase::DbfTable& table_;
-  std::vector<char> bytes_;
-  uint32_t first_ = 0;
-};
-
-// The records beside lines whose name, or a folder's path, holds the text,
-// with their COUNTs: those the engine's search found in one record (a More
-// record's find is its head's), and those whose name goes on in More
-// records and holds the text across a cut. In no order; some twice.
-std::vector<Found> found_names(xbase::WorkArea& entries, std::string_view needle) {
-  const EntryLayout layout(entries);
-  std::vector<Found> out;
-  // A long name whole: its head's piece and those of the More records that
-  // follow it, read in one go.
-  FewRecords chain(entries.table());
-  auto name_from = [&](uint32_t first_more, uint32_t last_more) -> std::optional<Found> {
-    if (first_more < 2) return std::nullopt;
-    chain.read(first_more - 1, last_more);
-    const EntryRecord head(layout, chain.at(first_more - 1));
-    if (head.deleted() || !beside_a_line(head.kind())) return std::nullopt;
-    std::string name(head.name_piece());
-    for (uint32_t r = first_more; r <= last_more; ++r) name += EntryRecord(layout, chain.at(r)).name_piece();
-    if (base::upper(name).find(needle) == std::string::npos) return std::nullopt;
-    return Found{head.count(), first_more - 1};
+  struct Chunk {
+    std::vector<Found> found;
+    uint32_t next = 0;         // the record after the last one seen; 0 before the first block
+    std::string last;          // the bytes of the last record of the block before
+    bool last_found = false;   // the last record that is no More record was found by its piece
+    bool in_more = false;      // the record seen last is a More record
+    bool searching = false;    // the name going on is put together to be searched whole
+    Found head;                // of that name
+    std::string name;
   };
-  const xbase::ScanResult found = entries.find_records(kNameFilter);
-  RecordStretches found_bytes(entries.table(), {found.records.begin(), found.records.end()});
-  for (size_t i = 0; i < found.records.size(); ++i) {
-    const EntryRecord r(layout, found_bytes.at(i));
-    if (beside_a_line(r.kind())) out.emplace_back(r.count(), found.records[i]);
+
+  bool is_more(const char* record) const { return record[kind_at_] == static_cast<char>(EntryKind::More); }
+
+  void visit(const xbase::ScanBlock& block) {
+    Chunk& c = chunks_[block.chunk];
+    const size_t length = table_.record_length();
+    uint32_t passed = 0;
+    for (uint32_t i = 0; i < block.count; ++i) {
+      const char* record = block.bytes + i * length;
+      const bool found = passed < block.passed_count && block.passed[passed] == i;
+      passed += found;
+      if (is_more(record)) {
+        if (!c.in_more) begin_more(c, i > 0 ? record - length : c.next == block.first ? c.last.data() : nullptr,
+                                   block.first + i - 1);
+        if (c.searching) c.name += EntryRecord(layout_, record).name_piece();
+        continue;
+      }
+      if (c.in_more) end_more(c);
+      const EntryRecord r(layout_, record);
+      c.last_found = found && beside_a_line(r.kind());
+      if (c.last_found) c.found.emplace_back(r.count(), block.first + i);
+    }
+    c.last.assign(block.bytes + (block.count - 1) * length, length);
+    c.next = block.first + block.count;
   }
-  // The names that go on in More records, the text within one record
-  // found above or not: each is read whole once. (A More record found
-  // above is its head's find.)
-  const xbase::ScanResult more = entries.find_records(kMoreRecords);
-  for (size_t i = 0; i < more.records.size();) {
-    size_t end = i + 1;  // the More records of one name lie one after the other
-    while (end < more.records.size() && more.records[end] == more.records[end - 1] + 1) ++end;
-    if (const std::optional<Found> f = name_from(more.records[i], more.records[end - 1])) out.push_back(*f);
-    i = end;
+
+  // A name goes on in a More record after `head` (record `recno`; nullptr
+  // when it lies in the chunk before).
+  void begin_more(Chunk& c, const char* head, uint32_t recno) const {
+    c.in_more = true;
+    if (!head || c.last_found) return;
+    const EntryRecord h(layout_, head);
+    if (h.deleted() || !beside_a_line(h.kind())) return;
+    c.searching = true;
+    c.head = {h.count(), recno};
+    c.name.assign(h.name_piece());
   }
-  return out;
-}
+
+  void end_more(Chunk& c) const {
+    if (c.searching && base::upper(c.name).find(needle_) != std::string::npos) c.found.push_back(c.head);
+    c.in_more = c.searching = false;
+  }
+
+  // The More records past the end of the chunk, a few at a time.
+  void read_on(Chunk& c) const {
+    constexpr uint32_t kAtATime = 16;
+    const size_t length = table_.record_length();
+    std::vector<char> bytes(kAtATime * length);
+    for (uint32_t at = c.next; at <= table_.record_count(); at += kAtATime) {
+      const uint32_t n = std::min(kAtATime, table_.record_count() - at + 1);
+      table_.read_records(at, n, bytes.data());
+      for (uint32_t i = 0; i < n; ++i) {
+        const char* record = bytes.data() + i * length;
+        if (!is_more(record)) return end_more(c);
+        c.name += EntryRecord(layout_, record).name_piece();
+      }
+    }
+    end_more(c);
+  }
+
+  const xbase::DbfTable& table_;
+  const EntryLayout layout_;
+  const std::string_view needle_;
+  const uint32_t kind_at_;
+  std::vector<Chunk> chunks_;
+};
 
 // The lines found by their real names, in record order.
 std::vector<Found> lines_by_name(xbase::WorkArea& lines, xbase::WorkArea& entries, std::string_view needle) {
   std::unordered_map<long, std::vector<uint32_t>> found_of_disk;
   std::unordered_set<long> disks;
-  for (const auto& [count, head] : found_names(entries, needle)) {
+  for (const auto& [count, head] : NameScan(entries, needle).run(entries)) {
     found_of_disk[count].push_back(head);
     disks.insert(count);
   }

@@ -7,10 +7,11 @@
 // when the real name of its entry holds the search text, or, for a folder
 // line, the folder's path ("/Photos/2019/"), case-blind as the filter is
 // (ASCII letters in either case; any other byte only as itself). The entry
-// table is scanned once for the text by the engine's search, a second time
-// for the More records (a name longer than NAME holds goes on there, and
-// the text may stand across the cut); an entry found is taken back to its
-// line through the pairing that keeps the two tables in step
+// table is read once: the engine's search tests each record's piece of the
+// name, and a name longer than NAME holds, which goes on in More records,
+// is put together there and searched whole (the text may stand across the
+// cut); an entry found is taken back to its line through the pairing that
+// keeps the two tables in step
 // (core/catalog_entries.h): the k-th entry of a disk after its Top record
 // stands beside the disk's k-th line. A disk whose entries do not pair up
 // with its lines gives no line by a real name.

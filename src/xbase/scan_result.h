@@ -17,6 +17,15 @@ struct ValueRun {
   uint32_t record;
 };
 
+// One block of records as WorkArea::visit_blocks hands it over.
+struct ScanBlock {
+  unsigned chunk;          // 0.. in record order: the blocks of one chunk come in order
+  uint32_t first, count;   // records first..first+count-1
+  const char* bytes;       // theirs, record_length apart, the flag byte first
+  const uint32_t* passed;  // indexes in the block of those that passed, ascending
+  uint32_t passed_count;
+};
+
 struct ScanResult {
   uint32_t count = 0;        // records that passed
   Room<uint32_t> records;    // their numbers in record order, when asked for

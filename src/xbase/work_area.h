@@ -182,6 +182,15 @@ class WorkArea {
   // the visible records (each run with its first record), not the number
   // of every record. Error(UndefinedName) for a field the table lacks.
   ScanResult find_runs(std::string_view field);
+  // The same scan for a caller that looks at the records' bytes itself
+  // (a test that spans records): `begin(chunks)` first, on this thread,
+  // with the number of chunks the table is cut into; then `visit` for
+  // every block as it is read, on the scan's workers, each chunk's blocks
+  // in order on one worker (see record_ranges.h for what a worker may
+  // touch). A block holds every record of its stretch, the hidden ones
+  // too; `passed` names those that are visible and meet `condition`.
+  void visit_blocks(std::string_view condition, const std::function<void(unsigned chunks)>& begin,
+                    const std::function<void(const ScanBlock&)>& visit);
   // COPY TO: the visible records meeting the condition, in index order,
   // into a new table (the named fields only, when any are named). Ends at EOF.
   uint32_t copy_to(const std::filesystem::path& target, std::string_view condition = {},
@@ -227,6 +236,8 @@ class WorkArea {
   // every operation on the whole table makes first.
   void require_open() const;
   Expression compile(std::string_view text);
+  // A scan's condition compiled; none for a blank text.
+  std::optional<Expression> compiled_condition(std::string_view text);
   bool visible();
   bool hide_deleted() const;
   void load(uint32_t recno);

@@ -42,7 +42,59 @@ struct Worker {
   std::vector<char> block;
   std::vector<uint32_t> tested;  // indexes in the block of the records the filter passes
   std::string value_bytes;       // the run's field as the last passing record held it
+
+  // The `n` records of a block at `block`, `length` bytes each: the
+  // indexes of those that pass go to `tested`, their number returned.
+  // The filter (or the condition, when there is no filter) tests the
+  // whole block; a condition beside a filter tests what that passed.
+  uint32_t passing(const char* block, uint32_t n, uint32_t length, bool hide_deleted) {
+    Expression* whole = filter ? &*filter : condition ? &*condition : nullptr;
+    Expression* each = filter && condition ? &*condition : nullptr;
+    uint32_t through = 0;
+    if (whole) {
+      through = whole->test_block(block, n, length, record, hide_deleted, tested.data());
+    } else {
+      for (uint32_t i = 0; i < n; ++i)
+        if (!hide_deleted || block[static_cast<size_t>(i) * length] != dbf::kDeleted) tested[through++] = i;
+    }
+    if (!each) return through;
+    uint32_t kept = 0;
+    for (uint32_t j = 0; j < through; ++j) {
+      record = block + static_cast<size_t>(tested[j]) * length;
+      if (each->test()) tested[kept++] = tested[j];
+    }
+    return kept;
+  }
+  void make_room(uint32_t per_block, uint32_t length) {
+    if (!block.empty()) return;
+    block.resize(static_cast<size_t>(per_block) * length + Expression::kBlockSlack);
+    tested.resize(per_block);
+  }
 };
+
+// What a scan of a table starts with: how it is shared out, and its
+// workers, each with its own copies of the area's filter and the
+// condition (never resized: the expressions point at each worker's
+// record).
+struct ScanStart {
+  ScanPlan plan;
+  std::vector<Worker> workers;
+  ScanStart(const DbfTable& table, Workspace& workspace, const Expression* filter,
+            const std::optional<Expression>& condition)
+      : plan(scan_plan(table.record_count(), table.record_length(), workspace.scan_threads())),
+        workers(plan.workers) {
+    for (Worker& w : workers) {
+      w.record = table.blank_record();
+      TableScope scope(&table, &w.record, workspace);
+      if (filter) w.filter.emplace(filter->rebound(scope));
+      if (condition) w.condition.emplace(condition->rebound(scope));
+    }
+  }
+};
+
+uint32_t records_a_block(const DbfTable& table) {
+  return static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / table.record_length()));
+}
 
 // The chunk scan: what every chunk of one scan shares, and the scan of
 // one chunk by one worker.
@@ -59,24 +111,10 @@ struct ChunkScan {
   void test_block(const char* block, uint32_t n, uint32_t first, Worker& w, ChunkFinds& found, double& value,
                   uint32_t* out, ValueRun* runs_out) const {
     const uint32_t length = table.record_length();
-    // The filter (or the condition, when there is no filter) tests the
-    // whole block; a condition beside a filter tests what that passed.
-    Expression* whole = w.filter ? &*w.filter : w.condition ? &*w.condition : nullptr;
-    Expression* each = w.filter && w.condition ? &*w.condition : nullptr;
-    uint32_t through = 0;
-    if (whole) {
-      through = whole->test_block(block, n, length, w.record, hide_deleted, w.tested.data());
-    } else {
-      for (uint32_t i = 0; i < n; ++i)
-        if (!hide_deleted || block[static_cast<size_t>(i) * length] != dbf::kDeleted) w.tested[through++] = i;
-    }
+    const uint32_t through = w.passing(block, n, length, hide_deleted);
     for (uint32_t j = 0; j < through; ++j) {
       const uint32_t i = w.tested[j];
       const char* rec = block + static_cast<size_t>(i) * length;
-      if (each) {
-        w.record = rec;
-        if (!each->test()) continue;
-      }
       if (runs_of) {
         // The same bytes as the record before: the same value, unread.
         const std::string_view bytes = field_bytes(rec, *runs_of);
@@ -93,11 +131,7 @@ struct ChunkScan {
   }
 
   ChunkFinds operator()(const ScanChunk& chunk, Worker& w) const {
-    const uint32_t length = table.record_length();
-    if (w.block.empty()) {
-      w.block.resize(static_cast<size_t>(per_block) * length + Expression::kBlockSlack);
-      w.tested.resize(per_block);
-    }
+    w.make_room(per_block, table.record_length());
     ChunkFinds found;
     found.first = chunk.first;
     uint32_t* out = numbers ? numbers + (chunk.first - 1) : nullptr;
@@ -116,21 +150,18 @@ struct ChunkScan {
 
 }  // namespace
 
+std::optional<Expression> WorkArea::compiled_condition(std::string_view text) {
+  if (base::trim(text).empty()) return std::nullopt;
+  return compile(text);
+}
+
 ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const FieldInfo* runs_of) {
   require_open();
   const DbfTable& table = *table_;
-  std::optional<Expression> compiled_condition;
-  if (!base::trim(condition).empty()) compiled_condition.emplace(compile(condition));
   const uint32_t records = table.record_count();
-  const ScanPlan plan = scan_plan(records, table.record_length(), workspace_.scan_threads());
-
-  std::vector<Worker> workers(plan.workers);  // never resized: the expressions point at each worker's record
-  for (Worker& w : workers) {
-    w.record = table.blank_record();
-    TableScope scope(&table, &w.record, workspace_);
-    if (filter_) w.filter.emplace(filter_->rebound(scope));
-    if (compiled_condition) w.condition.emplace(compiled_condition->rebound(scope));
-  }
+  ScanStart start(table, workspace_, filter_.get(), compiled_condition(condition));
+  const ScanPlan plan = start.plan;
+  std::vector<Worker>& workers = start.workers;
   ScanResult result;
   if (keep_records) result.records = Room<uint32_t>(records);
   if (runs_of) result.runs = Room<ValueRun>(records);
@@ -139,7 +170,7 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
                              runs_of,
                              result.records.data(),
                              result.runs.data(),
-                             static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / table.record_length()))};
+                             records_a_block(table)};
   std::vector<ChunkFinds> finds(plan.chunks);
   scan_in_chunks(records, plan,
                  [&](const ScanChunk& chunk) { finds[chunk.chunk] = chunk_scan(chunk, workers[chunk.worker]); });
@@ -149,6 +180,28 @@ ScanResult WorkArea::scan(std::string_view condition, bool keep_records, const F
   if (keep_records) join(result.records, join_plan.record_pieces, join_plan.records, records, plan);
   if (runs_of) join(result.runs, join_plan.run_pieces, join_plan.runs, records, plan);
   return result;
+}
+
+void WorkArea::visit_blocks(std::string_view condition, const std::function<void(unsigned chunks)>& begin,
+                            const std::function<void(const ScanBlock&)>& visit) {
+  require_open();
+  const DbfTable& table = *table_;
+  ScanStart start(table, workspace_, filter_.get(), compiled_condition(condition));
+  const uint32_t per_block = records_a_block(table), length = table.record_length();
+  const bool hidden = hide_deleted();
+  begin(start.plan.chunks);
+  scan_in_chunks(table.record_count(), start.plan, [&](const ScanChunk& chunk) {
+    Worker& w = start.workers[chunk.worker];
+    w.make_room(per_block, length);
+    for (uint32_t at = chunk.first; at <= chunk.last && !chunk.behind_a_failure();) {
+      const uint32_t n = std::min(per_block, chunk.last - at + 1);
+      if (chunk.worker == 0) progress(n);
+      table.read_records(at, n, w.block.data());
+      const uint32_t through = w.passing(w.block.data(), n, length, hidden);
+      visit(ScanBlock{chunk.chunk, at, n, w.block.data(), w.tested.data(), through});
+      at += n;
+    }
+  });
 }
 
 }  // namespace xbase
