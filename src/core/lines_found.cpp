@@ -1,6 +1,7 @@
 #include "core/lines_found.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,7 +12,7 @@
 #include "base/utf8.h"
 #include "core/catalog_entries.h"
 #include "core/catalog_records.h"
-#include "core/scanned_entries.h"
+#include "core/paired_disks.h"
 #include "platform/cp437.h"
 #include "xbase/field_codec.h"
 #include "xbase/work_area.h"
@@ -50,7 +51,7 @@ class NameScan {
         [&](const xbase::ScanBlock& block) { visit(block); });
     std::vector<Found> out;
     for (Chunk& c : chunks_) {
-      if (c.searching) read_on(c);
+      if (c.searching || (c.next != 0 && !c.in_more && !c.last_found)) read_on(c);
       out.insert(out.end(), c.found.begin(), c.found.end());
     }
     return out;
@@ -110,7 +111,9 @@ class NameScan {
     c.in_more = c.searching = false;
   }
 
-  // The More records past the end of the chunk, a few at a time.
+  // The More records past the end of the chunk, a few at a time: of the
+  // name going on, or of the chunk's last record when the next chunk
+  // begins with its More records.
   void read_on(Chunk& c) const {
     constexpr uint32_t kAtATime = 16;
     const size_t length = table_.record_length();
@@ -121,6 +124,8 @@ class NameScan {
       for (uint32_t i = 0; i < n; ++i) {
         const char* record = bytes.data() + i * length;
         if (!is_more(record)) return end_more(c);
+        if (!c.in_more) begin_more(c, c.last.data(), at - 1);
+        if (!c.searching) return end_more(c);
         c.name += EntryRecord(layout_, record).name_piece();
       }
     }
@@ -134,27 +139,12 @@ class NameScan {
   std::vector<Chunk> chunks_;
 };
 
-// The lines found by their real names, in record order.
-std::vector<Found> lines_by_name(xbase::WorkArea& lines, xbase::WorkArea& entries, std::string_view needle) {
-  std::unordered_map<long, std::vector<uint32_t>> found_of_disk;
-  std::unordered_set<long> disks;
-  for (const auto& [count, head] : NameScan(entries, needle).run(entries)) {
-    found_of_disk[count].push_back(head);
-    disks.insert(count);
-  }
+// The lines beside the entries found, in record order.
+std::vector<Found> lines_by_name(const PairedDisks& pairs, const std::vector<Found>& names) {
   std::vector<Found> out;
-  if (disks.empty()) return out;
-  const ScannedDisks scanned(lines, entries, disks);
-  for (auto& [count, found] : found_of_disk) {
-    std::sort(found.begin(), found.end());
-    const std::vector<uint32_t> beside = scanned.beside(count);
-    const std::vector<uint32_t>& line_records = scanned.lines_of(count);
-    for (uint32_t recno : found) {
-      auto at = std::lower_bound(beside.begin(), beside.end(), recno);
-      if (at != beside.end() && *at == recno)
-        out.emplace_back(count, line_records[static_cast<size_t>(at - beside.begin())]);
-    }
-  }
+  out.reserve(names.size());
+  for (const auto& [count, entry] : names)
+    if (const uint32_t line = pairs.line_of(count, entry)) out.emplace_back(count, line);
   std::sort(out.begin(), out.end(), [](const Found& a, const Found& b) { return a.second < b.second; });
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -204,11 +194,22 @@ xbase::ScanResult find_lines(xbase::WorkArea& lines, const LinesSought& sought) 
   const Search& search = *sought.search;
   xbase::ScanResult by_filter;
   if (sought.by_filter) by_filter = lines.find_records(search.filter, field_name(LineField::Count));
-  if (!search.real_names || !sought.entries || !sought.entries->is_open() || sought.entries->lastrec() == 0 ||
-      sought.name_text.empty())
-    return by_filter;
-  *sought.name_text_variable = xbase::Value::text(sought.name_text);
-  const std::vector<Found> by_name = lines_by_name(lines, *sought.entries, sought.name_text);
+  xbase::WorkArea* entries = sought.entries;
+  if (!entries || !entries->is_open() || entries->lastrec() == 0) return by_filter;
+  std::vector<Found> names;
+  if (search.real_names && !sought.name_text.empty()) {
+    *sought.name_text_variable = xbase::Value::text(sought.name_text);
+    names = NameScan(*entries, sought.name_text).run(*entries);
+  }
+  std::unordered_set<long> disks;
+  for (const Found& f : names) disks.insert(f.first);
+  if (sought.pairs)
+    for (const xbase::ValueRun& run : by_filter.runs) disks.insert(xbase::whole_number(run.value));
+  if (disks.empty()) return by_filter;
+  std::optional<PairedDisks> own;
+  const PairedDisks& pairs = (sought.pairs ? *sought.pairs : own).emplace(lines, *entries, disks);
+  if (names.empty()) return by_filter;
+  const std::vector<Found> by_name = lines_by_name(pairs, names);
   if (by_name.empty()) return by_filter;
   return merged(by_filter, by_name);
 }

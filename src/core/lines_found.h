@@ -11,18 +11,21 @@
 // name, and a name longer than NAME holds, which goes on in More records,
 // is put together there and searched whole (the text may stand across the
 // cut); an entry found is taken back to its line through the pairing that
-// keeps the two tables in step
-// (core/catalog_entries.h): the k-th entry of a disk after its Top record
-// stands beside the disk's k-th line. A disk whose entries do not pair up
-// with its lines gives no line by a real name.
+// keeps the two tables in step (core/catalog_entries.h, core/paired_disks.h:
+// one more scan of each table, for the disks of the names found): the k-th
+// entry of a disk after its Top record stands beside the disk's k-th line.
+// A disk whose entries do not pair up with its lines gives no line by a
+// real name.
 //
 // Nothing here reads an index (the command line's reading has none): a
 // disk's lines and entries in record order are its lines and entries in
 // the order of their indexes, which keep equal COUNTs in record order.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/paired_disks.h"
 #include "core/search_criteria.h"
 #include "xbase/scan_result.h"
 #include "xbase/value.h"
@@ -55,6 +58,11 @@ struct LinesSought {
   // entries' workspace reads as NAME_TEXT, which is set to it.
   std::string name_text;
   xbase::Value* name_text_variable = nullptr;
+  // When given, the disks of the lines found are paired with their
+  // entries here (nothing is left when the catalogue has no entries or
+  // nothing is found): what pairs a name found with its line serves the
+  // caller's rows of entries too, each table scanned once for both.
+  std::optional<PairedDisks>* pairs = nullptr;
 };
 
 // The lines found, as the engine's scan gives them: their record numbers

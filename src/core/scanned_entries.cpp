@@ -57,28 +57,6 @@ ScannedDisks::ScannedDisks(xbase::WorkArea& lines, xbase::WorkArea& entries, con
 const std::vector<uint32_t>& ScannedDisks::lines_of(long count) const { return of(line_records_, count); }
 const std::vector<uint32_t>& ScannedDisks::entries_of(long count) const { return of(entry_records_, count); }
 
-std::vector<uint32_t> ScannedDisks::beside(long count) const {
-  const std::vector<uint32_t>& line_records = lines_of(count);
-  const std::vector<uint32_t>& entry_records = entries_of(count);
-  if (entry_records.empty()) return {};
-  const LineLayout line_layout(lines_);
-  const EntryLayout entry_layout(entries_);
-  RecordStretches line_bytes(lines_.table(), line_records);
-  RecordStretches entry_bytes(entries_.table(), entry_records);
-  if (EntryRecord(entry_layout, entry_bytes.at(0)).kind() != EntryKind::Top) return {};
-  std::vector<uint32_t> out;  // the k-th stands beside the k-th line
-  out.reserve(line_records.size());
-  for (size_t i = 1; i < entry_records.size(); ++i) {
-    const EntryRecord r(entry_layout, entry_bytes.at(i));
-    if (!beside_a_line(r.kind())) continue;
-    if (out.size() == line_records.size()) return {};
-    if (!stands_beside(r, FileLine(line_layout, line_bytes.at(out.size())).text())) return {};
-    out.push_back(entry_records[i]);
-  }
-  if (out.size() != line_records.size()) return {};
-  return out;
-}
-
 std::vector<LineEntry> ScannedDisks::paired(long count) const {
   const std::vector<uint32_t>& line_records = lines_of(count);
   const std::vector<uint32_t>& entry_records = entries_of(count);

@@ -1,6 +1,6 @@
 // The entries of some disks' lines as the engine's scans find them, for
-// the readers that read no index (the command line's queries) and for
-// File Find!, which takes an entry found back to its line.
+// the readers that read no index and want whole disks (the command line's
+// show and export; find has core/paired_disks.h).
 //
 // A disk's records in each table, in record order, are its records in the
 // order of the table's index (COUNT, then record number); so its lines and
@@ -33,9 +33,6 @@ class ScannedDisks {
   const std::vector<uint32_t>& lines_of(long count) const;
   const std::vector<uint32_t>& entries_of(long count) const;  // its More records too
 
-  // The entry record beside each of the disk's lines, the k-th beside the
-  // k-th; empty when the disk has no entries or they are out of step.
-  std::vector<uint32_t> beside(long count) const;
   // The entries of the disk's lines, one a line in record order, as
   // pair_entries gives them (none when out of step).
   std::vector<LineEntry> paired(long count) const;

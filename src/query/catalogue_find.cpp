@@ -15,7 +15,7 @@
 #include "core/catalog_records.h"
 #include "core/lines_found.h"
 #include "core/record_stretches.h"
-#include "core/scanned_entries.h"
+#include "core/paired_disks.h"
 #include "core/search_criteria.h"
 #include "platform/terminal_program.h"
 #include "query/catalogue_reading.h"
@@ -95,51 +95,22 @@ class FoundDisks {
   std::string text_;
 };
 
-// The entries of the found lines' disks, a disk at a time, in step with
-// their lines: the records of every found disk found by one scan of each
-// table, a disk's entries paired when its first found line comes.
-class FoundEntries {
- public:
-  // Whether the catalogue has entries at all: the rows have their columns.
-  static bool in(CatalogueReading& reading) { return reading.entries() && reading.entries()->lastrec() > 0; }
+// Whether the catalogue has entries at all: the rows of found lines have
+// their columns then.
+bool has_entries(CatalogueReading& reading) { return reading.entries() && reading.entries()->lastrec() > 0; }
 
-  FoundEntries(CatalogueReading& reading, const xbase::ScanResult& found) {
-    if (!in(reading)) return;
-    std::unordered_set<long> found_disks;
-    for (const xbase::ValueRun& run : found.runs) found_disks.insert(xbase::whole_number(run.value));
-    scanned_.emplace(reading.lines(), *reading.entries(), found_disks);
-  }
-  // Whether the rows have the entries' columns (see in()).
-  bool any() const { return scanned_.has_value(); }
-
-  // The entry of the line with this record on disk `count`; nullptr when none.
-  const core::LineEntry* of(long count, uint32_t line_record) {
-    if (!scanned_) return nullptr;
-    if (count != count_) {
-      entries_ = scanned_->paired(count);
-      count_ = count;
-    }
-    const std::vector<uint32_t>& lines = scanned_->lines_of(count);
-    auto at = std::lower_bound(lines.begin(), lines.end(), line_record);
-    if (at == lines.end() || *at != line_record || entries_.empty()) return nullptr;
-    return &entries_[static_cast<size_t>(at - lines.begin())];
-  }
-
- private:
-  std::optional<core::ScannedDisks> scanned_;
-  std::vector<core::LineEntry> entries_;
-  long count_ = -1;
-};
-
-int found_lines(CatalogueReading& reading, const core::LinesSought& sought, Form form, Output& out) {
+int found_lines(CatalogueReading& reading, core::LinesSought sought, Form form, Output& out) {
   xbase::WorkArea& lines = reading.lines();
+  // The found lines' disks paired with their entries by the find itself.
+  std::optional<core::PairedDisks> pairs;
+  sought.pairs = &pairs;
   const xbase::ScanResult found = core::find_lines(lines, sought);
+  const bool entry_columns_too = has_entries(reading);
   const std::vector<Column> columns =
-      FoundEntries::in(reading) ? entry_columns(found_line_columns(), 0) : found_line_columns();
+      entry_columns_too ? entry_columns(found_line_columns(), 0) : found_line_columns();
   const RowWriter writer(form, columns, platform::output_is_terminal());
   writer.begin(out.text());
-  if (found.count == 0) return 1;  // the entries not read again for nothing
-  FoundEntries entries(reading, found);
+  if (found.count == 0) return 1;
   const FoundDisks disks(reading.disks(), found);
   const core::LineLayout layout(lines);
   core::RecordStretches records(lines.table(), {found.records.begin(), found.records.end()});
@@ -148,12 +119,16 @@ int found_lines(CatalogueReading& reading, const core::LinesSought& sought, Form
   for (size_t run = 0; run < found.runs.size(); ++run) {
     const long count = xbase::whole_number(found.runs[run].value);
     const DiskName disk = disks.of(count);
+    const uint32_t first = found.runs[run].first;
     const uint32_t end = run + 1 < found.runs.size() ? found.runs[run + 1].first : found.count;
-    for (uint32_t i = found.runs[run].first; i < end; ++i) {
+    const std::vector<core::LineEntry> entries =
+        pairs ? pairs->entries_of(count, {found.records.begin() + first, found.records.begin() + end})
+              : std::vector<core::LineEntry>{};
+    for (uint32_t i = first; i < end; ++i) {
       found_line_cells(disk, core::FileLine(layout, records.at(i)), cells);
-      if (entries.any()) {
-        if (const core::LineEntry* e = entries.of(count, found.records[i]))
-          append_entry_cells(*e, modified, cells);
+      if (entry_columns_too) {
+        if (!entries.empty())
+          append_entry_cells(entries[i - first], modified, cells);
         else
           append_no_entry_cells(cells);
       }

@@ -12,6 +12,7 @@
 #include "core/catalog_entries.h"
 #include "core/catalog_schema.h"
 #include "core/lines_found.h"
+#include "core/paired_disks.h"
 #include "core/search_criteria.h"
 #include "support/test_support.h"
 #include "xbase/dbf_table.h"
@@ -78,6 +79,8 @@ class Catalogue {
     }
     return texts;
   }
+  xbase::WorkArea& lines() { return ws_.area(1); }
+  xbase::WorkArea& entries() { return ws_.area(2); }
 
  private:
   testing_support::TempDir dir_;
@@ -94,7 +97,7 @@ std::string short_name(int n) {
   return "F" + std::string(7 - digits.size(), '0') + digits + ".TXT";
 }
 
-// 7,000 entries of three records each (about 2.8 MB: the scan reads it in
+// 7,001 entries of three records each (about 2.8 MB: the scan reads it in
 // two chunks, each in blocks), every name going on in two More records
 // with "kiwi" standing across its first cut; disk 1 holds the first
 // 4,000, disk 2 the rest. The ends of the chunk and of many blocks fall
@@ -103,27 +106,33 @@ TEST(LinesFound, ANameAcrossItsCutIsFoundWhereverTheScanCutsTheTable) {
   std::vector<Line> lines;
   std::vector<core::EntryValues> entries = {{1, EntryKind::Top, "", 0, 0, "/"}};
   std::vector<std::string> names;
-  for (int i = 0; i < 7000; ++i) {
+  for (int i = 0; i < 7001; ++i) {
     lines.push_back({short_name(i), i < 4000 ? 1L : 2L});
     names.push_back(std::string(78, 'x') + "kiwi" + std::string(90, 'y') + std::to_string(i));
   }
-  for (int i = 0; i < 7000; ++i) {
+  for (int i = 0; i < 7001; ++i) {
     if (i == 4000) entries.push_back({2, EntryKind::Top, "", 0, 0, "/"});
     entries.push_back({lines[i].count, EntryKind::File, lines[i].text, 1, 0, names[i]});
   }
   Catalogue cat(lines, entries);
   const std::vector<std::string> found = cat.find("KIWI", 1);
-  ASSERT_EQ(found.size(), 7000u);
+  ASSERT_EQ(found.size(), 7001u);
   EXPECT_EQ(found.front(), "F0000000.TXT");
   EXPECT_EQ(found[3999], "F0003999.TXT");
-  EXPECT_EQ(found.back(), "F0006999.TXT");
-  // In the third piece of each name: the one whose last piece begins
-  // the table's second chunk, and the last.
-  for (const char* n : {"3499", "6999"}) {
+  EXPECT_EQ(found.back(), "F0007000.TXT");
+  // In the third piece of each name: the one whose first More record
+  // begins the table's second chunk, and the last.
+  for (const char* n : {"3500", "7000"}) {
     SCOPED_TRACE(n);
     EXPECT_EQ(cat.find(std::string("yy") + n, 1), std::vector<std::string>{std::string("F000") + n + ".TXT"});
   }
   EXPECT_TRUE(cat.find("QZX", 1).empty());
+  // That name whole, its last More record counted from the next chunk.
+  const core::PairedDisks pairs(cat.lines(), cat.entries(), {1, 2});
+  const std::vector<core::LineEntry> e = pairs.entries_of(1, std::vector<uint32_t>{3501, 3502});
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].name, names[3500]);
+  EXPECT_EQ(e[1].name, names[3501]);
 }
 
 // Three disks: the same name in two folders of disk 1; disk 2's entries
@@ -164,6 +173,61 @@ TEST(LinesFound, EachNameFoundGivesItsOwnLine) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(cat.find(c.typed, 1), c.found);
   }
+}
+
+// The entries of some of a disk's lines, as `vellix find` shows them: the
+// real name and folder of each, a long folder's path put together from its
+// More records, disk 3's records lying between disk 1's; a disk whose
+// line was renamed by an older program (as many lines as entries, one
+// that stands beside none) has none.
+TEST(LinesFound, TheEntriesOfSomeLinesOfADisk) {
+  // EntryValues holds views of its texts.
+  const std::string top = "/" + std::string(90, 't') + "/", folder = "/" + std::string(100, 'f') + "/";
+  const std::string long_name = std::string(85, 'b') + ".txt";
+  const std::vector<Line> lines = {
+      {"README.TXT", 1}, {"OTHER.TXT", 3}, {"\\FFFFFF~1\\", 1}, {"A.TXT", 1}, {"B.TXT", 1},
+      {"RENAMED.TXT", 2},
+  };
+  const std::vector<core::EntryValues> entries = {
+      {1, EntryKind::Top, "", 0, 0, top},
+      {1, EntryKind::File, "README.TXT", 5, 20240101120000, "read me.txt"},
+      {3, EntryKind::Top, "", 0, 0, "/"},
+      {3, EntryKind::File, "OTHER.TXT", 6, 20240101120000, "other.txt"},
+      {1, EntryKind::FolderLine, "\\FFFFFF~1\\", 0, 0, folder},
+      {1, EntryKind::File, "A.TXT", 7, 20240102130000, "a.txt"},
+      {1, EntryKind::File, "B.TXT", 8, 20240103140000, long_name},
+      {2, EntryKind::Top, "", 0, 0, "/"},
+      {2, EntryKind::File, "ORIGINAL.TXT", 9, 20240101120000, "original.txt"},
+  };
+  Catalogue cat(lines, entries);
+  const core::PairedDisks pairs(cat.lines(), cat.entries(), {1, 2, 3});
+  const std::vector<uint32_t> some = {1, 3, 5};  // README.TXT, the folder line, B.TXT
+  const std::vector<core::LineEntry> found = pairs.entries_of(1, some);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].name, "read me.txt");
+  EXPECT_EQ(found[0].folder, top);
+  EXPECT_EQ(found[0].size, 5);
+  EXPECT_EQ(found[0].date, "20240101");
+  EXPECT_EQ(found[0].time, "12:00:00");
+  EXPECT_EQ(found[1].kind, EntryKind::FolderLine);
+  EXPECT_EQ(found[1].name, folder);
+  EXPECT_EQ(found[1].folder, folder);
+  EXPECT_EQ(found[1].date, "");
+  EXPECT_EQ(found[2].name, long_name);
+  EXPECT_EQ(found[2].folder, folder);
+  EXPECT_EQ(found[2].time, "14:00:00");
+  // Entry records: 1 Top, 2 its More, 3 README, 4-5 disk 3's, 6 the
+  // folder line, 7 its More, 8 A.TXT, 9 B.TXT, 10 its More; 11-12 disk 2's.
+  EXPECT_EQ(pairs.line_of(1, 9), 5u);
+  EXPECT_EQ(pairs.line_of(1, 8), 4u);
+  EXPECT_EQ(pairs.line_of(1, 6), 3u);
+  for (uint32_t none : {1u, 7u, 10u}) EXPECT_EQ(pairs.line_of(1, none), 0u) << none;  // Top and More records
+  const std::vector<uint32_t> other = {2};
+  ASSERT_EQ(pairs.entries_of(3, other).size(), 1u);
+  EXPECT_EQ(pairs.entries_of(3, other)[0].name, "other.txt");
+  EXPECT_FALSE(pairs.in_step(2));
+  EXPECT_TRUE(pairs.entries_of(2, std::vector<uint32_t>{6}).empty());
+  EXPECT_EQ(pairs.line_of(2, 12), 0u);
 }
 
 }  // namespace
