@@ -1,5 +1,5 @@
-// Every live record of a table, in record order, read a megabyte of
-// records at a time (the journal's before-images laid over them as over
+// Every live record of a table, in record order, read 128 KiB of records
+// at a time (the journal's before-images laid over them as over
 // every read, xbase::DbfTable::read_records): what export writes and what
 // a query reads whole (the disks its found lines are on), without a work
 // area's move from record to record.
@@ -23,7 +23,9 @@ constexpr size_t kLiveRecordSlack = 16;
 // kLiveRecordSlack bytes past them may be read.
 template <class Each>
 void read_live_records(const xbase::DbfTable& table, Each each) {
-  constexpr size_t kBlockBytes = 1 << 20;
+  // A block stays in the core's cache beside the text an export makes of
+  // it (a megabyte of each did not).
+  constexpr size_t kBlockBytes = 128 << 10;
   const uint32_t length = table.record_length();
   const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
   std::vector<char> block(static_cast<size_t>(per_block) * length + kLiveRecordSlack);
