@@ -382,9 +382,20 @@ bool WorkArea::seek(const Value& key) {
   auto require_held = [&] {
     if (!holds_its_record(order, order.ntx->recno(), order.ntx->key())) key_mismatch(order, order.ntx->recno());
   };
-  const bool landed = possible && order.ntx->seek(search);
-  if (possible && (landed ? order.ntx->prev() : order.ntx->last())) require_held();
-  if (landed && order.ntx->seek(search)) {
+  bool landed = possible && order.ntx->seek(search);
+  if (landed) {
+    // The entry before, then back on the one it landed on (a second
+    // descent only when it landed on the very first).
+    if (order.ntx->prev()) {
+      require_held();
+      landed = order.ntx->next();
+    } else {
+      landed = order.ntx->seek(search);
+    }
+  } else if (possible && order.ntx->last()) {
+    require_held();
+  }
+  if (landed) {
     do {
       progress();
       require_held();
