@@ -6,14 +6,14 @@ namespace xbase {
 
 namespace {
 ProgressCallback& callback() {
-  static ProgressCallback the_callback;
+  static thread_local ProgressCallback the_callback;
   return the_callback;
 }
 }  // namespace
 
 namespace progress_detail {
 
-unsigned steps_left = kProgressSteps;
+thread_local constinit unsigned steps_left = kProgressSteps;
 
 void call_back() {
   steps_left = kProgressSteps;

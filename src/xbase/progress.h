@@ -12,6 +12,12 @@
 //
 // The callback is not called while an exception is already in flight, so
 // a rollback run during unwinding finishes.
+//
+// Each thread counts its own steps and has its own callback: the program's
+// is set, and called, on its own thread only, so engine work done on
+// another thread (a report's threads that find lines ahead of it, each in
+// a workspace of its own) never draws the screen or ends the program from
+// there.
 #pragma once
 #include <functional>
 
@@ -21,11 +27,12 @@ inline constexpr unsigned kProgressSteps = 256;
 
 using ProgressCallback = std::function<void()>;
 
-// Sets the callback (an empty one: none) and returns the one it replaces.
+// Sets this thread's callback (an empty one: none) and returns the one it
+// replaces.
 ProgressCallback set_progress_callback(ProgressCallback callback);
 
 namespace progress_detail {
-extern unsigned steps_left;
+extern thread_local constinit unsigned steps_left;
 void call_back();
 }  // namespace progress_detail
 

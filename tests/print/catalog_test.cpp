@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "print/print.h"
+#include "xbase/checked_indexes.h"
+#include "xbase/errors.h"
+#include "xbase/file_io.h"
+#include "xbase/ntx_index.h"
 #include "report_texts.h"
 
 namespace print_test {
@@ -109,6 +113,64 @@ TEST(Catalog, EachDiskGetsItsOwnLinesInIndexOrder) {
   EXPECT_LT(second, first);
   EXPECT_NE(text.substr(second, first - second).find("FILE2.TXT"), std::string::npos);
   EXPECT_EQ(text.substr(first).find("FILE2.TXT"), std::string::npos) << "disk 1 has one line only";
+}
+
+// The lines of the disks ahead are found on threads of their own unless
+// the workspace scans on one; the Catalog reads the same either way: 1,500
+// disks in an order that goes back and forth in the line table, n % 4
+// lines each, some disks' lines not together.
+TEST(Catalog, TheLinesFoundAheadPrintAsTheLinesWalkedHere) {
+  std::vector<Disk> disks = numbered_disks(1500);
+  for (Disk& d : disks) d.TNUM = right((d.COUNT - 1) % 100 * 15 + (d.COUNT - 1) / 100 + 1);
+  std::vector<Line> lines;
+  for (long n = 1; n <= 1500; ++n)
+    for (long i = 1; i <= n % 4; ++i) lines.push_back({file_line("D" + std::to_string(n) + "L" + std::to_string(i)), n});
+  for (long n = 3; n <= 1500; n += 97) lines.push_back({file_line("D" + std::to_string(n) + "LATE"), n});
+  std::string text[2];
+  for (unsigned threads : {1u, 8u}) {
+    CatalogFixture fx;
+    fx.st.ws.set_scan_threads(threads);
+    EXPECT_TRUE(fx.catalog(disks, lines, 'F'));
+    text[threads == 8] = fx.on_c("CATALOG.TXT");
+  }
+  EXPECT_EQ(text[0].size(), 699716u);
+  EXPECT_TRUE(text[0] == text[1]);
+  EXPECT_NE(text[0].find("D1458LATE"), std::string::npos);
+}
+
+// The disk index of 600 disks names a record the table does not have
+// after disk 300's: the disks read ahead of the one printed meet it long
+// before the report reaches it, and the report stops there all the same,
+// disk 300 printed whole.
+TEST(Catalog, ADamagedDiskIndexStopsTheReportWhereTheWalkMeetsIt) {
+  std::string printed[2], fault[2];
+  for (unsigned threads : {1u, 8u}) {
+    CatalogFixture fx;
+    std::vector<Line> lines;
+    for (long n = 1; n <= 600; ++n) lines.push_back({file_line("D" + std::to_string(n)), n});
+    fx.catalogue(numbered_disks(600), lines);
+    fx.st.ws.area(core::Area::Disks).close();
+    const fs::path index = fx.drive_c / (fx.st.TT + ".NTX");
+    std::string keys;
+    for (long n = 1; n <= 600; ++n) keys += right(n);
+    keys += right(300);  // record 601, right after disk 300 in TNUM order
+    xbase::NtxIndex::build(index, "TNUM", 4, 0, keys.data(), 601);
+    xbase::CheckedIndexes::remember(index, xbase::identity_of(index), 600);  // as if walked
+    core::open_catalog_tables(fx.st);
+    fx.st.ws.set_scan_threads(threads);
+    fx.con.keys({'A', 'C', 'P', Esc});
+    try {
+      print::LNL(fx.st);
+    } catch (const xbase::Error& e) {
+      fault[threads == 8] = e.info();
+    }
+    printed[threads == 8] = fx.printed();
+  }
+  EXPECT_EQ(fault[0], "Index names a record the table does not have:");
+  EXPECT_EQ(fault[1], fault[0]);
+  EXPECT_TRUE(printed[0] == printed[1]);
+  EXPECT_NE(printed[0].find("D300"), std::string::npos);
+  EXPECT_EQ(printed[0].find("D301"), std::string::npos);
 }
 
 }  // namespace
