@@ -6,6 +6,7 @@
 #pragma once
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,21 @@ struct Spread {
   double low() const { return values.empty() ? -1 : *std::min_element(values.begin(), values.end()); }
   double high() const { return values.empty() ? -1 : *std::max_element(values.begin(), values.end()); }
 };
+
+// A and B in turn (A B A B ...), `rounds` times: each one's figures and
+// the ratios A / B of the pairs.
+struct Pairs {
+  Spread a, b, ratio;
+};
+inline Pairs in_pairs(int rounds, const std::function<double()>& a, const std::function<double()>& b) {
+  Pairs p;
+  for (int i = 0; i < rounds; ++i) {
+    p.a.values.push_back(a());
+    p.b.values.push_back(b());
+    p.ratio.values.push_back(p.a.values.back() / p.b.values.back());
+  }
+  return p;
+}
 
 // The bytes a table is written in at a time (DbfWriter), and the lines as
 // text are written and read in.

@@ -65,19 +65,9 @@ double ms_since(Clock::time_point start) { return std::chrono::duration<double, 
 
 using bench::Spread;
 
-// A and B in turn, kPairs times: each one's times and the ratios A / B of
-// the pairs.
-struct Pairs {
-  Spread a, b, ratio;
-};
+using bench::Pairs;
 Pairs in_pairs(const std::function<double()>& a, const std::function<double()>& b) {
-  Pairs p;
-  for (int i = 0; i < kPairs; ++i) {
-    p.a.values.push_back(a());
-    p.b.values.push_back(b());
-    p.ratio.values.push_back(p.a.values.back() / p.b.values.back());
-  }
-  return p;
+  return bench::in_pairs(kPairs, a, b);
 }
 
 void print_pairs(const std::string& figure, const Pairs& p, const char* unit, double at_most) {
