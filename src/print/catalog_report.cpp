@@ -100,18 +100,18 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
   };
 
   // With finders, the disks are read ahead of the one printed (their
-  // records copied, with their numbers) and their lines found meanwhile.
+  // records copied, and their numbers kept here) and their lines found
+  // meanwhile.
   // A fault of the disk table met while reading ahead is thrown where the
   // report reaches it: after the last disk read before it.
   const std::unique_ptr<DiskLinesAhead> ahead = lines_ahead(st, disks);
-  std::deque<std::pair<std::string, uint32_t>> coming;
+  std::deque<uint32_t> coming;
   std::exception_ptr disks_fault;
   auto read_ahead = [&] {
     try {
       while (!disks_fault && ahead->wants_more() && !disks.disks.eof()) {
-        const std::string_view record(disks.disks.record(), disks.disks.table().record_length());
-        ahead->ask(record);
-        coming.emplace_back(record, disks.disks.recno());
+        ahead->ask(std::string_view(disks.disks.record(), disks.disks.table().record_length()));
+        coming.push_back(disks.disks.recno());
         disks.disks.skip();
       }
     } catch (const xbase::Error&) {
@@ -122,8 +122,8 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
 
   // The disk printed, its lines found ahead.
   auto lines_found_ahead = [&] {
-    const core::DiskRecord disk(disks.disk_layout(), coming.front().first.data());
     const DiskLinesAhead::Lines found = ahead->take();
+    const core::DiskRecord disk(disks.disk_layout(), found.record().data());
     const DiskLinesAhead::Found& how = found.found();
     if (how.at_seek) std::rethrow_exception(how.fault);
     st.FILME = how.walk_here ? disks.seek_lines(disk) : disk.count();
@@ -150,7 +150,7 @@ void write_catalog(core::State& st, PrintJob& job, ChosenDisks& disks) {
   // However the report ends, the disk area stands where it would without
   // reading ahead: on the disk printed last.
   auto put_back = [&] {
-    if (!coming.empty()) disks.disks.go_to(coming.front().second);
+    if (!coming.empty()) disks.disks.go_to(coming.front());
   };
   try {
     if (ahead) read_ahead();

@@ -58,8 +58,11 @@ bool DiskLinesAhead::wants_more() const {
   return open || filling_ + 1 < first_ + ring_.size();
 }
 
+// The batch being filled and the batches taken are this thread's alone
+// (no thread has one before it is handed over, or after it is found and
+// seen so under the lock), so only a hand-over and the first take from a
+// batch lock.
 void DiskLinesAhead::ask(std::string_view disk_record) {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (batch(filling_).handed) ++filling_;
   assert(filling_ < first_ + ring_.size());
   Batch& b = batch(filling_);
@@ -69,8 +72,12 @@ void DiskLinesAhead::ask(std::string_view disk_record) {
   // The first batches are small, so that the report has lines to write
   // soon after it starts; each is four times the one before, up to its
   // size.
-  const size_t batch_disks = std::min<size_t>(sizes_.disks, size_t{kFirstBatchDisks} << std::min<uint64_t>(2 * filling_, 30));
-  if (++b.disks >= batch_disks) hand_over(b);
+  const size_t batch_disks =
+      std::min<size_t>(sizes_.disks, size_t{kFirstBatchDisks} << std::min<uint64_t>(2 * filling_, 30));
+  if (++b.disks >= batch_disks) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hand_over(b);
+  }
 }
 
 void DiskLinesAhead::hand_over(Batch& b) {
@@ -80,22 +87,27 @@ void DiskLinesAhead::hand_over(Batch& b) {
 }
 
 DiskLinesAhead::Lines DiskLinesAhead::take() {
-  std::unique_lock<std::mutex> lock(mutex_);
   Batch& b = batch(first_);
   assert(b.disks > next_of_first_);
-  if (!b.handed) hand_over(b);  // the last disks, fewer than a batch
-  done_.wait(lock, [&] { return b.done; });
+  if (!first_found_) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!b.handed) hand_over(b);  // the last disks, fewer than a batch
+    done_.wait(lock, [&] { return b.done; });
+    first_found_ = true;
+  }
   Lines lines;
   lines.found_ = &b.found[next_of_first_];
   lines.texts_ = &b.texts;
   lines.ends_ = &b.ends;
+  lines.record_ = std::string_view(b.records).substr(next_of_first_ * b.record_length, b.record_length);
   if (++next_of_first_ == b.disks) {
-    // Its room is kept for the batch that takes its place; the lines
-    // handed out stay as they are until then.
+    // Its room is kept for the batch that takes its place; what was handed
+    // out stays as it is until then.
     b.disks = 0;
     b.handed = b.done = false;
     ++first_;
     next_of_first_ = 0;
+    first_found_ = false;
     if (filling_ < first_) filling_ = first_;
   }
   return lines;

@@ -65,9 +65,11 @@ class DiskLinesAhead {
     uint32_t next_recno = 0;  // the record of the disk's next line when the batch was full, else 0
     bool walk_here = false;   // none looked for: the batch was full before this disk
   };
-  // A disk's lines as taken: valid until the next take() or ask().
+  // A disk's lines as taken, with its record as asked for: valid until
+  // the next take() or ask().
   class Lines {
    public:
+    std::string_view record() const { return record_; }
     const Found& found() const { return *found_; }
     size_t size() const { return found_->lines; }
     std::string_view text(size_t i) const {
@@ -81,6 +83,7 @@ class DiskLinesAhead {
     const Found* found_ = nullptr;
     const std::string* texts_ = nullptr;
     const std::vector<uint32_t>* ends_ = nullptr;
+    std::string_view record_;
   };
 
   // Whether another disk may be asked for: fewer wait than keep the
@@ -118,6 +121,7 @@ class DiskLinesAhead {
   // those handed over and those begun by a thread.
   uint64_t first_ = 0, filling_ = 0, handed_ = 0, begun_ = 0;
   size_t next_of_first_ = 0;  // the next disk to take in the first batch
+  bool first_found_ = false;  // the first batch seen found, under the lock
   bool ending_ = false;
   std::vector<std::thread> threads_;
 };
