@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/settings.h"
 #include "core/state.h"
@@ -37,6 +38,8 @@ std::unique_ptr<DiskLinesAhead> lines_ahead(core::State& st, ChosenDisks& disks)
     return std::make_unique<DiskLinesAhead>(disks.lines, disks.disk_layout(), st.ws.deleted_hidden(), threads);
   } catch (const xbase::Error&) {
     return nullptr;  // the files would not open again: the walk here meets what is wrong with them
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread to be had: the lines are walked here
   }
 }
 

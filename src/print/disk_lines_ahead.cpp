@@ -40,10 +40,18 @@ DiskLinesAhead::DiskLinesAhead(xbase::WorkArea& lines, const core::DiskLayout& d
     own->walk = std::make_unique<DiskLinesWalk>(area, disk_layout_);
     own_.push_back(std::move(own));
   }
-  for (auto& own : own_) threads_.emplace_back([this, walk = own->walk.get()] { work(*walk); });
+  threads_.reserve(own_.size());
+  try {
+    for (auto& own : own_) threads_.emplace_back([this, walk = own->walk.get()] { work(*walk); });
+  } catch (...) {
+    stop();  // a thread the system would not start: those started end
+    throw;
+  }
 }
 
-DiskLinesAhead::~DiskLinesAhead() {
+DiskLinesAhead::~DiskLinesAhead() { stop(); }
+
+void DiskLinesAhead::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ending_ = true;

@@ -48,7 +48,8 @@ class DiskLinesAhead {
   // Over the table and index open in `lines` (which must have no filter),
   // on `threads` threads of its own (at least one), the disk records asked
   // for read through `disk_layout` (which must outlive it). The errors of
-  // opening the files again.
+  // opening the files again, and std::system_error when a thread cannot
+  // be started.
   DiskLinesAhead(xbase::WorkArea& lines, const core::DiskLayout& disk_layout, bool hide_deleted, unsigned threads,
                  Batches batches = {});
   // The threads stopped; what they found and was not taken is dropped.
@@ -108,6 +109,7 @@ class DiskLinesAhead {
   };
   Batch& batch(uint64_t number) { return ring_[number % ring_.size()]; }
   void hand_over(Batch& b);
+  void stop();  // the threads told to end, and joined
   void work(DiskLinesWalk& walk);
   void find(DiskLinesWalk& walk, Batch& batch);
 
