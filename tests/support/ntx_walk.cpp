@@ -47,7 +47,8 @@ class Walk {
   const char* at(size_t offset) const { return file_.data() + offset; }
 
   void check_page(uint32_t offset, const char* what) {
-    if (offset < ntx::kPageSize || offset % ntx::kPageSize != 0 || offset + ntx::kPageSize > file_.size())
+    if (offset < ntx::kPageSize || offset % ntx::kPageSize != 0 ||
+        uint64_t{offset} + ntx::kPageSize > file_.size())
       fail(offset, std::string(what) + " outside the file");
     if (reached_[offset / ntx::kPageSize]) fail(offset, std::string(what) + " reached twice");
   }
