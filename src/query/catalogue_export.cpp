@@ -85,12 +85,25 @@ std::string_view logical(std::string_view stored) {
 }
 
 // A field as a CSV field, written at `w` in the steps of its width,
-// when it is what nearly every field is: a text or a number with no quote
-// and no byte that is not plain (a number with no comma either). Where
-// it ends, or nullptr for a field that asks for the forms' own writers.
+// when it is what nearly every field is: a text with no quote, or a
+// number with no comma, no quote and no byte that is not plain. Where it
+// ends, or nullptr for a field that asks for the forms' own writers.
 // One code for each kind and count of steps, chosen once for a table's
 // column: its record then takes no jump that a width decides.
 using CsvFieldWriter = char* (*)(char* w, const char* bytes, uint32_t width);
+
+// A text, its padding after it left out, with a byte that is not plain:
+// its UTF-8 at `w` (a character of code page 437 is up to three bytes,
+// which the buffer has room for), quoted when it holds a comma; nullptr
+// when it holds a quote, which the forms' own writers double.
+[[gnu::noinline]] char* write_cared_text(char* w, std::string_view text) {
+  const TextHolds h = holds(text);
+  if (h.quote) return nullptr;
+  *w = '"';
+  w = put_utf8_of_cp437(w + h.comma, text);
+  *w = '"';
+  return w + h.comma;
+}
 
 // A text keeps its leading blanks and is quoted when it holds a comma. It
 // is copied at its field's whole width (the buffer has room for it), as
@@ -98,7 +111,7 @@ using CsvFieldWriter = char* (*)(char* w, const char* bytes, uint32_t width);
 template <int Steps>
 char* write_plain_text(char* w, const char* bytes, uint32_t width) {
   const FieldScan f = scan_field_in<Steps>(bytes, width);
-  if (f.care) return nullptr;
+  if (f.care) return write_cared_text(w, {bytes, f.end});
   *w = '"';
   w += f.comma;
   copy_steps<Steps>(w, bytes);

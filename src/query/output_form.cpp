@@ -122,21 +122,6 @@ size_t digits_width(int64_t n) {
   return width + (n < 0);
 }
 
-// `cp437` as UTF-8 at `w`, which has room for three bytes a byte; where
-// it ends.
-char* put_utf8_of_cp437(char* w, std::string_view cp437) {
-  if (!holds(cp437).not_plain) {
-    copy_bytes(w, cp437.data(), cp437.size());
-    return w + cp437.size();
-  }
-  const Utf8OfCp437& table = utf8_table();
-  for (const char c : cp437) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    std::memcpy(w, table.bytes[b].data(), 3);
-    w += table.length[b];
-  }
-  return w;
-}
 
 // `n` blanks at `w`, sixteen at a time: up to 15 more may be written
 // past them (the row's room has them). The runs between columns are a
@@ -198,6 +183,20 @@ void columns_row(std::string& out, const std::vector<Column>& columns, const std
 }
 
 }  // namespace
+
+char* put_utf8_of_cp437(char* w, std::string_view cp437) {
+  if (!holds(cp437).not_plain) {
+    copy_bytes(w, cp437.data(), cp437.size());
+    return w + cp437.size();
+  }
+  const Utf8OfCp437& table = utf8_table();
+  for (const char c : cp437) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    std::memcpy(w, table.bytes[b].data(), 3);
+    w += table.length[b];
+  }
+  return w;
+}
 
 void append_utf8_converted(std::string& out, std::string_view cp437) { append_converted(out, cp437); }
 

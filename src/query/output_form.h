@@ -57,6 +57,9 @@ void append_utf8_converted(std::string& out, std::string_view cp437);  // one th
   if (holds(cp437).not_plain) return append_utf8_converted(out, cp437);
   out.append(cp437);
 }
+// `cp437` as UTF-8 written at `w`, which has room for three bytes a byte
+// (up to two more may be written past its end); where it ends.
+char* put_utf8_of_cp437(char* w, std::string_view cp437);
 // `cp437` as the characters of a JSON string, quotes around it, appended.
 void append_json_converted(std::string& out, std::string_view cp437);  // one that asks for escapes
 [[gnu::always_inline]] inline void append_json_string(std::string& out, std::string_view cp437) {

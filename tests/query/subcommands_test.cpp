@@ -4,7 +4,11 @@
 // error, naming the file.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "query_fixture.h"
+#include "xbase/dbf_table.h"
+#include "xbase/field_codec.h"
 
 namespace query_test {
 namespace {
@@ -167,6 +171,34 @@ TEST(Subcommands, EachCriterionAsTheFindMenu) {
     const bool refused = std::string(c.args) == "--file '  '";
     EXPECT_EQ(run.status, refused ? 2 : found.empty() ? 1 : 0);
   }
+}
+
+// Lines of code page 437 text beside a comma, a quote, leading blanks:
+// the export's rows of them, byte for byte.
+TEST(Subcommands, ExportWritesCodePage437TextAsUtf8QuotedWhereItMustBe) {
+  QueryFixture fx;
+  {
+    xbase::DbfTable lines(fx.lines);
+    for (const char* text : {"Caf\x82, \xA5", "Caf\x82 \"\xA5\"", "\xC9\xCD\xBB", "  \x82", "Plain, with a comma"}) {
+      std::string record(lines.blank_record(), lines.record_length());
+      xbase::store_value(record.data(), *lines.field("L1"), xbase::Value::text(text));
+      xbase::store_value(record.data(), *lines.field("COUNT"), xbase::Value::number(2));
+      lines.append(record.data());
+    }
+  }
+  const fs::path dir = fx.tmp / "out";
+  fs::create_directory(dir);
+  const Outcome run = fx.vellix("export --format csv " + dir.string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string csv = testing_support::read_file(dir / "lines.csv");
+  const std::string rows =
+      "\"Caf\u00e9, \u00d1\",2\r\n"
+      "\"Caf\u00e9 \"\"\u00d1\"\"\",2\r\n"
+      "\u2554\u2550\u2557,2\r\n"
+      "  \u00e9,2\r\n"
+      "\"Plain, with a comma\",2\r\n";
+  ASSERT_GE(csv.size(), rows.size());
+  EXPECT_EQ(csv.substr(csv.size() - rows.size()), rows);
 }
 
 TEST(Subcommands, ErrorsSayWhatAndWhichFile) {
