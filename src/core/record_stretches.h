@@ -1,9 +1,10 @@
 // Records named by their numbers, read again a stretch at a time: named
 // ones that follow each other closely (each within 64 KiB of records of
-// the one before, all within a megabyte of the first) are read in one go,
+// the one before, all within 128 KiB of the first: a stretch stays in the
+// core's cache while its rows are made) are read in one go,
 // the records between them with them (a tenth of every line, say, is most
 // of each stretch); one far from the next is read alone, so that a few
-// found lines spread over a large table cost a read each, not a megabyte
+// found lines spread over a large table cost a read each, not a stretch
 // each. What a scan found is read back this way, in record order.
 #pragma once
 #include <cstdint>
@@ -31,7 +32,7 @@ class RecordStretches {
  private:
   void read_from(size_t i);
 
-  static constexpr size_t kStretchBytes = 1 << 20, kGapBytes = 64 << 10;
+  static constexpr size_t kStretchBytes = 128 << 10, kGapBytes = 64 << 10;
   const xbase::DbfTable& table_;
   std::span<const uint32_t> records_;
   std::vector<char> bytes_;
