@@ -203,7 +203,7 @@ xbase::ScanResult find_lines(xbase::WorkArea& lines, const LinesSought& sought) 
   }
   std::unordered_set<long> disks;
   for (const Found& f : names) disks.insert(f.first);
-  if (sought.pairs)
+  if (sought.pairs && sought.pair_every_found_disk)
     for (const xbase::ValueRun& run : by_filter.runs) disks.insert(xbase::whole_number(run.value));
   if (disks.empty()) return by_filter;
   std::optional<PairedDisks> own;

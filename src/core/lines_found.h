@@ -58,11 +58,13 @@ struct LinesSought {
   // entries' workspace reads as NAME_TEXT, which is set to it.
   std::string name_text;
   xbase::Value* name_text_variable = nullptr;
-  // When given, the disks of the lines found are paired with their
-  // entries here (nothing is left when the catalogue has no entries or
-  // nothing is found): what pairs a name found with its line serves the
-  // caller's rows of entries too, each table scanned once for both.
+  // When given, the disks paired with their entries are left here: those
+  // of the names found, and with `pair_every_found_disk` those of every
+  // line found (nothing is left when the catalogue has no entries or
+  // none is to be paired). What pairs a name found with its line serves
+  // the caller's entries too, each table scanned once for both.
   std::optional<PairedDisks>* pairs = nullptr;
+  bool pair_every_found_disk = false;
 };
 
 // The lines found, as the engine's scan gives them: their record numbers

@@ -39,6 +39,8 @@ class PairedDisks {
   // The areas must stay open on the same tables while this lives.
   PairedDisks(xbase::WorkArea& lines, xbase::WorkArea& entries, const std::unordered_set<long>& disks);
 
+  // Whether the disk was asked for (its entries in step or not).
+  bool holds(long count) const { return disks_.count(count) > 0; }
   // Whether the disk was asked for and its entries are in step.
   bool in_step(long count) const;
   // The line beside entry record `entry` of disk `count`; 0 when there is

@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "core/boxes.h"
@@ -72,12 +74,17 @@ void search_lines(core::State& st, const Criterion& c, CatalogView& cat) {
   st.ER = xbase::Value::text(std::string(c.columns));
   FoundLines lines(cat);
   core::WORK(st);
+  // The disks of the names found, paired by the find: the browser's real
+  // names of those disks' lines come from there.
+  std::optional<core::PairedDisks> pairs;
   const core::LinesSought sought{.search = &c,
                                  .by_filter = true,
                                  .entries = core::entries_open(st) ? &st.ws.area(core::Area::Entries) : nullptr,
                                  .name_text = core::name_search_text(st.SELECTN.text()),
-                                 .name_text_variable = &st.name_text};
-  lines.set_found(core::find_lines(cat.lines, sought));
+                                 .name_text_variable = &st.name_text,
+                                 .pairs = &pairs};
+  xbase::ScanResult found = core::find_lines(cat.lines, sought);
+  lines.set_found(std::move(found), std::move(pairs));
   lines.go_top();
   if (lines.eof()) {
     st.SELECTNUM = kNotFound;

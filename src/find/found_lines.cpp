@@ -15,7 +15,9 @@ bool FoundLines::holds(uint32_t recno, long count) const {
   return at < found_.size() && found_[at] == recno;
 }
 
-void FoundLines::set_found(xbase::ScanResult scan) {
+void FoundLines::set_found(xbase::ScanResult scan, std::optional<core::PairedDisks> pairs) {
+  pairs_.reset();
+  if (pairs) pairs_.emplace(std::move(*pairs));
   found_ = std::move(scan.records);
   runs_ = std::move(scan.runs);
   // Two numbers in a row may give one COUNT; runs in COUNT order are the

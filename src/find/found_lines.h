@@ -10,9 +10,11 @@
 // are the work area's own.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/paired_disks.h"
 #include "find/catalog_view.h"
 #include "xbase/scan_result.h"
 
@@ -25,8 +27,12 @@ class FoundLines {
   // SET FILTER TO text: finds the lines that pass. The position stays.
   void set_filter(std::string_view text);
   // The same with the lines a criterion found (core::find_lines): their
-  // record numbers in record order and the runs of COUNT along them.
-  void set_found(xbase::ScanResult found);
+  // record numbers in record order and the runs of COUNT along them, and
+  // the disks the find paired with their entries, if any (the areas stay
+  // open on the same tables while the lines are browsed).
+  void set_found(xbase::ScanResult found, std::optional<core::PairedDisks> pairs = std::nullopt);
+  // Those pairs: nullptr when there are none.
+  const core::PairedDisks* pairs() const { return pairs_ ? &*pairs_ : nullptr; }
   // Whether the line with this record number is one of those found.
   bool holds(uint32_t recno, long count) const;
   // The same filter again: SELECTN and ER keep their values while the
@@ -71,6 +77,7 @@ class FoundLines {
   size_t at_ = 0;               // the entry last stood on
   bool filtered_ = false;
   bool bof_ = false;
+  std::optional<core::PairedDisks> pairs_;
 };
 
 }  // namespace find

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -87,7 +88,19 @@ const core::DiskEntries& Browser::entries_of(long count) {
 }
 
 std::string Browser::line_message() {
-  const core::LineEntry* e = entries_of(cat_.line_count()).of_line(cat_.lines.recno());
+  // A disk the find paired gives the entry of this line alone; any other
+  // is read whole once (DiskEntries).
+  const long count = cat_.line_count();
+  const uint32_t recno = cat_.lines.recno();
+  const core::PairedDisks* pairs = lines_ ? lines_->pairs() : nullptr;
+  std::vector<core::LineEntry> paired;
+  const core::LineEntry* e = nullptr;
+  if (pairs && pairs->holds(count)) {
+    paired = pairs->entries_of(count, std::span<const uint32_t>(&recno, 1));
+    e = paired.empty() ? nullptr : &paired.front();
+  } else {
+    e = entries_of(count).of_line(recno);
+  }
   if (!e) return {};
   return base::pad_right(core::fit_end(core::shown_path(*e), platform::kCols), platform::kCols);
 }

@@ -104,6 +104,7 @@ int found_lines(CatalogueReading& reading, core::LinesSought sought, Form form, 
   // The found lines' disks paired with their entries by the find itself.
   std::optional<core::PairedDisks> pairs;
   sought.pairs = &pairs;
+  sought.pair_every_found_disk = true;
   const xbase::ScanResult found = core::find_lines(lines, sought);
   const bool entry_columns_too = has_entries(reading);
   const std::vector<Column> columns =

@@ -172,6 +172,20 @@ TEST(RealNameScreens, EntriesOutOfStepWithTheLinesNameNothing) {
   EXPECT_EQ(fx.slot(1), "   2 HOLIDAY.TXT       100");
   EXPECT_EQ(static_cast<unsigned char>(fx.slot(2)[0]), 178);
   EXPECT_EQ(base::trim_right(fx.row(24, 0, 80)), "");
+  // Lines of that disk found by their 8.3 names while its real names are
+  // found too: none of them has a real name on the message row.
+  for (int down = 0; down < 2; ++down) {
+    SCOPED_TRACE(down);
+    FindFixture jpg;
+    jpg.catalogue({disk(1), disk(2)}, lines, "TNUM", entries);
+    jpg.type("Fjpg\r");
+    for (int i = 0; i < down; ++i) jpg.con.key(k::Down);
+    jpg.find({});
+    EXPECT_EQ(jpg.slot(1), "   1 OTHER.JPG         100");
+    EXPECT_EQ(jpg.slot(2), "   1 SEASID~1.JPG      100");
+    EXPECT_EQ(jpg.slot(3), "   2 MYHOLI~2.JPG      100");
+    EXPECT_EQ(base::trim_right(jpg.row(24, 0, 80)), "");
+  }
 }
 
 }  // namespace
