@@ -155,6 +155,25 @@ struct FieldScan {
 // unrolled; a wider one is taken in a loop.
 inline constexpr size_t kMostSteps = 8;
 
+// Where the text of a field of up to 128 bytes begins and ends, from its
+// padding (blanks, NULs) as a bit a byte, the first byte lowest in
+// padding[0]; the bytes past `width` count as padding.
+[[gnu::always_inline]] inline FieldScan text_within_padding(uint64_t padding[2], size_t width) {
+  if (width < 64) {
+    padding[0] |= ~uint64_t{0} << width;
+    padding[1] = ~uint64_t{0};
+  } else if (width < 128) {
+    padding[1] |= ~uint64_t{0} << (width - 64);
+  }
+  const uint64_t low = ~padding[0], high = ~padding[1];
+  FieldScan f;
+  f.end = high != 0 ? 128 - static_cast<size_t>(__builtin_clzll(high))
+          : low != 0 ? 64 - static_cast<size_t>(__builtin_clzll(low))
+                     : 0;
+  f.begin = low != 0 ? static_cast<size_t>(__builtin_ctzll(low)) : high != 0 ? 64 + static_cast<size_t>(__builtin_ctzll(high)) : 0;
+  return f;
+}
+
 #if defined(__SSE2__)
 namespace bytes_detail {
 
@@ -193,19 +212,7 @@ template <int Steps>
     const uint64_t padded = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x20)));
     padding[k / 4] |= padded << (16 * (k % 4));
   }
-  // The bytes past the field count as padding.
-  if (width < 64) {
-    padding[0] |= ~uint64_t{0} << width;
-    padding[1] = ~uint64_t{0};
-  } else if (width < 128) {
-    padding[1] |= ~uint64_t{0} << (width - 64);
-  }
-  const uint64_t low = ~padding[0], high = ~padding[1];
-  FieldScan f;
-  f.end = high != 0 ? 128 - static_cast<size_t>(__builtin_clzll(high))
-          : low != 0 ? 64 - static_cast<size_t>(__builtin_clzll(low))
-                     : 0;
-  f.begin = low != 0 ? static_cast<size_t>(__builtin_ctzll(low)) : high != 0 ? 64 + static_cast<size_t>(__builtin_ctzll(high)) : 0;
+  FieldScan f = text_within_padding(padding, width);
   f.comma = bits(comma) != 0;
   f.care = bits(care) != 0;
   return f;

@@ -22,6 +22,7 @@
 #include "core/scanned_entries.h"
 #include "query/catalogue_reading.h"
 #include "query/catalogue_rows.h"
+#include "query/csv_fields.h"
 #include "query/live_records.h"
 #include "query/subcommands.h"
 #include "xbase/dbf_format.h"
@@ -84,61 +85,7 @@ std::string_view logical(std::string_view stored) {
   }
 }
 
-// A field as a CSV field, written at `w` in the steps of its width,
-// when it is what nearly every field is: a text with no quote, or a
-// number with no comma, no quote and no byte that is not plain. Where it
-// ends, or nullptr for a field that asks for the forms' own writers.
-// One code for each kind and count of steps, chosen once for a table's
-// column: its record then takes no jump that a width decides.
-using CsvFieldWriter = char* (*)(char* w, const char* bytes, uint32_t width);
-
-// A text, its padding after it left out, with a byte that is not plain:
-// its UTF-8 at `w` (a character of code page 437 is up to three bytes,
-// which the buffer has room for), quoted when it holds a comma; nullptr
-// when it holds a quote, which the forms' own writers double.
-[[gnu::noinline]] char* write_cared_text(char* w, std::string_view text) {
-  const TextHolds h = holds(text);
-  if (h.quote) return nullptr;
-  *w = '"';
-  w = put_utf8_of_cp437(w + h.comma, text);
-  *w = '"';
-  return w + h.comma;
-}
-
-// A text keeps its leading blanks and is quoted when it holds a comma. It
-// is copied at its field's whole width (the buffer has room for it), as
-// many steps for every record: only its trimmed length is kept.
-template <int Steps>
-char* write_plain_text(char* w, const char* bytes, uint32_t width) {
-  const FieldScan f = scan_field_in<Steps>(bytes, width);
-  if (f.care) return write_cared_text(w, {bytes, f.end});
-  *w = '"';
-  w += f.comma;
-  copy_steps<Steps>(w, bytes);
-  w += f.end;
-  *w = '"';
-  return w + f.comma;
-}
-
-// A number is written without its padding on either side.
-template <int Steps>
-char* write_plain_number(char* w, const char* bytes, uint32_t width) {
-  const FieldScan f = scan_field_in<Steps>(bytes, width);
-  if (f.care || f.comma) return nullptr;
-  copy_over(w, bytes + f.begin, f.end - f.begin);
-  return w + (f.end - f.begin);
-}
-
-// The writer of a text or number field; nullptr for a field of another
-// kind, or wider than kMostSteps steps (the forms' own writers take those).
-CsvFieldWriter plain_csv_writer(xbase::FieldType type, uint32_t width) {
-  if (width == 0 || steps_of(width) > kMostSteps) return nullptr;
-  if (type == xbase::FieldType::Character)
-    return in_steps_of(width, []<int Steps>() -> CsvFieldWriter { return write_plain_text<Steps>; });
-  if (type == xbase::FieldType::Numeric)
-    return in_steps_of(width, []<int Steps>() -> CsvFieldWriter { return write_plain_number<Steps>; });
-  return nullptr;
-}
+static_assert(kLiveRecordSlack >= kCsvFieldSlack, "a block's slack covers the field writers' reads");
 
 // The text of a table's records, made in a buffer and written to the
 // file a megabyte at a time while it is still in the cache (handing it to
@@ -152,10 +99,11 @@ class TableExport {
     // The most a record's text can take: three bytes a byte of text (the
     // UTF-8 of code page 437; a doubled quote or an escape takes two), the
     // field names of JSON as well, quotes, separators and the line end.
-    // Sixteen more a field: its bytes are copied sixteen at a time.
+    // kCsvFieldSlack more a field: its bytes are copied in steps of 16 or 32.
+    const VectorBytes vectors = widest_vectors();
     for (const xbase::FieldInfo& field : fields_) {
-      record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kLiveRecordSlack;
-      csv_columns_.push_back({field.offset, field.def.length, plain_csv_writer(field.def.type, field.def.length)});
+      record_room_ += 3 * (field.def.length + field.def.name.size()) + 8 + kCsvFieldSlack;
+      csv_columns_.push_back({field.offset, field.def.length, plain_csv_writer(field.def.type, field.def.length, vectors)});
     }
     record_room_ += 8;
     buffer_.resize(kHandOnBytes + record_room_);

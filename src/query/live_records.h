@@ -15,8 +15,8 @@
 namespace query {
 
 // Bytes that may be read past a block's last record (byte_classes.h reads
-// a field sixteen bytes at a time).
-constexpr size_t kLiveRecordSlack = 16;
+// a field sixteen bytes at a time, csv_fields.h up to 32).
+constexpr size_t kLiveRecordSlack = 32;
 
 // `each(record)` for every record not marked deleted; it returns whether
 // to read on. The record's bytes stay valid until the call returns, and
