@@ -1,6 +1,5 @@
 #include "base/text.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -43,45 +42,21 @@ bool is_one_of(std::string_view white_space, char c) {
     if (w == c) return true;
   return false;
 }
-
-// Eight bytes at `p` as one number, the first byte lowest.
-uint64_t eight_bytes(const char* p) {
-  uint64_t x;
-  std::memcpy(&x, p, 8);
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-  return x;
-}
-
-// Eight copies of `c`.
-uint64_t eight_of(char c) { return 0x0101010101010101ull * static_cast<unsigned char>(c); }
 }  // namespace
 
 std::string_view trim_left(std::string_view s, std::string_view white_space) {
+  if (white_space.size() == 1) return trim_left_of(s, white_space[0]);
   size_t i = 0;
-  // One white space character, the common case: eight bytes at a time,
-  // the first that differs found in the difference's lowest byte.
-  if (white_space.size() == 1) {
-    const uint64_t blanks = eight_of(white_space[0]);
-    for (; i + 8 <= s.size(); i += 8)
-      if (const uint64_t differ = eight_bytes(s.data() + i) ^ blanks; differ != 0)
-        return s.substr(i + static_cast<size_t>(__builtin_ctzll(differ)) / 8);
-  }
   while (i < s.size() && is_one_of(white_space, s[i])) ++i;
   return s.substr(i);
 }
 
 std::string_view trim_right(std::string_view s, std::string_view white_space) {
+  if (white_space.size() == 1) return trim_right_of(s, white_space[0]);
   size_t end = s.size();
-  // Fields end in long runs of blanks: eight at a time, the last byte that
-  // differs found in the difference's highest byte.
-  if (white_space.size() == 1) {
-    const uint64_t blanks = eight_of(white_space[0]);
-    for (; end >= 8; end -= 8)
-      if (const uint64_t differ = eight_bytes(s.data() + end - 8) ^ blanks; differ != 0)
-        return s.substr(0, end - static_cast<size_t>(__builtin_clzll(differ)) / 8);
-  } else if (is_one_of(white_space, ' ')) {
+  // Fields end in long runs of blanks: eight at a time.
+  if (is_one_of(white_space, ' '))
     while (end >= 8 && std::memcmp(s.data() + end - 8, "        ", 8) == 0) end -= 8;
-  }
   while (end > 0 && is_one_of(white_space, s[end - 1])) --end;
   return s.substr(0, end);
 }

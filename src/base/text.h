@@ -2,7 +2,9 @@
 // as UTF-8); only the ASCII letters have a case, as DOS compares them, so
 // nothing here depends on the locale.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +35,48 @@ bool iequals(std::string_view a, std::string_view b);
 inline constexpr std::string_view kBlankOrTab = " \t";
 inline bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
+namespace text_detail {
+// Eight bytes at `p` as one number, the first byte lowest.
+inline uint64_t eight_bytes(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  return x;
+}
+// Eight copies of `c`.
+inline uint64_t eight_of(char c) { return 0x0101010101010101ull * static_cast<unsigned char>(c); }
+}  // namespace text_detail
+
+// `c` off one side of `s`, eight bytes at a time, the first (or last)
+// byte that differs found in the difference; in the header, as a query
+// trims millions of fields. The views point into `s`.
+inline std::string_view trim_left_of(std::string_view s, char c) {
+  const uint64_t eight = text_detail::eight_of(c);
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8)
+    if (const uint64_t differ = text_detail::eight_bytes(s.data() + i) ^ eight; differ != 0)
+      return s.substr(i + static_cast<size_t>(__builtin_ctzll(differ)) / 8);
+  while (i < s.size() && s[i] == c) ++i;
+  return s.substr(i);
+}
+inline std::string_view trim_right_of(std::string_view s, char c) {
+  const uint64_t eight = text_detail::eight_of(c);
+  size_t end = s.size();
+  for (; end >= 8; end -= 8)
+    if (const uint64_t differ = text_detail::eight_bytes(s.data() + end - 8) ^ eight; differ != 0)
+      return s.substr(0, end - static_cast<size_t>(__builtin_clzll(differ)) / 8);
+  while (end > 0 && s[end - 1] == c) --end;
+  return s.substr(0, end);
+}
+
 // Blanks (character 32) off one side or both, or else the characters of
 // `white_space` (kBlankOrTab, say); the views point into `s`.
-std::string_view trim_left(std::string_view s, std::string_view white_space = " ");
-std::string_view trim_right(std::string_view s, std::string_view white_space = " ");
-std::string_view trim(std::string_view s, std::string_view white_space = " ");
+inline std::string_view trim_left(std::string_view s) { return trim_left_of(s, ' '); }
+inline std::string_view trim_right(std::string_view s) { return trim_right_of(s, ' '); }
+inline std::string_view trim(std::string_view s) { return trim_right(trim_left(s)); }
+std::string_view trim_left(std::string_view s, std::string_view white_space);
+std::string_view trim_right(std::string_view s, std::string_view white_space);
+std::string_view trim(std::string_view s, std::string_view white_space);
 
 // The lines of a text: split at each LF, a CR before it dropped (DOS files
 // read the same); nothing after a last LF, so "a\n" is one line and "" none.
