@@ -28,12 +28,38 @@ std::string FolderGroups::key(long count, std::string_view line) {
   return key;
 }
 
-EntryRewrite::EntryRewrite(xbase::WorkArea& lines, size_t key_length, const LinePlan& plan)
-    : key_length_(key_length) {
-  xbase::DbfTable& table = lines.table();
+bool entries_stored(core::State& st) {
+  return core::entries_open(st) && st.ws.area(core::Area::Entries).table().record_count() > 0;
+}
+
+namespace {
+
+// The COUNT of every disk that has a record in the entry table, deleted
+// records too (they stand beside lines as well).
+std::unordered_set<long> disks_with_entries(core::State& st) {
+  std::unordered_set<long> disks;
+  if (!entries_stored(st)) return disks;
+  xbase::DbfTable& entries = st.ws.area(core::Area::Entries).table();
+  const core::EntryLayout layout(entries);
+  long last = 0;
+  for (uint32_t r = 1; r <= entries.record_count(); ++r) {
+    const long count = core::EntryRecord(layout, entries.record(r)).count();
+    if (r == 1 || count != last) disks.insert(count);
+    last = count;
+  }
+  return disks;
+}
+
+}  // namespace
+
+EntryRewrite::EntryRewrite(core::State& st, size_t key_length, const LinePlan& plan) : key_length_(key_length) {
+  const std::unordered_set<long> with_entries = disks_with_entries(st);
+  if (with_entries.empty()) return;
+  xbase::DbfTable& table = st.ws.area(core::Area::FileLines).table();
   const core::LineLayout layout(table);
   for (uint32_t r = 1; r <= table.record_count(); ++r) {
     const core::FileLine line(layout, table.record(r));
+    if (!with_entries.count(line.count())) continue;
     DiskLines& disk = disks_[line.count()];
     disk.starts += base::fit(line.text(), core::kShortNameWidth);
     const std::optional<std::string> key = plan(line, r);
@@ -68,7 +94,7 @@ void EntryRewrite::write(core::State& st, core::CatalogChange& change) const {
     if (records.empty() || found == disks_.end()) return;
     const DiskLines& disk = found->second;
     std::vector<std::string_view> starts;
-    for (size_t i = 0; i < disk.size(); ++i) starts.push_back(std::string_view(disk.starts).substr(i * 12, 12));
+    for (size_t i = 0; i < disk.size(); ++i) starts.push_back(std::string_view(disk.starts).substr(i * core::kShortNameWidth, core::kShortNameWidth));
     std::vector<core::EntryRecord> views;
     for (const std::string& r : records) views.emplace_back(layout, r.data());
     if (core::pair_entries(starts, views).empty()) return;  // out of step: left out

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/catalog_records.h"
@@ -37,10 +38,16 @@ inline constexpr const char* kSortedEntries = "TEMPE.DBF";
 // a line left out; the line and its record number.
 using LinePlan = std::function<std::optional<std::string>(const core::FileLine& line, uint32_t record)>;
 
+// Whether the entry table is open and holds any record: without one no
+// rewrite of the lines need plan anything for it.
+bool entries_stored(core::State& st);
+
 class EntryRewrite {
  public:
-  // Every line of the table open in `lines`, deleted ones too.
-  EntryRewrite(xbase::WorkArea& lines, size_t key_length, const LinePlan& plan);
+  // Every line of the file-line table (deleted ones too) of a disk that
+  // has entries; the plan is asked of those lines only, so that a
+  // catalogue without entries costs neither time nor memory here.
+  EntryRewrite(core::State& st, size_t key_length, const LinePlan& plan);
 
   // The new entry table written beside the old one and noted in `change`
   // (it takes the old one's place at the commit); nothing when the entry

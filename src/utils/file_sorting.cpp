@@ -80,7 +80,7 @@ void sort_file_lines(core::State& st, const FileOrder& order) {
   const xbase::FieldInfo& count = layout[core::LineField::Count];
   constexpr size_t kKeyLength = FolderGroups::kKeyLength + core::kSorterWidth;
   FolderGroups entry_groups;
-  const EntryRewrite entries(lines, kKeyLength, [&](const core::FileLine& line, uint32_t) {
+  const EntryRewrite entries(st, kKeyLength, [&](const core::FileLine& line, uint32_t) {
     return std::optional<std::string>(line_key(order, entry_groups, line));
   });
   const std::filesystem::path sorted = core::resolve(st, core::on_drive(st.DD, kSortedLines));

@@ -54,11 +54,14 @@ void rebuild_catalogue(core::State& st, bool in_count_order) {
     // The entries follow their lines: those of the lines the rewrite leaves
     // out (ghosts, deleted ones: what its condition finds) go too; the sorts
     // keep each disk's lines in order.
-    xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
-    const xbase::ScanResult live_lines = lines.find_records(live(kGhostLine));
-    std::vector<bool> kept(lines.lastrec() + 1u);
-    for (uint32_t i = 0; i < live_lines.count; ++i) kept[live_lines.records[i]] = true;
-    const EntryRewrite entries(lines, 0, [&](const core::FileLine&, uint32_t record) {
+    std::vector<bool> kept;
+    if (entries_stored(st)) {
+      xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
+      const xbase::ScanResult live_lines = lines.find_records(live(kGhostLine));
+      kept.resize(lines.lastrec() + 1u);
+      for (uint32_t i = 0; i < live_lines.count; ++i) kept[live_lines.records[i]] = true;
+    }
+    const EntryRewrite entries(st, 0, [&](const core::FileLine&, uint32_t record) {
       return kept[record] ? std::optional<std::string>(std::string()) : std::nullopt;
     });
     rewrite(st, change, core::Area::FileLines, kSortedLines, kGhostLine, in_count_order,
