@@ -589,16 +589,7 @@ uint32_t WorkArea::replace_all(std::string_view field, const Value& value, std::
 
 // ---------------------------------------------------------------- records
 
-uint32_t WorkArea::append_bytes(const char* record) {
-  std::vector<std::string> keys;
-  keys_of(record, keys);
-  uint32_t recno = table_->append(record);
-  for (size_t i = 0; i < orders_.size(); ++i) orders_[i]->ntx->insert(keys[i].data(), recno);
-  order_synced_ = false;
-  load(recno);
-  eof_ = bof_ = false;
-  return recno;
-}
+uint32_t WorkArea::append_bytes(const char* record) { return append_bytes(record, 1); }
 
 uint32_t WorkArea::append_bytes(const char* records, uint32_t count) {
   if (count == 0) return table_->record_count();
