@@ -143,14 +143,14 @@ CountRange old_counts(const fs::path& table) {
 // lines; otherwise they are kept as they are. The entry table's COUNTs are
 // in use too: an old disk must not meet entries left by a disk erased by
 // an older program.
-long count_shift(core::State& st, xbase::WorkArea& lines, xbase::WorkArea& disks, const fs::path& main_table,
-                 const fs::path& old_lines) {
+long count_shift(core::State& st, xbase::WorkArea& lines, xbase::WorkArea& disks, const CountRange& main_counts,
+                 const CountRange& line_counts) {
   long in_use = std::max(highest_count<core::LineLayout>(lines, kLineCount),
                          highest_count<core::DiskLayout>(disks, kDiskCount));
   if (core::entries_open(st))
     in_use = std::max(in_use, highest_count<core::EntryLayout>(st.ws.area(core::Area::Entries), core::EntryField::Count));
-  long lowest_old = old_counts(main_table).lowest;
-  const long lowest_old_line = old_counts(old_lines).lowest;
+  long lowest_old = main_counts.lowest;
+  const long lowest_old_line = line_counts.lowest;
   if (lowest_old == 0 || (lowest_old_line > 0 && lowest_old_line < lowest_old)) lowest_old = lowest_old_line;
   return lowest_old > 0 && lowest_old <= in_use ? in_use : 0;
 }
@@ -168,9 +168,10 @@ std::vector<std::string> missing_disk_fields(const fs::path& table) {
 // Every COUNT of the merged catalogue, and the mark one above the highest,
 // must fit their fields: an old table whose numbers, moved up by `shift`,
 // would not is named with the highest of them, and nothing is imported.
-bool counts_fit(core::State& st, const std::vector<std::pair<fs::path, std::string>>& tables, long shift) {
-  for (const auto& [path, dos] : tables) {
-    const int64_t highest = old_counts(path).highest;
+// `tables`: each old table's COUNTs and its DOS name.
+bool counts_fit(core::State& st, const std::vector<std::pair<CountRange, std::string>>& tables, long shift) {
+  for (const auto& [counts, dos] : tables) {
+    const int64_t highest = counts.highest;
     if (highest == 0 || shifted(highest, shift) < core::kHighestCount) continue;
     core::message_and_wait(st, "Sequence Numbers Of " + dos + " Reach " + base::thousands(shifted(highest, shift)),
                            "{This Catalog Takes Them Below " + base::thousands(core::kHighestCount) +
@@ -293,8 +294,11 @@ void upgrade(core::State& st) {
   core::open_catalog_tables(st);
   xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
-  const long shift = count_shift(st, lines, disks, *main_table, *old_lines);
-  if (!counts_fit(st, {{*main_table, location + main_name}, {*old_lines, location + lines_name}}, shift)) return;
+  // Each old table is read once for its COUNTs: the shift and the check
+  // that they fit both need them.
+  const CountRange main_counts = old_counts(*main_table), line_counts = old_counts(*old_lines);
+  const long shift = count_shift(st, lines, disks, main_counts, line_counts);
+  if (!counts_fit(st, {{main_counts, location + main_name}, {line_counts, location + lines_name}}, shift)) return;
   long numbering_mark = 0, disk_count = 0;
   {
     core::CatalogChange change(st);
