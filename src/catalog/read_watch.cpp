@@ -1,9 +1,5 @@
 #include "catalog/read_watch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "core/message_window.h"
@@ -13,27 +9,11 @@
 
 namespace catalog {
 
-namespace {
-constexpr size_t kReadSize = 1 << 20;
-}  // namespace
-
 ReadWatch::ReadWatch(core::State& st, std::filesystem::path capture, platform::CapturedEntries& entries)
     : st_(st), capture_(std::move(capture)), reader_(entries) {}
 
-ReadWatch::~ReadWatch() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void ReadWatch::read_more() {
-  if (fd_ < 0) fd_ = ::open(capture_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;  // not written yet
-  std::string buffer(kReadSize, '\0');
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    reader_.feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
-  }
+  capture_.read_new([this](std::string_view bytes) { reader_.feed(bytes); });
 }
 
 void ReadWatch::show_count() {

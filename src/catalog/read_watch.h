@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/entry_capture.h"
+#include "platform/growing_file.h"
 
 namespace core {
 struct State;
@@ -18,7 +19,6 @@ class ReadWatch {
  public:
   // The entries read go into `entries`; `capture` need not be there yet.
   ReadWatch(core::State& st, std::filesystem::path capture, platform::CapturedEntries& entries);
-  ~ReadWatch();
   ReadWatch(const ReadWatch&) = delete;
   ReadWatch& operator=(const ReadWatch&) = delete;
 
@@ -38,9 +38,8 @@ class ReadWatch {
   void show_count();
 
   core::State& st_;
-  std::filesystem::path capture_;
+  platform::GrowingFile capture_;
   platform::EntryCaptureReader reader_;
-  int fd_ = -1;
   std::uint64_t shown_ = UINT64_MAX;
   bool stopped_ = false;
 };
