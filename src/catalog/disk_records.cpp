@@ -26,4 +26,18 @@ uint32_t delete_lines(const core::LineArea& lines, long count) {
   return n;
 }
 
+void append_lines(xbase::WorkArea& lines, const std::vector<std::string>& texts, long count,
+                  const std::function<void()>& after_each) {
+  const core::LineLayout layout(lines);
+  core::RecordBuilder<core::LineLayout> line(lines.table(), layout);
+  lines.hold_index_pages();
+  core::AppendBatch batch(lines);
+  for (const std::string& text : texts) {
+    batch.add(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{count}).bytes());
+    if (after_each) after_each();
+  }
+  batch.finish();
+  lines.write_held_index_pages();
+}
+
 }  // namespace catalog

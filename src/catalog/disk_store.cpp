@@ -1,5 +1,6 @@
 #include "catalog/disk_store.h"
 
+#include "catalog/disk_records.h"
 #include "core/catalog_change.h"
 #include "core/catalog_entries.h"
 #include "core/catalog_tables.h"
@@ -19,17 +20,7 @@ void store_disk(core::State& st, const DiskToStore& disk, const std::function<vo
   disks.append_record(core::disk_record(disks.table(), core::DiskLayout(disks), disk).bytes());
   step(StoreStep::DiskAppended);
 
-  xbase::WorkArea& lines = st.ws.area(core::Area::FileLines);
-  const core::LineLayout layout(lines);
-  core::RecordBuilder<core::LineLayout> line(lines.table(), layout);
-  lines.hold_index_pages();
-  core::AppendBatch batch(lines);
-  for (const std::string& text : disk.lines) {
-    batch.add(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{disk.count}).bytes());
-    step(StoreStep::LineAppended);
-  }
-  batch.finish();
-  lines.write_held_index_pages();
+  append_lines(st.ws.area(core::Area::FileLines), disk.lines, disk.count, [&] { step(StoreStep::LineAppended); });
   if (!disk.entries.empty() && core::entries_open(st)) {
     core::append_entries(st.ws.area(core::Area::Entries), disk.entries);
     step(StoreStep::EntriesAppended);

@@ -152,12 +152,7 @@ void store_reread(core::State& st, const RereadResult& result) {
   xbase::WorkArea& disks = st.ws.area(core::Area::Disks);
   core::CatalogChange change(st);
   delete_lines(core::LineArea(lines), result.count);
-  const core::LineLayout layout(lines);
-  core::RecordBuilder<core::LineLayout> line(lines.table(), layout);
-  lines.hold_index_pages();
-  for (const std::string& text : result.lines)
-    lines.append_record(line.set(core::LineField::Text, text).set(core::LineField::Count, int64_t{result.count}).bytes());
-  lines.write_held_index_pages();
+  append_lines(lines, result.lines, result.count);
   // The disk's old entries go with its old lines, whether or not the new
   // read has any.
   core::delete_disk_entries(st, result.count);
