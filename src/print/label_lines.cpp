@@ -164,16 +164,15 @@ std::vector<std::string> name_rows(const std::vector<std::string>& lines, int pe
 }
 
 std::string description_row(std::string_view file_line, LabelSize size) {
-  if (core::is_folder_line(file_line)) {
-    static constexpr size_t kWidths[] = {61, 42, 53};  // large, medium, small: as the rows below
-    return folder_row(file_line, kWidths[static_cast<int>(size)]);
-  }
-  switch (size) {
-    case LabelSize::Large: return base::columns(file_line, 1, 12) + base::columns(file_line, 24, 49);
-    case LabelSize::Medium: return base::columns(file_line, 1, 13) + base::columns(file_line, 33, 29);
-    case LabelSize::Small: break;
-  }
-  return base::columns(file_line, 1, 13) + base::columns(file_line, 33, 40);
+  // The name's columns from 1, then the description's.
+  struct RowColumns {
+    size_t name_width, description_from, description_width;
+  };
+  static constexpr RowColumns kRows[] = {{12, 24, 49}, {13, 33, 29}, {13, 33, 40}};  // large, medium, small
+  const RowColumns& row = kRows[static_cast<int>(size)];
+  if (core::is_folder_line(file_line)) return folder_row(file_line, row.name_width + row.description_width);
+  return base::columns(file_line, 1, row.name_width) +
+         base::columns(file_line, row.description_from, row.description_width);
 }
 
 std::vector<std::string> label_trailer(const DiskText& disk, LabelSize size) {
