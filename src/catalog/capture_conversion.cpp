@@ -9,7 +9,6 @@ namespace catalog {
 
 namespace {
 
-constexpr size_t kSubdirNameWidth = 8;
 constexpr size_t kFirstReadRemainder = 50;
 constexpr size_t kRereadRemainder = 60;
 
@@ -105,7 +104,7 @@ std::string file_line_from_entry(std::string_view entry, ReadKind kind) {
   std::string line = upper(columns(entry, 1, 31)) + columns(entry, 39, 41);
   if (line[13] == '<') {
     size_t remainder = kind == ReadKind::First ? kFirstReadRemainder : kRereadRemainder;
-    line = columns(line, 1, kSubdirNameWidth) + columns(line, 14, 5) + std::string(8, ' ') +
+    line = columns(line, 1, core::kFolderNameWidth) + columns(line, 14, 5) + std::string(8, ' ') +
            columns(line, 22, remainder);
   }
   return fit(line, core::kStagingLineWidth);

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "catalog/columns.h"
+#include "core/catalog_schema.h"
 #include "core/folder_lines.h"
 #include "platform/descript_ion.h"
 #include "platform/drives.h"
@@ -21,7 +22,7 @@ constexpr size_t kDescriptionWidth = 40;
 
 std::string described_name(std::string_view line) {
   bool subdirectory = line.size() >= 9 && line[8] == '<';
-  return std::string(trim(columns(line, 1, subdirectory ? 8 : 13)));
+  return std::string(trim(columns(line, 1, subdirectory ? core::kFolderNameWidth : 13)));
 }
 
 std::string description_of(std::string_view line) {

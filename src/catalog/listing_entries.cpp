@@ -10,8 +10,6 @@ namespace {
 
 using platform::CapturedKind;
 
-constexpr size_t kSubdirectoryNameWidth = 8;
-
 bool live_line(const StagedRecord& r) { return !r.deleted && r.kind == core::RecordKind::FileLine; }
 
 // Whether the capture's entry stands for the staged line.
@@ -21,7 +19,7 @@ bool stands_for(const StagedRecord& line, const platform::CapturedEntries& entri
   const bool heading = e.kind == CapturedKind::Folder || e.kind == CapturedKind::Unreadable;
   if (folder_line || heading) return folder_line && heading;
   // A subdirectory keeps 8 columns of its name; a file all 12.
-  const size_t width = line.text.size() > 8 && line.text[8] == '<' ? kSubdirectoryNameWidth : 12;
+  const size_t width = line.text.size() > 8 && line.text[8] == '<' ? core::kFolderNameWidth : core::kShortNameWidth;
   return trim(columns(line.text, 1, width)) == trim(upper(columns(entries.short_name(e), 1, width)));
 }
 

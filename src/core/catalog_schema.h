@@ -40,6 +40,7 @@ constexpr int kPrinterCodeWidth = 3;  // every field of PRINT.SET
 // The entry table (catalog_records.h: EntryField).
 constexpr int kEntryKindWidth = 1;    // KIND
 constexpr int kShortNameWidth = 12;   // SHORT: columns 1-12 of the file line
+constexpr int kFolderNameWidth = 8;   // a folder's entry: its name in columns 1-8 of the file line
 constexpr int kSizeWidth = 19;        // SIZE: any size a file can have (2^63 - 1 bytes)
 constexpr int kTimeWidth = 8;         // MTIME: hh:mm:ss
 constexpr int kPieceLengthWidth = 3;  // NLEN
