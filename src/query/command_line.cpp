@@ -42,6 +42,12 @@ constexpr std::array<CriterionOption, 8> kCriterionOptions = {{
     {"--free", core::kSpace},
 }};
 
+const Named* named(std::string_view name) {
+  for (const Named& n : kSubcommands)
+    if (n.name == name) return &n;
+  return nullptr;
+}
+
 std::string_view name_of(Subcommand s) {
   for (const Named& n : kSubcommands)
     if (n.subcommand == s) return n.name;
@@ -118,19 +124,15 @@ void set_form(Request& r, Form form) {
 
 }  // namespace
 
-bool is_subcommand(const std::string& first) {
-  for (const Named& n : kSubcommands)
-    if (n.name == first) return true;
-  return false;
-}
+bool is_subcommand(const std::string& first) { return named(first) != nullptr; }
 
 Request read_command_line(const std::vector<std::string>& args) {
-  if (args.empty() || !is_subcommand(args[0]))
+  const Named* first = args.empty() ? nullptr : named(args[0]);
+  if (first == nullptr)
     throw UsageError("vellix: unknown subcommand or option " + (args.empty() ? std::string("\"\"") : args[0]) +
                      " (try: vellix --help)");
   Request r;
-  for (const Named& n : kSubcommands)
-    if (n.name == args[0]) r.subcommand = n.subcommand;
+  r.subcommand = first->subcommand;
   const Subcommand s = r.subcommand;
   std::vector<std::string> plain_args;
   bool format_given = false;
