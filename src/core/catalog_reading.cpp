@@ -1,6 +1,5 @@
 #include "core/catalog_reading.h"
 
-#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "xbase/dbf_table.h"
 #include "xbase/errors.h"
 #include "xbase/field_codec.h"
-#include "xbase/file_io.h"
 #include "xbase/journal_reader.h"
 #include "xbase/journal_view.h"
 #include "xbase/work_area.h"
@@ -51,16 +49,6 @@ fs::path entry_table_in(const platform::Drives& drives, const std::string& dos_n
   } catch (const platform::DriveError&) {
     return {};
   }
-}
-
-// The journal's bytes, when there is one.
-std::optional<std::string> journal_bytes(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
-  xbase::File file = xbase::File::open(path, false);
-  std::string bytes(file.size(), '\0');
-  bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
-  return bytes;
 }
 
 }  // namespace
@@ -126,7 +114,8 @@ CatalogReading::CatalogReading(const CatalogLocation& where, xbase::Workspace& w
 
   const fs::path journal_path = where.program_dir / kChangeJournal;
   // The journal's images point into its bytes, which must live as long.
-  const std::string bytes = journal_bytes(journal_path).value_or(std::string());
+  std::error_code ec;
+  const std::string bytes = fs::exists(journal_path, ec) ? xbase::journal::bytes_of(journal_path) : std::string();
   const xbase::journal::Contents journal = xbase::journal::read(bytes);
   ws_.set_deleted(true);
   const bool with_entries = !where.entries.empty();

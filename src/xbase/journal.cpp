@@ -138,13 +138,6 @@ struct Reopen {
   }
 };
 
-std::string journal_bytes(const fs::path& path) {
-  File file = File::open(path, false);
-  std::string bytes(file.size(), '\0');
-  bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
-  return bytes;
-}
-
 using Loss = Journal::Recovery::Loss;
 
 // What a damaged journal leaves not put right, as its ending decided what
@@ -379,7 +372,7 @@ void Journal::rollback() {
   file_.close();
   // A journal that no longer reads back as written (a media fault) is left
   // to the next start, which tells the user what it cannot put right.
-  if (!journal::read(journal_bytes(path_)).damage.empty())
+  if (!journal::read(journal::bytes_of(path_)).damage.empty())
     throw Error(ErrorKind::Database, "Change journal does not read back; the next start puts it right:", path_.string());
   recover(path_);
   for (const Reopen& reopen : to_reopen) reopen.open();
@@ -390,7 +383,7 @@ Journal::Recovery Journal::recover(const fs::path& path) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return result;
   result.found = true;
-  const std::string bytes = journal_bytes(path);
+  const std::string bytes = journal::bytes_of(path);
   const journal::Contents contents = journal::read(bytes);
   result.damaged = !contents.damage.empty();
   switch (contents.ending) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xbase/errors.h"
+#include "xbase/file_io.h"
 #include "xbase/le_bytes.h"
 
 namespace xbase::journal {
@@ -246,5 +247,12 @@ class Parse {
 }  // namespace
 
 Contents read(std::string_view file) { return Parse(file).run(); }
+
+std::string bytes_of(const std::filesystem::path& path) {
+  File file = File::open(path, false);
+  std::string bytes(file.size(), '\0');
+  bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
+  return bytes;
+}
 
 }  // namespace xbase::journal

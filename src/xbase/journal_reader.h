@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,5 +80,9 @@ struct Contents {
 
 // Never throws: whatever the bytes, they read as something.
 Contents read(std::string_view file);
+
+// The bytes of the journal at `path`, to be read; Error naming the file
+// when it cannot be opened or read.
+std::string bytes_of(const std::filesystem::path& path);
 
 }  // namespace xbase::journal
