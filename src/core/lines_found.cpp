@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "base/utf8.h"
 #include "core/catalog_entries.h"
 #include "core/catalog_records.h"
 #include "core/paired_disks.h"
@@ -182,9 +181,7 @@ xbase::ScanResult merged(const xbase::ScanResult& by_filter, const std::vector<F
 }  // namespace
 
 std::string name_search_text(std::string_view selectn) {
-  std::string utf8;
-  for (char c : selectn) base::append_utf8(utf8, platform::cp437_to_unicode(static_cast<uint8_t>(c)));
-  return slashed(std::move(utf8));
+  return slashed(platform::utf8_of_cp437(selectn));
 }
 
 std::string name_search_text_of_utf8(std::string_view typed) { return slashed(base::upper(base::trim_right(typed))); }

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "base/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -70,6 +72,12 @@ std::optional<uint8_t> unicode_to_cp437(char32_t cp) {
   auto it = std::lower_bound(t.begin(), t.end(), std::pair<char32_t, uint8_t>{cp, 0});
   if (it != t.end() && it->first == cp) return it->second;
   return std::nullopt;
+}
+
+std::string utf8_of_cp437(std::string_view cp437) {
+  std::string utf8;
+  for (const char c : cp437) base::append_utf8(utf8, cp437_to_unicode(static_cast<uint8_t>(c)));
+  return utf8;
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 
-#include "base/utf8.h"
 #include "platform/cairo_library.h"
 #include "platform/cp437.h"
 
@@ -139,12 +138,6 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::string utf8_of(const std::string& cp437) {
-  std::string out;
-  for (unsigned char c : cp437) base::append_utf8(out, cp437_to_unicode(c));
-  return out;
-}
-
 // One run: the font stretched to the pitch across and to the height up.
 // An image gets each character on its own column, so that no rounding adds
 // up. A PDF holds the widths in thousandths of an em and its readers (and
@@ -163,7 +156,7 @@ void draw_run(cairo_t* cr, const TextRun& run, const cairo_font_options_t* optio
   ScaledFont scaled(lib().cairo_scaled_font_create(face.face.get(), &font_matrix, &ctm, options));
   check(lib().cairo_scaled_font_status(scaled.get()), "font");
 
-  const std::string text = utf8_of(run.text);
+  const std::string text = utf8_of_cp437(run.text);
   cairo_glyph_t* glyph_array = nullptr;
   int glyph_count = 0;
   cairo_text_cluster_t* cluster_array = nullptr;
